@@ -1,0 +1,80 @@
+// The interactive UI service and the process-wide choice of service.
+#include "ui/UiServices.h"
+
+#include "ui/UnattendedUi.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+namespace qv::ui {
+namespace {
+
+class InteractiveUi : public UiServices
+{
+public:
+    bool isUnattended() const override { return false; }
+
+    QString runModal(QDialog *dialog, Shown, const std::function<QString()> &pressed) override
+    {
+        dialog->exec();
+        return pressed ? pressed() : QString();
+    }
+
+    std::optional<QString> browseForFolder(QWidget *parent, const QString &title,
+                                           const QString &startFolder) override
+    {
+        const QString dir = QFileDialog::getExistingDirectory(parent, title, startFolder);
+        if (dir.isEmpty())
+            return std::nullopt;
+        return dir;
+    }
+
+    std::optional<QString> openFileName(QWidget *parent, const QString &title,
+                                        const QString &filter, const QString &startFolder) override
+    {
+        const QString f = QFileDialog::getOpenFileName(parent, title, startFolder, filter);
+        if (f.isEmpty())
+            return std::nullopt;
+        return f;
+    }
+
+    std::optional<QString> saveFileName(QWidget *parent, const QString &title,
+                                        const QString &filter, const QString &suggested) override
+    {
+        const QString f = QFileDialog::getSaveFileName(parent, title, suggested, filter);
+        if (f.isEmpty())
+            return std::nullopt;
+        return f;
+    }
+
+    void showPreview(QWidget *window, const QString &, int, bool modal) override
+    {
+        if (modal) {
+            window->setWindowModality(Qt::ApplicationModal);
+            window->show();
+            if (auto *dlg = qobject_cast<QDialog *>(window))
+                dlg->exec();
+        } else {
+            window->show();
+        }
+    }
+};
+
+std::unique_ptr<UiServices> &current()
+{
+    static std::unique_ptr<UiServices> service = std::make_unique<InteractiveUi>();
+    return service;
+}
+
+} // namespace
+
+UiServices::~UiServices() = default;
+
+UiServices &UiServices::instance() { return *current(); }
+
+void UiServices::install(std::unique_ptr<UiServices> service)
+{
+    current() = service ? std::move(service) : std::make_unique<InteractiveUi>();
+}
+
+} // namespace qv::ui

@@ -1,0 +1,58 @@
+// Every modal window the modules open (message box, folder browser, file
+// dialogs, preview) goes through one service. The interactive service shows
+// it for real; the unattended one (command line, tests) records what would
+// have been shown and answers from a script, without waiting for anybody.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace qv::ui {
+
+// What a modal window showed, for the record and for scripted answers.
+struct Shown
+{
+    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog"
+    QString title;       // window title or caption
+    QString text;        // message text, or the file filter
+    QStringList buttons; // button roles offered: "OK", "Cancel", "Yes", "No", "Abort",
+                         // "Retry", "Ignore", "Print"
+    QString answer;      // the button pressed, or the path chosen; "" when cancelled
+    int pages = 0;       // pages of a preview
+};
+
+class UiServices
+{
+public:
+    virtual ~UiServices();
+
+    // The service in force; interactive unless one was installed.
+    static UiServices &instance();
+    static void install(std::unique_ptr<UiServices> service);
+    virtual bool isUnattended() const = 0;
+
+    // Runs a modal window the caller built. Interactive: exec() and return
+    // `pressed()`'s answer. Unattended: record `what` and return the scripted
+    // button without showing anything. Returns the button role pressed
+    // ("" when the window was closed).
+    virtual QString runModal(QDialog *dialog, Shown what, const std::function<QString()> &pressed) = 0;
+
+    // The folder chosen, or nothing when cancelled.
+    virtual std::optional<QString> browseForFolder(QWidget *parent, const QString &title,
+                                                   const QString &startFolder = {}) = 0;
+    virtual std::optional<QString> openFileName(QWidget *parent, const QString &title,
+                                                const QString &filter, const QString &startFolder = {}) = 0;
+    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &title,
+                                                const QString &filter, const QString &suggested = {}) = 0;
+
+    // A preview window: interactive shows it (modal when `modal`) and returns
+    // at once or when it closes; unattended records caption and page count.
+    virtual void showPreview(QWidget *window, const QString &caption, int pages, bool modal) = 0;
+};
+
+} // namespace qv::ui

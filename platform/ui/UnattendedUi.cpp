@@ -1,0 +1,87 @@
+// Scripted answers for modal windows; nothing here ever blocks.
+#include "ui/UnattendedUi.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <cstdio>
+
+namespace qv::ui {
+
+void UnattendedUi::record(const Shown &what)
+{
+    m_shown << what;
+    if (!echo)
+        return;
+    QString line = QStringLiteral("[%1] %2").arg(what.kind, what.title);
+    if (!what.text.isEmpty())
+        line += QStringLiteral(": ") + what.text;
+    if (!what.buttons.isEmpty())
+        line += QStringLiteral(" {%1}").arg(what.buttons.join(QLatin1Char('/')));
+    if (what.kind == QLatin1String("preview"))
+        line += QStringLiteral(" (%1 pages)").arg(what.pages);
+    if (!what.answer.isEmpty())
+        line += QStringLiteral(" -> ") + what.answer;
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString UnattendedUi::nextAnswer(const Shown &what)
+{
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    const auto has = [&](const char *b) { return what.buttons.contains(QLatin1String(b)); };
+    if (has("Yes") && has("No"))
+        return answerYes ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (has("OK"))
+        return QStringLiteral("OK");
+    return what.buttons.isEmpty() ? QString() : what.buttons.first();
+}
+
+QString UnattendedUi::runModal(QDialog *, Shown what, const std::function<QString()> &)
+{
+    what.answer = nextAnswer(what);
+    record(what);
+    return what.answer;
+}
+
+std::optional<QString> UnattendedUi::browseForFolder(QWidget *, const QString &title, const QString &)
+{
+    Shown s{QStringLiteral("folder"), title, {}, {}, {}, 0};
+    s.answer = m_answers.isEmpty() ? folder : m_answers.takeFirst();
+    record(s);
+    if (s.answer.isEmpty())
+        return std::nullopt;
+    return s.answer;
+}
+
+std::optional<QString> UnattendedUi::openFileName(QWidget *, const QString &title,
+                                                  const QString &filter, const QString &)
+{
+    Shown s{QStringLiteral("open-file"), title, filter, {}, {}, 0};
+    s.answer = m_answers.isEmpty() ? file : m_answers.takeFirst();
+    record(s);
+    if (s.answer.isEmpty())
+        return std::nullopt;
+    return s.answer;
+}
+
+std::optional<QString> UnattendedUi::saveFileName(QWidget *, const QString &title,
+                                                  const QString &filter, const QString &)
+{
+    Shown s{QStringLiteral("save-file"), title, filter, {}, {}, 0};
+    s.answer = m_answers.isEmpty() ? file : m_answers.takeFirst();
+    record(s);
+    if (s.answer.isEmpty())
+        return std::nullopt;
+    return s.answer;
+}
+
+void UnattendedUi::showPreview(QWidget *window, const QString &caption, int pages, bool)
+{
+    Shown s{QStringLiteral("preview"), caption, {}, {}, {}, pages};
+    record(s);
+    if (window)
+        window->close();
+}
+
+} // namespace qv::ui

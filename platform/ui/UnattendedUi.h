@@ -1,0 +1,44 @@
+// The unattended UI service: records every modal window and answers it
+// from a script. Questions are answered No unless `answerYes` is set.
+#pragma once
+#include "ui/UiServices.h"
+
+#include <QList>
+
+namespace qv::ui {
+
+class UnattendedUi : public UiServices
+{
+public:
+    bool isUnattended() const override { return true; }
+    QString runModal(QDialog *dialog, Shown what, const std::function<QString()> &pressed) override;
+    std::optional<QString> browseForFolder(QWidget *parent, const QString &title,
+                                           const QString &startFolder) override;
+    std::optional<QString> openFileName(QWidget *parent, const QString &title,
+                                        const QString &filter, const QString &startFolder) override;
+    std::optional<QString> saveFileName(QWidget *parent, const QString &title,
+                                        const QString &filter, const QString &suggested) override;
+    void showPreview(QWidget *window, const QString &caption, int pages, bool modal) override;
+
+    // Scripted answers, taken in order; when none is left the defaults below apply.
+    void queueAnswer(const QString &answer) { m_answers << answer; }
+    // Default answer for a question (Yes and No offered): Yes when true.
+    bool answerYes = false;
+    // Default folder answer; empty means the folder dialog is cancelled.
+    QString folder;
+    // Default file answer for open and save dialogs; empty means cancelled.
+    QString file;
+    // Print every record to standard error as it happens.
+    bool echo = false;
+
+    const QList<Shown> &shown() const { return m_shown; }
+    void clear() { m_shown.clear(); m_answers.clear(); }
+
+private:
+    QString nextAnswer(const Shown &what);
+    void record(const Shown &what);
+    QList<Shown> m_shown;
+    QStringList m_answers;
+};
+
+} // namespace qv::ui
