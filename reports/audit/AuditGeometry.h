@@ -1,0 +1,60 @@
+// Fitting the audit layouts to the paper: which controls of each layout
+// move or widen, given the layout width W (the paper width), all in twips.
+// The report reads the named controls' boxes, applies one of these and
+// writes the boxes back, so the rules stay apart from the engine.
+#pragma once
+#include <QHash>
+#include <QString>
+#include <stdexcept>
+
+namespace QvInformes::audit {
+
+struct Box
+{
+    double left = 0, top = 0, width = 0, height = 0; // twips
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;            // lines only, twips
+};
+
+class MissingControl : public std::runtime_error
+{
+public:
+    explicit MissingControl(const QString &name);
+    QString name;
+};
+
+// Controls by name; asking for one that is not there throws MissingControl.
+class Boxes
+{
+public:
+    void insert(const QString &name, const Box &box) { m_boxes.insert(name, box); }
+    bool contains(const QString &name) const { return m_boxes.contains(name); }
+    Box &operator[](const QString &name);
+    const Box &operator[](const QString &name) const;
+    QStringList names() const { return m_boxes.keys(); }
+
+private:
+    QHash<QString, Box> m_boxes;
+};
+
+// The page-number group right-aligned against W - 1000.
+void placePageGroup(Boxes &b, double W);
+
+// Work orders "C04R01", "C04R02", "C04R03".
+void stretchWorkOrder(Boxes &b, double W, const QString &code);
+// Analytic layouts A ("C04R11") and B ("C04R12").
+void stretchAnalytic(Boxes &b, double W, bool layoutB);
+// Internal-audit report "C04R13" and the considerations report "C04R15".
+void stretchInternalAudit(Boxes &b, double W, bool considerations);
+// Detailed reports "C04R14" and "C04R16": the grid fills the reference line.
+void stretchDetailed(Boxes &b, double W, const QString &code);
+
+// Column shares of the detailed grid, field and heading per column.
+struct GridColumn
+{
+    QString field;
+    QString heading;
+    double share;
+};
+QList<GridColumn> detailedColumns(const QString &code);
+
+} // namespace QvInformes::audit
