@@ -2,21 +2,14 @@
 #include "AuditHeaderTexts.h"
 #include "AuditTexts.h"
 
+#include "runtime/MFunctions.h"
 #include "system/RegionalSettings.h"
 
 namespace QvInformes::audit {
 
 QString textOf(const qv::Variant &value)
 {
-    if (value.isNull() || value.isEmpty())
-        return {};
-    if (value.type() == qv::Variant::Type::Date) {
-        // A bare time of midnight is how an empty date-time reads.
-        const QDateTime dt = value.toDateTime();
-        if (dt == qv::Variant::fromSerial(0))
-            return {};
-    }
-    return value.toText();
+    return ValueOrEmpty(value).toText();
 }
 
 QString codeAndName(const qv::Variant &code, const qv::Variant &name)
