@@ -1,0 +1,470 @@
+// SQL-Server to SQLite rewriting of the parsed query tree.
+#include "data/SqlRewriter.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+
+namespace qv::data {
+
+namespace {
+
+using Nodes = QList<SqlNode>;
+
+// Words that end an expression; everything between two of them (or commas,
+// comparisons) is one expression, where '+' and '-' are looked at.
+const QSet<QString> &clauseWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("ON"),
+        QStringLiteral("AS"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"),
+        QStringLiteral("OUTER"), QStringLiteral("CROSS"), QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"), QStringLiteral("BY"), QStringLiteral("HAVING"),
+        QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("IN"),
+        QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("IS"),
+        QStringLiteral("EXISTS"), QStringLiteral("DISTINCT"), QStringLiteral("TOP"),
+        QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("SET"),
+        QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("INSERT"),
+        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("ESCAPE"),
+        QStringLiteral("WITH"), QStringLiteral("PERCENT"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"),
+    };
+    return words;
+}
+
+// T-SQL statements and clauses that have no faithful SQLite form here.
+const QSet<QString> &refusedWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("DECLARE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+        QStringLiteral("IF"), QStringLiteral("BEGIN"), QStringLiteral("WHILE"),
+        QStringLiteral("PRINT"), QStringLiteral("GOTO"), QStringLiteral("OVER"),
+        QStringLiteral("PIVOT"), QStringLiteral("UNPIVOT"), QStringLiteral("MERGE"),
+        QStringLiteral("OUTPUT"), QStringLiteral("APPLY"), QStringLiteral("COMPUTE"),
+        QStringLiteral("RAISERROR"), QStringLiteral("TRUNCATE"),
+    };
+    return words;
+}
+
+QString upperWord(const SqlNode &n)
+{
+    return n.token.text.toUpper();
+}
+
+bool isClauseWord(const SqlNode &n)
+{
+    return n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
+        && clauseWords().contains(upperWord(n));
+}
+
+bool isComparison(const SqlNode &n)
+{
+    if (n.kind != SqlNode::Kind::Leaf || n.token.kind != TokenKind::Operator)
+        return false;
+    const QString &t = n.token.text;
+    return t == QLatin1String("=") || t == QLatin1String("<>") || t == QLatin1String("!=")
+        || t == QLatin1String("<") || t == QLatin1String(">") || t == QLatin1String("<=")
+        || t == QLatin1String(">=");
+}
+
+bool isDelimiter(const SqlNode &n)
+{
+    return isClauseWord(n) || n.isKind(TokenKind::Comma) || n.isKind(TokenKind::Semicolon)
+        || isComparison(n);
+}
+
+bool isAdditive(const SqlNode &n)
+{
+    return n.isOperator("+") || n.isOperator("-");
+}
+
+bool isArithmetic(const SqlNode &n)
+{
+    return n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Operator
+        && !isComparison(n);
+}
+
+// Items of a group split at its top-level commas.
+QList<Nodes> splitArguments(const Nodes &items)
+{
+    QList<Nodes> args;
+    Nodes current;
+    for (const SqlNode &n : items) {
+        if (n.isKind(TokenKind::Comma)) {
+            args.append(current);
+            current.clear();
+        } else {
+            current.append(n);
+        }
+    }
+    if (!current.isEmpty() || !args.isEmpty())
+        args.append(current);
+    return args;
+}
+
+QString nodeText(const Nodes &items)
+{
+    QStringList parts;
+    for (const SqlNode &n : items) {
+        if (n.kind == SqlNode::Kind::Leaf)
+            parts << n.token.text;
+        else if (n.kind == SqlNode::Kind::Group)
+            parts << QLatin1Char('(') + nodeText(n.children) + QLatin1Char(')');
+        else
+            parts << QStringLiteral("Case ") + nodeText(n.children) + QStringLiteral(" End");
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString SqlRewriter::fail(const QString &message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+    return QString();
+}
+
+bool SqlRewriter::rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error)
+{
+    m_error.clear();
+    const QString out = sequence(nodes);
+    if (!m_error.isEmpty()) {
+        *error = m_error;
+        return false;
+    }
+    *sql = out;
+    return true;
+}
+
+QString SqlRewriter::sequence(const Nodes &items)
+{
+    QStringList out;
+    QString pendingLimit;
+    int runStart = -1;
+    auto flush = [&](int end) {
+        if (runStart >= 0)
+            out << expression(items, runStart, end);
+        runStart = -1;
+    };
+
+    for (int i = 0; i < items.size(); ++i) {
+        const SqlNode &n = items[i];
+        if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
+            && refusedWords().contains(upperWord(n)))
+            return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
+        // Left( and Right( are functions, not the joins.
+        const bool functionWord = (n.isWord("LEFT") || n.isWord("RIGHT")) && i + 1 < items.size()
+            && items[i + 1].kind == SqlNode::Kind::Group;
+        if (functionWord || !isDelimiter(n)) {
+            if (runStart < 0)
+                runStart = i;
+            continue;
+        }
+        flush(i);
+        if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word) {
+            const QString word = upperWord(n);
+            if (word == QLatin1String("SELECT")) {
+                out << word;
+                int j = i + 1;
+                if (j < items.size() && (items[j].isWord("DISTINCT") || items[j].isWord("ALL")))
+                    out << upperWord(items[j++]);
+                if (j < items.size() && items[j].isWord("TOP")) {
+                    if (j + 1 >= items.size() || !items[j + 1].isKind(TokenKind::Number))
+                        return fail(QStringLiteral("construcción no soportada: \"Top\" sin número"));
+                    if (j + 2 < items.size() && items[j + 2].isWord("PERCENT"))
+                        return fail(QStringLiteral("construcción no soportada: \"Top ... Percent\""));
+                    if (!pendingLimit.isEmpty())
+                        return fail(QStringLiteral("construcción no soportada: \"Top\" en una consulta con Union"));
+                    pendingLimit = items[j + 1].token.text;
+                    j += 2;
+                }
+                i = j - 1;
+                continue;
+            }
+            if (word == QLatin1String("TOP"))
+                return fail(QStringLiteral("construcción no soportada: \"Top\" fuera de Select"));
+            if (word == QLatin1String("DELETE")) {
+                out << word;
+                if (i + 1 < items.size() && !items[i + 1].isWord("FROM"))
+                    out << QStringLiteral("FROM");
+                continue;
+            }
+            if (word == QLatin1String("AS") && i + 1 < items.size()
+                && (items[i + 1].isKind(TokenKind::String) || items[i + 1].isKind(TokenKind::QuotedName))) {
+                QString name = items[i + 1].token.text;
+                if (name.startsWith(QLatin1Char('N')) || name.startsWith(QLatin1Char('n')))
+                    name = name.mid(1);
+                name = name.mid(1, name.size() - 2);
+                if (items[i + 1].isKind(TokenKind::String))
+                    name.replace(QLatin1String("''"), QLatin1String("'"));
+                name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                out << word << QLatin1Char('"') + name + QLatin1Char('"');
+                ++i;
+                continue;
+            }
+            if (word == QLatin1String("WITH") && i + 1 < items.size()
+                && items[i + 1].kind == SqlNode::Kind::Group) {
+                // Table hints (NoLock, ...) mean nothing to an embedded database.
+                ++i;
+                continue;
+            }
+            if (word == QLatin1String("IN") && i + 1 < items.size()
+                && items[i + 1].kind == SqlNode::Kind::Group && items[i + 1].children.isEmpty())
+                return fail(QStringLiteral("sintaxis incorrecta cerca de \"In ()\": lista vacía"));
+            if ((word == QLatin1String("UNION") || word == QLatin1String("EXCEPT")
+                 || word == QLatin1String("INTERSECT")) && !pendingLimit.isEmpty())
+                return fail(QStringLiteral("construcción no soportada: \"Top\" en una consulta con Union"));
+            out << word;
+            continue;
+        }
+        out << n.token.text;
+    }
+    flush(items.size());
+    if (!pendingLimit.isEmpty())
+        out << QStringLiteral("LIMIT") << pendingLimit;
+    return out.join(QLatin1Char(' '));
+}
+
+QString SqlRewriter::expression(const Nodes &items, int from, int to)
+{
+    // Left-associative chain of terms joined by binary '+' and '-'.
+    QString left;
+    int start = from;
+    QString pendingOp;
+    for (int i = from; i <= to; ++i) {
+        const bool atEnd = i == to;
+        const bool binary = !atEnd && isAdditive(items[i]) && i > start
+            && !isArithmetic(items[i - 1]);
+        if (!atEnd && !binary)
+            continue;
+        const QString operand = term(items, start, i);
+        if (pendingOp.isEmpty())
+            left = operand;
+        else if (pendingOp == QLatin1String("+"))
+            left = QStringLiteral("qv_add(%1, %2)").arg(left, operand);
+        else
+            left = QStringLiteral("%1 - %2").arg(left, operand);
+        if (!atEnd)
+            pendingOp = items[i].token.text;
+        start = i + 1;
+    }
+    if (start <= to && start == to && !pendingOp.isEmpty() && left.isEmpty())
+        return fail(QStringLiteral("expresión incompleta cerca de \"%1\"").arg(pendingOp));
+    return left;
+}
+
+QString SqlRewriter::term(const Nodes &items, int from, int to)
+{
+    if (from >= to)
+        return fail(QStringLiteral("falta un operando cerca de \"%1\"")
+                        .arg(from < items.size() ? nodeText({items[from]}) : QStringLiteral("+")));
+    QString out;
+    for (int i = from; i < to; ++i) {
+        const SqlNode &n = items[i];
+        const bool glue = n.isKind(TokenKind::Dot) || (i > from && items[i - 1].isKind(TokenKind::Dot));
+        if (!out.isEmpty() && !glue)
+            out += QLatin1Char(' ');
+        if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word && i + 1 < to
+            && items[i + 1].kind == SqlNode::Kind::Group
+            && !(i > from && items[i - 1].isKind(TokenKind::Dot))) {
+            out += function(n.token.text, items[i + 1]);
+            ++i;
+            continue;
+        }
+        out += primary(items, i);
+    }
+    return out;
+}
+
+QString SqlRewriter::primary(const Nodes &items, int i)
+{
+    const SqlNode &n = items[i];
+    switch (n.kind) {
+    case SqlNode::Kind::Group:
+        return QLatin1Char('(') + sequence(n.children) + QLatin1Char(')');
+    case SqlNode::Kind::Case:
+        return QStringLiteral("CASE ") + sequence(n.children) + QStringLiteral(" END");
+    case SqlNode::Kind::Leaf:
+        break;
+    }
+    switch (n.token.kind) {
+    case TokenKind::String:
+        return literal(n.token.text);
+    case TokenKind::QuotedName: {
+        QString name = n.token.text.mid(1, n.token.text.size() - 2);
+        if (n.token.text.startsWith(QLatin1Char('[')))
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    }
+    default:
+        return n.token.text;
+    }
+}
+
+QString SqlRewriter::literal(const QString &tokenText)
+{
+    QString body = tokenText;
+    if (!body.startsWith(QLatin1Char('\'')))
+        body = body.mid(1); // N'...'
+    // Date literals take the stored form, so that they compare as dates do.
+    static const QRegularExpression date(QStringLiteral(
+        "^'(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?'$"));
+    const auto m = date.match(body);
+    if (m.hasMatch() && m.capturedLength(4) > 0) {
+        const QString hh = m.captured(4), mi = m.captured(5);
+        const QString ss = m.capturedLength(6) ? m.captured(6) : QStringLiteral("00");
+        const QString day = QStringLiteral("%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
+        if (hh == QLatin1String("00") && mi == QLatin1String("00") && ss == QLatin1String("00"))
+            body = QLatin1Char('\'') + day + QLatin1Char('\'');
+        else
+            body = QStringLiteral("'%1 %2:%3:%4'").arg(day, hh, mi, ss);
+    }
+    // Text compares without regard to case, as in the suite's database.
+    return body + QStringLiteral(" COLLATE QV");
+}
+
+QString SqlRewriter::function(const QString &name, const SqlNode &group)
+{
+    const QString fn = name.toUpper();
+    const QList<Nodes> rawArgs = splitArguments(group.children);
+    auto arg = [&](int k) { return sequence(rawArgs[k]); };
+    auto args = [&](int first = 0) {
+        QStringList list;
+        for (int k = first; k < rawArgs.size(); ++k)
+            list << arg(k);
+        return list.join(QStringLiteral(", "));
+    };
+    auto need = [&](int lo, int hi) {
+        if (rawArgs.size() < lo || rawArgs.size() > hi) {
+            fail(QStringLiteral("número de argumentos incorrecto en \"%1(\"").arg(name));
+            return false;
+        }
+        return true;
+    };
+    auto datePart = [&](const Nodes &part) -> QString {
+        static const QHash<QString, QString> parts = {
+            {QStringLiteral("DAY"), QStringLiteral("day")}, {QStringLiteral("DD"), QStringLiteral("day")},
+            {QStringLiteral("D"), QStringLiteral("day")}, {QStringLiteral("MONTH"), QStringLiteral("month")},
+            {QStringLiteral("MM"), QStringLiteral("month")}, {QStringLiteral("M"), QStringLiteral("month")},
+            {QStringLiteral("YEAR"), QStringLiteral("year")}, {QStringLiteral("YY"), QStringLiteral("year")},
+            {QStringLiteral("YYYY"), QStringLiteral("year")}, {QStringLiteral("WEEK"), QStringLiteral("week")},
+            {QStringLiteral("WK"), QStringLiteral("week")}, {QStringLiteral("WW"), QStringLiteral("week")},
+            {QStringLiteral("HOUR"), QStringLiteral("hour")}, {QStringLiteral("HH"), QStringLiteral("hour")},
+            {QStringLiteral("MINUTE"), QStringLiteral("minute")}, {QStringLiteral("MI"), QStringLiteral("minute")},
+            {QStringLiteral("N"), QStringLiteral("minute")}, {QStringLiteral("SECOND"), QStringLiteral("second")},
+            {QStringLiteral("SS"), QStringLiteral("second")}, {QStringLiteral("S"), QStringLiteral("second")},
+        };
+        const QString key = part.size() == 1 && part[0].isKind(TokenKind::Word) ? upperWord(part[0]) : QString();
+        const auto it = parts.constFind(key);
+        if (it == parts.constEnd()) {
+            fail(QStringLiteral("parte de fecha no soportada en \"%1(%2\"").arg(name, nodeText(part)));
+            return QString();
+        }
+        return QLatin1Char('\'') + it.value() + QLatin1Char('\'');
+    };
+
+    // Functions that SQLite has with the same meaning.
+    static const QSet<QString> same = {
+        QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MAX"), QStringLiteral("MIN"),
+        QStringLiteral("AVG"), QStringLiteral("ABS"), QStringLiteral("COALESCE"), QStringLiteral("NULLIF"),
+        QStringLiteral("ROUND"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"), QStringLiteral("CHAR"),
+    };
+    if (same.contains(fn))
+        return fn + QLatin1Char('(') + args() + QLatin1Char(')');
+
+    // Functions with a qv_ counterpart taking the same arguments.
+    struct Mapped { const char *target; int lo; int hi; };
+    static const QHash<QString, Mapped> mapped = {
+        {QStringLiteral("ISNULL"), {"IFNULL", 2, 2}},
+        {QStringLiteral("SUBSTRING"), {"substr", 3, 3}},
+        {QStringLiteral("LEFT"), {"qv_left", 2, 2}},
+        {QStringLiteral("RIGHT"), {"qv_right", 2, 2}},
+        {QStringLiteral("LEN"), {"qv_len", 1, 1}},
+        {QStringLiteral("REPLACE"), {"qv_replace", 3, 3}},
+        {QStringLiteral("UPPER"), {"qv_upper", 1, 1}},
+        {QStringLiteral("LOWER"), {"qv_lower", 1, 1}},
+        {QStringLiteral("CHARINDEX"), {"qv_charindex", 2, 3}},
+        {QStringLiteral("GETDATE"), {"qv_getdate", 0, 0}},
+        {QStringLiteral("YEAR"), {"qv_year", 1, 1}},
+        {QStringLiteral("MONTH"), {"qv_month", 1, 1}},
+        {QStringLiteral("DAY"), {"qv_day", 1, 1}},
+        {QStringLiteral("SPACE"), {"qv_space", 1, 1}},
+    };
+    if (const auto it = mapped.constFind(fn); it != mapped.constEnd()) {
+        if (!need(it->lo, it->hi))
+            return QString();
+        return QLatin1String(it->target) + QLatin1Char('(') + args() + QLatin1Char(')');
+    }
+
+    if (fn == QLatin1String("DATEDIFF")) {
+        if (!need(3, 3))
+            return QString();
+        return QStringLiteral("qv_datediff(%1, %2, %3)").arg(datePart(rawArgs[0]), arg(1), arg(2));
+    }
+    if (fn == QLatin1String("DATEADD")) {
+        if (!need(3, 3))
+            return QString();
+        return QStringLiteral("qv_dateadd(%1, %2, %3)").arg(datePart(rawArgs[0]), arg(1), arg(2));
+    }
+    if (fn == QLatin1String("CONVERT")) {
+        if (!need(2, 3))
+            return QString();
+        return convert(rawArgs[0], arg(1), rawArgs.size() == 3 ? arg(2) : QString());
+    }
+    if (fn == QLatin1String("CAST")) {
+        const Nodes &inner = group.children;
+        int as = -1;
+        for (int k = inner.size() - 1; k >= 0; --k) {
+            if (inner[k].isWord("AS")) {
+                as = k;
+                break;
+            }
+        }
+        if (as <= 0)
+            return fail(QStringLiteral("sintaxis incorrecta en \"Cast(%1)\"").arg(nodeText(inner)));
+        return convert(inner.mid(as + 1), sequence(inner.mid(0, as)), QString());
+    }
+    return fail(QStringLiteral("función no soportada: \"%1(\"").arg(name));
+}
+
+QString SqlRewriter::convert(const Nodes &type, const QString &value, const QString &style)
+{
+    if (type.isEmpty() || !type[0].isKind(TokenKind::Word))
+        return fail(QStringLiteral("tipo no soportado en \"Convert(%1\"").arg(nodeText(type)));
+    const QString t = upperWord(type[0]);
+    QStringList sizes;
+    if (type.size() > 1 && type[1].kind == SqlNode::Kind::Group) {
+        for (const Nodes &a : splitArguments(type[1].children))
+            sizes << nodeText(a);
+    }
+    const QString styleArg = style.isEmpty() ? QString() : QStringLiteral(", ") + style;
+    if (t == QLatin1String("VARCHAR") || t == QLatin1String("NVARCHAR") || t == QLatin1String("CHAR")
+        || t == QLatin1String("NCHAR")) {
+        // Without a length SQL Server converts to 30 characters.
+        QString len = sizes.isEmpty() ? QStringLiteral("30") : sizes[0];
+        if (len.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
+            len = QStringLiteral("-1");
+        return QStringLiteral("qv_varchar(%1, %2%3)").arg(value, len, styleArg);
+    }
+    if (t == QLatin1String("TEXT") || t == QLatin1String("NTEXT"))
+        return QStringLiteral("qv_varchar(%1, -1%2)").arg(value, styleArg);
+    if (t == QLatin1String("INT") || t == QLatin1String("INTEGER") || t == QLatin1String("BIGINT")
+        || t == QLatin1String("SMALLINT") || t == QLatin1String("TINYINT") || t == QLatin1String("BIT"))
+        return QStringLiteral("qv_int(%1)").arg(value);
+    if (t == QLatin1String("DECIMAL") || t == QLatin1String("NUMERIC") || t == QLatin1String("MONEY")) {
+        const QString scale = sizes.size() > 1 ? sizes[1] : (t == QLatin1String("MONEY") ? QStringLiteral("4") : QStringLiteral("0"));
+        return QStringLiteral("qv_decimal(%1, %2)").arg(value, scale);
+    }
+    if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL"))
+        return QStringLiteral("qv_decimal(%1, -1)").arg(value);
+    if (t == QLatin1String("DATETIME") || t == QLatin1String("SMALLDATETIME") || t == QLatin1String("DATE"))
+        return QStringLiteral("qv_datetime(%1%2)").arg(value, styleArg);
+    return fail(QStringLiteral("tipo no soportado en \"Convert(%1\"").arg(nodeText(type)));
+}
+
+} // namespace qv::data
