@@ -637,14 +637,19 @@ struct ReportRunner::Impl
                     }
                     openGroups(level, true);
                 }
+                QList<std::pair<Variant, bool>> rowValues;
                 for (Summary &sm : lr.summaries) {
                     Variant v;
                     const bool counted = rowCounted(sm, lr.rs, &v);
                     sm.report.add(v, counted);
-                    sm.page.add(v, counted);
                     sm.group.add(v, counted);
+                    rowValues.append({v, counted});
                 }
                 placeBand(format(lr, lr.detail, true), xOff);
+                // Page totals take the row once it is placed: a row that
+                // opens a new page counts on that page.
+                for (int i = 0; i < lr.summaries.size(); ++i)
+                    lr.summaries[i].page.add(rowValues[i].first, rowValues[i].second);
                 prev = keys;
                 ++row;
                 lr.rs->moveNext();
