@@ -1,0 +1,74 @@
+// Shared services of the audit report members.
+#include "audit/AuditReportSupport.h"
+#include "audit/AuditHeaderTexts.h"
+#include "audit/AuditQueries.h"
+
+#include "runtime/CReportCategory.h"
+#include "report/Layout.h"
+
+#include <stdexcept>
+
+namespace QvInformes::audit {
+
+QList<qv::Variant> columnValues(ReportFrame &frame, const QString &sql, const QString &column)
+{
+    QList<qv::Variant> values;
+    qv::data::RecordsetPtr rs = frame.query(sql);
+    frame.report.mRecordset2 = rs;
+    if (!rs)
+        return values;
+    for (rs->moveFirst(); !rs->isEOF(); rs->moveNext())
+        values << rs->value(column);
+    return values;
+}
+
+void setText(ReportFrame &frame, const QString &control, const QString &text)
+{
+    frame.setProperty(control, QStringLiteral("Text"), text);
+}
+
+void setCaption(ReportFrame &frame, const QString &control, const QString &text)
+{
+    frame.setProperty(control, QStringLiteral("Caption"), text);
+}
+
+std::optional<QDate> frameReportDate(const ReportFrame &frame, DateRule rule)
+{
+    const std::optional<QDate> d = reportDate(frame.reportDate, rule, QDate::currentDate());
+    if (!d && rule == DateRule::Required)
+        throw std::runtime_error(QStringLiteral("the report date \"%1\" is not a date")
+                                     .arg(frame.reportDate)
+                                     .toStdString());
+    return d;
+}
+
+void signatures(ReportFrame &frame, const QString &id)
+{
+    const QList<qv::Variant> supervisor = columnValues(frame, queries::supervisor(id), QStringLiteral("Auditor"));
+    if (!supervisor.isEmpty())
+        setCaption(frame, QStringLiteral("lblAuditoresSupervisorNombre"), textOf(supervisor.first()));
+    const QList<qv::Variant> gerente = columnValues(frame, queries::gerenteAuditoria(), QStringLiteral("Empleado"));
+    if (!gerente.isEmpty())
+        setCaption(frame, QStringLiteral("lblAuditoresGerenteNombre"), textOf(gerente.first()));
+}
+
+qv::report::Layout &layoutOf(ReportFrame &frame)
+{
+    auto *layout = dynamic_cast<qv::report::Layout *>(frame.report.mReport.get());
+    if (!layout)
+        throw std::runtime_error("the report has no layout");
+    return *layout;
+}
+
+QString auditoriaId(const ReportFrame &frame)
+{
+    return frame.header(QStringLiteral("AuditoriaId")).toString();
+}
+
+void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings)
+{
+    for (const auto &[control, column] : bindings)
+        frame.setProperty(QLatin1String(control), QStringLiteral("DataField"), QLatin1String(column));
+}
+
+} // namespace QvInformes::audit

@@ -1,0 +1,39 @@
+// Small services the audit report members share on top of the report frame:
+// record-set columns as lists, texts into controls, the report date, the
+// two signature look-ups and fitting the layout.
+#pragma once
+#include "audit/ReportCondition.h"
+#include "runtime/ReportFrame.h"
+
+#include <QDate>
+#include <QList>
+
+namespace qv::report { class Layout; }
+
+namespace QvInformes::audit {
+
+// The values of `column` over all rows of a query, in order; none when the
+// query gives nothing.
+QList<qv::Variant> columnValues(ReportFrame &frame, const QString &sql, const QString &column);
+
+void setText(ReportFrame &frame, const QString &control, const QString &text);
+void setCaption(ReportFrame &frame, const QString &control, const QString &text);
+
+// The report date by `rule`; for the required rule a text that is no date
+// ends the run in the failure path, naming the text.
+std::optional<QDate> frameReportDate(const ReportFrame &frame, DateRule rule);
+
+// Supervisor (auditor of level 2) and head of internal audit (audit employee
+// of level 1) into the two name labels; no row leaves "...".
+void signatures(ReportFrame &frame, const QString &auditoriaId);
+
+// The running layout, as the engine's type.
+qv::report::Layout &layoutOf(ReportFrame &frame);
+
+// The audit id of the header row.
+QString auditoriaId(const ReportFrame &frame);
+
+// DataField of each named control or section.
+void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings);
+
+} // namespace QvInformes::audit
