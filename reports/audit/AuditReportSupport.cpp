@@ -68,7 +68,7 @@ QString auditoriaId(const ReportFrame &frame)
 void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings)
 {
     for (const auto &[control, column] : bindings)
-        frame.setProperty(QLatin1String(control), QStringLiteral("DataField"), QLatin1String(column));
+        frame.setProperty(QLatin1String(control), QStringLiteral("DataField"), QString(QLatin1String(column)));
 }
 
 } // namespace QvInformes::audit

@@ -1,0 +1,129 @@
+// The analytic audit report of CReportC04: C04R11 (layout A, without the
+// auditee's answer) and C04R12 (layout B, with it). Pending observations of
+// the analytic risks, by work programme, auditee and management unit; every
+// unit's block closes with the delivery date, the answer deadline and the
+// auditors.
+#include "audit/AuditGeometry.h"
+#include "audit/AuditHeaderTexts.h"
+#include "audit/AuditQueries.h"
+#include "audit/AuditReportSupport.h"
+#include "audit/AuditTexts.h"
+#include "audit/LayoutBoxes.h"
+
+#include "runtime/CReportCategory.h"
+#include "runtime/ReportMembers.h"
+#include "runtime/ReportSettings.h"
+
+#include <stdexcept>
+
+namespace QvInformes::audit {
+namespace {
+
+// The detail query's rows; nothing when the audit has no observation to
+// report. A query the database refused is a failure, not an empty report.
+qv::data::RecordsetPtr observations(ReportFrame &f, const QString &id)
+{
+    const std::optional<QString> inList = queries::riskInList(Settings().mRiesgoAnalitico);
+    if (!inList)
+        return nullptr; // no risk chosen selects no observation
+    const QString sql = queries::analyticDetail(id, *inList);
+    qv::data::RecordsetPtr rs = f.query(sql);
+    if (!rs) {
+        const QString error = f.report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
+        if (!error.isEmpty())
+            throw std::runtime_error(QStringLiteral("the observations of audit %1 could not be read: %2")
+                                         .arg(id, error)
+                                         .toStdString());
+    }
+    return rs;
+}
+
+void analyticBody(ReportFrame &f)
+{
+    const bool layoutB = f.spec.code == QLatin1String("C04R12");
+    const QString id = auditoriaId(f);
+
+    // Delivery block: each statement passes over its own failure.
+    std::optional<QDate> reportDate;
+    f.tolerant([&] { reportDate = frameReportDate(f, DateRule::FallbackToToday); }, "report date");
+    f.tolerant([&] {
+        std::optional<qv::Variant> fechaReal;
+        const QList<qv::Variant> events = columnValues(f, queries::eventoEntrega(id), QStringLiteral("FechaReal"));
+        if (!events.isEmpty())
+            fechaReal = events.first();
+        if (const auto dates = deliveryDates(fechaReal, reportDate)) {
+            f.tolerant([&] { setText(f, QStringLiteral("FFechaEntrega"), formatDate(dates->entrega)); }, "delivery date");
+            f.tolerant([&] { setText(f, QStringLiteral("FFechaContestacion"), formatDate(dates->contestacion)); },
+                       "answer deadline");
+        }
+    }, "delivery block");
+
+    setText(f, QStringLiteral("FAuditores"),
+            joinNames(columnValues(f, queries::auditores(id), QStringLiteral("Auditor")), texts::SeparadorGuion));
+
+    qv::data::RecordsetPtr rows = observations(f, id);
+    if (!rows) {
+        if (layoutB)
+            throw NoData(QStringLiteral("audit %1 has no observation to report").arg(id));
+        rows = f.query(queries::analyticSubstitute(Settings().mTextoAnaliticoVacio));
+        if (!rows)
+            throw NoData(QStringLiteral("the substitute row of audit %1 could not be read").arg(id));
+    }
+    f.report.mRecordset2 = rows;
+    f.setProperty(QStringLiteral("DQVT"), QStringLiteral("Recordset"), qv::ObjectPtr(rows));
+
+    for (const char *key : {"CicloId", "ProcesoId", "ObjetivoId", "TareaId", "AuditadoId", "GerenciaId"}) {
+        const QString group = QStringLiteral("GRP") + QLatin1String(key);
+        f.setProperty(group + QLatin1Char('H'), QStringLiteral("DataField"), QString(QLatin1String(key)));
+        f.setProperty(group + QLatin1Char('F'), QStringLiteral("DataField"), QString(QLatin1String(key)));
+    }
+    bindColumns(f, {{"FCiclo", "Ciclo"},
+                    {"FProceso", "Proceso"},
+                    {"FObjetivo", "Objetivo"},
+                    {"FTarea", "Tarea"},
+                    {"FAlcanceTarea", "AlcanceTarea"},
+                    {"FAuditado", "Auditado"},
+                    {"FGerencia", "Gerencia"},
+                    {"FObservacionNumero", "ObservacionId"},
+                    {"FObservacionDescripcion", "ObservacionDescripcion"},
+                    {"FRiesgo", "Riesgo"},
+                    {"FConsecuencia", "Consecuencia"},
+                    {"FRecomendacion", "Recomendacion"}});
+    if (layoutB)
+        bindColumns(f, {{"FComentarioAuditado", "ComentarioAuditado"}});
+}
+
+ReportSpec analyticSpec(const QString &code)
+{
+    ReportSpec spec;
+    spec.code = code;
+    spec.dateClause = code == QLatin1String("C04R11") ? DateClause::Tolerant : DateClause::Guarded;
+    spec.title = texts::TituloAnalitico;
+    spec.stretched = {};
+    spec.body = analyticBody;
+    spec.fit = [](ReportFrame &f) {
+        const double W = f.layoutWidth();
+        const bool layoutB = f.spec.code == QLatin1String("C04R12");
+        fitLayout(layoutOf(f), [&](Boxes &b) { stretchAnalytic(b, W, layoutB); });
+    };
+    return spec;
+}
+
+bool PrintReport_C04R11(CReportCategory &report)
+{
+    static const ReportSpec spec = analyticSpec(QStringLiteral("C04R11"));
+    return ReportFrame(report, spec).run();
+}
+
+bool PrintReport_C04R12(CReportCategory &report)
+{
+    static const ReportSpec spec = analyticSpec(QStringLiteral("C04R12"));
+    return ReportFrame(report, spec).run();
+}
+
+} // namespace
+
+QV_REPORT_MEMBER("PrintReport_C04R11", PrintReport_C04R11)
+QV_REPORT_MEMBER("PrintReport_C04R12", PrintReport_C04R12)
+
+} // namespace QvInformes::audit

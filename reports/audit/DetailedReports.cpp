@@ -1,0 +1,118 @@
+// The detailed observation reports C04R14 and C04R16 of CReportC04: the
+// audit's active observations as a grid, one row per enabled
+// recommendation, and for the spreadsheet format a workbook of the rows.
+#include "audit/AuditGeometry.h"
+#include "audit/AuditHeaderTexts.h"
+#include "audit/AuditQueries.h"
+#include "audit/AuditReportSupport.h"
+#include "audit/AuditTexts.h"
+#include "audit/LayoutBoxes.h"
+#include "audit/RecordsetWorkbook.h"
+
+#include "runtime/CReportCategory.h"
+#include "runtime/MFunctions.h"
+#include "runtime/QvInformesLog.h"
+#include "runtime/ReportMembers.h"
+
+#include <QDir>
+
+namespace QvInformes::audit {
+namespace {
+
+bool isC04R16(const ReportFrame &f) { return f.spec.code == QLatin1String("C04R16"); }
+
+void detailedBody(ReportFrame &f)
+{
+    const bool r16 = isC04R16(f);
+    const QString id = auditoriaId(f);
+    setText(f, QStringLiteral("FEntidad"), codeAndName(f.header(QStringLiteral("EntidadId")), f.header(QStringLiteral("Entidad"))));
+    if (r16)
+        setText(f, QStringLiteral("FSucursal"),
+                codeAndName(f.header(QStringLiteral("SucursalId")), f.header(QStringLiteral("Sucursal"))));
+    setText(f, QStringLiteral("FFecha"), formatDate(*frameReportDate(f, DateRule::Required)));
+    setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
+    signatures(f, id);
+
+    f.bindDetail(queries::detailedDetail(f.spec.code, id));
+    if (r16) {
+        bindColumns(f, {{"GRPCicloIdH", "Auditoria"},
+                        {"FAuditoria", "Auditoria"},
+                        {"FObjetivo", "Tarea"},
+                        {"FObservacion", "Descripcion"},
+                        {"FConsecuencia", "Consecuencia"},
+                        {"FRiesgo", "Riesgo"},
+                        {"FRecomendacion", "Recomendacion"}});
+    } else {
+        bindColumns(f, {{"FAuditoria", "Auditoria"},
+                        {"FObjetivo", "Proceso"},
+                        {"FObservacion", "Descripcion"},
+                        {"FConsecuencia", "Consecuencia"},
+                        {"FRiesgo", "Riesgo"},
+                        {"FRecomendacion", "Recomendacion"},
+                        {"FComentarioAuditado", "ComentarioAuditado"}});
+    }
+}
+
+// Format 4 writes the detail rows to a workbook instead of the layout.
+bool workbookOutput(ReportFrame &f)
+{
+    if (f.report.ExportFormat != 4)
+        return false;
+    const QString folder = BrowseForFolder(nullptr, QString::fromLatin1(kFolderTitle));
+    if (folder.isEmpty())
+        return true; // a cancelled folder choice writes nothing, as for the other formats
+    f.report.FileSource = QDir(folder).filePath(f.layoutName() + QStringLiteral(".xlsx"));
+    const QString columns = isC04R16(f) ? workbookColumnsC04R16() : workbookColumnsC04R14();
+    QString error;
+    const bool written =
+        f.report.mRecordset2 && writeRecordsetWorkbook(*f.report.mRecordset2, columns, f.report.FileSource, &error);
+    if (!written)
+        qCInfo(lcQvInformes) << "workbook of" << f.spec.code << "not written:" << error;
+    // Told as the module tells every export's outcome.
+    ShowMessage(QString::fromUtf8(written ? kExportDoneMessage : kExportFailedMessage), 64,
+                QString::fromUtf8(kModuleTitle));
+    return true;
+}
+
+ReportSpec detailedSpec(const QString &code)
+{
+    ReportSpec spec;
+    spec.code = code;
+    spec.dateClause = DateClause::Guarded;
+    spec.auditField = false;
+    spec.stretched = {};
+    spec.body = detailedBody;
+    spec.fit = [](ReportFrame &f) {
+        const double W = f.layoutWidth();
+        fitLayout(layoutOf(f), [&](Boxes &b) { stretchDetailed(b, W, f.spec.code); });
+    };
+    spec.output = workbookOutput;
+    if (code == QLatin1String("C04R16")) {
+        // The error's description goes between the brackets; a report that
+        // merely found no rows leaves them empty.
+        spec.failureText = [](const ReportFrame &f) {
+            const bool noRows = f.lastError.startsWith(QStringLiteral("no rows for "));
+            return texts::noDataWithError(noRows ? QString() : f.lastError);
+        };
+    }
+    return spec;
+}
+
+bool PrintReport_C04R14(CReportCategory &report)
+{
+    static const ReportSpec spec = detailedSpec(QStringLiteral("C04R14"));
+    return ReportFrame(report, spec).run();
+}
+
+bool PrintReport_C04R16(CReportCategory &report)
+{
+    static const ReportSpec spec = detailedSpec(QStringLiteral("C04R16"));
+    return ReportFrame(report, spec).run();
+}
+
+} // namespace
+
+QV_REPORT_MEMBER("PrintReport_C04R14", PrintReport_C04R14)
+QV_REPORT_MEMBER("PrintReport_C04R16", PrintReport_C04R16)
+
+} // namespace QvInformes::audit

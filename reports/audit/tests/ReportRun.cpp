@@ -1,0 +1,83 @@
+// Unattended report runs through "QvInformes.CObject".
+#include "ReportRun.h"
+
+#include "automation/ClassRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace QvInformes::audit::test {
+
+ReportRun::ReportRun(const QString &database)
+{
+    qputenv("QUOVANT_DB", QFile::encodeName(database));
+    qputenv("QUOVANT_USER", "auditor");
+    auto ui = std::make_unique<qv::ui::UnattendedUi>();
+    m_ui = ui.get();
+    m_ui->folder = m_out.path();
+    qv::ui::UiServices::install(std::move(ui));
+}
+
+ReportRun::~ReportRun() = default;
+
+Outcome ReportRun::run(const Request &r)
+{
+    m_ui->clear();
+    const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
+    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
+    entry->set(QStringLiteral("ObjectName"), r.code);
+    entry->set(QStringLiteral("Preview"), false);
+    entry->set(QStringLiteral("ExportFormat"), r.format);
+    entry->set(QStringLiteral("PaperSize"), r.paperSize);
+    entry->set(QStringLiteral("PaperOrientation"), r.orientation);
+    entry->set(QStringLiteral("ReportFilter"), r.filter);
+    entry->call(QStringLiteral("Build"));
+    entry->call(QStringLiteral("Kill"));
+
+    Outcome o;
+    for (const qv::ui::Shown &s : m_ui->shown())
+        if (s.kind == QLatin1String("message"))
+            o.messages << s.text;
+    for (const QString &name : QDir(m_out.path()).entryList(QDir::Files))
+        if (!before.contains(name))
+            o.file = QDir(m_out.path()).filePath(name);
+    if (o.file.endsWith(QLatin1String(".pdf"))) {
+        o.text = pdfText(o.file);
+    } else if (!o.file.isEmpty()) {
+        QFile f(o.file);
+        if (f.open(QIODevice::ReadOnly))
+            o.text = QString::fromUtf8(f.readAll());
+    }
+    if (!o.file.isEmpty()) {
+        // Leave the folder as it was, so the next run finds its own file.
+        const QString kept = o.file + QStringLiteral(".done");
+        QFile::remove(kept);
+        QFile::rename(o.file, kept);
+        o.file = kept;
+    }
+    return o;
+}
+
+QString ReportRun::pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString ReportRun::demoDatabase() { return QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite"); }
+
+QString ReportRun::sourceFile(const QString &relative)
+{
+    return QStringLiteral(QUOVANT_SOURCE_DIR "/") + relative;
+}
+
+QString auditFilter(const QString &id, const QString &date)
+{
+    return QStringLiteral("AuditoriaId = '%1' And DateDiff(dd, Convert(DateTime, '%2'), FechaInforme) = 0").arg(id, date);
+}
+
+} // namespace QvInformes::audit::test

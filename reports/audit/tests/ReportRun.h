@@ -1,0 +1,50 @@
+// Runs one report request through the module's entry object, unattended,
+// against a database file, and reads back what it wrote and told.
+#pragma once
+#include "ui/UnattendedUi.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace QvInformes::audit::test {
+
+struct Request
+{
+    QString code;
+    QString filter;
+    int format = 2;          // PDF
+    int paperSize = 9;       // A4
+    int orientation = 1;     // portrait
+};
+
+struct Outcome
+{
+    QStringList messages;    // texts of the message boxes, in order
+    QString file;            // the file the report wrote, if any
+    QString text;            // the file read back as text (PDF through pdftotext)
+};
+
+class ReportRun
+{
+public:
+    // `database`: the file QUOVANT_DB points at for this run.
+    explicit ReportRun(const QString &database);
+    ~ReportRun();
+
+    Outcome run(const Request &request);
+    QString outputFolder() const { return m_out.path(); }
+
+    static QString pdfText(const QString &file);
+    static QString demoDatabase();
+    static QString sourceFile(const QString &relative);
+
+private:
+    QTemporaryDir m_out;
+    qv::ui::UnattendedUi *m_ui = nullptr;
+};
+
+// "AuditoriaId = '<id>' And DateDiff(dd, Convert(DateTime, '<date>'), FechaInforme) = 0"
+QString auditFilter(const QString &auditoriaId, const QString &date = QStringLiteral("2010-09-08"));
+
+} // namespace QvInformes::audit::test
