@@ -14,7 +14,6 @@
 #include "runtime/ReportMembers.h"
 #include "runtime/ReportSettings.h"
 
-#include <stdexcept>
 
 namespace QvInformes::audit {
 namespace {
@@ -26,16 +25,7 @@ qv::data::RecordsetPtr observations(ReportFrame &f, const QString &id)
     const std::optional<QString> inList = queries::riskInList(Settings().mRiesgoAnalitico);
     if (!inList)
         return nullptr; // no risk chosen selects no observation
-    const QString sql = queries::analyticDetail(id, *inList);
-    qv::data::RecordsetPtr rs = f.query(sql);
-    if (!rs) {
-        const QString error = f.report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
-        if (!error.isEmpty())
-            throw std::runtime_error(QStringLiteral("the observations of audit %1 could not be read: %2")
-                                         .arg(id, error)
-                                         .toStdString());
-    }
-    return rs;
+    return rowsOrFailure(f, queries::analyticDetail(id, *inList));
 }
 
 void analyticBody(ReportFrame &f)

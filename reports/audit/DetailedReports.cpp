@@ -33,7 +33,7 @@ void detailedBody(ReportFrame &f)
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
     signatures(f, id);
 
-    f.bindDetail(queries::detailedDetail(f.spec.code, id));
+    bindDetail(f, queries::detailedDetail(f.spec.code, id));
     if (r16) {
         bindColumns(f, {{"GRPCicloIdH", "Auditoria"},
                         {"FAuditoria", "Auditoria"},

@@ -51,10 +51,11 @@ Outcome ReportRun::run(const Request &r)
             o.text = QString::fromUtf8(f.readAll());
     }
     if (!o.file.isEmpty()) {
-        // Leave the folder as it was, so the next run finds its own file.
-        const QString kept = o.file + QStringLiteral(".done");
-        QFile::remove(kept);
+        // Leave the folder as it was, so that the next run finds its own file.
+        QDir(m_out.path()).mkpath(QStringLiteral("kept"));
+        const QString kept = QDir(m_out.path()).filePath(QStringLiteral("kept/%1-%2").arg(++m_runs).arg(QFileInfo(o.file).fileName()));
         QFile::rename(o.file, kept);
+        o.written = QFileInfo(o.file).fileName();
         o.file = kept;
     }
     return o;

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 namespace QvInformes::audit::test {
 
@@ -21,7 +26,8 @@ struct Request
 struct Outcome
 {
     QStringList messages;    // texts of the message boxes, in order
-    QString file;            // the file the report wrote, if any
+    QString written;         // the name the report gave its file ("RC04R11.pdf")
+    QString file;            // where that file is kept after the run
     QString text;            // the file read back as text (PDF through pdftotext)
 };
 
@@ -42,6 +48,7 @@ public:
 private:
     QTemporaryDir m_out;
     qv::ui::UnattendedUi *m_ui = nullptr;
+    int m_runs = 0;
 };
 
 // "AuditoriaId = '<id>' And DateDiff(dd, Convert(DateTime, '<date>'), FechaInforme) = 0"
