@@ -1,0 +1,110 @@
+// Throughput of the analytic report C04R11 on an audit with 2,000
+// observations (a generated database): the detail query, the layout run and
+// the PDF export measured apart, and the whole request through the entry
+// object. Built, not run by the tests: `audit_bench [--benchmark_filter=...]`.
+#include "audit/AuditGeometry.h"
+#include "audit/AuditQueries.h"
+#include "audit/LayoutBoxes.h"
+
+#include "automation/ClassRegistry.h"
+#include "data/Recordset.h"
+#include "report/Exporter.h"
+#include "report/Layout.h"
+#include "ui/UnattendedUi.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace QvInformes::audit;
+
+namespace {
+
+const QString AuditId = QStringLiteral("G000001");
+
+qv::data::RecordsetPtr detailRows()
+{
+    static qv::ObjectPtr procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
+    qv::VariantList args{QStringLiteral("QVI"), queries::analyticDetail(AuditId, QStringLiteral("(1,2,3)")),
+                         qv::Variant::null(), true, 0, 1, 0};
+    const qv::Variant rs = procedure->callRef(QStringLiteral("GetData"), args);
+    return std::dynamic_pointer_cast<qv::data::Recordset>(rs.toObject());
+}
+
+qv::report::LayoutPtr runLayout(const qv::data::RecordsetPtr &rows)
+{
+    qv::report::LayoutPtr layout = qv::report::Layout::create(QStringLiteral("RC04R11"));
+    layout->control(QStringLiteral("DQVT"))->setProperty(QStringLiteral("Recordset"), qv::Variant(qv::ObjectPtr(rows)));
+    layout->printer().paperSize = 9;
+    layout->printer().orientation = 2;
+    layout->width = layout->printer().paperWidth();
+    fitLayout(*layout, [&](Boxes &b) { stretchAnalytic(b, layout->width, false); });
+    layout->run();
+    return layout;
+}
+
+void BM_Query(benchmark::State &state)
+{
+    for (auto _ : state) {
+        qv::data::RecordsetPtr rows = detailRows();
+        state.counters["rows"] = rows ? rows->recordCount() : 0;
+    }
+}
+BENCHMARK(BM_Query)->Unit(benchmark::kMillisecond);
+
+void BM_Layout(benchmark::State &state)
+{
+    const qv::data::RecordsetPtr rows = detailRows();
+    for (auto _ : state) {
+        qv::report::LayoutPtr layout = runLayout(rows);
+        state.counters["pages"] = layout->pages()->count();
+    }
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
+
+void BM_Export(benchmark::State &state)
+{
+    QTemporaryDir out;
+    const qv::report::LayoutPtr layout = runLayout(detailRows());
+    qv::report::ExporterPtr pdf = qv::report::Exporter::create(QStringLiteral("pdf"));
+    pdf->fileName = out.filePath(QStringLiteral("RC04R11.pdf"));
+    for (auto _ : state)
+        pdf->exportPages(*layout->pages());
+}
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+
+void BM_WholeRequest(benchmark::State &state)
+{
+    QTemporaryDir out;
+    auto ui = std::make_unique<qv::ui::UnattendedUi>();
+    ui->folder = out.path();
+    qv::ui::UiServices::install(std::move(ui));
+    for (auto _ : state) {
+        qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
+        entry->set(QStringLiteral("ObjectName"), QStringLiteral("C04R11"));
+        entry->set(QStringLiteral("ExportFormat"), 2);
+        entry->set(QStringLiteral("PaperSize"), 9);
+        entry->set(QStringLiteral("PaperOrientation"), 2);
+        entry->set(QStringLiteral("ReportFilter"),
+                   QStringLiteral("AuditoriaId = '%1' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0")
+                       .arg(AuditId));
+        entry->call(QStringLiteral("Build"));
+    }
+}
+BENCHMARK(BM_WholeRequest)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUOVANT_DB"))
+        qputenv("QUOVANT_DB", AUDIT_BENCH_DB);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
