@@ -58,6 +58,7 @@ TEST(AuditQueries, RiskList)
         {"never loaded", QString(), std::nullopt},
         {"junk dropped", QStringLiteral("(1,2) Or 1=1 --"), QStringLiteral("(1)")},
         {"only junk", QStringLiteral("(x'y)"), std::nullopt},
+        {"the settings' list of no risk", QStringLiteral("(Null)"), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
