@@ -1,6 +1,7 @@
 -- Schema of the suite's audit database as the modules read and write it.
 -- Text columns compare without regard to case (collation QV, registered by
--- the data layer); dates are stored as 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss'.
+-- the data layer); dates are stored as 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss'
+-- in columns of type DateTimeText, whose text affinity keeps them text.
 
 -- Settings ----------------------------------------------------------------
 Create Table AplicationParameters (
@@ -211,11 +212,11 @@ Create Table AuditoriasHeader (
   EjercicioId           Integer,
   TipoAuditoriaId       Integer Not Null,
   EstadoId              Integer Not Null,
-  FechaInforme          DateTime,
-  FechaEstimadaIni      DateTime,
-  FechaEstimadaFin      DateTime,
-  FechaRealIni          DateTime,
-  FechaRealFin          DateTime,
+  FechaInforme          DateTimeText,
+  FechaEstimadaIni      DateTimeText,
+  FechaEstimadaFin      DateTimeText,
+  FechaRealIni          DateTimeText,
+  FechaRealFin          DateTimeText,
   ObjetivoAuditoria     Text Collate QV,
   AlcanceAuditoria      Text Collate QV,
   CosideracionAuditoria Text Collate QV,
@@ -223,8 +224,8 @@ Create Table AuditoriasHeader (
   ObservacionAuditoria  Text Collate QV,
   ComentarioAuditoria   Text Collate QV,
   Usuario               Text Collate QV,
-  FechaAlta             DateTime,
-  FechaModificacion     DateTime
+  FechaAlta             DateTimeText,
+  FechaModificacion     DateTimeText
 );
 
 Create Table AuditoriasAuditados (
@@ -249,8 +250,8 @@ Create Table AuditoriasEventos (
   AuditoriaId     Text Collate QV Not Null,
   EventoId        Integer Not Null,
   Evento          Text Collate QV,
-  FechaEstimada   DateTime,
-  FechaReal       DateTime,
+  FechaEstimada   DateTimeText,
+  FechaReal       DateTimeText,
   Cumplido        Integer Not Null Default 0,
   Primary Key (AuditoriaId, EventoId)
 );
@@ -330,8 +331,8 @@ Create Table AuditoriasObservaciones (
   ComentarioAuditor  Text Collate QV,
   Consecuencia       Text Collate QV,
   ComentarioAuditado Text Collate QV,
-  CorreccionEstimada DateTime,
-  CorreccionReal     DateTime,
+  CorreccionEstimada DateTimeText,
+  CorreccionReal     DateTimeText,
   RiesgoId           Integer,
   PrioridadId        Integer,
   Valor              Real,
@@ -376,7 +377,7 @@ Create Table ObservacionesSeguimiento (
   ObservacionSeguimientoNumero Text Collate QV,
   AuditoriaId         Text Collate QV,
   Auditoria           Text Collate QV,
-  AuditoriaFecha      DateTime,
+  AuditoriaFecha      DateTimeText,
   EntidadId           Integer,
   SucursalId          Integer,
   EjercicioId         Integer,
@@ -395,8 +396,8 @@ Create Table ObservacionesSeguimiento (
   RiesgoId            Integer,
   PrioridadId         Integer,
   FResolucionId       Integer,
-  CorreccionEstimada  DateTime,
-  CorreccionReal      DateTime,
+  CorreccionEstimada  DateTimeText,
+  CorreccionReal      DateTimeText,
   AuditorId           Text Collate QV,
   AuditadoId          Text Collate QV,
   GerenciaId          Integer,
@@ -406,8 +407,8 @@ Create Table ObservacionesSeguimiento (
   EstadoId            Integer,
   IsEnabled           Integer Not Null Default 1,
   Usuario             Text Collate QV,
-  FechaAlta           DateTime,
-  FechaModificacion   DateTime
+  FechaAlta           DateTimeText,
+  FechaModificacion   DateTimeText
 );
 
 Create Table ObservacionesSeguimientoHistorico (
@@ -417,7 +418,7 @@ Create Table ObservacionesSeguimientoHistorico (
   ObservacionSeguimientoNumero Text Collate QV,
   AuditoriaId         Text Collate QV,
   Auditoria           Text Collate QV,
-  AuditoriaFecha      DateTime,
+  AuditoriaFecha      DateTimeText,
   EntidadId           Integer,
   SucursalId          Integer,
   EjercicioId         Integer,
@@ -436,8 +437,8 @@ Create Table ObservacionesSeguimientoHistorico (
   RiesgoId            Integer,
   PrioridadId         Integer,
   FResolucionId       Integer,
-  CorreccionEstimada  DateTime,
-  CorreccionReal      DateTime,
+  CorreccionEstimada  DateTimeText,
+  CorreccionReal      DateTimeText,
   AuditorId           Text Collate QV,
   AuditadoId          Text Collate QV,
   GerenciaId          Integer,
@@ -447,8 +448,8 @@ Create Table ObservacionesSeguimientoHistorico (
   EstadoId            Integer,
   IsEnabled           Integer,
   Usuario             Text Collate QV,
-  FechaAlta           DateTime,
-  FechaModificacion   DateTime
+  FechaAlta           DateTimeText,
+  FechaModificacion   DateTimeText
 );
 Create Index ObservacionesSeguimientoHistoricoObservacion
   On ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId);
@@ -471,7 +472,7 @@ Create Table ObservacionesSeguimientoAcciones (
   Accion          Text Collate QV,
   Comentario      Text Collate QV,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
+  FechaAlta       DateTimeText,
   Primary Key (ObservacionSeguimientoId, AccionId)
 );
 
@@ -482,8 +483,8 @@ Create Table ObservacionesSeguimientoRecomendaciones (
   Recomendacion   Text Collate QV,
   RecomendacionRTF Text Collate QV,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (ObservacionSeguimientoId, RecomendacionId)
 );
 
@@ -494,8 +495,8 @@ Create Table ObservacionesSeguimientoRiesgos (
   Comentario      Text Collate QV,
   ComentarioRTF   Text Collate QV,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (ObservacionSeguimientoId, TipoRiesgoId)
 );
 
@@ -507,11 +508,11 @@ Create Table ObservacionesSeguimientoPedidos (
   PedidoRTF       Text Collate QV,
   Respuesta       Text Collate QV,
   RespuestaRTF    Text Collate QV,
-  FechaPedido     DateTime,
-  FechaRespuesta  DateTime,
+  FechaPedido     DateTimeText,
+  FechaRespuesta  DateTimeText,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (ObservacionSeguimientoId, PedidoId)
 );
 
@@ -523,8 +524,8 @@ Create Table ObservacionesSeguimientoAtributos (
   Atributo010 Text Collate QV,
   IsEnabled       Integer Not Null Default 1,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText
 );
 
 -- Data dictionary -------------------------------------------------------------

@@ -212,3 +212,44 @@ TEST_F(ReportQueries, DetailedObservationReports)
 }
 
 } // namespace
+
+#include "../tools/Generator.h"
+#include "data/SqliteConnection.h"
+
+#include <QFile>
+
+namespace {
+
+// The large-database generator: its audits answer the analytic query as
+// the demo ones do, with the requested number of observations.
+TEST(Generator, BuildsAuditsWithTheRequestedObservations)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gen.sqlite"));
+    {
+        SqliteConnection db;
+        ASSERT_TRUE(db.open(path, true));
+        for (const char *script : {"/db/schema.sql", "/db/codes.sql"}) {
+            QFile f(QStringLiteral(QUOVANT_SOURCE_DIR) + QLatin1String(script));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(db.exec(QString::fromUtf8(f.readAll()))) << db.lastError().toStdString();
+        }
+        GeneratorOptions options;
+        options.audits = 3;
+        options.observationsPerAudit = 40;
+        QString error;
+        ASSERT_TRUE(generateAudits(db, options, &error)) << error.toStdString();
+    }
+    qputenv("QUOVANT_DB", path.toUtf8());
+    KDProcedure proc;
+    auto count = proc.getData(QStringLiteral("Quovant"), QStringLiteral("Select Count(*) As N , Count(Distinct AuditoriaId) As A From AuditoriasObservaciones"), Variant(), 1);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->value(QStringLiteral("N")).toInt(), 120);
+    EXPECT_EQ(count->value(QStringLiteral("A")).toInt(), 3);
+    auto detail = proc.getData(QStringLiteral("Quovant"), analyticDetail(QStringLiteral("G000002"), QStringLiteral("(1,2,3)")), Variant(), 1);
+    ASSERT_TRUE(detail) << proc.errDescription().toStdString();
+    EXPECT_GT(detail->recordCount(), 10);
+    qunsetenv("QUOVANT_DB");
+}
+
+} // namespace
