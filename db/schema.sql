@@ -223,6 +223,7 @@ Create Table AuditoriasHeader (
   PlanAccionAuditoria   Text Collate QV,
   ObservacionAuditoria  Text Collate QV,
   ComentarioAuditoria   Text Collate QV,
+  IsEnabled             Integer Not Null Default 1,
   Usuario               Text Collate QV,
   FechaAlta             DateTimeText,
   FechaModificacion     DateTimeText
@@ -253,6 +254,9 @@ Create Table AuditoriasEventos (
   FechaEstimada   DateTimeText,
   FechaReal       DateTimeText,
   Cumplido        Integer Not Null Default 0,
+  Comentarios     Text Collate QV,
+  Usuario         Text Collate QV,
+  IsEnabled       Integer Not Null Default 1,
   Primary Key (AuditoriaId, EventoId)
 );
 
@@ -313,9 +317,11 @@ Create Table AuditoriasTareasPacks (
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
-  PackId          Integer Not Null,
-  Pack            Text Collate QV,
-  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, PackId)
+  Pack01          Text Collate QV,
+  Pack02          Text Collate QV,
+  Pack03          Text Collate QV,
+  Pack04          Text Collate QV,
+  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
 Create Table AuditoriasObservaciones (
@@ -351,9 +357,11 @@ Create Table AuditoriasObservacionesPacks (
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
   ObservacionId   Integer Not Null,
-  PackId          Integer Not Null,
-  Pack            Text Collate QV,
-  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, PackId)
+  Pack01          Text Collate QV,
+  Pack02          Text Collate QV,
+  Pack03          Text Collate QV,
+  Pack04          Text Collate QV,
+  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId)
 );
 
 Create Table AuditoriasRecomendaciones (
@@ -531,9 +539,7 @@ Create Table ObservacionesSeguimientoAtributos (
 -- Data dictionary -------------------------------------------------------------
 Create Table DictionaryTables (
   TableName       Text Collate QV Not Null Primary Key,
-  TableCaption    Text Collate QV,
   SearchString    Text Collate QV,
-  OrderSentence   Text Collate QV,
   IsEnabled       Integer Not Null Default 1
 );
 
@@ -545,37 +551,45 @@ Create Table DictionaryFields (
   ToolTipText     Text Collate QV,
   DefaultValue    Text Collate QV,
   ScreenType      Text Collate QV,
-  ScreenWidth     Integer,
   RelationSentence Text Collate QV,
   SQLDataType     Integer,
   Alignment       Integer,
   ColumnWidth     Integer,
   Length          Integer,
-  AllowAutoFill   Integer,
-  ForeColor       Integer,
-  BackColor       Integer,
+  IsPrimaryKey    Integer Not Null Default 0,
+  IsNullable      Integer Not Null Default 0,
   IsEnabled       Integer Not Null Default 1,
   IsVisible       Integer Not Null Default 1,
-  IsSearchable    Integer Not Null Default 0,
   Primary Key (TableName, FieldId)
 );
 
 Create Table DictionaryAtributos (
   TableName       Text Collate QV Not Null,
-  AtributoId      Integer Not Null,
-  Atributo        Text Collate QV Not Null,
+  ColId           Integer Not Null,
+  FieldName       Text Collate QV Not Null,
+  FieldCaption    Text Collate QV,
   ScreenType      Text Collate QV,
-  RelationSentence Text Collate QV,
   Length          Integer,
+  ScreenWidth     Integer,
+  AllowAutoFill   Integer,
+  RelationSentence Text Collate QV,
+  IsVisible       Integer Not Null Default 1,
   IsEnabled       Integer Not Null Default 1,
-  Primary Key (TableName, AtributoId)
+  Primary Key (TableName, ColId)
 );
 
 -- Rating models and audit ratings ------------------------------------------------
+-- A model weighs each level of the plan by a formula text; an audit's rating
+-- keeps the formula applied and the adjusted rating at each level.
 Create Table ModelosCalificacionHeader (
   ModeloId        Integer Not Null Primary Key,
   Modelo          Text Collate QV Not Null,
+  TipoMetodoId    Integer Not Null Default 1,
   PlanId          Integer,
+  EjercicioId     Integer,
+  EntidadId       Integer,
+  TipoAuditoriaId Integer,
+  Formula         Text Collate QV,
   Descripcion     Text Collate QV,
   IsEnabled       Integer Not Null Default 1
 );
@@ -593,7 +607,7 @@ Create Table ModelosCalificacionCiclos (
   ModeloId        Integer Not Null,
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId)
 );
 
@@ -602,7 +616,7 @@ Create Table ModelosCalificacionProcesos (
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId, ProcesoId)
 );
 
@@ -612,7 +626,7 @@ Create Table ModelosCalificacionObjetivos (
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId, ProcesoId, ObjetivoId)
 );
 
@@ -623,23 +637,26 @@ Create Table ModelosCalificacionTareas (
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
 Create Table CalificacionesHeader (
   AuditoriaId     Text Collate QV Not Null Primary Key,
   ModeloId        Integer,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
+  Observaciones   Text Collate QV,
   Calificacion    Text Collate QV,
-  Comentario      Text Collate QV
+  Conclusion      Text Collate QV
 );
 
 Create Table CalificacionesCiclos (
   AuditoriaId     Text Collate QV Not Null,
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId)
 );
 
@@ -648,7 +665,8 @@ Create Table CalificacionesProcesos (
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId)
 );
 
@@ -658,7 +676,8 @@ Create Table CalificacionesObjetivos (
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId)
 );
 
@@ -669,7 +688,8 @@ Create Table CalificacionesTareas (
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 

@@ -5,6 +5,7 @@
 
 #include "data/DatabaseLocator.h"
 #include "data/SqlQuote.h"
+#include "data/SqliteConnection.h"
 
 #include "automation/ClassRegistry.h"
 #include "system/SettingsStore.h"
@@ -291,6 +292,62 @@ TEST(SqlCommand, FailureGivesTheErrorAndNonZero)
     qunsetenv("QUOVANT_DB");
     EXPECT_NE(rc, 0);
     EXPECT_TRUE(text.contains(QStringLiteral("NoExiste"))) << text.toStdString();
+}
+
+} // namespace
+
+#include "data/StoredProcedures.h"
+#include <sqlite3.h>
+
+namespace {
+
+// Every procedure body compiles against the demo schema, so a misspelt
+// column shows here and not at a user's save.
+TEST(ProcedureDefinitions, EveryBodyCompilesAgainstTheSchema)
+{
+    QString error;
+    StoredProcedures procs;
+    ASSERT_TRUE(procs.load(QStringLiteral(QUOVANT_SOURCE_DIR "/db/procedures.sql"), &error)) << error.toStdString();
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(demoDatabase()));
+    const QStringList names = {
+        QStringLiteral("ObservacionesSeguimiento_Add"), QStringLiteral("ObservacionesSeguimiento_Update"),
+        QStringLiteral("ObservacionesSeguimientoHistorico_Add"), QStringLiteral("ObservacionesSeguimientoAcciones_Add"),
+        QStringLiteral("ObservacionesSeguimientoRecomendaciones_Add"), QStringLiteral("ObservacionesSeguimientoRecomendaciones_Update"),
+        QStringLiteral("ObservacionesSeguimientoRiesgos_Add"), QStringLiteral("ObservacionesSeguimientoRiesgos_Update"),
+        QStringLiteral("ObservacionesSeguimientoPedidos_Add"), QStringLiteral("ObservacionesSeguimientoPedidos_Update"),
+        QStringLiteral("ObservacionesSeguimientoAtributos_Add"), QStringLiteral("ObservacionesSeguimientoAtributos_Update"),
+        QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"), QStringLiteral("V_Informe0662")};
+    const QMap<QString, int> counts = {
+        {QStringLiteral("ObservacionesSeguimiento_Add"), 35}, {QStringLiteral("ObservacionesSeguimiento_Update"), 35},
+        {QStringLiteral("ObservacionesSeguimientoHistorico_Add"), 37}, {QStringLiteral("ObservacionesSeguimientoPedidos_Add"), 9},
+        {QStringLiteral("ObservacionesSeguimientoPedidos_Update"), 9}, {QStringLiteral("ObservacionesSeguimientoAtributos_Add"), 14},
+        {QStringLiteral("ObservacionesSeguimientoRiesgos_Add"), 6}, {QStringLiteral("V_Informe0662"), 3}};
+    for (const QString &name : names) {
+        const QList<StoredProcedure> defs = procs.find(name);
+        ASSERT_FALSE(defs.isEmpty()) << name.toStdString();
+        for (const StoredProcedure &p : defs) {
+            if (counts.contains(name))
+                EXPECT_EQ(p.parameters.size(), counts[name]) << name.toStdString();
+            const QByteArray body = p.body.toUtf8();
+            const char *tail = body.constData();
+            while (*tail) {
+                sqlite3_stmt *st = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(db.handle(), tail, -1, &st, &tail), SQLITE_OK)
+                    << name.toStdString() << ": " << sqlite3_errmsg(db.handle());
+                sqlite3_finalize(st);
+            }
+        }
+    }
+    EXPECT_EQ(procs.find(QStringLiteral("ObservacionesSeguimientoAcciones_Add")).size(), 2);
+}
+
+TEST(ProcedureDefinitions, MalformedHeaderIsReportedWithItsLine)
+{
+    StoredProcedures procs;
+    QString error;
+    EXPECT_FALSE(procs.parse(QStringLiteral("-- @procedure Bien(A)\nSelect :A;\n-- @procedure Mal(A\nSelect 1;\n"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("3"))) << error.toStdString();
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 //   qvdb build OUT.sqlite script.sql...
 //   qvdb generate OUT.sqlite --audits N --observations M script.sql...
 //   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
+//   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
 #include "Generator.h"
 
+#include "data/KDProcedure.h"
 #include "data/SqliteConnection.h"
 #include "data/SqlTranslator.h"
 
@@ -34,6 +36,15 @@ int main(int argc, char **argv)
         if (!t.ok)
             return fail(t.error);
         QTextStream(stdout) << t.sql << Qt::endl;
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("check")) {
+        qputenv("QUOVANT_DB", args[1].toUtf8());
+        KDProcedure proc;
+        auto rs = proc.getData(QStringLiteral("Quovant"), args[2], qv::Variant(), KDProcedure::CommandText);
+        if (proc.lastCallFailed())
+            return fail(proc.errDescription());
+        QTextStream(stdout) << (rs ? rs->recordCount() : 0) << " rows" << Qt::endl;
         return 0;
     }
     if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
