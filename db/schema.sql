@@ -693,7 +693,8 @@ Create Table CalificacionesTareas (
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
--- Auditors of every audit with their employee and function.
+-- One row per audit with its auditors' names in listing order.
 Create View V_AuditoriasAuditores As
-  Select A.AuditoriaId, A.AuditorId, A.Auditor, A.FuncionId, A.OrdenId, B.Funcion, B.NivelId
-  From AuditoriasAuditores A Left Join Funciones B On A.FuncionId = B.FuncionId;
+  Select AuditoriaId, Group_Concat(Auditor, ' - ') As Auditores
+  From (Select AuditoriaId, Auditor From AuditoriasAuditores Order By AuditoriaId, OrdenId)
+  Group By AuditoriaId;

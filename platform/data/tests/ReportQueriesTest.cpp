@@ -144,6 +144,31 @@ TEST_F(ReportQueries, AnalyticDetailListsOnlyPendingObservationsOfTheListedRisks
     EXPECT_FALSE(m_proc->lastCallFailed()) << "an audit without observations is empty, not a failure";
 }
 
+TEST_F(ReportQueries, AnalyticAcrossAuditsWithAuditorsAndDelivery)
+{
+    const QString inner = QStringLiteral("Select J.EntidadId , J.Entidad , J.EjercicioId , A.AuditoriaId , J.AuditoriaNumero , J.Auditoria , A.PlanId , A.CicloId , A.Ciclo , B.ProcesoId , B.Proceso , C.ObjetivoId , C.Objetivo , C.Descripcion As DescripcionObjetivo , C.Alcance As AlcanceObjetivo , D.TareaId , D.Tarea , D.Descripcion As DescripcionTarea , D.TareasAdicionales , D.TareasNoRealizadas , D.Alcance As AlcanceTarea , D.Soporte As SoporteTarea , E.AuditadoId , Coalesce(G.Auditado,'') As Auditado , F.GerenciaId , Coalesce(H.Gerencia,'') As Gerencia , E.ObservacionId , E.Observacion , Convert(VarChar(2000),E.Descripcion)+'")
+        + kCrLf + kCrLf
+        + QStringLiteral("'+Convert(VarChar(2000),E.ComentarioAuditor) As ObservacionDescripcion , E.Consecuencia , E.RiesgoId , Coalesce(I.Riesgo,'') As Riesgo , ") + kCrLf
+        + QStringLiteral("Substring(Coalesce(I.Riesgo,'N'),1,1)+' - '+Coalesce(Convert(Varchar,E.PrioridadId),'0') As RiesgoPrioridad , E.PrioridadId , E.ComentarioAuditado , E.TipoObservacionId , Coalesce(F.RecomendacionId,0) As RecomendacionId , Coalesce(Convert(VarChar(2000),F.Recomendacion),'ATENCIÓN FALTA RECOMENDACIÓN') As Recomendacion , K.Auditores , Coalesce(L.FechaReal,Convert(DateTime,'1900-01-01')) As FechaEntrega ") + kCrLf
+        + QStringLiteral("From ( Select A.* , B.Entidad , C.Sucursal , B.Logo , D.TipoAuditoria , E.Estado From AuditoriasHeader A Inner Join Entidades B On A.EntidadId = B.EntidadId Left Join EntidadesSucursales C On A.EntidadId = C.EntidadId And A.SucursalId = C.SucursalId Inner Join TipoAuditorias D On A.TipoAuditoriaId = D.TipoAuditoriaId Left Join TipoEstadosAuditorias E On A.EstadoId = E.EstadoId ) J Inner Join AuditoriasCiclos A On J.AuditoriaId = A.AuditoriaId ") + kCrLf
+        + QStringLiteral("Inner Join AuditoriasProcesos B On A.AuditoriaId = B.AuditoriaId And A.PlanId = B.PlanId And A.CicloId = B.CicloId Inner Join AuditoriasObjetivos C On B.AuditoriaId = C.AuditoriaId And B.PlanId = C.PlanId And B.CicloId = C.CicloId And B.ProcesoId = C.ProcesoId Inner Join AuditoriasTareas D On C.AuditoriaId = D.AuditoriaId And C.PlanId = D.PlanId And C.CicloId = D.CicloId And C.ProcesoId = D.ProcesoId And C.ObjetivoId = D.ObjetivoId Inner Join AuditoriasObservaciones E On D.AuditoriaId = E.AuditoriaId And D.PlanId = E.PlanId And D.CicloId = E.CicloId And D.ProcesoId = E.ProcesoId And D.ObjetivoId = E.ObjetivoId And D.TareaId = E.TareaId ") + kCrLf
+        + QStringLiteral("Left Join ( Select * From AuditoriasRecomendaciones Where IsEnabled = 1 ) F On E.AuditoriaId = F.AuditoriaId And E.PlanId = F.PlanId And E.CicloId = F.CicloId And E.ProcesoId = F.ProcesoId And E.ObjetivoId = F.ObjetivoId And E.TareaId = F.TareaId And E.ObservacionId = F.ObservacionId Left Join AuditoriasAuditados G On E.AuditoriaId = G.AuditoriaId And E.AuditadoId = G.AuditadoId Left Join Gerencias H On F.GerenciaId = H.GerenciaId Left Join Riesgos I On E.RiesgoId = I.RiesgoId ") + kCrLf
+        + QStringLiteral("Left Join V_AuditoriasAuditores K On A.AuditoriaId = K.AuditoriaId ") + kCrLf
+        + QStringLiteral("Left Join ( Select * From AuditoriasEventos Where EventoId = 4 And Cumplido = 1 ) L On A.AuditoriaId = L.AuditoriaId ") + kCrLf
+        + QStringLiteral("Where E.IsEnabled = 1 And E.IsActive = 1 And Year(E.CorreccionReal) < 2000 And E.RiesgoId In (1,2,3)");
+    const QString text = QStringLiteral("Select * From ( ") + inner + QStringLiteral(" ) A Where ") + QStringLiteral("EntidadId = 1 And EjercicioId = 2009")
+        + QStringLiteral(" Order By AuditoriaNumero , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId , AuditadoId , GerenciaId , RiesgoId , PrioridadId , ObservacionId , RecomendacionId");
+    RecordsetPtr rs = query(text);
+    ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
+    EXPECT_EQ(rs->recordCount(), 6 + 2 + 1);
+    EXPECT_EQ(rs->value(QStringLiteral("Auditores")).toString(), QStringLiteral("Ricardo Núñez - Laura Giménez - Tomás Ibáñez"));
+    EXPECT_EQ(rs->value(QStringLiteral("FechaEntrega")).toDateTime().date(), QDate(2009, 3, 23));
+    rs->moveLast();
+    // The planned audit has no delivery event yet.
+    EXPECT_EQ(rs->value(QStringLiteral("AuditoriaId")).toString(), QStringLiteral("2009004"));
+    EXPECT_EQ(rs->value(QStringLiteral("FechaEntrega")).toDateTime().date(), QDate(1900, 1, 1));
+}
+
 TEST_F(ReportQueries, AnalyticDetailWithAnEmptyRiskListFails)
 {
     EXPECT_FALSE(query(analyticDetail(QStringLiteral("2009001"), QStringLiteral("()"))));
