@@ -65,6 +65,13 @@ TEST_F(RecordsetByName, FieldsByNameAnyCaseAndByPosition)
     EXPECT_THROW(field(rs, QStringLiteral("NoExiste")), AutomationError);
 }
 
+TEST_F(RecordsetByName, DuplicateColumnNameAnswersWithTheFirst)
+{
+    ObjectPtr rs = open(QStringLiteral("Select A.* , B.* From AuditoriasAuditores A Inner Join AuditoriasAuditados B On A.AuditoriaId = B.AuditoriaId Where A.AuditorId = 'A004' And B.AuditadoId = 'E400'"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(field(rs, QStringLiteral("FuncionId")).toInt(), 4); // the auditor's, not the auditee's 3
+}
+
 TEST_F(RecordsetByName, FilterNarrowsCountAndEmptyTextRemovesIt)
 {
     ObjectPtr rs = open(QStringLiteral("Select ObservacionSeguimientoId , RiesgoId , FResolucionId , DateDiff(dd, CorreccionEstimada, '2009-06-30') As DiasAtraso From ObservacionesSeguimiento"));
