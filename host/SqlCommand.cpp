@@ -53,13 +53,13 @@ int runSqlCommand(const QStringList &args)
         return 2;
     }
     qv::data::KDProcedure proc;
-    auto rs = proc.getData(app, query, qv::Variant::null(), qv::data::KDProcedure::CommandText);
-    if (proc.lastCallFailed()) {
+    auto rs = proc.fetch(app, query, qv::Variant::null(), qv::data::KDProcedure::CommandText);
+    if (!rs) {
         err << proc.errDescription() << Qt::endl;
         return 1;
     }
-    if (!rs)
-        return 0; // no rows: nothing to print, not a failure
+    if (rs->fieldCount() == 0)
+        return 0; // a statement that returns no columns
     QStringList header;
     for (int c = 0; c < rs->fieldCount(); ++c)
         header << rs->fieldName(c);

@@ -75,11 +75,18 @@ bool KDProcedure::connect(const QString &appKey)
 std::shared_ptr<ClientRecordset> KDProcedure::getData(const QString &appKey, const QString &command,
                                                       const Variant &parameters, int commandType)
 {
+    auto rs = fetch(appKey, command, parameters, commandType);
+    return rs && rs->recordCount() > 0 ? rs : nullptr;
+}
+
+std::shared_ptr<ClientRecordset> KDProcedure::fetch(const QString &appKey, const QString &command,
+                                                    const Variant &parameters, int commandType)
+{
     std::shared_ptr<ClientRecordset> rs;
     if (!run(appKey, command, parameters, commandType, &rs))
         return nullptr;
-    if (!rs || rs->recordCount() == 0)
-        return nullptr;
+    if (!rs) // a statement without columns
+        rs = std::make_shared<ClientRecordset>(QList<RecordsetColumn>(), QList<QList<Variant>>());
     rs->moveFirst();
     return rs;
 }

@@ -283,6 +283,16 @@ TEST(SqlCommand, PrintsTabSeparatedRowsWithNull)
     EXPECT_EQ(text, QStringLiteral("RiesgoId\tRiesgo\tNada\n1\tAlto\tNULL\n2\tMedio\tNULL\n"));
 }
 
+TEST(SqlCommand, EmptyResultPrintsItsHeader)
+{
+    Capture out(stdout);
+    const int rc = runSqlCommand({QStringLiteral("--db"), demoDatabase(), QStringLiteral("Select Riesgo From Riesgos Where RiesgoId = 99")});
+    const QString text = out.finish();
+    qunsetenv("QUOVANT_DB");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(text, QStringLiteral("Riesgo\n"));
+}
+
 TEST(SqlCommand, FailureGivesTheErrorAndNonZero)
 {
     Capture err(stderr);
