@@ -236,7 +236,7 @@ void CMail::runSend()
         }
         if (host.LoginOffered) {
             status(QStringLiteral("Sending Login Authentication..."));
-            host.sendLine(QStringLiteral("AUTH Login"));
+            host.sendLine(QStringLiteral("AUTH LOGIN")); // mechanism names are upper case
             WaitFor(host.LoginAccepted, 5);
             const bool accepted = host.LoginAccepted;
             if (host.failurePending())
