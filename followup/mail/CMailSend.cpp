@@ -44,7 +44,8 @@ public:
                 m_mail->ReportTimeout();
                 return false;
             }
-            QThread::msleep(1);
+            if (alive())
+                m_mail->m_host->idle(kWaitStepMs);
         }
         return alive();
     }
@@ -116,7 +117,7 @@ bool CMail::WaitFor(const bool &flag, int seconds)
         // A reply can no longer come once the server has closed.
         if (!connecting && m_host->state() == SmtpConnection::Closed)
             break;
-        QThread::msleep(kWaitStepMs);
+        m_host->idle(kWaitStepMs);
     }
     return flag;
 }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <cmath>
@@ -71,6 +72,20 @@ void SmtpConnection::sendBytes(const QByteArray &bytes)
 }
 
 qint64 SmtpConnection::bytesToWrite() const { return m_socket->bytesToWrite(); }
+
+void SmtpConnection::idle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    bool progressed = false;
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        progressed = m_socket->bytesToWrite() > 0 ? m_socket->waitForBytesWritten(ms)
+                                                  : m_socket->waitForReadyRead(ms);
+    }
+    const qint64 left = ms - timer.elapsed();
+    if (!progressed && left > 0)
+        QThread::msleep(quint64(left));
+}
 
 void SmtpConnection::close()
 {
@@ -157,6 +172,9 @@ void SmtpConnection::onError()
         Connected = false;
         return;
     }
+    // A wait step that saw nothing is no failure: the dialogue keeps its own time.
+    if (m_socket->error() == QAbstractSocket::SocketTimeoutError)
+        return;
     m_errors << m_socket->errorString();
 }
 

@@ -44,6 +44,9 @@ public:
     void sendLine(const QString &text);
     void sendBytes(const QByteArray &bytes);
     qint64 bytesToWrite() const;
+    // One wait step of at most `ms` milliseconds: ends early when the socket
+    // has written or received something.
+    void idle(int ms);
     // Closes, waiting for the socket to report closed (bounded).
     void close();
 

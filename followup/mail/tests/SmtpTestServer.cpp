@@ -11,11 +11,20 @@
 #include <QTimer>
 
 SmtpTestServer::SmtpTestServer(const QString &user, const QString &password)
+    : SmtpTestServer(user, password, false)
+{
+}
+
+SmtpTestServer *SmtpTestServer::discarding() { return new SmtpTestServer({}, {}, true); }
+
+SmtpTestServer::SmtpTestServer(const QString &user, const QString &password, bool discard)
 {
     QStringList args{QStringLiteral(MAIL_TEST_DIR "/smtp_server.py"), QStringLiteral("--folder"),
                      m_folder.path()};
     if (!user.isEmpty())
         args << QStringLiteral("--user") << user << QStringLiteral("--password") << password;
+    if (discard)
+        args << QStringLiteral("--discard");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(10000)) {

@@ -17,6 +17,8 @@ class SmtpTestServer
 public:
     // With a user, the server requires AUTH LOGIN with that user and password.
     explicit SmtpTestServer(const QString &user = {}, const QString &password = {});
+    // A server that accepts every message and keeps none (benchmarks).
+    static SmtpTestServer *discarding();
     ~SmtpTestServer();
 
     bool isRunning() const { return m_port != 0; }
@@ -27,6 +29,7 @@ public:
     QByteArray rawMessage(int index) const; // 1-based, the bytes as received
 
 private:
+    SmtpTestServer(const QString &user, const QString &password, bool discard);
     QTemporaryDir m_folder;
     QProcess m_process;
     quint16 m_port = 0;

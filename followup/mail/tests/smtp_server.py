@@ -23,12 +23,15 @@ class Server(SMTP):
 
 
 class Handler:
-    def __init__(self, folder):
+    def __init__(self, folder, discard):
         self.folder = folder
+        self.discard = discard
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
+        if self.discard:
+            return "250 OK"
         stem = os.path.join(self.folder, "msg-%d" % self.count)
         data = envelope.original_content
         with open(stem + ".eml", "wb") as f:
@@ -72,6 +75,7 @@ def main():
     ap.add_argument("--folder", required=True)
     ap.add_argument("--user")
     ap.add_argument("--password")
+    ap.add_argument("--discard", action="store_true", help="accept messages without keeping them")
     args = ap.parse_args()
 
     def authenticate(server, session, envelope, mechanism, auth_data):
@@ -81,7 +85,7 @@ def main():
         # Not handled: the server answers 535 itself on a failure.
         return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
 
-    handler = Handler(args.folder)
+    handler = Handler(args.folder, args.discard)
     kwargs = {}
     if args.user is not None:
         kwargs = dict(authenticator=authenticate, auth_required=True, auth_require_tls=False)
