@@ -10,7 +10,6 @@
 #include <memory>
 
 class SmtpConnection;
-class MailSink;
 
 class CMail : public qv::Object
 {

@@ -34,8 +34,12 @@ bool isAscii(const QString &text)
 
 QString displayName(const QString &name)
 {
-    if (isAscii(name))
-        return QLatin1Char('"') + name + QLatin1Char('"');
+    if (isAscii(name)) {
+        // A quote inside the name must not close the quoted text early.
+        QString escaped = name;
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return QLatin1Char('"') + escaped + QLatin1Char('"');
+    }
     return MimeComposer::EncodeHeaderText(name);
 }
 

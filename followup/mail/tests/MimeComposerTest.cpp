@@ -137,6 +137,21 @@ TEST(MimeComposerGolden, UuencodedAttachment)
     EXPECT_EQ(sink.statuses, QStringList{QStringLiteral("Sending Attachment, anexo.bin...")});
 }
 
+TEST(MimeComposer, BodyOutsideLatin1IsSentAsUtf8)
+{
+    MailMessage m = baseMessage();
+    m.message = QStringLiteral("Multa de 100 € por demora");
+    const QByteArray text = compose(m, QStringLiteral("d"));
+    EXPECT_TRUE(text.contains("charset=\"utf-8\"\r\nContent-Transfer-Encoding: 8bit\r\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("100 € por").toUtf8()));
+}
+
+TEST(MimeComposer, QuotesInsideNamesAreEscaped)
+{
+    EXPECT_EQ(MimeComposer::RecipientHeader(QStringLiteral("a@b.com"), QStringLiteral("Ana \"la jefa\"")),
+              QStringLiteral("\"Ana \\\"la jefa\\\"\" <a@b.com>"));
+}
+
 TEST(MimeComposer, ZeroByteAttachmentHasHeadersAndNoData)
 {
     QTemporaryDir dir;
