@@ -237,6 +237,34 @@ TEST_F(SmtpDialogue, RepliesSplitOverPacketsOrJoinedInOne)
               QStringList{QStringLiteral("4.3.2 Servicio no disponible\r\n")});
 }
 
+TEST_F(SmtpDialogue, OldStyleAuthAnnouncementAddsTheAuthParameter)
+{
+    ScriptedServer server({"220 listo\r\n"}, [](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO"))
+            return {"250-hola\r\n250-AUTH=LOGIN\r\n250 AUTH LOGIN\r\n"};
+        if (line == "AUTH LOGIN")
+            return {"334 VXNlcm5hbWU6\r\n"};
+        if (line == "dXN1YXJpbw==")
+            return {"334 UGFzc3dvcmQ6\r\n"};
+        if (line == "Y2xhdmU=")
+            return {"235 2.7.0 ok\r\n"};
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == "." || line == "QUIT")
+            return {line == "QUIT" ? "221 chau\r\n" : "250 ok\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        return {};
+    });
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("UseAuthentication"), true);
+    mail->set(QStringLiteral("Username"), QStringLiteral("usuario"));
+    mail->set(QStringLiteral("Password"), QStringLiteral("clave"));
+    mail->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    EXPECT_TRUE(server.received().contains(
+        QByteArray("MAIL FROM: <auditor@banco.com> AUTH=auditor@banco.com")));
+}
+
 TEST_F(SmtpDialogue, UnansweredCommandTimesOutAndClosesWithQuit)
 {
     ScriptedServer mute({"220 listo\r\n"}, [](const QByteArray &) -> QList<QByteArray> { return {}; });
