@@ -12,7 +12,7 @@ Variant WindowObject::wrap(QWidget *widget)
 
 QWidget *WindowObject::widgetOf(const Variant &value)
 {
-    if (!value.isObject())
+    if (!value.isObject() || value.isBlank()) // "Nothing" holds no window
         return nullptr;
     const auto window = std::dynamic_pointer_cast<WindowObject>(value.toObject());
     return window ? window->widget() : nullptr;
