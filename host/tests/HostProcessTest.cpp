@@ -165,6 +165,15 @@ TEST(HostProgram, ErrorRaisedByBuildIsPrintedAndFails)
         << r.err.toStdString();
 }
 
+TEST(HostProgram, UnknownReportCodeIsPassedOnWithAWarning)
+{
+    // The module itself ignores codes outside its table; the host only warns.
+    const Outcome r = runQuovant({"report", "C99R99"}, BinDir + QStringLiteral("/quovant"), FakeModules);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("warning: 'C99R99' is not one of the report codes")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fake QvInformes: ObjectName = C99R99")));
+}
+
 TEST(HostProgram, MissingDatabaseIsRefusedBeforeTheModuleRuns)
 {
     const Outcome r = runQuovant({"report", "C04R01", "--db", "/nonexistent/quovant.sqlite"},
