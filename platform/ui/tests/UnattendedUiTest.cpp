@@ -148,3 +148,18 @@ TEST(BusyPointer, OneResetEndsAnyNumberOfBusyCalls)
     EXPECT_FALSE(BusyPointer::isBusy());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+TEST(UiServices, InteractiveModalPreviewHoldsTheCallerUntilClosed)
+{
+    UiServices::install(nullptr);
+    QWidget preview; // a plain window, not a dialog
+    bool closedByUser = false;
+    QTimer::singleShot(0, &preview, [&] {
+        closedByUser = true;
+        preview.close();
+    });
+    QTimer::singleShot(5000, &preview, &QWidget::hide); // never hang the suite
+    UiServices::instance().showPreview(&preview, QStringLiteral("Vista previa"), 1, true);
+    EXPECT_TRUE(closedByUser) << "returned before the preview was closed";
+    EXPECT_FALSE(preview.isVisible());
+}
