@@ -27,7 +27,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     resize(1024, 720);
 }
 
-MainWindow::~MainWindow() { closeAll(); }
+MainWindow::~MainWindow()
+{
+    // Normally closed already by closeEvent; on the way out nobody is left to tell.
+    try {
+        m_screens->close();
+        if (ObjectPtr last = std::move(m_report))
+            last->call(QStringLiteral("Kill"));
+    } catch (const AutomationError &) {
+    }
+}
 
 void MainWindow::buildMenus()
 {
