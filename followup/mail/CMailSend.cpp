@@ -328,7 +328,7 @@ qint64 CMail::EstimateSendSize() const
 {
     const auto len = [](const QString &s) { return qint64(s.size()); };
     const qsizetype at = m_From.indexOf(QLatin1Char('@'));
-    qint64 size = (at >= 0 ? len(m_From.mid(at + 1)) : 0) + 7;
+    qint64 size = len(at >= 0 ? m_From.mid(at + 1) : m_From) + 7; // the HELO domain
     size += len(m_From) + 12;
     if (m_UseAuthentication) {
         size += 22 + len(m_From);
