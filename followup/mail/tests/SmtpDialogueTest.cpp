@@ -265,6 +265,30 @@ TEST_F(SmtpDialogue, OldStyleAuthAnnouncementAddsTheAuthParameter)
         QByteArray("MAIL FROM: <auditor@banco.com> AUTH=auditor@banco.com")));
 }
 
+TEST_F(SmtpDialogue, LoginNotOfferedGoesOnWithoutAuth)
+{
+    ScriptedServer server({"220 listo\r\n"}, [](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO"))
+            return {"250-hola\r\n250 AUTH PLAIN LOGIN\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        if (line == "QUIT")
+            return {"221 chau\r\n"};
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == ".")
+            return {"250 ok\r\n"};
+        return {};
+    });
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("UseAuthentication"), true);
+    mail->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    EXPECT_EQ(named(events, QStringLiteral("Status")).value(2),
+              QStringLiteral("Login Not Supported by Host, Continuing..."));
+    for (const QByteArray &line : server.received())
+        EXPECT_FALSE(line.startsWith("AUTH")) << line.constData();
+}
+
 TEST_F(SmtpDialogue, UnansweredCommandTimesOutAndClosesWithQuit)
 {
     ScriptedServer mute({"220 listo\r\n"}, [](const QByteArray &) -> QList<QByteArray> { return {}; });
