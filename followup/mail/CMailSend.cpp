@@ -152,7 +152,11 @@ void CMail::ReportFailure()
         QString explanation;
         for (const QString &e : std::as_const(m_PendingErrors))
             explanation += e + QStringLiteral("\r\n");
-        raiseEvent(QStringLiteral("SendFailed"), {explanation});
+        try {
+            raiseEvent(QStringLiteral("SendFailed"), {explanation});
+        } catch (...) {
+            // a failing handler must not keep the connection open
+        }
         if (m_host && m_host->state() != SmtpConnection::Closed) {
             const int state = m_host->state();
             if (state == SmtpConnection::Open || state == SmtpConnection::ConnectedState) {
@@ -161,11 +165,11 @@ void CMail::ReportFailure()
                 m_host->CommandAccepted = false;
                 WaitFor(m_host->CommandAccepted, 2);
             }
-            if (m_host)
-                m_host->close();
         }
     } catch (...) {
     }
+    if (m_host)
+        m_host->close(); // also when a handler failed on the way
     m_Aborted = true;
     if (m_host)
         m_host->onProgress = nullptr;
