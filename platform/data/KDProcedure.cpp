@@ -9,7 +9,9 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcData, "quovant.data")
+// Failed calls are logged at info level, off unless QT_LOGGING_RULES asks:
+// many callers expect failures (an empty risk list) and handle them.
+Q_LOGGING_CATEGORY(lcData, "quovant.data", QtWarningMsg)
 
 namespace qv::data {
 
@@ -55,7 +57,7 @@ KDProcedure::KDProcedure()
 bool KDProcedure::failed(const QString &message)
 {
     m_error = message;
-    qCWarning(lcData) << message;
+    qCInfo(lcData) << message;
     return false;
 }
 

@@ -10,7 +10,7 @@
 #include "automation/ClassRegistry.h"
 #include "system/SettingsStore.h"
 
-#include "../../../host/SqlCommand.h"
+#include "Commands.h"
 
 #include <QDate>
 #include <QFile>
