@@ -215,21 +215,41 @@ Insert Into ObservacionesSeguimientoPedidos (ObservacionSeguimientoId, PedidoId,
 Insert Into ObservacionesSeguimientoAtributos (ObservacionSeguimientoId, Atributo001, Atributo002, IsEnabled, Usuario, FechaAlta, FechaModificacion) Values
   (1, 'Caja', '20090303', 1, 'lgimenez', '2009-03-25', '1900-01-01');
 
--- Data dictionary of the follow-up grid.
-Insert Into DictionaryTables (TableName, TableCaption, SearchString, OrderSentence) Values
-  ('ObservacionesSeguimiento', 'Observaciones en Seguimiento',
-   'Select A.* , B.Estado , C.Riesgo , D.Gerencia From ObservacionesSeguimiento A Left Join TipoEstadosSeguimiento B On A.EstadoId = B.EstadoId Left Join Riesgos C On A.RiesgoId = C.RiesgoId Left Join Gerencias D On A.GerenciaId = D.GerenciaId',
-   'Order By ObservacionSeguimientoId');
+-- Rating model of the plan and the rating of audit 2009001.
+Insert Into ModelosCalificacionHeader (ModeloId, Modelo, TipoMetodoId, PlanId, EjercicioId, EntidadId, TipoAuditoriaId, Formula, Descripcion) Values
+  (1, 'Modelo de Calificación de Sucursales', 1, 1, 2009, 1, 1, 'Ka[]|Kb[]|Kc[]|Kd[]|Ke[]|Kp[100]:[mVALCiclos]', 'Pondera cada ciclo según su criticidad');
+Insert Into ModelosCalificacionPuntajes (ModeloId, PuntajeId, Puntaje, Desde, Hasta) Values
+  (1, 1, 'Satisfactorio', 0, 40), (1, 2, 'Necesita Mejoras', 40, 70), (1, 3, 'Insatisfactorio', 70, 101);
+Insert Into ModelosCalificacionCiclos (ModeloId, PlanId, CicloId, Formula) Values
+  (1, 1, 1, 'Ka[]|Kb[]|Kc[]|Kd[]|Ke[]|Kp[40]:[mVALProcesos]*Kp[PP]/100'),
+  (1, 1, 2, 'Ka[]|Kb[]|Kc[]|Kd[]|Ke[]|Kp[40]:[mVALProcesos]*Kp[PP]/100'),
+  (1, 1, 3, 'Ka[]|Kb[]|Kc[]|Kd[]|Ke[]|Kp[20]:[mVALProcesos]*Kp[PP]/100');
+Insert Into ModelosCalificacionProcesos (ModeloId, PlanId, CicloId, ProcesoId, Formula)
+  Select 1, PlanId, CicloId, ProcesoId, 'Ka[AA]|Kb[]|Kc[]|Kd[]|Ke[]|Kp[50]:((([mVALObservaciones]*100)/(Ka[AA]*[mCNTObservaciones])/[mTOTObjetivos])*[mCNTObjetivos])*Kp[PP]/100' From Procesos;
+Insert Into ModelosCalificacionObjetivos (ModeloId, PlanId, CicloId, ProcesoId, ObjetivoId, Formula)
+  Select 1, PlanId, CicloId, ProcesoId, ObjetivoId, 'Kp[100]' From Objetivos;
+Insert Into ModelosCalificacionTareas (ModeloId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Formula)
+  Select 1, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, 'Kp[100]' From Tareas;
 
-Insert Into DictionaryFields (TableName, FieldId, FieldName, FieldCaption, ToolTipText, ScreenType, ScreenWidth, RelationSentence,
-  SQLDataType, Alignment, ColumnWidth, Length, AllowAutoFill, IsEnabled, IsVisible, IsSearchable) Values
-  ('ObservacionesSeguimiento', 1, 'ObservacionSeguimientoId', 'Nº', 'Número de la observación', 'TextBox', 900, Null, 5, 2, 5, 10, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 2, 'AuditoriaId', 'Auditoría', 'Código de la auditoría', 'TextBox', 1200, Null, 200, 1, 8, 20, 1, 0, 1, 1),
-  ('ObservacionesSeguimiento', 3, 'AuditoriaFecha', 'Fecha', 'Fecha del informe', 'DTPicker', 1300, Null, 7, 2, 8, 10, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 4, 'Observacion', 'Observación', 'Título de la observación', 'TextBox', 4000, Null, 200, 1, 30, 500, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 5, 'RiesgoId', 'Riesgo', 'Nivel de riesgo', 'ComboBox', 1500, 'Select RiesgoId , Riesgo From Riesgos Where IsEnabled = 1', 3, 1, 8, 10, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 6, 'EstadoId', 'Estado', 'Estado del seguimiento', 'ComboBox', 1500, 'Select EstadoId , Estado From TipoEstadosSeguimiento Where IsEnabled = 1', 3, 1, 10, 10, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 7, 'CorreccionEstimada', 'Corrección Estimada', 'Fecha estimada de corrección', 'DTPicker', 1300, Null, 7, 2, 9, 10, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 8, 'PCTAvance', '% Avance', 'Porcentaje de avance', 'PGBar', 1000, Null, 3, 2, 7, 3, 0, 0, 1, 0),
-  ('ObservacionesSeguimiento', 9, 'FResolucionId', 'Factibilidad', 'Factibilidad de resolución', 'ComboBox', 1200, '0-N/A|1-Difícil|2-Medio|3-Fácil', 3, 1, 8, 10, 0, 0, 1, 1),
-  ('ObservacionesSeguimiento', 10, 'IsEnabled', 'Habilitada', 'Observación habilitada', 'CheckBox', 600, Null, 11, 2, 7, 1, 0, 0, 0, 0);
+Insert Into CalificacionesHeader (AuditoriaId, ModeloId, Formula, CalificacionAjustada, Observaciones, Calificacion, Conclusion) Values
+  ('2009001', 1, 'Kp[100]', 55.5, 'Debilidades en tesorería y créditos.', 'Necesita Mejoras',
+   '{\rtf1\ansi\ansicpg1252\deff0\deflang3082{\fonttbl{\f0\fnil\fcharset0 Verdana;}}\viewkind4\uc1\pard\f0\fs20 La sucursal \b necesita mejoras\b0  en su control interno.\par }');
+Insert Into CalificacionesCiclos (AuditoriaId, PlanId, CicloId, Formula, CalificacionAjustada)
+  Select AuditoriaId, PlanId, CicloId, 'Kp[40]', Case CicloId When 1 Then 60 When 2 Then 65 Else 30 End From AuditoriasCiclos Where AuditoriaId = '2009001';
+Insert Into CalificacionesProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Formula, CalificacionAjustada)
+  Select AuditoriaId, PlanId, CicloId, ProcesoId, 'Kp[50]', 50 + ProcesoId * 5 From AuditoriasProcesos Where AuditoriaId = '2009001';
+Insert Into CalificacionesObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Formula, CalificacionAjustada)
+  Select AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, 'Kp[100]', 50 From AuditoriasObjetivos Where AuditoriaId = '2009001';
+Insert Into CalificacionesTareas (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Formula, CalificacionAjustada)
+  Select AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, 'Kp[100]', 50 From AuditoriasTareas Where AuditoriaId = '2009001';
+
+-- Sample packs of the working papers.
+Insert Into AuditoriasTareasPacks (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Pack01, Pack02, Pack03, Pack04)
+  Select AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, 'Muestra', 'Treinta casos', 'Revisados', 'Sin excepciones'
+  From AuditoriasTareas Where AuditoriaId = '2009001';
+Insert Into AuditoriasObservacionesPacks (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Pack01, Pack02)
+  Select AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, 'Casos observados', 'Ver papel de trabajo'
+  From AuditoriasObservaciones Where AuditoriaId = '2009001' And IsEnabled = 1;
+
+Update AuditoriasEventos Set Usuario = 'rnunez', Comentarios = 'Cumplido en término.' Where Cumplido = 1;
+Update AuditoriasEventos Set Comentarios = 'Pendiente de entrega.' Where Cumplido = 0;

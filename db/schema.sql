@@ -1,6 +1,7 @@
 -- Schema of the suite's audit database as the modules read and write it.
 -- Text columns compare without regard to case (collation QV, registered by
--- the data layer); dates are stored as 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss'.
+-- the data layer); dates are stored as 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss'
+-- in columns of type DateTimeText, whose text affinity keeps them text.
 
 -- Settings ----------------------------------------------------------------
 Create Table AplicationParameters (
@@ -211,20 +212,21 @@ Create Table AuditoriasHeader (
   EjercicioId           Integer,
   TipoAuditoriaId       Integer Not Null,
   EstadoId              Integer Not Null,
-  FechaInforme          DateTime,
-  FechaEstimadaIni      DateTime,
-  FechaEstimadaFin      DateTime,
-  FechaRealIni          DateTime,
-  FechaRealFin          DateTime,
+  FechaInforme          DateTimeText,
+  FechaEstimadaIni      DateTimeText,
+  FechaEstimadaFin      DateTimeText,
+  FechaRealIni          DateTimeText,
+  FechaRealFin          DateTimeText,
   ObjetivoAuditoria     Text Collate QV,
   AlcanceAuditoria      Text Collate QV,
   CosideracionAuditoria Text Collate QV,
   PlanAccionAuditoria   Text Collate QV,
   ObservacionAuditoria  Text Collate QV,
   ComentarioAuditoria   Text Collate QV,
+  IsEnabled             Integer Not Null Default 1,
   Usuario               Text Collate QV,
-  FechaAlta             DateTime,
-  FechaModificacion     DateTime
+  FechaAlta             DateTimeText,
+  FechaModificacion     DateTimeText
 );
 
 Create Table AuditoriasAuditados (
@@ -249,9 +251,12 @@ Create Table AuditoriasEventos (
   AuditoriaId     Text Collate QV Not Null,
   EventoId        Integer Not Null,
   Evento          Text Collate QV,
-  FechaEstimada   DateTime,
-  FechaReal       DateTime,
+  FechaEstimada   DateTimeText,
+  FechaReal       DateTimeText,
   Cumplido        Integer Not Null Default 0,
+  Comentarios     Text Collate QV,
+  Usuario         Text Collate QV,
+  IsEnabled       Integer Not Null Default 1,
   Primary Key (AuditoriaId, EventoId)
 );
 
@@ -312,9 +317,11 @@ Create Table AuditoriasTareasPacks (
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
-  PackId          Integer Not Null,
-  Pack            Text Collate QV,
-  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, PackId)
+  Pack01          Text Collate QV,
+  Pack02          Text Collate QV,
+  Pack03          Text Collate QV,
+  Pack04          Text Collate QV,
+  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
 Create Table AuditoriasObservaciones (
@@ -330,8 +337,8 @@ Create Table AuditoriasObservaciones (
   ComentarioAuditor  Text Collate QV,
   Consecuencia       Text Collate QV,
   ComentarioAuditado Text Collate QV,
-  CorreccionEstimada DateTime,
-  CorreccionReal     DateTime,
+  CorreccionEstimada DateTimeText,
+  CorreccionReal     DateTimeText,
   RiesgoId           Integer,
   PrioridadId        Integer,
   Valor              Real,
@@ -350,9 +357,11 @@ Create Table AuditoriasObservacionesPacks (
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
   ObservacionId   Integer Not Null,
-  PackId          Integer Not Null,
-  Pack            Text Collate QV,
-  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, PackId)
+  Pack01          Text Collate QV,
+  Pack02          Text Collate QV,
+  Pack03          Text Collate QV,
+  Pack04          Text Collate QV,
+  Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId)
 );
 
 Create Table AuditoriasRecomendaciones (
@@ -376,7 +385,7 @@ Create Table ObservacionesSeguimiento (
   ObservacionSeguimientoNumero Text Collate QV,
   AuditoriaId         Text Collate QV,
   Auditoria           Text Collate QV,
-  AuditoriaFecha      DateTime,
+  AuditoriaFecha      DateTimeText,
   EntidadId           Integer,
   SucursalId          Integer,
   EjercicioId         Integer,
@@ -395,8 +404,8 @@ Create Table ObservacionesSeguimiento (
   RiesgoId            Integer,
   PrioridadId         Integer,
   FResolucionId       Integer,
-  CorreccionEstimada  DateTime,
-  CorreccionReal      DateTime,
+  CorreccionEstimada  DateTimeText,
+  CorreccionReal      DateTimeText,
   AuditorId           Text Collate QV,
   AuditadoId          Text Collate QV,
   GerenciaId          Integer,
@@ -406,8 +415,8 @@ Create Table ObservacionesSeguimiento (
   EstadoId            Integer,
   IsEnabled           Integer Not Null Default 1,
   Usuario             Text Collate QV,
-  FechaAlta           DateTime,
-  FechaModificacion   DateTime
+  FechaAlta           DateTimeText,
+  FechaModificacion   DateTimeText
 );
 
 Create Table ObservacionesSeguimientoHistorico (
@@ -417,7 +426,7 @@ Create Table ObservacionesSeguimientoHistorico (
   ObservacionSeguimientoNumero Text Collate QV,
   AuditoriaId         Text Collate QV,
   Auditoria           Text Collate QV,
-  AuditoriaFecha      DateTime,
+  AuditoriaFecha      DateTimeText,
   EntidadId           Integer,
   SucursalId          Integer,
   EjercicioId         Integer,
@@ -436,8 +445,8 @@ Create Table ObservacionesSeguimientoHistorico (
   RiesgoId            Integer,
   PrioridadId         Integer,
   FResolucionId       Integer,
-  CorreccionEstimada  DateTime,
-  CorreccionReal      DateTime,
+  CorreccionEstimada  DateTimeText,
+  CorreccionReal      DateTimeText,
   AuditorId           Text Collate QV,
   AuditadoId          Text Collate QV,
   GerenciaId          Integer,
@@ -447,8 +456,8 @@ Create Table ObservacionesSeguimientoHistorico (
   EstadoId            Integer,
   IsEnabled           Integer,
   Usuario             Text Collate QV,
-  FechaAlta           DateTime,
-  FechaModificacion   DateTime
+  FechaAlta           DateTimeText,
+  FechaModificacion   DateTimeText
 );
 Create Index ObservacionesSeguimientoHistoricoObservacion
   On ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId);
@@ -471,7 +480,7 @@ Create Table ObservacionesSeguimientoAcciones (
   Accion          Text Collate QV,
   Comentario      Text Collate QV,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
+  FechaAlta       DateTimeText,
   Primary Key (ObservacionSeguimientoId, AccionId)
 );
 
@@ -482,8 +491,8 @@ Create Table ObservacionesSeguimientoRecomendaciones (
   Recomendacion   Text Collate QV,
   RecomendacionRTF Text Collate QV,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (ObservacionSeguimientoId, RecomendacionId)
 );
 
@@ -494,8 +503,8 @@ Create Table ObservacionesSeguimientoRiesgos (
   Comentario      Text Collate QV,
   ComentarioRTF   Text Collate QV,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (ObservacionSeguimientoId, TipoRiesgoId)
 );
 
@@ -507,11 +516,11 @@ Create Table ObservacionesSeguimientoPedidos (
   PedidoRTF       Text Collate QV,
   Respuesta       Text Collate QV,
   RespuestaRTF    Text Collate QV,
-  FechaPedido     DateTime,
-  FechaRespuesta  DateTime,
+  FechaPedido     DateTimeText,
+  FechaRespuesta  DateTimeText,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (ObservacionSeguimientoId, PedidoId)
 );
 
@@ -523,16 +532,14 @@ Create Table ObservacionesSeguimientoAtributos (
   Atributo010 Text Collate QV,
   IsEnabled       Integer Not Null Default 1,
   Usuario         Text Collate QV,
-  FechaAlta       DateTime,
-  FechaModificacion DateTime
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText
 );
 
 -- Data dictionary -------------------------------------------------------------
 Create Table DictionaryTables (
   TableName       Text Collate QV Not Null Primary Key,
-  TableCaption    Text Collate QV,
   SearchString    Text Collate QV,
-  OrderSentence   Text Collate QV,
   IsEnabled       Integer Not Null Default 1
 );
 
@@ -544,37 +551,45 @@ Create Table DictionaryFields (
   ToolTipText     Text Collate QV,
   DefaultValue    Text Collate QV,
   ScreenType      Text Collate QV,
-  ScreenWidth     Integer,
   RelationSentence Text Collate QV,
   SQLDataType     Integer,
   Alignment       Integer,
   ColumnWidth     Integer,
   Length          Integer,
-  AllowAutoFill   Integer,
-  ForeColor       Integer,
-  BackColor       Integer,
+  IsPrimaryKey    Integer Not Null Default 0,
+  IsNullable      Integer Not Null Default 0,
   IsEnabled       Integer Not Null Default 1,
   IsVisible       Integer Not Null Default 1,
-  IsSearchable    Integer Not Null Default 0,
   Primary Key (TableName, FieldId)
 );
 
 Create Table DictionaryAtributos (
   TableName       Text Collate QV Not Null,
-  AtributoId      Integer Not Null,
-  Atributo        Text Collate QV Not Null,
+  ColId           Integer Not Null,
+  FieldName       Text Collate QV Not Null,
+  FieldCaption    Text Collate QV,
   ScreenType      Text Collate QV,
-  RelationSentence Text Collate QV,
   Length          Integer,
+  ScreenWidth     Integer,
+  AllowAutoFill   Integer,
+  RelationSentence Text Collate QV,
+  IsVisible       Integer Not Null Default 1,
   IsEnabled       Integer Not Null Default 1,
-  Primary Key (TableName, AtributoId)
+  Primary Key (TableName, ColId)
 );
 
 -- Rating models and audit ratings ------------------------------------------------
+-- A model weighs each level of the plan by a formula text; an audit's rating
+-- keeps the formula applied and the adjusted rating at each level.
 Create Table ModelosCalificacionHeader (
   ModeloId        Integer Not Null Primary Key,
   Modelo          Text Collate QV Not Null,
+  TipoMetodoId    Integer Not Null Default 1,
   PlanId          Integer,
+  EjercicioId     Integer,
+  EntidadId       Integer,
+  TipoAuditoriaId Integer,
+  Formula         Text Collate QV,
   Descripcion     Text Collate QV,
   IsEnabled       Integer Not Null Default 1
 );
@@ -592,7 +607,7 @@ Create Table ModelosCalificacionCiclos (
   ModeloId        Integer Not Null,
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId)
 );
 
@@ -601,7 +616,7 @@ Create Table ModelosCalificacionProcesos (
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId, ProcesoId)
 );
 
@@ -611,7 +626,7 @@ Create Table ModelosCalificacionObjetivos (
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId, ProcesoId, ObjetivoId)
 );
 
@@ -622,23 +637,26 @@ Create Table ModelosCalificacionTareas (
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
-  Ponderacion     Real,
+  Formula         Text Collate QV,
   Primary Key (ModeloId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
 Create Table CalificacionesHeader (
   AuditoriaId     Text Collate QV Not Null Primary Key,
   ModeloId        Integer,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
+  Observaciones   Text Collate QV,
   Calificacion    Text Collate QV,
-  Comentario      Text Collate QV
+  Conclusion      Text Collate QV
 );
 
 Create Table CalificacionesCiclos (
   AuditoriaId     Text Collate QV Not Null,
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId)
 );
 
@@ -647,7 +665,8 @@ Create Table CalificacionesProcesos (
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId)
 );
 
@@ -657,7 +676,8 @@ Create Table CalificacionesObjetivos (
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId)
 );
 
@@ -668,11 +688,13 @@ Create Table CalificacionesTareas (
   ProcesoId       Integer Not Null,
   ObjetivoId      Integer Not Null,
   TareaId         Integer Not Null,
-  Puntaje         Real,
+  Formula         Text Collate QV,
+  CalificacionAjustada Real Not Null Default 0,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
--- Auditors of every audit with their employee and function.
+-- One row per audit with its auditors' names in listing order.
 Create View V_AuditoriasAuditores As
-  Select A.AuditoriaId, A.AuditorId, A.Auditor, A.FuncionId, A.OrdenId, B.Funcion, B.NivelId
-  From AuditoriasAuditores A Left Join Funciones B On A.FuncionId = B.FuncionId;
+  Select AuditoriaId, Group_Concat(Auditor, ' - ') As Auditores
+  From (Select AuditoriaId, Auditor From AuditoriasAuditores Order By AuditoriaId, OrdenId)
+  Group By AuditoriaId;

@@ -1,6 +1,8 @@
-// The host's "sql" command: a query through KDPoolConnection.KDProcedure,
-// printed as tab-separated text.
-#include "SqlCommand.h"
+// `quovant sql [--app KEY] [--db PATH] "QUERY"`: one query of the suite's
+// dialect through KDPoolConnection.KDProcedure, printed as tab-separated
+// text with a header line; NULL stands for a database null.
+#include "Commands.h"
+#include "Modules.h"
 
 #include "data/KDProcedure.h"
 
@@ -32,9 +34,8 @@ QString cellText(const qv::Variant &v)
 
 int runSqlCommand(const QStringList &args)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QString app = QStringLiteral("Quovant");
+    using namespace qv::host;
+    QString app = ReportsApplication;
     QString query;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--app") && i + 1 < args.size()) {
@@ -44,22 +45,23 @@ int runSqlCommand(const QStringList &args)
         } else if (query.isEmpty()) {
             query = args[i];
         } else {
-            err << "quovant sql: unexpected argument \"" << args[i] << "\"" << Qt::endl;
-            return 2;
+            printMessage(QStringLiteral("sql: unexpected argument '%1'").arg(args[i]));
+            return ExitUsage;
         }
     }
     if (query.trimmed().isEmpty()) {
-        err << "usage: quovant sql [--app KEY] [--db PATH] \"QUERY\"" << Qt::endl;
-        return 2;
+        printMessage(QStringLiteral("sql: usage: quovant sql [--app KEY] [--db PATH] \"QUERY\""));
+        return ExitUsage;
     }
     qv::data::KDProcedure proc;
-    auto rs = proc.getData(app, query, qv::Variant::null(), qv::data::KDProcedure::CommandText);
-    if (proc.lastCallFailed()) {
-        err << proc.errDescription() << Qt::endl;
-        return 1;
+    auto rs = proc.fetch(app, query, qv::Variant::null(), qv::data::KDProcedure::CommandText);
+    if (!rs) {
+        printMessage(QStringLiteral("sql: %1").arg(proc.errDescription()));
+        return ExitFailed;
     }
-    if (!rs)
-        return 0; // no rows: nothing to print, not a failure
+    if (rs->fieldCount() == 0)
+        return ExitOk; // a statement that returns no columns
+    QTextStream out(stdout);
     QStringList header;
     for (int c = 0; c < rs->fieldCount(); ++c)
         header << rs->fieldName(c);
@@ -71,5 +73,5 @@ int runSqlCommand(const QStringList &args)
         out << cells.join(QLatin1Char('\t')) << '\n';
     }
     out.flush();
-    return 0;
+    return ExitOk;
 }

@@ -86,8 +86,12 @@ ClientRecordset::ClientRecordset()
 ClientRecordset::ClientRecordset(QList<RecordsetColumn> columns, QList<QList<Variant>> rows)
     : m_columns(std::move(columns)), m_rows(std::move(rows))
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_index.insert(m_columns[i].name.toLower(), i);
+    // With two columns of one name (Select A.* , B.* ...) the first answers.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString key = m_columns[i].name.toLower();
+        if (!m_index.contains(key))
+            m_index.insert(key, i);
+    }
     rebuildVisible();
     declareMembers();
 }
@@ -311,7 +315,8 @@ void ClientRecordset::appendField(const QString &name, int type, int definedSize
     if (m_open)
         throw AutomationError(NotAllowedWhileOpen, QStringLiteral("ADODB.Fields"),
                               QStringLiteral("Operation is not allowed when the object is open: Append '%1'.").arg(name));
-    m_index.insert(name.toLower(), int(m_columns.size()));
+    if (!m_index.contains(name.toLower()))
+        m_index.insert(name.toLower(), int(m_columns.size()));
     m_columns.append({name, type, definedSize});
 }
 

@@ -9,7 +9,9 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcData, "quovant.data")
+// Failed calls are logged at info level, off unless QT_LOGGING_RULES asks:
+// many callers expect failures (an empty risk list) and handle them.
+Q_LOGGING_CATEGORY(lcData, "quovant.data", QtWarningMsg)
 
 namespace qv::data {
 
@@ -55,7 +57,7 @@ KDProcedure::KDProcedure()
 bool KDProcedure::failed(const QString &message)
 {
     m_error = message;
-    qCWarning(lcData) << message;
+    qCInfo(lcData) << message;
     return false;
 }
 
@@ -75,11 +77,18 @@ bool KDProcedure::connect(const QString &appKey)
 std::shared_ptr<ClientRecordset> KDProcedure::getData(const QString &appKey, const QString &command,
                                                       const Variant &parameters, int commandType)
 {
+    auto rs = fetch(appKey, command, parameters, commandType);
+    return rs && rs->recordCount() > 0 ? rs : nullptr;
+}
+
+std::shared_ptr<ClientRecordset> KDProcedure::fetch(const QString &appKey, const QString &command,
+                                                    const Variant &parameters, int commandType)
+{
     std::shared_ptr<ClientRecordset> rs;
     if (!run(appKey, command, parameters, commandType, &rs))
         return nullptr;
-    if (!rs || rs->recordCount() == 0)
-        return nullptr;
+    if (!rs) // a statement without columns
+        rs = std::make_shared<ClientRecordset>(QList<RecordsetColumn>(), QList<QList<Variant>>());
     rs->moveFirst();
     return rs;
 }

@@ -22,6 +22,10 @@ public:
     // the two apart, and errDescription() holds the failure's text.
     std::shared_ptr<ClientRecordset> getData(const QString &appKey, const QString &command,
                                              const Variant &parameters, int commandType);
+    // As getData, but an empty result is an empty record set: null only on
+    // failure (for callers that show the columns of an empty result).
+    std::shared_ptr<ClientRecordset> fetch(const QString &appKey, const QString &command,
+                                           const Variant &parameters, int commandType);
     bool execute(const QString &appKey, const QString &command, const Variant &parameters,
                  int commandType);
 

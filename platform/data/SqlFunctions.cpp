@@ -256,8 +256,14 @@ bool dateArg(sqlite3_context *ctx, sqlite3_value *v, DateParts *d, int style = 0
         return true;
     }
     const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    if (parseDateText(s, sqlite3_value_bytes(v), d, style))
+    const int n = sqlite3_value_bytes(v);
+    if (parseDateText(s, n, d, style))
         return true;
+    // SQL Server reads an empty or blank text as 1900-01-01.
+    if (int(strspn(s, " ")) == n) {
+        *d = DateParts();
+        return true;
+    }
     const QString msg = QStringLiteral("Conversion failed when converting date and/or time from character string '%1'.")
                             .arg(QString::fromUtf8(s));
     sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);

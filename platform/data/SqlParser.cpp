@@ -5,8 +5,7 @@ namespace qv::data {
 
 bool SqlNode::isWord(const char *upper) const
 {
-    return kind == Kind::Leaf && token.kind == TokenKind::Word
-        && token.text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
+    return kind == Kind::Leaf && token.kind == TokenKind::Word && token.upper == QLatin1String(upper);
 }
 
 bool SqlNode::isOperator(const char *op) const

@@ -50,9 +50,9 @@ const QSet<QString> &refusedWords()
     return words;
 }
 
-QString upperWord(const SqlNode &n)
+const QString &upperWord(const SqlNode &n)
 {
-    return n.token.text.toUpper();
+    return n.token.upper;
 }
 
 bool isClauseWord(const SqlNode &n)
@@ -314,7 +314,8 @@ QString SqlRewriter::literal(const QString &tokenText)
     // Date literals take the stored form, so that they compare as dates do.
     static const QRegularExpression date(QStringLiteral(
         "^'(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?'$"));
-    const auto m = date.match(body);
+    const bool maybeDate = body.size() >= 14 && body[1].isDigit() && body[5] == QLatin1Char('-');
+    const auto m = maybeDate ? date.match(body) : QRegularExpressionMatch();
     if (m.hasMatch() && m.capturedLength(4) > 0) {
         const QString hh = m.captured(4), mi = m.captured(5);
         const QString ss = m.capturedLength(6) ? m.captured(6) : QStringLiteral("00");

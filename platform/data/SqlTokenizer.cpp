@@ -145,8 +145,10 @@ QList<Token> tokenize(const QString &text)
     while (!rest.isEmpty()) {
         TokenKind kind;
         const int len = scanToken(rest, &kind);
-        if (kind != TokenKind::Space && kind != TokenKind::Comment)
-            tokens.append({kind, rest.left(len).toString()});
+        if (kind != TokenKind::Space && kind != TokenKind::Comment) {
+            const QString text = rest.left(len).toString();
+            tokens.append({kind, text, kind == TokenKind::Word ? text.toUpper() : QString()});
+        }
         rest = rest.mid(len);
     }
     return tokens;

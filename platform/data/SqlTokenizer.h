@@ -29,6 +29,7 @@ struct Token
 {
     TokenKind kind;
     QString text;
+    QString upper; // words only: the text in capitals, for keyword tests
 };
 
 // Kind and length (in UTF-16 units, at least 1) of the token at the start of `text`.

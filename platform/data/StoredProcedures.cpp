@@ -31,7 +31,8 @@ bool StoredProcedures::parse(const QString &text, QString *error)
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         ++lineNo;
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("--")) && trimmed.contains(QLatin1String("@procedure"))) {
+        if (trimmed.startsWith(QLatin1String("--"))
+            && trimmed.mid(2).trimmed().startsWith(QLatin1String("@procedure"))) {
             const auto m = header.match(trimmed);
             if (!m.hasMatch()) {
                 *error = QStringLiteral("línea %1: cabecera de procedimiento mal escrita: \"%2\"").arg(lineNo).arg(trimmed);

@@ -36,6 +36,7 @@ const Eval kEvals[] = {
     {"Convert(DateTime, '20/03/2009', 103)", "2009-03-20"},
     {"Convert(DateTime, '2009-03-20 14:05:09')", "2009-03-20 14:05:09"},
     {"Cast('2009-03-20' As DateTime)", "2009-03-20"},
+    {"Convert(DateTime, '')", "1900-01-01"},
     {"Coalesce(Null, Null, 'c')", "c"},
     {"IsNull(Null, 0)", "0"},
     {"Year('2009-03-20')", "2009"},

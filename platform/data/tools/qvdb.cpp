@@ -3,9 +3,13 @@
 // benchmarks.
 //   qvdb build OUT.sqlite script.sql...
 //   qvdb generate OUT.sqlite --audits N --observations M script.sql...
+//   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
+//   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
 #include "Generator.h"
 
+#include "data/KDProcedure.h"
 #include "data/SqliteConnection.h"
+#include "data/SqlTranslator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,8 +31,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("translate")) {
+        const Translation t = translateSql(args[1]);
+        if (!t.ok)
+            return fail(t.error);
+        QTextStream(stdout) << t.sql << Qt::endl;
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("check")) {
+        qputenv("QUOVANT_DB", args[1].toUtf8());
+        KDProcedure proc;
+        auto rs = proc.getData(QStringLiteral("Quovant"), args[2], qv::Variant(), KDProcedure::CommandText);
+        if (proc.lastCallFailed())
+            return fail(proc.errDescription());
+        QTextStream(stdout) << (rs ? rs->recordCount() : 0) << " rows" << Qt::endl;
+        return 0;
+    }
     if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
-        return fail(QStringLiteral("usage: qvdb build|generate OUT.sqlite [--audits N] [--observations M] script.sql..."));
+        return fail(QStringLiteral("usage: qvdb build|generate OUT.sqlite [--audits N] [--observations M] script.sql... | qvdb translate QUERY"));
     const bool generate = args.takeFirst() == QLatin1String("generate");
     const QString out = args.takeFirst();
     GeneratorOptions options;
