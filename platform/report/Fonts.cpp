@@ -50,7 +50,6 @@ Entry &entry(const FontSpec &spec)
         e.font.setBold(spec.bold);
         e.font.setItalic(spec.italic);
         e.font.setUnderline(spec.underline);
-        e.font.setHintingPreference(QFont::PreferNoHinting);
         e.metrics = std::make_shared<QFontMetricsF>(e.font);
         it = c.insert(spec, std::move(e));
     }

@@ -318,8 +318,12 @@ struct ReportRunner::Impl
             default:
                 continue;
             }
-            if (s->canGrow)
-                band.height = std::max(band.height, it.rect.bottom() + 1);
+            // A grown control pushes the section's bottom down by its growth,
+            // so the space designed below it stays.
+            if (s->canGrow) {
+                const int growth = it.kind == PageItem::Line ? 0 : it.rect.height() - c.height;
+                band.height = std::max({band.height, s->height + growth, it.rect.bottom() + 1});
+            }
             band.items << fi;
         }
         return band;

@@ -134,8 +134,9 @@ TEST_F(RunTest, PageNumbersShowNofMOnEveryPage)
         const QStringList lines = pageLines(pages->pages[p]);
         EXPECT_EQ(lines.last(), QStringLiteral("Pagina %1 de 3").arg(p + 1)) << p;
         for (const PageItem &it : pages->pages[p].items)
-            if (it.control == "FPaginas")
+            if (it.control == "FPaginas") {
                 EXPECT_EQ(it.rect.right() + 1, 360 + width - 1000);
+            }
     }
 }
 
@@ -178,8 +179,9 @@ TEST_F(RunTest, SubReportRowsFollowTheDetail)
     ASSERT_EQ(pages->count(), 1);
     EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Parent", "S1", "S2", "S3", "End"}));
     for (const PageItem &it : pages->pages[0].items)
-        if (it.control == "FSub")
+        if (it.control == "FSub") {
             EXPECT_EQ(it.rect.left(), l.pageLeftMargin + 500);
+        }
 }
 
 TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
@@ -209,8 +211,9 @@ TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
     // Every slice stays inside the body of its page.
     for (const Page &p : pages->pages)
         for (const PageItem &it : p.items)
-            if (it.control == "rtfTexto")
+            if (it.control == "rtfTexto") {
                 EXPECT_LE(it.rect.bottom(), pages->paperHeight - l.pageBottomMargin - 400);
+            }
 }
 
 TEST_F(RunTest, ZeroHeightSectionRaisesItsEventAndPrintsNothing)
@@ -264,6 +267,23 @@ TEST_F(RunTest, SummariesCountAndSumPerGroupAndReport)
     EXPECT_EQ(textsOf(*pages, "FCount"), QStringList({"3", "1", "2"}));
     EXPECT_EQ(textsOf(*pages, "FSum"), QStringList({"75,00"}));
     EXPECT_EQ(textsOf(*pages, "FRun"), QStringList({"10", "21", "33", "46", "60", "75"}));
+}
+
+TEST(Printer, PaperCodesAndOrientation)
+{
+    struct Case { int paper, orientation, width, height; };
+    const Case cases[] = {
+        {1, 1, 12240, 15840}, {5, 1, 12240, 20160}, {8, 1, 16838, 23811}, {9, 1, 11906, 16838},
+        {9, 2, 16838, 11906}, {0, 1, 11906, 16838}, {999, 0, 11906, 16838}, {1, 3, 12240, 15840},
+    };
+    for (const Case &c : cases) {
+        Layout l;
+        auto printer = l.get("Printer").toObject();
+        printer->set("PaperSize", c.paper);
+        printer->set("Orientation", c.orientation);
+        EXPECT_EQ(printer->get("PaperWidth").toInt(), c.width) << c.paper << "/" << c.orientation;
+        EXPECT_EQ(printer->get("PaperHeight").toInt(), c.height) << c.paper << "/" << c.orientation;
+    }
 }
 
 TEST_F(RunTest, UnknownLayoutNameFailsNamingIt)
