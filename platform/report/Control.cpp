@@ -84,7 +84,11 @@ Control::Control(ControlKind kind, const QString &name) : m_kind(kind), m_name(n
     // RTF document written to it shows formatted as through TextRTF.
     addProperty(
         QStringLiteral("Text"),
-        [this] { return Variant(m_kind == ControlKind::RichText ? plainTextOfRich() : m_text); },
+        [this] {
+            if (m_kind == ControlKind::RichText)
+                return Variant(plainTextOfRich());
+            return Variant(m_kind == ControlKind::Label ? caption : m_text);
+        },
         [this](const Variant &v) {
             if (m_kind == ControlKind::RichText)
                 richText = v.toText();

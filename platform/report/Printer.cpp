@@ -16,8 +16,6 @@ Printer::Printer()
                 [this](const Variant &v) { copies = int(v.toInt()); });
     addProperty(QStringLiteral("PaperWidth"), [this] { return Variant(paperWidth()); });
     addProperty(QStringLiteral("PaperHeight"), [this] { return Variant(paperHeight()); });
-    addProperty(QStringLiteral("DeviceName"), [this] { return Variant(deviceName); },
-                [this](const Variant &v) { deviceName = v.toText(); });
 }
 
 QPageSize Printer::pageSizeForCode(int code)

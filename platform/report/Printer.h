@@ -19,7 +19,6 @@ public:
     int paperSize = 9;
     int orientation = 1;
     int copies = 1;
-    QString deviceName; // empty: the default printer
 
     bool landscape() const { return orientation == 2; }
     // Twips, for the orientation set.

@@ -276,7 +276,7 @@ struct ReportRunner::Impl
                 }
                 if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
                     const QFontMetricsF &fm = twipsMetrics(c.font);
-                    const int flags = Qt::AlignLeft | Qt::AlignTop | (c.wordWrap ? Qt::TextWordWrap : 0);
+                    const int flags = Qt::AlignLeft | Qt::AlignTop | (it.style.wordWrap ? Qt::TextWordWrap : 0);
                     const double h = fm.boundingRect(QRectF(0, 0, c.width, 1e9), flags, it.text).height();
                     if (h > c.height) {
                         it.rect.setHeight(int(std::ceil(h)));
@@ -341,7 +341,7 @@ struct ReportRunner::Impl
         for (int i = 0; i < 4; ++i)
             st.borderStyle[i] = c.borderStyle[i];
         st.borderColor = c.borderColor;
-        st.wordWrap = c.wordWrap;
+        st.wordWrap = c.wordWrap && c.multiLine;
         st.lineWeight = c.lineWeight;
         st.lineColor = c.lineColor;
         st.lineStyle = c.lineStyle;
@@ -451,6 +451,13 @@ struct ReportRunner::Impl
     void placeSegment(Band band, int xOff)
     {
         const int full = bodyBottom - bodyTop;
+        if (full <= 0) {
+            // Page header and footer leave no body: print in place, clipped.
+            emitBand(band, xOff, y);
+            y += band.height;
+            pageHasBody = true;
+            return;
+        }
         for (int guard = 0; guard < 100000; ++guard) {
             const int avail = bodyBottom - y;
             if (band.height <= avail) {

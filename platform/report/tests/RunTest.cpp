@@ -5,6 +5,8 @@
 #include "report/Layout.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv::report;
@@ -33,10 +35,9 @@ std::shared_ptr<FakeRecordset> tasks()
                            {2, "Tarea dos", 13, "d"}, {3, "Tarea tres", 14, "e"}, {3, "Tarea tres", 15, "f"}});
 }
 
+// TNumbering comes from the test program's resources (":/layouts").
 class RunTest : public ::testing::Test
 {
-protected:
-    static void SetUpTestSuite() { Layout::addSearchPath(QStringLiteral(QUOVANT_SOURCE_DIR "/platform/report/tests/layouts")); }
 };
 
 TEST_F(RunTest, GroupsBreakOnChangeWithNullRunsAndUnboundGroups)
@@ -297,22 +298,75 @@ TEST_F(RunTest, UnknownLayoutNameFailsNamingIt)
     }
 }
 
-TEST_F(RunTest, LayoutFileRoundTrip)
+TEST_F(RunTest, LayoutFileRoundTripAndSearchPath)
 {
     LayoutPtr a = Layout::create("TNumbering");
     a->control("FDescripcion")->setProperty("Width", 4321);
-    const QString file = QDir::temp().filePath("qv_roundtrip.json");
-    a->saveToFile(file);
-    LayoutPtr b = Layout::fromFile(file);
+    QTemporaryDir dir;
+    a->saveToFile(dir.filePath("TCopia.json"));
+    Layout::addSearchPath(dir.path());
+    LayoutPtr b = Layout::create("TCopia");
     QStringList namesA, namesB;
     for (auto s : a->sections())
         namesA << s->name();
     for (auto s : b->sections())
         namesB << s->name();
     EXPECT_EQ(namesA, namesB);
+    EXPECT_EQ(b->name(), "TCopia");
     EXPECT_EQ(b->control("FDescripcion")->width, 4321);
     EXPECT_EQ(b->section("GRPTareaIdH")->dataField, "TareaId");
     EXPECT_EQ(b->pageTopMargin, 360);
+    EXPECT_EQ(b->caption, "Numeración de prueba");
+    // No code-behind is registered for the copy: its numbers are the bound ids.
+    b->control("DQVT")->recordset = tasks();
+    EXPECT_EQ(textsOf(*b->pages(), "FObservacionNumero").first(), "10");
+}
+
+TEST_F(RunTest, BadLayoutFilesFailNamingFileAndProblem)
+{
+    QTemporaryDir dir;
+    struct Case { const char *json; const char *problem; };
+    const Case cases[] = {
+        {"{ \"sections\": [ { \"name\": \"X\", \"kind\": \"Banda\" } ] }", "Banda"},
+        {"{ \"sections\": [ { \"name\": \"D\", \"kind\": \"Detail\", \"controls\": [ { \"name\": \"c\", \"kind\": \"Boton\" } ] } ] }", "Boton"},
+        {"{ \"sections\": [ { \"name\": \"D\", \"kind\": \"Detail\", \"Altura\": 3 } ] }", "Altura"},
+        {"{ \"sections\": [ { \"name\": \"D\", \"kind\": \"Detail\" }, { \"name\": \"d\", \"kind\": \"Detail\" } ] }", "'d'"},
+        {"{ no json", "TBad"},
+    };
+    for (const Case &c : cases) {
+        QFile f(dir.filePath("TBad.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.json);
+        f.close();
+        try {
+            Layout::fromFile(dir.filePath("TBad.json"));
+            ADD_FAILURE() << c.json;
+        } catch (const qv::AutomationError &e) {
+            EXPECT_TRUE(e.description().contains("TBad.json")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.problem))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(RunTest, PageBreakControlStartsANewPageInsideTheSection)
+{
+    Layout l(QStringLiteral("TBreak"));
+    auto rh = l.addSection(SectionKind::ReportHeader, "RH");
+    rh->height = 1200;
+    addLabel(*rh, "lblAntes", "Antes", 0, 0);
+    rh->addControl(ControlKind::PageBreak, "PageBreak1")->top = 600;
+    addLabel(*rh, "lblDespues", "Después", 0, 700);
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 300;
+    addLabel(*ph, "lblCabecera", "Cabecera", 0, 0);
+    auto pages = l.pages();
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Cabecera", "Antes"}));
+    EXPECT_EQ(pageLines(pages->pages[1]), QStringList({"Cabecera", "Después"}));
+    for (const PageItem &it : pages->pages[1].items)
+        if (it.control == "lblDespues") {
+            EXPECT_EQ(it.rect.top(), l.pageTopMargin + 300 + 100);
+        }
 }
 
 } // namespace
