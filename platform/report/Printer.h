@@ -26,6 +26,9 @@ public:
     int paperHeight() const;
     QPageSize pageSize() const { return pageSizeForCode(paperSize); }
     static QPageSize pageSizeForCode(int code);
+    // Paper codes the default printer offers, in its own order ("PaperSizes"
+    // by name); empty when no printer is configured.
+    static QList<int> availablePaperSizes();
 };
 
 } // namespace qv::report
