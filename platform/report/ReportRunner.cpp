@@ -420,31 +420,56 @@ struct ReportRunner::Impl
         return cur.selection().toHtml();
     }
 
+    // Page-break controls and sub-reports cut the band where they stand: the
+    // part above goes first, then the break or the sub-report's own bands,
+    // then the rest of the section.
     void placeBand(Band band, int xOff)
     {
         if ((band.newPage & 1) && pageHasBody)
             pendingNewPage = true;
-        if (band.height > 0 || !band.items.isEmpty()) {
+        const int newPageFlags = band.newPage;
+        struct Cut
+        {
+            int top;
+            bool pageBreak;
+            SubRun sub;
+        };
+        QList<Cut> cuts;
+        for (int br : band.breaks)
+            if (br < band.height)
+                cuts.append(Cut{br, true, {}});
+        for (const SubRun &sub : band.subs)
+            cuts.append(Cut{sub.top, false, sub});
+        std::stable_sort(cuts.begin(), cuts.end(), [](const Cut &a, const Cut &b) { return a.top < b.top; });
+        band.breaks.clear();
+        band.subs.clear();
+        auto placePart = [&](const Band &part) {
+            if (part.height <= 0 && part.items.isEmpty())
+                return;
             if (pendingNewPage) {
                 newPage();
                 pendingNewPage = false;
             }
-            std::sort(band.breaks.begin(), band.breaks.end());
-            int consumed = 0;
-            for (int br : band.breaks) {
-                if (br <= consumed || br >= band.height)
-                    continue;
-                auto [first, rest] = split(band, br - consumed, true);
-                placeSegment(first, xOff);
-                newPage();
+            placeSegment(part, xOff);
+        };
+        int consumed = 0;
+        for (const Cut &cut : cuts) {
+            const int at = std::min(cut.top - consumed, band.height);
+            if (at > 0) {
+                auto [first, rest] = split(band, at, true);
+                placePart(first);
+                consumed += first.height;
                 band = rest;
-                consumed = br;
             }
-            placeSegment(band, xOff);
+            if (cut.pageBreak) {
+                if (pageHasBody)
+                    newPage();
+            } else {
+                runSubReport(cut.sub, xOff);
+            }
         }
-        for (const SubRun &sub : band.subs)
-            runSubReport(sub, xOff);
-        if (band.newPage & 2)
+        placePart(band);
+        if (newPageFlags & 2)
             pendingNewPage = true;
     }
 
@@ -596,9 +621,7 @@ struct ReportRunner::Impl
                 rest.items << tail;
             }
         }
-        rest.subs = band.subs;
         rest.newPage = band.newPage;
-        band.subs.clear();
         return {first, rest};
     }
 

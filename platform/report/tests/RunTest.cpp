@@ -157,7 +157,7 @@ TEST_F(RunTest, NewPageAfterGroupFooter)
     }
 }
 
-TEST_F(RunTest, SubReportRowsFollowTheDetail)
+TEST_F(RunTest, SubReportPrintsInPlaceWithItsOwnRows)
 {
     auto sub = std::make_shared<Layout>("TSub");
     auto sd = sub->addSection(SectionKind::Detail, "Detail");
@@ -173,12 +173,13 @@ TEST_F(RunTest, SubReportRowsFollowTheDetail)
     sr->top = 300;
     sr->left = 500;
     sr->set("object", Variant(qv::ObjectPtr(sub)));
+    addLabel(*d, "lblDebajo", "Debajo", 0, 320); // below the sub-report: prints after its rows
     auto rf = l.addSection(SectionKind::ReportFooter, "RF");
     rf->height = 300;
     addLabel(*rf, "lblEnd", "End", 0, 0);
     auto pages = l.pages();
     ASSERT_EQ(pages->count(), 1);
-    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Parent", "S1", "S2", "S3", "End"}));
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Parent", "S1", "S2", "S3", "Debajo", "End"}));
     for (const PageItem &it : pages->pages[0].items)
         if (it.control == "FSub") {
             EXPECT_EQ(it.rect.left(), l.pageLeftMargin + 500);
