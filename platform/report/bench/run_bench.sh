@@ -48,7 +48,7 @@ for n in 1000 10000; do
   declare -A best=() med=()
   for engine in floor quovant reportlab; do
     case $engine in
-      floor) cmd=("$build/bin/qp_bench" "$work/data.tsv" "$work/$engine.pdf") ;;
+      floor) cmd=("$build/bin/report_qp_bench" "$work/data.tsv" "$work/$engine.pdf") ;;
       quovant) cmd=("$build/bin/qv_report_throughput" "$work/data.tsv" "$work/$engine.pdf") ;;
       reportlab) cmd=(/usr/bin/python3 "$shared/rl_bench.py" "$work/data.tsv" "$work/$engine.pdf" --font liberation --mode rowtable) ;;
     esac
