@@ -699,8 +699,10 @@ struct ReportRunner::Impl
     void runSubReport(const SubRun &sub, int xOff)
     {
         LayoutRun lr;
+        // Report start comes before binding, so its handlers may still set
+        // data fields and record sets.
+        sub.layout->raiseReportStart();
         prepare(lr, *sub.layout);
-        lr.layout->raiseReportStart();
         runBody(lr, xOff + sub.left);
     }
 
@@ -713,8 +715,8 @@ struct ReportRunner::Impl
         doc->paperWidth = layout.printer().paperWidth();
         doc->paperHeight = layout.printer().paperHeight();
         doc->copies = layout.printer().copies;
-        prepare(main, layout);
         layout.raiseReportStart();
+        prepare(main, layout);
         footerReserve = main.pageFooter && main.pageFooter->visible ? main.pageFooter->height : 0;
         startPage();
         runBody(main, 0);

@@ -231,6 +231,21 @@ TEST_F(RunTest, ZeroHeightSectionRaisesItsEventAndPrintsNothing)
             EXPECT_NE(it.section, "GRPTareaIdF");
 }
 
+TEST_F(RunTest, ReportStartMayBindDataAndGroups)
+{
+    Layout l(QStringLiteral("TStart"));
+    auto [gh, gf] = l.addGroup("GH", "GF");
+    auto d = l.addSection(SectionKind::Detail, "Detail");
+    gh->height = d->height = 300;
+    addField(*gh, "FTarea", "Tarea", 0, 0);
+    d->addControl(ControlKind::DataControl, "DQVT");
+    l.onReportStart([](Layout &r) {
+        r.section("GH")->setProperty("DataField", "TareaId");
+        r.control("DQVT")->setProperty("Recordset", Variant(qv::ObjectPtr(tasks())));
+    });
+    EXPECT_EQ(textsOf(*l.pages(), "FTarea"), QStringList({"Tarea uno", "Tarea dos", "Tarea tres"}));
+}
+
 TEST_F(RunTest, NullShowsEmptyAndUnknownColumnIsHarmless)
 {
     Layout l(QStringLiteral("TNull"));
