@@ -26,6 +26,9 @@ qint64 colorValue(const Variant &v)
 
 Control::Control(ControlKind kind, const QString &name) : m_kind(kind), m_name(name)
 {
+    // Bound texts of any length show whole unless a layout says otherwise.
+    canGrow = kind == ControlKind::Field || kind == ControlKind::RichText;
+
     auto intProp = [this](const char *n, int *p) {
         addProperty(QString::fromLatin1(n), [p] { return Variant(*p); },
                     [p](const Variant &v) { *p = int(v.toInt()); });
@@ -84,7 +87,11 @@ Control::Control(ControlKind kind, const QString &name) : m_kind(kind), m_name(n
     // RTF document written to it shows formatted as through TextRTF.
     addProperty(
         QStringLiteral("Text"),
-        [this] { return Variant(m_kind == ControlKind::RichText ? plainTextOfRich() : m_text); },
+        [this] {
+            if (m_kind == ControlKind::RichText)
+                return Variant(plainTextOfRich());
+            return Variant(m_kind == ControlKind::Label ? caption : m_text);
+        },
         [this](const Variant &v) {
             if (m_kind == ControlKind::RichText)
                 richText = v.toText();

@@ -39,33 +39,32 @@ QHash<FontSpec, Entry> &cache()
     static QHash<FontSpec, Entry> c;
     return c;
 }
-Entry &entry(const FontSpec &spec)
+Entry &entry(const FontSpec &wanted)
 {
     auto &c = cache();
-    auto it = c.find(spec);
+    auto it = c.find(wanted);
     if (it == c.end()) {
         Entry e;
-        e.font = QFont(freeFontFamily(spec.name));
-        e.font.setPixelSize(std::max(1, int(std::lround(spec.size * kTwipsPerPoint))));
-        e.font.setBold(spec.bold);
-        e.font.setItalic(spec.italic);
-        e.font.setUnderline(spec.underline);
-        e.font.setHintingPreference(QFont::PreferNoHinting);
+        e.font = QFont(freeFontFamily(wanted.name));
+        e.font.setPixelSize(std::max(1, int(std::lround(wanted.size * kTwipsPerPoint))));
+        e.font.setBold(wanted.bold);
+        e.font.setItalic(wanted.italic);
+        e.font.setUnderline(wanted.underline);
         e.metrics = std::make_shared<QFontMetricsF>(e.font);
-        it = c.insert(spec, std::move(e));
+        it = c.insert(wanted, std::move(e));
     }
     return it.value();
 }
 } // namespace
 
-QFont twipsFont(const FontSpec &spec)
+QFont twipsFont(const FontSpec &wanted)
 {
-    return entry(spec).font;
+    return entry(wanted).font;
 }
 
-const QFontMetricsF &twipsMetrics(const FontSpec &spec)
+const QFontMetricsF &twipsMetrics(const FontSpec &wanted)
 {
-    return *entry(spec).metrics;
+    return *entry(wanted).metrics;
 }
 
 } // namespace qv::report

@@ -11,8 +11,8 @@ namespace qv::report {
 
 QString freeFontFamily(const QString &family);
 // A font whose pixel size is its size in twips (1 pt = 20 twips).
-QFont twipsFont(const FontSpec &spec);
-// Metrics of that font, cached per spec.
-const QFontMetricsF &twipsMetrics(const FontSpec &spec);
+QFont twipsFont(const FontSpec &wanted);
+// Metrics of that font, cached per font description.
+const QFontMetricsF &twipsMetrics(const FontSpec &wanted);
 
 } // namespace qv::report

@@ -4,6 +4,7 @@
 #include "report/Exporter.h"
 #include "report/Fonts.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 
 namespace qv::report {
@@ -78,8 +79,18 @@ public:
                                .arg(st.backStyle == 1 ? QStringLiteral("background:") + css(st.backColor) : QString());
                     continue;
                 }
-                if (it.kind == PageItem::Picture)
+                if (it.kind == PageItem::Picture) {
+                    QByteArray png;
+                    QBuffer buffer(&png);
+                    buffer.open(QIODevice::WriteOnly);
+                    it.image.save(&buffer, "PNG");
+                    const char *align = st.pictureAlignment == 1 ? "right" : st.pictureAlignment == 2 ? "center" : "left";
+                    out += QStringLiteral("<div style=\"%1;text-align:%2\"><img alt=\"%3\" style=\"max-width:100%;max-height:100%\" "
+                                          "src=\"data:image/png;base64,%4\"/></div>\n")
+                               .arg(box, QLatin1String(align), it.control.toHtmlEscaped(),
+                                    QString::fromLatin1(png.toBase64()));
                     continue;
+                }
                 QString style = box;
                 style += QStringLiteral(";font-family:'%1';font-size:%2pt;color:%3")
                              .arg(freeFontFamily(st.font.name))

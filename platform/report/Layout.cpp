@@ -174,6 +174,9 @@ ObjectPtr Layout::findObject(const QString &name) const
 void Layout::registerName(const QString &name, ObjectPtr object)
 {
     m_names.insert(name.toLower(), object);
+    // A section or control never hides a member of the layout itself.
+    if (hasProperty(name) || hasMethod(name))
+        return;
     std::weak_ptr<Object> weak = object;
     addProperty(name, [weak] { return Variant(weak.lock()); });
 }

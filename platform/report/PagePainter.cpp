@@ -24,6 +24,8 @@ Qt::PenStyle penStyle(int s)
 void paintBorders(QPainter &p, const PageItem &it)
 {
     const ItemStyle &st = it.style;
+    if (!(st.borderStyle[0] | st.borderStyle[1] | st.borderStyle[2] | st.borderStyle[3]))
+        return;
     const QRect r = it.rect;
     QPen pen(colorFromOle(st.borderColor), 15);
     p.setPen(pen);

@@ -1,6 +1,7 @@
 // Paper codes of the old printer interface mapped to page sizes.
 #include "report/Printer.h"
 
+#include <QPrinterInfo>
 #include <QSizeF>
 #include <cmath>
 
@@ -16,29 +17,27 @@ Printer::Printer()
                 [this](const Variant &v) { copies = int(v.toInt()); });
     addProperty(QStringLiteral("PaperWidth"), [this] { return Variant(paperWidth()); });
     addProperty(QStringLiteral("PaperHeight"), [this] { return Variant(paperHeight()); });
-    addProperty(QStringLiteral("DeviceName"), [this] { return Variant(deviceName); },
-                [this](const Variant &v) { deviceName = v.toText(); });
+    addProperty(QStringLiteral("PaperSizes"), [] {
+        VariantList codes;
+        for (int c : availablePaperSizes())
+            codes << Variant(c);
+        return Variant(codes);
+    });
 }
 
 QPageSize Printer::pageSizeForCode(int code)
 {
-    switch (code) {
-    case 1: case 2: return QPageSize(QPageSize::Letter);
-    case 3: return QPageSize(QPageSize::Tabloid);
-    case 4: return QPageSize(QPageSize::Ledger);
-    case 5: return QPageSize(QPageSize::Legal);
-    case 6: return QPageSize(QPageSize::Statement);
-    case 7: return QPageSize(QPageSize::Executive);
-    case 8: return QPageSize(QPageSize::A3);
-    case 11: return QPageSize(QPageSize::A5);
-    case 12: return QPageSize(QPageSize::B4);
-    case 13: return QPageSize(QPageSize::B5);
-    case 14: return QPageSize(QPageSize::Folio);
-    case 20: return QPageSize(QPageSize::Comm10E);
-    case 27: return QPageSize(QPageSize::DLE);
-    case 28: return QPageSize(QPageSize::C5E);
-    default: return QPageSize(QPageSize::A4);
-    }
+    const QPageSize::PageSizeId id = QPageSize::id(code);
+    return QPageSize(id == QPageSize::Custom ? QPageSize::A4 : id);
+}
+
+QList<int> Printer::availablePaperSizes()
+{
+    QList<int> codes;
+    for (const QPageSize &size : QPrinterInfo::defaultPrinter().supportedPageSizes())
+        if (size.windowsId() > 0)
+            codes << size.windowsId();
+    return codes;
 }
 
 // Twips from the size as the paper is defined (millimetres or inches), so

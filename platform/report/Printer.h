@@ -19,7 +19,6 @@ public:
     int paperSize = 9;
     int orientation = 1;
     int copies = 1;
-    QString deviceName; // empty: the default printer
 
     bool landscape() const { return orientation == 2; }
     // Twips, for the orientation set.
@@ -27,6 +26,9 @@ public:
     int paperHeight() const;
     QPageSize pageSize() const { return pageSizeForCode(paperSize); }
     static QPageSize pageSizeForCode(int code);
+    // Paper codes the default printer offers, in its own order ("PaperSizes"
+    // by name); empty when no printer is configured.
+    static QList<int> availablePaperSizes();
 };
 
 } // namespace qv::report

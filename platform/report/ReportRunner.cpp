@@ -276,7 +276,7 @@ struct ReportRunner::Impl
                 }
                 if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
                     const QFontMetricsF &fm = twipsMetrics(c.font);
-                    const int flags = Qt::AlignLeft | Qt::AlignTop | (c.wordWrap ? Qt::TextWordWrap : 0);
+                    const int flags = Qt::AlignLeft | Qt::AlignTop | (it.style.wordWrap ? Qt::TextWordWrap : 0);
                     const double h = fm.boundingRect(QRectF(0, 0, c.width, 1e9), flags, it.text).height();
                     if (h > c.height) {
                         it.rect.setHeight(int(std::ceil(h)));
@@ -318,8 +318,12 @@ struct ReportRunner::Impl
             default:
                 continue;
             }
-            if (s->canGrow)
-                band.height = std::max(band.height, it.rect.bottom() + 1);
+            // A grown control pushes the section's bottom down by its growth,
+            // so the space designed below it stays.
+            if (s->canGrow) {
+                const int growth = it.kind == PageItem::Line ? 0 : it.rect.height() - c.height;
+                band.height = std::max({band.height, s->height + growth, it.rect.bottom() + 1});
+            }
             band.items << fi;
         }
         return band;
@@ -337,7 +341,7 @@ struct ReportRunner::Impl
         for (int i = 0; i < 4; ++i)
             st.borderStyle[i] = c.borderStyle[i];
         st.borderColor = c.borderColor;
-        st.wordWrap = c.wordWrap;
+        st.wordWrap = c.wordWrap && c.multiLine;
         st.lineWeight = c.lineWeight;
         st.lineColor = c.lineColor;
         st.lineStyle = c.lineStyle;
@@ -416,37 +420,69 @@ struct ReportRunner::Impl
         return cur.selection().toHtml();
     }
 
+    // Page-break controls and sub-reports cut the band where they stand: the
+    // part above goes first, then the break or the sub-report's own bands,
+    // then the rest of the section.
     void placeBand(Band band, int xOff)
     {
         if ((band.newPage & 1) && pageHasBody)
             pendingNewPage = true;
-        if (band.height > 0 || !band.items.isEmpty()) {
+        const int newPageFlags = band.newPage;
+        struct Cut
+        {
+            int top;
+            bool pageBreak;
+            SubRun sub;
+        };
+        QList<Cut> cuts;
+        for (int br : band.breaks)
+            if (br < band.height)
+                cuts.append(Cut{br, true, {}});
+        for (const SubRun &sub : band.subs)
+            cuts.append(Cut{sub.top, false, sub});
+        std::stable_sort(cuts.begin(), cuts.end(), [](const Cut &a, const Cut &b) { return a.top < b.top; });
+        band.breaks.clear();
+        band.subs.clear();
+        auto placePart = [&](const Band &part) {
+            if (part.height <= 0 && part.items.isEmpty())
+                return;
             if (pendingNewPage) {
                 newPage();
                 pendingNewPage = false;
             }
-            std::sort(band.breaks.begin(), band.breaks.end());
-            int consumed = 0;
-            for (int br : band.breaks) {
-                if (br <= consumed || br >= band.height)
-                    continue;
-                auto [first, rest] = split(band, br - consumed, true);
-                placeSegment(first, xOff);
-                newPage();
+            placeSegment(part, xOff);
+        };
+        int consumed = 0;
+        for (const Cut &cut : cuts) {
+            const int at = std::min(cut.top - consumed, band.height);
+            if (at > 0) {
+                auto [first, rest] = split(band, at, true);
+                placePart(first);
+                consumed += first.height;
                 band = rest;
-                consumed = br;
             }
-            placeSegment(band, xOff);
+            if (cut.pageBreak) {
+                if (pageHasBody)
+                    newPage();
+            } else {
+                runSubReport(cut.sub, xOff);
+            }
         }
-        for (const SubRun &sub : band.subs)
-            runSubReport(sub, xOff);
-        if (band.newPage & 2)
+        placePart(band);
+        if (newPageFlags & 2)
             pendingNewPage = true;
     }
 
     void placeSegment(Band band, int xOff)
     {
         const int full = bodyBottom - bodyTop;
+        if (full <= 0) {
+            // Page header and footer leave no body: print in place, clipped.
+            emitBand(band, xOff, y);
+            y += band.height;
+            pageHasBody = true;
+            return;
+        }
         for (int guard = 0; guard < 100000; ++guard) {
             const int avail = bodyBottom - y;
             if (band.height <= avail) {
@@ -585,9 +621,7 @@ struct ReportRunner::Impl
                 rest.items << tail;
             }
         }
-        rest.subs = band.subs;
         rest.newPage = band.newPage;
-        band.subs.clear();
         return {first, rest};
     }
 
@@ -665,8 +699,10 @@ struct ReportRunner::Impl
     void runSubReport(const SubRun &sub, int xOff)
     {
         LayoutRun lr;
+        // Report start comes before binding, so its handlers may still set
+        // data fields and record sets.
+        sub.layout->raiseReportStart();
         prepare(lr, *sub.layout);
-        lr.layout->raiseReportStart();
         runBody(lr, xOff + sub.left);
     }
 
@@ -679,8 +715,8 @@ struct ReportRunner::Impl
         doc->paperWidth = layout.printer().paperWidth();
         doc->paperHeight = layout.printer().paperHeight();
         doc->copies = layout.printer().copies;
-        prepare(main, layout);
         layout.raiseReportStart();
+        prepare(main, layout);
         footerReserve = main.pageFooter && main.pageFooter->visible ? main.pageFooter->height : 0;
         startPage();
         runBody(main, 0);

@@ -20,12 +20,6 @@ Section::Section(SectionKind kind, const QString &name) : m_kind(kind), m_name(n
                 [this](const Variant &v) { newPage = int(v.toInt()); });
     addProperty(QStringLiteral("CanGrow"), [this] { return Variant(canGrow); },
                 [this](const Variant &v) { canGrow = v.toBool(); });
-    addProperty(QStringLiteral("KeepTogether"), [this] { return Variant(keepTogether); },
-                [this](const Variant &v) { keepTogether = v.toBool(); });
-    addProperty(QStringLiteral("BackColor"), [this] { return Variant(backColor); },
-                [this](const Variant &v) { backColor = v.toInt(); });
-    addProperty(QStringLiteral("BackStyle"), [this] { return Variant(backStyle); },
-                [this](const Variant &v) { backStyle = int(v.toInt()); });
     addProperty(QStringLiteral("Controls"), [this] {
         VariantList list;
         for (const auto &c : m_controls)

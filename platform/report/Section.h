@@ -34,9 +34,6 @@ public:
     QString dataField;   // group sections
     int newPage = 0;     // 0 none, 1 before, 2 after, 3 both
     bool canGrow = true;
-    bool keepTogether = true;
-    qint64 backColor = 0xFFFFFF;
-    int backStyle = 0;
 
 private:
     SectionKind m_kind;

@@ -119,9 +119,10 @@ TEST_F(ExportTest, PdfHasTextsInOrderPaperAndEmbeddedFonts)
     const QString fonts = run("pdffonts", {pdf});
     EXPECT_TRUE(fonts.contains("DejaVuSans")) << fonts.toStdString();
     for (const QString &line : fonts.split('\n').mid(2))
-        if (!line.trimmed().isEmpty())
+        if (!line.trimmed().isEmpty()) {
             EXPECT_TRUE(line.contains(QRegularExpression("Identity-H\\s+yes\\s")))
                 << "not embedded: " << line.toStdString();
+        }
 }
 
 TEST_F(ExportTest, TextHasRowsAndPageBreak)
@@ -140,6 +141,12 @@ TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
 {
     const QString rtf = path("RTEST01.rtf");
     exportTo("rtf", rtf);
+    QFile raw(rtf);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_EQ(bytes.count("\\page"), 1);     // one break between the two pages
+    EXPECT_TRUE(bytes.contains("\\landscape"));
+    EXPECT_TRUE(bytes.contains("\\fs28\\cf1\\b")); // the title: 14 pt bold
     const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
     run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text", "--outdir",
                     dir.path(), rtf},

@@ -29,6 +29,10 @@ TEST(OutputFormat, PatternsOfTheReports)
         {d, "mmmm, yyyy", "marzo, 2010"},
         {d, "dddd, mmmm dd, yyyy", "miércoles, marzo 31, 2010"},
         {"N/A", "mmm-yyyy", "N/A"},
+        {"2010-03-31", "dd/mm/yyyy", "31/03/2010"},
+        {"2010-03-31 15:07:00", "mmmm, yyyy", "marzo, 2010"},
+        {QDate(1900, 1, 1), "mmm-yyyy", "ene-1900"},
+        {QDate(2010, 1, 5), "d/m/yy", "5/1/10"},
         {Variant::null(), "000", ""},
         {"texto", "", "texto"},
     };

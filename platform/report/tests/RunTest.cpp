@@ -5,6 +5,8 @@
 #include "report/Layout.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv::report;
@@ -33,10 +35,9 @@ std::shared_ptr<FakeRecordset> tasks()
                            {2, "Tarea dos", 13, "d"}, {3, "Tarea tres", 14, "e"}, {3, "Tarea tres", 15, "f"}});
 }
 
+// TNumbering comes from the test program's resources (":/layouts").
 class RunTest : public ::testing::Test
 {
-protected:
-    static void SetUpTestSuite() { Layout::addSearchPath(QStringLiteral(QUOVANT_SOURCE_DIR "/platform/report/tests/layouts")); }
 };
 
 TEST_F(RunTest, GroupsBreakOnChangeWithNullRunsAndUnboundGroups)
@@ -134,8 +135,9 @@ TEST_F(RunTest, PageNumbersShowNofMOnEveryPage)
         const QStringList lines = pageLines(pages->pages[p]);
         EXPECT_EQ(lines.last(), QStringLiteral("Pagina %1 de 3").arg(p + 1)) << p;
         for (const PageItem &it : pages->pages[p].items)
-            if (it.control == "FPaginas")
+            if (it.control == "FPaginas") {
                 EXPECT_EQ(it.rect.right() + 1, 360 + width - 1000);
+            }
     }
 }
 
@@ -155,7 +157,7 @@ TEST_F(RunTest, NewPageAfterGroupFooter)
     }
 }
 
-TEST_F(RunTest, SubReportRowsFollowTheDetail)
+TEST_F(RunTest, SubReportPrintsInPlaceWithItsOwnRows)
 {
     auto sub = std::make_shared<Layout>("TSub");
     auto sd = sub->addSection(SectionKind::Detail, "Detail");
@@ -171,15 +173,17 @@ TEST_F(RunTest, SubReportRowsFollowTheDetail)
     sr->top = 300;
     sr->left = 500;
     sr->set("object", Variant(qv::ObjectPtr(sub)));
+    addLabel(*d, "lblDebajo", "Debajo", 0, 320); // below the sub-report: prints after its rows
     auto rf = l.addSection(SectionKind::ReportFooter, "RF");
     rf->height = 300;
     addLabel(*rf, "lblEnd", "End", 0, 0);
     auto pages = l.pages();
     ASSERT_EQ(pages->count(), 1);
-    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Parent", "S1", "S2", "S3", "End"}));
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Parent", "S1", "S2", "S3", "Debajo", "End"}));
     for (const PageItem &it : pages->pages[0].items)
-        if (it.control == "FSub")
+        if (it.control == "FSub") {
             EXPECT_EQ(it.rect.left(), l.pageLeftMargin + 500);
+        }
 }
 
 TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
@@ -209,8 +213,9 @@ TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
     // Every slice stays inside the body of its page.
     for (const Page &p : pages->pages)
         for (const PageItem &it : p.items)
-            if (it.control == "rtfTexto")
+            if (it.control == "rtfTexto") {
                 EXPECT_LE(it.rect.bottom(), pages->paperHeight - l.pageBottomMargin - 400);
+            }
 }
 
 TEST_F(RunTest, ZeroHeightSectionRaisesItsEventAndPrintsNothing)
@@ -224,6 +229,21 @@ TEST_F(RunTest, ZeroHeightSectionRaisesItsEventAndPrintsNothing)
     for (const Page &p : pages->pages)
         for (const PageItem &it : p.items)
             EXPECT_NE(it.section, "GRPTareaIdF");
+}
+
+TEST_F(RunTest, ReportStartMayBindDataAndGroups)
+{
+    Layout l(QStringLiteral("TStart"));
+    auto [gh, gf] = l.addGroup("GH", "GF");
+    auto d = l.addSection(SectionKind::Detail, "Detail");
+    gh->height = d->height = 300;
+    addField(*gh, "FTarea", "Tarea", 0, 0);
+    d->addControl(ControlKind::DataControl, "DQVT");
+    l.onReportStart([](Layout &r) {
+        r.section("GH")->setProperty("DataField", "TareaId");
+        r.control("DQVT")->setProperty("Recordset", Variant(qv::ObjectPtr(tasks())));
+    });
+    EXPECT_EQ(textsOf(*l.pages(), "FTarea"), QStringList({"Tarea uno", "Tarea dos", "Tarea tres"}));
 }
 
 TEST_F(RunTest, NullShowsEmptyAndUnknownColumnIsHarmless)
@@ -266,6 +286,24 @@ TEST_F(RunTest, SummariesCountAndSumPerGroupAndReport)
     EXPECT_EQ(textsOf(*pages, "FRun"), QStringList({"10", "21", "33", "46", "60", "75"}));
 }
 
+TEST(Printer, PaperCodesAndOrientation)
+{
+    struct Case { int paper, orientation, width, height; };
+    const Case cases[] = {
+        {1, 1, 12240, 15840}, {5, 1, 12240, 20160}, {8, 1, 16838, 23811}, {9, 1, 11906, 16838},
+        {9, 2, 16838, 11906}, {0, 1, 11906, 16838}, {999, 0, 11906, 16838}, {1, 3, 12240, 15840},
+        {11, 1, 8391, 11906}, {7, 2, 15120, 10440},
+    };
+    for (const Case &c : cases) {
+        Layout l;
+        auto printer = l.get("Printer").toObject();
+        printer->set("PaperSize", c.paper);
+        printer->set("Orientation", c.orientation);
+        EXPECT_EQ(printer->get("PaperWidth").toInt(), c.width) << c.paper << "/" << c.orientation;
+        EXPECT_EQ(printer->get("PaperHeight").toInt(), c.height) << c.paper << "/" << c.orientation;
+    }
+}
+
 TEST_F(RunTest, UnknownLayoutNameFailsNamingIt)
 {
     try {
@@ -277,22 +315,75 @@ TEST_F(RunTest, UnknownLayoutNameFailsNamingIt)
     }
 }
 
-TEST_F(RunTest, LayoutFileRoundTrip)
+TEST_F(RunTest, LayoutFileRoundTripAndSearchPath)
 {
     LayoutPtr a = Layout::create("TNumbering");
     a->control("FDescripcion")->setProperty("Width", 4321);
-    const QString file = QDir::temp().filePath("qv_roundtrip.json");
-    a->saveToFile(file);
-    LayoutPtr b = Layout::fromFile(file);
+    QTemporaryDir dir;
+    a->saveToFile(dir.filePath("TCopia.json"));
+    Layout::addSearchPath(dir.path());
+    LayoutPtr b = Layout::create("TCopia");
     QStringList namesA, namesB;
     for (auto s : a->sections())
         namesA << s->name();
     for (auto s : b->sections())
         namesB << s->name();
     EXPECT_EQ(namesA, namesB);
+    EXPECT_EQ(b->name(), "TCopia");
     EXPECT_EQ(b->control("FDescripcion")->width, 4321);
     EXPECT_EQ(b->section("GRPTareaIdH")->dataField, "TareaId");
     EXPECT_EQ(b->pageTopMargin, 360);
+    EXPECT_EQ(b->caption, "Numeración de prueba");
+    // No code-behind is registered for the copy: its numbers are the bound ids.
+    b->control("DQVT")->recordset = tasks();
+    EXPECT_EQ(textsOf(*b->pages(), "FObservacionNumero").first(), "10");
+}
+
+TEST_F(RunTest, BadLayoutFilesFailNamingFileAndProblem)
+{
+    QTemporaryDir dir;
+    struct Case { const char *json; const char *problem; };
+    const Case cases[] = {
+        {"{ \"sections\": [ { \"name\": \"X\", \"kind\": \"Banda\" } ] }", "Banda"},
+        {"{ \"sections\": [ { \"name\": \"D\", \"kind\": \"Detail\", \"controls\": [ { \"name\": \"c\", \"kind\": \"Boton\" } ] } ] }", "Boton"},
+        {"{ \"sections\": [ { \"name\": \"D\", \"kind\": \"Detail\", \"Altura\": 3 } ] }", "Altura"},
+        {"{ \"sections\": [ { \"name\": \"D\", \"kind\": \"Detail\" }, { \"name\": \"d\", \"kind\": \"Detail\" } ] }", "'d'"},
+        {"{ no json", "TBad"},
+    };
+    for (const Case &c : cases) {
+        QFile f(dir.filePath("TBad.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.json);
+        f.close();
+        try {
+            Layout::fromFile(dir.filePath("TBad.json"));
+            ADD_FAILURE() << c.json;
+        } catch (const qv::AutomationError &e) {
+            EXPECT_TRUE(e.description().contains("TBad.json")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.problem))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(RunTest, PageBreakControlStartsANewPageInsideTheSection)
+{
+    Layout l(QStringLiteral("TBreak"));
+    auto rh = l.addSection(SectionKind::ReportHeader, "RH");
+    rh->height = 1200;
+    addLabel(*rh, "lblAntes", "Antes", 0, 0);
+    rh->addControl(ControlKind::PageBreak, "PageBreak1")->top = 600;
+    addLabel(*rh, "lblDespues", "Después", 0, 700);
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 300;
+    addLabel(*ph, "lblCabecera", "Cabecera", 0, 0);
+    auto pages = l.pages();
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Cabecera", "Antes"}));
+    EXPECT_EQ(pageLines(pages->pages[1]), QStringList({"Cabecera", "Después"}));
+    for (const PageItem &it : pages->pages[1].items)
+        if (it.control == "lblDespues") {
+            EXPECT_EQ(it.rect.top(), l.pageTopMargin + 300 + 100);
+        }
 }
 
 } // namespace
