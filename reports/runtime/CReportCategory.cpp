@@ -4,10 +4,8 @@
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
 #include "runtime/QvInformesLog.h"
+#include "runtime/ReportFiles.h"
 #include "runtime/ReportMembers.h"
-#include "system/SystemInfo.h"
-
-#include <QFile>
 
 namespace QvInformes {
 
@@ -68,18 +66,11 @@ CReportCategory::~CReportCategory()
     mProcedure.reset();
 }
 
-QByteArray CReportCategory::RetrievePDFInBytes()
-{
-    QFile file(qv::sys::nativePath(FileSource));
-    if (FileSource.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+QByteArray CReportCategory::RetrievePDFInBytes() { return RetrieveFileBytes(FileSource); }
 
 bool CReportCategory::KillReport()
 {
-    if (!FileSource.isEmpty())
-        QFile::remove(qv::sys::nativePath(FileSource));
+    KillFile(FileSource);
     return false;
 }
 

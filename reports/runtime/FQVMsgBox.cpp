@@ -54,7 +54,7 @@ QRect twipsRect(int left, int top, int width, int height)
 
 } // namespace
 
-FQVMsgBox::FQVMsgBox(MsgBoxBuild build, QWidget *parent)
+FQVMsgBox::FQVMsgBox(ModuleBuild build, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_build(build)
 {
     setObjectName(QStringLiteral("FQVMsgBox"));
@@ -142,7 +142,7 @@ void FQVMsgBox::Load()
     switch (QVButtons & 7) {
     case 0:
     case 7:
-        placeButton(cmdCancel, 5670, m_build == MsgBoxBuild::Seguimiento);
+        placeButton(cmdCancel, 5670, m_build == ModuleBuild::Seguimiento);
         placeButton(cmdOK, 6615, true);
         break;
     case 1:
@@ -182,7 +182,7 @@ void FQVMsgBox::Load()
 
 void FQVMsgBox::fadeTick()
 {
-    m_alpha += m_build == MsgBoxBuild::Seguimiento ? 10 : 40;
+    m_alpha += m_build == ModuleBuild::Seguimiento ? 10 : 40;
     if (m_alpha < 255) {
         setWindowOpacity(m_alpha / 255.0);
         return;

@@ -1,8 +1,9 @@
 // FQVMsgBox: the custom message box of both modules. A borderless modal
 // window that fades in, beeps once fully opaque, can be dragged by its
 // background and closes with the code of the button pressed. The follow-up
-// module builds it with its own fade step and Cancel beside OK (MsgBoxBuild).
+// module builds it with its own fade step and Cancel beside OK (ModuleBuild).
 #pragma once
+#include "runtime/ModuleBuild.h"
 #include "runtime/QVFrameContainer.h"
 
 #include <QDialog>
@@ -15,11 +16,6 @@ class QTimer;
 
 namespace QvInformes {
 
-enum class MsgBoxBuild {
-    Informes,    // fade step 40; sets 0 and 7 show OK alone
-    Seguimiento, // fade step 10; sets 0 and 7 show Cancel and OK
-};
-
 class FQVMsgBox : public QDialog
 {
     Q_OBJECT
@@ -27,7 +23,7 @@ public:
     // Result codes written by the buttons (the box's own, not the system's).
     enum Code { Abort = 0, Cancel = 1, Ignore = 2, No = 3, OK = 4, Retry = 5, Yes = 6, Print = 7 };
 
-    explicit FQVMsgBox(MsgBoxBuild build = MsgBoxBuild::Informes, QWidget *parent = nullptr);
+    explicit FQVMsgBox(ModuleBuild build = ModuleBuild::Informes, QWidget *parent = nullptr);
     ~FQVMsgBox() override;
 
     // Button set (bits 0 to 2) and icon bits (16 to 64); set before Load.
@@ -57,7 +53,7 @@ public:
     int alpha() const { return m_alpha; }
     int beeps() const { return m_beeps; }
     int resultCode() const { return m_result; }
-    MsgBoxBuild build() const { return m_build; }
+    ModuleBuild build() const { return m_build; }
     // Roles of the visible buttons, left to right ("OK", "Yes", ...).
     QStringList visibleButtonRoles() const;
 
@@ -89,7 +85,7 @@ private:
     void press(const QString &role);
     void placeButton(QPushButton *button, int left, bool visible);
 
-    MsgBoxBuild m_build;
+    ModuleBuild m_build;
     int m_result = 0;
     int m_alpha = 0;
     int m_beeps = 0;

@@ -99,7 +99,7 @@ QString BrowseForFolder(QWidget *owner, const QString &title)
     return QString();
 }
 
-int ShowMessage(const QString &text, int buttons, const QString &title, MsgBoxBuild build)
+int ShowMessage(const QString &text, int buttons, const QString &title, ModuleBuild build)
 {
     FQVMsgBox box(build);
     // The module-wide reference names the box on screen; a message shown

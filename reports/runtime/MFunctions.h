@@ -36,7 +36,7 @@ QString BrowseForFolder(QWidget *owner, const QString &title);
 // Shows `text` in a new message box with the button set `buttons` and
 // returns the code of the button pressed (FQVMsgBox codes).
 int ShowMessage(const QString &text, int buttons, const QString &title,
-                MsgBoxBuild build = MsgBoxBuild::Informes);
+                ModuleBuild build = ModuleBuild::Informes);
 
 // Keeps a window invisible until a fade gives it its first opacity.
 void MakeLayered(QWidget *window);

@@ -16,6 +16,9 @@
 #ifdef QV_HAVE_DATA
 #include "data/SqlQuote.h"
 #endif
+#ifdef QV_HAVE_RICHTEXT
+#include "richtext/RichText.h"
+#endif
 
 namespace QvInformes {
 namespace {
@@ -36,16 +39,29 @@ QString trimBlanks(QString text)
 
 } // namespace
 
-ReportFrame::ReportFrame(CReportCategory &r, const ReportSpec &s) : report(r), spec(s) {}
+ReportFrame::ReportFrame(CReportCategory &r, const ReportSpec &s) : report(r), spec(s)
+{
+    exportName = spec.fileName.isEmpty() ? layoutName() : spec.fileName;
+}
 
 QString ReportFrame::layoutName() const
 {
     return spec.layoutName.isEmpty() ? QStringLiteral("R") + spec.code : spec.layoutName;
 }
 
-bool ReportFrame::run()
+bool ReportFrame::guarded(const std::function<void()> &steps)
 {
     try {
+        steps();
+        return true;
+    } catch (const std::exception &e) {
+        return failurePath(QString::fromUtf8(e.what()));
+    }
+}
+
+bool ReportFrame::run()
+{
+    return guarded([this] {
         takeFilter();
         if (spec.layoutBeforeQuery) {
             createLayout();
@@ -64,10 +80,7 @@ bool ReportFrame::run()
         flags();
         output();
         releaseLayout();
-        return true;
-    } catch (const std::exception &e) {
-        return failurePath(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void ReportFrame::takeFilter()
@@ -272,8 +285,7 @@ void ReportFrame::output()
         // A cancelled folder choice writes nothing and tells nothing.
         if (folder.isEmpty())
             return;
-        const QString name = (spec.fileName.isEmpty() ? layoutName() : spec.fileName) +
-                             QString::fromLatin1(extensions[format]);
+        const QString name = exportName + QString::fromLatin1(extensions[format]);
         report.FileSource = QDir(folder).filePath(name);
     }
     const bool written = report.ExecuteReport();
@@ -378,6 +390,63 @@ void ReportFrame::cutColumns(const QList<Column> &columns)
 QString ReportFrame::reportDateOrToday() const
 {
     return reportDate.isEmpty() ? qv::Variant(QDate::currentDate()).toString() : reportDate;
+}
+
+void ReportFrame::setReportDate(const QString &name, bool guardedStep)
+{
+    if (guardedStep) {
+        if (reportDate.isEmpty())
+            throw NoData(QStringLiteral("the report filter gives no report date"));
+        setProperty(name, QStringLiteral("Text"), formatDate(qv::Variant(reportDate).toDateTime().date()));
+        return;
+    }
+    tolerant(
+        [&] {
+            setProperty(name, QStringLiteral("Text"),
+                        formatDate(qv::Variant(reportDateOrToday()).toDateTime().date()));
+        },
+        "report date");
+}
+
+QString ReportFrame::joinColumn(const qv::data::RecordsetPtr &rows, const QString &column, const QString &separator)
+{
+    QString joined;
+    if (!rows)
+        return joined;
+    for (rows->moveFirst(); !rows->isEOF(); rows->moveNext())
+        joined += rows->value(column).toText() + separator;
+    joined.chop(separator.size());
+    return joined;
+}
+
+QString ReportFrame::wrapRichText(const QString &text, RtfHeader header)
+{
+#ifdef QV_HAVE_RICHTEXT
+    return qv::richtext::wrapPlainText(text, header == RtfHeader::A ? qv::richtext::RtfHeader::A
+                                                                   : qv::richtext::RtfHeader::B);
+#else
+    if (text.contains(QLatin1String("{\\rtf1")))
+        return text;
+    // Escaped so that a backslash or a brace in the text cannot break the document.
+    QString body;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            body += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            body += QStringLiteral("\\par ");
+        } else if (c.unicode() > 127)
+            body += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        else
+            body += c;
+    }
+    const char *head = header == RtfHeader::A
+                           ? "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}\\viewkind4\\uc1\\pard\\lang11274\\f0\\fs18"
+                           : "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang3082{\\fonttbl{\\f0\\fnil\\fcharset0 Verdana;}}\\viewkind4\\uc1\\pard\\f0\\fs20";
+    return QString::fromLatin1(head) + QLatin1Char(' ') + body + QStringLiteral("\\par }");
+#endif
 }
 
 QString ReportFrame::formatDate(const QDate &date)

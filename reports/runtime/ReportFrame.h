@@ -9,6 +9,7 @@
 #include "runtime/ReportSpec.h"
 
 #include <QDate>
+#include <functional>
 #include <stdexcept>
 
 namespace QvInformes {
@@ -36,6 +37,9 @@ public:
     // Steps 1 to 12: True once the report reached its output, False after
     // the failure path (message shown, pointer normal). Never throws.
     bool run();
+    // Runs steps of the member's own order (several passes, a split report)
+    // under the failure path: True when they ran through, False after it.
+    bool guarded(const std::function<void()> &steps);
 
     // The steps. Guarded ones throw; the frame's failure path catches.
     void takeFilter();
@@ -58,6 +62,7 @@ public:
     QString auditPredicate;  // the first condition
     QString reportDate;      // the second condition less its fixed texts, trimmed
     QString lastError;       // what ended the run in the failure path
+    QString exportName;      // export file name before the extension; a pass may change it
 
     // GetData of a query under mApplicationName: the rows, or null.
     qv::data::RecordsetPtr query(const QString &sql) const;
@@ -87,6 +92,17 @@ public:
     // The report date, or today when it is empty (as text the date
     // conversion reads back).
     QString reportDateOrToday() const;
+    // Shows the report date in `control` as "dd/mm/yyyy". Tolerant: an empty
+    // date shows today and one that is no date leaves the control. Guarded:
+    // either ends in the failure path.
+    void setReportDate(const QString &control, bool guardedStep);
+    // The values of `column` over all rows, joined by `separator` (no
+    // trailing separator); "" for no rows.
+    static QString joinColumn(const qv::data::RecordsetPtr &rows, const QString &column, const QString &separator);
+    // Plain text as a rich-text document with header A or B; text that is
+    // rich text already passes unchanged.
+    enum class RtfHeader { A, B };
+    static QString wrapRichText(const QString &text, RtfHeader header);
     // "dd/mm/yyyy" with the system's date separator.
     static QString formatDate(const QDate &date);
     // Text quoted for SQL, every ' doubled.

@@ -319,3 +319,97 @@ TEST_F(FrameTest, WithoutAnEngineTheReportEndsInTheNoDataMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, SplitReportRunsItsOwnPassesWithTheSharedSteps)
+{
+    // A member that prints the report once per pass, each in its own file.
+    ReportFrame frame(*report, spec);
+    QStringList files;
+    const bool ok = frame.guarded([&] {
+        frame.takeFilter();
+        frame.firstQuery();
+        for (int pass = 1; pass <= 2; ++pass) {
+            QString fill = QStringLiteral("0");
+            frame.exportName = QStringLiteral("RC04R99_") + PadText(QString::number(pass), 2, fill);
+            frame.createLayout();
+            frame.headerControls();
+            frame.footerText();
+            frame.paper();
+            frame.flags();
+            frame.output();
+            files << report->FileSource;
+            frame.releaseLayout();
+        }
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(files, (QStringList{QDir(out.path()).filePath(QStringLiteral("RC04R99_01.pdf")),
+                                  QDir(out.path()).filePath(QStringLiteral("RC04R99_02.pdf"))}));
+    EXPECT_EQ(layoutsAsked.size(), 2);
+    // A failure in a later pass abandons the rest in the failure path.
+    ui->clear();
+    EXPECT_FALSE(frame.guarded([&] { frame.requireRows(QStringLiteral("Select 1 Where 0 = 1")); }));
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kNoDataMessage)});
+}
+
+TEST_F(FrameTest, ReportDateToleratedOrGuarded)
+{
+    ReportFrame frame(*report, spec);
+    frame.createLayout();
+    const QString today = ReportFrame::formatDate(QDate::currentDate());
+    // Report date text -> shown when tolerated (null: left as it was) / guarded passes.
+    const std::tuple<const char *, const char *, bool> cases[] = {
+        {"", nullptr, false},
+        {"2010-03-31", "31/03/2010", true},
+        {"31/03/2010", "31/03/2010", true},
+        {"no date", "", false},
+    };
+    for (const auto &[date, shown, guardedPasses] : cases) {
+        SCOPED_TRACE(date);
+        layout->control(QStringLiteral("FAuditoria"))->values.remove(QStringLiteral("text"));
+        frame.reportDate = QString::fromLatin1(date);
+        frame.setReportDate(QStringLiteral("FAuditoria"), false);
+        const qv::Variant text = layout->prop("FAuditoria", "Text");
+        if (!shown)
+            EXPECT_EQ(text, qv::Variant(today));
+        else if (!*shown)
+            EXPECT_TRUE(text.isEmpty());
+        else
+            EXPECT_EQ(text, qv::Variant(QString::fromLatin1(shown)));
+        bool passed = true;
+        try {
+            frame.setReportDate(QStringLiteral("FAuditoria"), true);
+        } catch (const std::exception &) {
+            passed = false;
+        }
+        EXPECT_EQ(passed, guardedPasses);
+    }
+}
+
+TEST(FrameHelpersTest, JoinColumnAndQuoting)
+{
+    auto rows = std::make_shared<fake::MemoryRecordset>(QList<fake::Row>{
+        {{QStringLiteral("Auditor"), QStringLiteral("Ana")}}, {{QStringLiteral("Auditor"), QStringLiteral("Luis")}}});
+    EXPECT_EQ(ReportFrame::joinColumn(rows, QStringLiteral("Auditor"), QStringLiteral(" - ")), QStringLiteral("Ana - Luis"));
+    EXPECT_EQ(ReportFrame::joinColumn(rows, QStringLiteral("Auditor"), QStringLiteral(" // ")), QStringLiteral("Ana // Luis"));
+    EXPECT_EQ(ReportFrame::joinColumn(nullptr, QStringLiteral("Auditor"), QStringLiteral(" - ")), QString());
+    EXPECT_EQ(ReportFrame::quoted(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+}
+
+TEST(FrameHelpersTest, RichTextWrapping)
+{
+    const QString a = ReportFrame::wrapRichText(QStringLiteral("Línea 1\r\nC:\\dir {x}"), ReportFrame::RtfHeader::A);
+    EXPECT_TRUE(a.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}"
+                                            "\\viewkind4\\uc1\\pard\\lang11274\\f0\\fs18")));
+    EXPECT_TRUE(a.endsWith(QStringLiteral("\\par }")));
+    EXPECT_TRUE(a.contains(QStringLiteral("\\\\dir \\{x\\}"))) << qPrintable(a);
+    EXPECT_FALSE(a.contains(QStringLiteral("í")));
+    const QString b = ReportFrame::wrapRichText(QStringLiteral("x"), ReportFrame::RtfHeader::B);
+    EXPECT_TRUE(b.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang3082{\\fonttbl{\\f0\\fnil\\fcharset0 Verdana;}}"
+                                            "\\viewkind4\\uc1\\pard\\f0\\fs20")));
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi hola\\par }");
+    EXPECT_EQ(ReportFrame::wrapRichText(rtf, ReportFrame::RtfHeader::A), rtf);
+}
+
+} // namespace

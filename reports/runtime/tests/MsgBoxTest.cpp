@@ -52,11 +52,11 @@ TEST_F(MsgBoxTest, ButtonSetsOfBothBuilds)
     };
     for (const SetCase &c : cases) {
         SCOPED_TRACE(c.buttons);
-        for (MsgBoxBuild build : {MsgBoxBuild::Informes, MsgBoxBuild::Seguimiento}) {
+        for (ModuleBuild build : {ModuleBuild::Informes, ModuleBuild::Seguimiento}) {
             FQVMsgBox box(build);
             box.QVButtons = c.buttons;
             box.Load();
-            EXPECT_EQ(box.visibleButtonRoles(), build == MsgBoxBuild::Informes ? c.informes : c.seguimiento);
+            EXPECT_EQ(box.visibleButtonRoles(), build == ModuleBuild::Informes ? c.informes : c.seguimiento);
             EXPECT_FALSE(box.cmdQuit->isHidden());
             EXPECT_FALSE(box.IType->isHidden()); // one picture for every icon value
             // Every set ends at 6615 twips.
@@ -99,15 +99,15 @@ TEST_F(MsgBoxTest, UnattendedRecordsTheMessageAndAnswersWithItsDefault)
     EXPECT_EQ(first.title, QStringLiteral("Quovant - Módulo de Informes y Reportes"));
     EXPECT_EQ(first.text, QStringLiteral("La Exportación Finalizó con Éxito"));
     EXPECT_EQ(first.buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_EQ(ShowMessage(QStringLiteral("x"), 0, QStringLiteral("Quovant"), MsgBoxBuild::Seguimiento), FQVMsgBox::OK);
+    EXPECT_EQ(ShowMessage(QStringLiteral("x"), 0, QStringLiteral("Quovant"), ModuleBuild::Seguimiento), FQVMsgBox::OK);
     EXPECT_EQ(ui->shown().last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("OK")}));
 }
 
 TEST_F(MsgBoxTest, FadeReachesFullOpacityAndBeepsOnce)
 {
-    const std::tuple<MsgBoxBuild, int, int> cases[] = {
-        {MsgBoxBuild::Informes, 7, 50},
-        {MsgBoxBuild::Seguimiento, 25, 20},
+    const std::tuple<ModuleBuild, int, int> cases[] = {
+        {ModuleBuild::Informes, 7, 50},
+        {ModuleBuild::Seguimiento, 25, 20},
     };
     for (const auto &[build, ticks, firstAlpha] : cases) {
         FQVMsgBox box(build);

@@ -1,0 +1,107 @@
+// ExecuteReport and the preview window on the real report engine: a small
+// layout built from code, written in every format and read back.
+#include "FakeData.h"
+
+#include "runtime/CReportC04.h"
+#include "runtime/FPrintReport.h"
+
+#include "report/Layout.h"
+#include "report/PageDocument.h"
+#include "ui/UnattendedUi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace QvInformes;
+using namespace qv::report;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::shared_ptr<Layout> testLayout()
+{
+    auto rows = std::make_shared<fake::MemoryRecordset>(QList<fake::Row>{
+        {{QStringLiteral("Nombre"), QStringLiteral("Observación uno")}},
+        {{QStringLiteral("Nombre"), QStringLiteral("Observación dos")}}});
+    auto layout = std::make_shared<Layout>(QStringLiteral("RTEST01"));
+    SectionPtr header = layout->addSection(SectionKind::PageHeader, QStringLiteral("PageHeader"));
+    header->height = 600;
+    ControlPtr title = header->addControl(ControlKind::Label, QStringLiteral("lblTitulo"));
+    title->caption = QStringLiteral("Informe de prueba");
+    title->width = 6000;
+    SectionPtr detail = layout->addSection(SectionKind::Detail, QStringLiteral("Detail"));
+    detail->height = 300;
+    detail->addControl(ControlKind::DataControl, QStringLiteral("DQVT"))->recordset = rows;
+    ControlPtr field = detail->addControl(ControlKind::Field, QStringLiteral("FNombre"));
+    field->dataField = QStringLiteral("Nombre");
+    field->width = 5000;
+    return layout;
+}
+
+class EngineOutputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fake::install();
+        auto owned = std::make_unique<qv::ui::UnattendedUi>();
+        ui = owned.get();
+        qv::ui::UiServices::install(std::move(owned));
+        report = std::make_shared<CReportC04>();
+        report->mReport = testLayout();
+    }
+    void TearDown() override { qv::ui::UiServices::install(nullptr); }
+    QString write(int format, const char *name)
+    {
+        report->ExportFormat = format;
+        report->FileSource = out.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(report->ExecuteReport()) << name;
+        return report->FileSource;
+    }
+    QTemporaryDir out;
+    qv::ui::UnattendedUi *ui = nullptr;
+    std::shared_ptr<CReportC04> report;
+};
+
+TEST_F(EngineOutputTest, EveryFormatWritesTheNamedFile)
+{
+    EXPECT_TRUE(QString::fromUtf8(readAll(write(0, "RTEST01.txt"))).contains(QStringLiteral("Observación dos")));
+    EXPECT_TRUE(readAll(write(3, "RTEST01.rtf")).startsWith("{\\rtf"));
+    EXPECT_TRUE(readAll(write(4, "RTEST01.xlsx")).startsWith("PK"));
+    EXPECT_TRUE(QString::fromUtf8(readAll(write(6, "RTEST01.htm"))).contains(QStringLiteral("Informe de prueba")));
+    const QString pdf = write(2, "RTEST01.pdf");
+    EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+    EXPECT_EQ(report->RetrievePDFInBytes(), readAll(pdf));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Informe de prueba"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("Observación uno"))) << qPrintable(text);
+    }
+}
+
+TEST_F(EngineOutputTest, PageDocumentOpensInThePreviewWindow)
+{
+    const QString document = write(1, "RTEST01.rdf");
+    const auto pages = PageDocument::fromFile(document);
+    ASSERT_GE(pages->count(), 1);
+    FPrintReport window;
+    window.ReportPrint(QStringLiteral("Informe de prueba"), document);
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("preview"));
+    EXPECT_EQ(ui->shown()[0].title, QStringLiteral("Informe de prueba"));
+    EXPECT_EQ(ui->shown()[0].pages, pages->count());
+    EXPECT_EQ(window.pageCount(), pages->count());
+}
+
+} // namespace
