@@ -448,6 +448,11 @@ void Parser::handleFontTableWord(const RtfToken &t)
         m_fonts[t.param] = FontEntry();
     } else if (t.word == QLatin1String("fcharset") && m_fontTableCurrent >= 0 && t.hasParam) {
         m_fonts[m_fontTableCurrent].charset = t.param;
+    } else if (t.word == QLatin1String("u") && t.hasParam) {
+        const int code = t.param < 0 ? t.param + 65536 : t.param;
+        if (code >= 0x20 && code <= 0xFFFF)
+            handleFontTableText(QString(QChar(char16_t(code))));
+        m_skipChars = state().skipCount;
     }
 }
 
@@ -457,7 +462,7 @@ void Parser::handleFontTableText(const QString &text)
         return;
     for (QChar ch : text) {
         if (ch == u';') {
-            m_fonts[m_fontTableCurrent].name = m_fontName.trimmed();
+            m_fonts[m_fontTableCurrent].name = cleanFontName(m_fontName);
             m_fontName.clear();
             m_fontTableCurrent = -1;
             return;
@@ -513,8 +518,13 @@ void Parser::flushBytes()
     appendText(text);
 }
 
-void Parser::appendText(const QString &text)
+void Parser::appendText(const QString &input)
 {
+    // Control characters, raw or escaped, are no text; a raw tab counts as \tab.
+    QString text = input;
+    text.removeIf([](QChar ch) { return ch.unicode() < 0x20 && ch != u'\t'; });
+    if (text.isEmpty())
+        return;
     if (m_pendingCells > 0) {
         const int cells = m_pendingCells;
         m_pendingCells = 0;
@@ -584,6 +594,15 @@ QString RtfParagraph::text() const
     for (const RtfRun &r : runs)
         out += r.text;
     return out;
+}
+
+QString cleanFontName(const QString &name)
+{
+    QString clean = name;
+    clean.removeIf([](QChar c) {
+        return c == u';' || c == u'{' || c == u'}' || c == u'\\' || c.unicode() < 0x20;
+    });
+    return clean.trimmed();
 }
 
 qsizetype rtfStart(const QString &text)

@@ -36,6 +36,10 @@ RtfContent parseRtf(const QString &rtf, bool withFormats);
 // precede it, otherwise -1 (the text is plain text).
 qsizetype rtfStart(const QString &text);
 
+// A font name as RTF can carry it: without ';', braces, backslashes and
+// control characters, trimmed. Empty: no family of its own.
+QString cleanFontName(const QString &name);
+
 // Document units (1/96 inch) per twip and back.
 constexpr double kTwipsPerUnit = 15.0;
 

@@ -24,6 +24,8 @@ void readRtf(const QString &rtf, QTextDocument *doc)
         QString plain = rtf;
         plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         plain.replace(u'\r', u'\n');
+        // Control characters other than tab and line break are no text.
+        plain.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
         doc->setPlainText(plain);
         doc->setUndoRedoEnabled(undo);
         return;

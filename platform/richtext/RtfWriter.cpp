@@ -29,12 +29,16 @@ struct RunProps
 
 int twips(double units) { return int(std::lround(units * kTwipsPerUnit)); }
 
+// The family a run is written with: its own, as a font table can hold it,
+// or the document's.
 QString familyOf(const QTextCharFormat &f, const QFont &fallback)
 {
     const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    return fallback.family();
+    const QString own = families.isEmpty() ? QString() : cleanFontName(families.first());
+    if (!own.isEmpty())
+        return own;
+    const QString general = cleanFontName(fallback.family());
+    return general.isEmpty() ? QStringLiteral("Arial") : general;
 }
 
 QString escapeText(const QString &text)
@@ -65,17 +69,6 @@ QString escapeText(const QString &text)
     return out;
 }
 
-QString fontName(const QString &family)
-{
-    // A font name ends at ';' and may not hold braces.
-    QString name = family;
-    name.remove(u';');
-    name.remove(u'{');
-    name.remove(u'}');
-    name.remove(u'\\');
-    return escapeText(name);
-}
-
 } // namespace
 
 QString writeRtf(const QTextDocument &doc)
@@ -84,7 +77,7 @@ QString writeRtf(const QTextDocument &doc)
     const double defaultPoints = defaultFont.pointSizeF() > 0 ? defaultFont.pointSizeF() : 12.0;
 
     // Tables first: every family and colour the runs use.
-    QStringList fonts{defaultFont.family()};
+    QStringList fonts{familyOf(QTextCharFormat(), defaultFont)};
     QList<QRgb> colours;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -102,7 +95,7 @@ QString writeRtf(const QTextDocument &doc)
 
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (qsizetype i = 0; i < fonts.size(); ++i)
-        out += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(fontName(fonts.at(i)));
+        out += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(escapeText(fonts.at(i)));
     out += u'}';
     if (!colours.isEmpty()) {
         out += QLatin1String("{\\colortbl ;");
