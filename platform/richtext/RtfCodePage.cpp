@@ -19,7 +19,7 @@ QChar cp1252Char(uchar b)
 {
     if (b >= 0x80 && b < 0xA0)
         return QChar(kCp1252High[b - 0x80]);
-    return QChar(b);
+    return QChar(char16_t(b));
 }
 
 QString decode1252(const QByteArray &bytes)
