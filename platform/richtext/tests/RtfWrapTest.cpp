@@ -31,7 +31,7 @@ TEST(RtfWrap, RtfPassesUnchanged)
 
 // Wrapped raw, a "\" or "{" in the text turned into markup and ate text,
 // and accents left the declared code page.
-TEST(RtfWrap, PlainTextReadsBackUnchanged)
+TEST(RtfWrap, BackslashesBracesAndAccentsNoLongerTurnIntoMarkup)
 {
     const QString cases[] = {
         QString(),

@@ -11,9 +11,9 @@ using namespace qv::richtext;
 
 namespace {
 
-struct Piece
+struct StyledRun
 {
-    Piece(const QString &t, bool b = false, bool i = false, bool u = false, QColor c = {})
+    StyledRun(const QString &t, bool b = false, bool i = false, bool u = false, QColor c = {})
         : text(t), bold(b), italic(i), underline(u), colour(c)
     {
     }
@@ -24,7 +24,7 @@ struct Piece
     QColor colour; // invalid: automatic
 };
 
-void addParagraph(QTextCursor &cursor, Qt::Alignment align, const QList<Piece> &pieces, bool first)
+void addParagraph(QTextCursor &cursor, Qt::Alignment align, const QList<StyledRun> &runs, bool first)
 {
     QTextBlockFormat bf;
     bf.setAlignment(align);
@@ -32,7 +32,7 @@ void addParagraph(QTextCursor &cursor, Qt::Alignment align, const QList<Piece> &
         cursor.setBlockFormat(bf);
     else
         cursor.insertBlock(bf);
-    for (const Piece &p : pieces) {
+    for (const StyledRun &p : runs) {
         QTextCharFormat f;
         f.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(p.italic);
