@@ -1,26 +1,59 @@
 // quovant: stands in for the suite's menu application. Drives the modules
-// through their entry objects, created by class name.
-#include "automation/AutomationError.h"
-#include "automation/ClassRegistry.h"
+// through their entry objects, created by class name; `report` and `sql` run
+// without a display.
+#include "Commands.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("report")) {
-        try {
-            qv::ObjectPtr obj = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
-            obj->set(QStringLiteral("ObjectName"), args.value(1));
-            obj->call(QStringLiteral("Build"));
-        } catch (const qv::AutomationError &e) {
-            std::fprintf(stderr, "quovant: %s\n", e.toString().toLocal8Bit().constData());
-            return 2;
-        }
-        return 0;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString command = args.value(0);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        std::printf("%s\n", qv::host::usage().toLocal8Bit().constData());
+        return qv::host::ExitOk;
     }
-    std::fprintf(stderr, "usage: quovant report CODE\n");
-    return 1;
+    const bool headless = command == QLatin1String("report") || command == QLatin1String("sql");
+    if (!headless && !command.isEmpty() && command != QLatin1String("screen")
+        && !command.startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "quovant: unknown command '%s'\n%s\n", command.toLocal8Bit().constData(),
+                     qv::host::usage().toLocal8Bit().constData());
+        return qv::host::ExitUsage;
+    }
+    if (!headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !args.contains(QLatin1String("-platform"))) {
+        std::fprintf(stderr, "quovant: no display to open windows on; set DISPLAY, or "
+                             "QT_QPA_PLATFORM=offscreen to run without one\n");
+        return qv::host::ExitFailed;
+    }
+
+    // Headless commands keep Qt away from their arguments (a filter may well
+    // start with '-') and never need a display.
+    int qtArgc = headless ? 1 : argc;
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("quovant"));
+    if (!headless)
+        args = app.arguments().mid(1); // Qt's own options (-platform ...) removed
+
+    if (args.isEmpty()) {
+        qv::host::MainWindow window;
+        window.show();
+        return QApplication::exec();
+    }
+    const QStringList rest = args.mid(1);
+    if (command == QLatin1String("report"))
+        return qv::host::runReportCommand(rest);
+    if (command == QLatin1String("sql"))
+        return runSqlCommand(rest);
+    if (args.value(0) == QLatin1String("screen"))
+        return qv::host::runScreenCommand(rest);
+    std::fprintf(stderr, "quovant: unknown command '%s'\n%s\n", args.value(0).toLocal8Bit().constData(),
+                 qv::host::usage().toLocal8Bit().constData());
+    return qv::host::ExitUsage;
 }

@@ -21,5 +21,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
-cmake --build build -j "$(nproc)"
+# The generator is chosen once; an existing build folder keeps its own.
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE="$build_type"
+# QUOVANT_JOBS limits parallel compilers on a shared machine.
+cmake --build build -j "${QUOVANT_JOBS:-$(nproc)}"

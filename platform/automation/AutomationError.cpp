@@ -32,8 +32,16 @@ AutomationError AutomationError::standard(int number, const QString &detail, con
     return AutomationError(number, source, text);
 }
 
+void AutomationError::setSource(const QString &source)
+{
+    m_source = source;
+    m_what = toString().toUtf8(); // what() must tell the new source too
+}
+
 QString AutomationError::toString() const
 {
+    if (m_source.isEmpty())
+        return QStringLiteral("Error %1: %2").arg(m_number).arg(m_description);
     return QStringLiteral("Error %1 (%2): %3").arg(m_number).arg(m_source, m_description);
 }
 

@@ -31,8 +31,8 @@ public:
     int number() const { return m_number; }
     QString source() const { return m_source; }
     QString description() const { return m_description; }
-    void setSource(const QString &source) { m_source = source; }
-    // "Error N (source): description"
+    void setSource(const QString &source);
+    // "Error N (source): description", or "Error N: description" without a source
     QString toString() const;
     const char *what() const noexcept override;
 

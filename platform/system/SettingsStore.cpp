@@ -21,6 +21,8 @@ QString groupOf(const QString &section)
     s.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (s.endsWith(QLatin1Char('/')))
         s.chop(1);
+    while (s.startsWith(QLatin1Char('/')))
+        s.remove(0, 1);
     return s;
 }
 
@@ -59,6 +61,9 @@ QVariant SettingsStore::value(const QString &section, const QString &key, const 
 
 bool SettingsStore::setValue(const QString &section, const QString &key, const QVariant &value)
 {
+    // QSettings drops a nameless value without a word; say so instead.
+    if (key.isEmpty())
+        return false;
     QDir().mkpath(folder());
     QSettings s(filePath(), QSettings::IniFormat);
     s.beginGroup(groupOf(section));
@@ -70,6 +75,9 @@ bool SettingsStore::setValue(const QString &section, const QString &key, const Q
 
 bool SettingsStore::remove(const QString &section, const QString &key)
 {
+    // An empty key would make QSettings remove the whole group.
+    if (key.isEmpty())
+        return false;
     QSettings s(filePath(), QSettings::IniFormat);
     s.beginGroup(groupOf(section));
     const bool had = s.contains(key);
@@ -81,6 +89,9 @@ bool SettingsStore::remove(const QString &section, const QString &key)
 
 bool SettingsStore::removeSection(const QString &section)
 {
+    // An empty group would make QSettings remove every setting of the user.
+    if (groupOf(section).isEmpty())
+        return false;
     QSettings s(filePath(), QSettings::IniFormat);
     const bool had = sectionExists(section);
     s.remove(groupOf(section));

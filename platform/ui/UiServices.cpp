@@ -4,7 +4,10 @@
 #include "ui/UnattendedUi.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace qv::ui {
 namespace {
@@ -49,15 +52,50 @@ public:
 
     void showPreview(QWidget *window, const QString &, int, bool modal) override
     {
-        if (modal) {
-            window->setWindowModality(Qt::ApplicationModal);
+        if (!modal) {
             window->show();
-            if (auto *dlg = qobject_cast<QDialog *>(window))
-                dlg->exec();
-        } else {
-            window->show();
+            return;
         }
+        if (auto *dlg = qobject_cast<QDialog *>(window)) {
+            dlg->exec();
+            return;
+        }
+        // A modal preview that is a plain window must still hold the caller
+        // until it closes: the caller releases the report right after.
+        window->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        HideWatcher watcher(window, &loop);
+        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+        window->show();
+        if (window->isVisible())
+            loop.exec();
     }
+
+private:
+    // Ends a local event loop when the watched window is hidden or closed.
+    class HideWatcher : public QObject
+    {
+    public:
+        HideWatcher(QWidget *window, QEventLoop *loop) : m_window(window), m_loop(loop)
+        {
+            window->installEventFilter(this);
+        }
+        ~HideWatcher() override
+        {
+            if (m_window)
+                m_window->removeEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == m_window && event->type() == QEvent::Hide)
+                m_loop->quit();
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> m_window;
+        QEventLoop *m_loop;
+    };
 };
 
 std::unique_ptr<UiServices> &current()

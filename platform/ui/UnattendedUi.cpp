@@ -29,11 +29,16 @@ QString UnattendedUi::nextAnswer(const Shown &what)
 {
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
+    // Decline unless told to accept, and never choose Retry: a failing step
+    // retried by a script that always says Retry would never end.
     const auto has = [&](const char *b) { return what.buttons.contains(QLatin1String(b)); };
     if (has("Yes") && has("No"))
         return answerYes ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (has("OK"))
-        return QStringLiteral("OK");
+    if (has("OK") && has("Cancel"))
+        return answerYes ? QStringLiteral("OK") : QStringLiteral("Cancel");
+    for (const char *b : {"OK", "Cancel", "Abort", "No"})
+        if (has(b))
+            return QString::fromLatin1(b);
     return what.buttons.isEmpty() ? QString() : what.buttons.first();
 }
 

@@ -1,5 +1,6 @@
 // The unattended UI service: records every modal window and answers it
-// from a script. Questions are answered No unless `answerYes` is set.
+// from a script. Questions (Yes/No, OK/Cancel) are declined unless
+// `answerYes` is set; Retry is never chosen unless scripted.
 #pragma once
 #include "ui/UiServices.h"
 
@@ -13,11 +14,11 @@ public:
     bool isUnattended() const override { return true; }
     QString runModal(QDialog *dialog, Shown what, const std::function<QString()> &pressed) override;
     std::optional<QString> browseForFolder(QWidget *parent, const QString &title,
-                                           const QString &startFolder) override;
+                                           const QString &startFolder = {}) override;
     std::optional<QString> openFileName(QWidget *parent, const QString &title,
-                                        const QString &filter, const QString &startFolder) override;
+                                        const QString &filter, const QString &startFolder = {}) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &title,
-                                        const QString &filter, const QString &suggested) override;
+                                        const QString &filter, const QString &suggested = {}) override;
     void showPreview(QWidget *window, const QString &caption, int pages, bool modal) override;
 
     // Scripted answers, taken in order; when none is left the defaults below apply.

@@ -1,0 +1,33 @@
+// Usage text and the way the subcommands report to standard error.
+#include "Commands.h"
+
+#include "automation/AutomationError.h"
+
+#include <cstdio>
+
+namespace qv::host {
+
+QString usage()
+{
+    return QStringLiteral(
+        "usage:\n"
+        "  quovant                       the menu window\n"
+        "  quovant report CODE [--filter TEXT] [--format txt|preview|pdf|rtf|xls|doc|htm|print]\n"
+        "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
+        "                 [--orientation portrait|landscape] [--parameter TEXT] [--db PATH] [--yes]\n"
+        "  quovant screen MENUCODE [--db PATH]\n"
+        "  quovant sql ARGS...");
+}
+
+void printMessage(const QString &text)
+{
+    std::fprintf(stderr, "quovant %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void printError(const QString &context, const AutomationError &error)
+{
+    printMessage(QStringLiteral("%1: %2").arg(context, error.toString()));
+}
+
+} // namespace qv::host

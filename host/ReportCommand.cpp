@@ -1,0 +1,76 @@
+// `quovant report CODE ...`: one report, unattended and without a display.
+// Every window the report opens is answered by the unattended UI service and
+// echoed to standard error; the folder it asks for is --out.
+#include "Commands.h"
+#include "Modules.h"
+#include "ReportOptions.h"
+
+#include "automation/AutomationError.h"
+#include "automation/ClassRegistry.h"
+#include "ui/UnattendedUi.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qv::host {
+
+int runReportCommand(const QStringList &args)
+{
+    ReportOptions options;
+    QString why;
+    if (!parseReportArguments(args, &options, &why)) {
+        printMessage(QStringLiteral("report: %1\n%2").arg(why, usage()));
+        return ExitUsage;
+    }
+    if (!reportCodes().contains(options.code.toUpper()))
+        printMessage(QStringLiteral("report: warning: '%1' is not one of the report codes; "
+                                    "the reports module does nothing with it").arg(options.code));
+
+    // The data layer reads QUOVANT_DB when the first data object is made,
+    // so it must be in place before the module is created.
+    if (!options.database.isEmpty()) {
+        const QFileInfo db(options.database);
+        if (!db.isFile()) {
+            printMessage(QStringLiteral("report: --db: no such database file: %1").arg(options.database));
+            return ExitFailed;
+        }
+        qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
+    }
+
+    auto ui = std::make_unique<ui::UnattendedUi>();
+    ui->echo = true;
+    ui->answerYes = options.answerYes;
+    if (!options.outFolder.isEmpty()) {
+        const QString out = QDir(options.outFolder).absolutePath();
+        if (!QDir().mkpath(out)) {
+            printMessage(QStringLiteral("report: --out: cannot create folder %1").arg(out));
+            return ExitFailed;
+        }
+        ui->folder = out;
+    }
+    ui::UiServices::install(std::move(ui));
+
+    ObjectPtr entry;
+    try {
+        entry = ClassRegistry::createObject(ReportsEntryClass);
+    } catch (const AutomationError &e) {
+        printError(QStringLiteral("report: the reports module is not available"), e);
+        return ExitModuleMissing;
+    }
+
+    try {
+        for (const auto &[name, value] : reportProperties(options))
+            entry->set(name, value);
+        entry->call(QStringLiteral("Build"));
+        entry->call(QStringLiteral("Kill"));
+    } catch (const AutomationError &e) {
+        printError(QStringLiteral("report %1").arg(options.code), e);
+        return ExitFailed;
+    } catch (const std::exception &e) {
+        printMessage(QStringLiteral("report %1: %2").arg(options.code, QString::fromLocal8Bit(e.what())));
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace qv::host

@@ -1,0 +1,82 @@
+// `quovant screen MENUCODE`: one follow-up screen in a host window, run
+// until the window is closed.
+#include "Commands.h"
+#include "Modules.h"
+#include "ScreenHost.h"
+
+#include "automation/AutomationError.h"
+#include "automation/ClassRegistry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace qv::host {
+
+int runScreenCommand(const QStringList &args)
+{
+    QString code;
+    QString database;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--db") && i + 1 < args.size()) {
+            database = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--db="))) {
+            database = a.mid(5);
+        } else if (!a.startsWith(QLatin1String("--")) && code.isEmpty()) {
+            code = a;
+        } else {
+            printMessage(QStringLiteral("screen: unexpected argument '%1'\n%2").arg(a, usage()));
+            return ExitUsage;
+        }
+    }
+    if (code.isEmpty()) {
+        printMessage(QStringLiteral("screen: a menu code is needed (%1)\n%2")
+                         .arg(followUpCodes().join(QStringLiteral(", ")), usage()));
+        return ExitUsage;
+    }
+    if (!followUpCodes().contains(code))
+        printMessage(QStringLiteral("screen: warning: '%1' is not one of the menu codes (%2); "
+                                    "the follow-up module opens nothing for it")
+                         .arg(code, followUpCodes().join(QStringLiteral(", "))));
+    if (!database.isEmpty()) {
+        const QFileInfo db(database);
+        if (!db.isFile()) {
+            printMessage(QStringLiteral("screen: --db: no such database file: %1").arg(database));
+            return ExitFailed;
+        }
+        qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
+    }
+
+    ObjectPtr entry;
+    try {
+        entry = ClassRegistry::createObject(FollowUpEntryClass);
+    } catch (const AutomationError &e) {
+        printError(QStringLiteral("screen: the follow-up module is not available"), e);
+        return ExitModuleMissing;
+    }
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Quovant - %1").arg(code));
+    window.resize(1024, 720);
+    window.show();
+    ScreenHost host(&window); // ends before the window it serves
+    try {
+        host.open(code, entry);
+    } catch (const AutomationError &e) {
+        printError(QStringLiteral("screen %1").arg(code), e);
+        return ExitFailed;
+    }
+    entry.reset();
+    const int status = QApplication::exec();
+    try {
+        host.close();
+    } catch (const AutomationError &e) {
+        printError(QStringLiteral("screen %1").arg(code), e);
+        return ExitFailed;
+    }
+    return status;
+}
+
+} // namespace qv::host

@@ -1,0 +1,39 @@
+// Holds the follow-up module's entry object for one container window: opens
+// a screen in it by menu code, passes size changes on (Resize) and closes
+// the screen (Kill) when asked or when the host itself ends. The owner
+// ends it before the container window.
+#pragma once
+#include "automation/Object.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace qv::host {
+
+class ScreenHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScreenHost(QWidget *container);
+    ~ScreenHost() override;
+
+    // Writes ApplicationName, ObjectName and hwnd into `entry` (a follow-up
+    // entry object) and calls Build, after closing the screen held so far.
+    // Throws the AutomationError raised on the way.
+    void open(const QString &menuCode, ObjectPtr entry);
+    // Kill and release; throws what Kill raises.
+    void close();
+    bool isOpen() const { return bool(m_entry); }
+    QString menuCode() const { return m_menuCode; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_container;
+    ObjectPtr m_entry;
+    QString m_menuCode;
+};
+
+} // namespace qv::host

@@ -1,0 +1,196 @@
+// The built `quovant` program run as a user runs it: with the modules
+// missing, and with stand-in modules that show what the host hands them.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
+const QString FakeModules = QStringLiteral(QUOVANT_BINARY_DIR "/host-test-modules");
+
+struct Outcome
+{
+    int exitCode = -1;
+    bool crashed = true;
+    QString err;
+};
+
+Outcome runQuovant(const QStringList &args, const QString &program = BinDir + QStringLiteral("/quovant"),
+               const QString &modulePath = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (modulePath.isEmpty())
+        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+    else
+        env.insert(QStringLiteral("QUOVANT_MODULE_PATH"), modulePath);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Outcome r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("did not finish");
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+// The program and the platform libraries, without any module beside them.
+QString hostWithoutModules(const QTemporaryDir &dir)
+{
+    const QDir bin(BinDir);
+    for (const QString &name : bin.entryList({QStringLiteral("quovant"), QStringLiteral("lib*.so*")}, QDir::Files)) {
+        if (name.startsWith(QLatin1String("libQv")))
+            continue; // QvInformes, QvSeguimiento and test modules
+        QFile::copy(bin.filePath(name), dir.filePath(name));
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("quovant")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir.filePath(QStringLiteral("quovant"));
+}
+
+} // namespace
+
+TEST(HostProgram, MissingModuleIsReportedWithError429)
+{
+    QTemporaryDir dir;
+    const QString program = hostWithoutModules(dir);
+    struct Case
+    {
+        QStringList args;
+        const char *className;
+    };
+    for (const Case &c : {Case{{"report", "C04R01"}, "QvInformes.CObject"},
+                          Case{{"report", "C04R01", "--format", "pdf", "--out", dir.filePath("out")},
+                               "QvInformes.CObject"},
+                          Case{{"screen", "M01NEW"}, "QvSeguimiento.CObject"}}) {
+        const Outcome r = runQuovant(c.args, program);
+        const std::string what = c.args.join(' ').toStdString() + "\n" + r.err.toStdString();
+        EXPECT_FALSE(r.crashed) << what;
+        EXPECT_EQ(r.exitCode, 3) << what;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Error 429"))) << what;
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.className))) << what;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("module is not available"))) << what;
+    }
+}
+
+TEST(HostProgram, WrongCommandLinesExitWithUsage)
+{
+    for (const QStringList &args : QList<QStringList>{{"report"},
+                                                      {"report", "C04R01", "--format", "xlsx"},
+                                                      {"screen"},
+                                                      {"informe", "C04R01"}}) {
+        const Outcome r = runQuovant(args);
+        EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << r.err.toStdString();
+    }
+}
+
+TEST(HostProgram, ReportCommandHandsTheRequestToTheEntryObject)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("otra.sqlite"));
+    QFile(db).open(QIODevice::WriteOnly);
+    const QString out = dir.filePath(QStringLiteral("informes/nuevos")); // created by the host
+    QDir::setCurrent(dir.path());
+
+    const Outcome r = runQuovant({"report", "c04r01", "--format", "pdf", "--paper", "a4", "--orientation",
+                              "landscape", "--filter", "AuditoriaId = 'A-1'", "--out", "informes/nuevos",
+                              "--db", "otra.sqlite"},
+                             BinDir + QStringLiteral("/quovant"), FakeModules);
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &l) { return !l.startsWith(QLatin1String("fake ")) && !l.startsWith('['); });
+    const QStringList expected{
+        // QUOVANT_DB is in place, as an absolute path, before the module runs.
+        "fake QvInformes: created, QUOVANT_DB=" + db,
+        "fake QvInformes: ApplicationName = QvInformes (String)",
+        "fake QvInformes: ObjectName = c04r01 (String)",
+        "fake QvInformes: ExportFormat = 2 (Long)",
+        "fake QvInformes: PaperSize = 9 (Long)",
+        "fake QvInformes: PaperOrientation = 2 (Long)",
+        "fake QvInformes: ReportFilter = AuditoriaId = 'A-1' (String)",
+        // Every window is echoed with its title and buttons; questions get No.
+        QStringLiteral("[message] Quovant - Módulo de Informes y Reportes: ¿Desea continuar? {Yes/No} -> No"),
+        "[folder] Seleccione la carpeta -> " + out,
+        "fake QvInformes: wrote " + out + "/RC04R01.txt",
+        "fake QvInformes: Kill",
+    };
+    EXPECT_EQ(lines, expected) << r.err.toStdString();
+    QFile written(out + QStringLiteral("/RC04R01.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "answer=No unattended=1\n");
+}
+
+TEST(HostProgram, ReportAnswersAndFolderComeFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QStringList extra;
+        const char *echoed;
+    };
+    const QList<Case> cases{
+        {{"--yes", "--out", dir.path()}, "{Yes/No} -> Yes"},
+        {{"--out", dir.path()}, "{Yes/No} -> No"},
+        // No --out: the folder dialog is cancelled and the report stops.
+        {{}, "[folder] Seleccione la carpeta\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome r = runQuovant(QStringList{"report", "C04R02"} + c.extra, BinDir + QStringLiteral("/quovant"),
+                                 FakeModules);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.echoed))) << c.echoed << "\n" << r.err.toStdString();
+    }
+}
+
+TEST(HostProgram, ErrorRaisedByBuildIsPrintedAndFails)
+{
+    const Outcome r = runQuovant({"report", "C05R03"}, BinDir + QStringLiteral("/quovant"), FakeModules);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("quovant report C05R03: Error 5 ([QvInformes.Build]): Invalid procedure call or argument")))
+        << r.err.toStdString();
+}
+
+TEST(HostProgram, UnknownReportCodeIsPassedOnWithAWarning)
+{
+    // The module itself ignores codes outside its table; the host only warns.
+    const Outcome r = runQuovant({"report", "C99R99"}, BinDir + QStringLiteral("/quovant"), FakeModules);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("warning: 'C99R99' is not one of the report codes")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fake QvInformes: ObjectName = C99R99")));
+}
+
+TEST(HostProgram, MissingDatabaseIsRefusedBeforeTheModuleRuns)
+{
+    const Outcome r = runQuovant({"report", "C04R01", "--db", "/nonexistent/quovant.sqlite"},
+                             BinDir + QStringLiteral("/quovant"), FakeModules);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no such database file: /nonexistent/quovant.sqlite")));
+    EXPECT_FALSE(r.err.contains(QStringLiteral("fake QvInformes"))) << r.err.toStdString();
+}
+
+TEST(HostProgram, ScreenCommandOpensTheScreenInAHostWindow)
+{
+    const Outcome r = runQuovant({"screen", "M01SOG"}, BinDir + QStringLiteral("/quovant"), FakeModules);
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const qsizetype build = r.err.indexOf(QStringLiteral("fake QvSeguimiento: Build M01SOG in QWidget"));
+    const qsizetype kill = r.err.indexOf(QStringLiteral("fake QvSeguimiento: Kill"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("fake QvSeguimiento: ApplicationName = QvSeguimiento")));
+    EXPECT_GE(build, 0) << r.err.toStdString();
+    EXPECT_GT(kill, build) << r.err.toStdString();
+}
