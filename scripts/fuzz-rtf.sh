@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the RTF reader's libFuzzer target with clang and AddressSanitizer
 # and runs it (60 s by default, FUZZ_SECONDS to change) from the reader's
-# fixture files. Not part of the test command. Installs clang from Debian
+# fixture files. The test command does not run it. Installs clang from Debian
 # when it is missing (as root).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

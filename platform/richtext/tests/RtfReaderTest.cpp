@@ -224,7 +224,6 @@ TEST(RtfReader, MalformedInputYieldsWhatCouldBeRead)
         {QStringLiteral("{\\rtf1 a\\'zzb}"), QStringLiteral("azzb")},
         {QStringLiteral("{\\rtf1 a\\"), QStringLiteral("a")},
         {QStringLiteral("{\\rtf1\\ansicpg99999 \\'e1}"), QString::fromUtf8("á")},
-        {QStringLiteral("{\\rtf1\\ansicpg1251 \\'c0\\'e1}"), QString::fromUtf8("Аб")},
         {QStringLiteral("{\\rtf1{\\*\\unknown x{y}}z}"), QStringLiteral("z")},
         {QStringLiteral("{\\rtf1 \\unknownword123 z\\averyveryveryveryveryveryverylongcontrolword w}"),
          QStringLiteral("zw")},
@@ -248,6 +247,28 @@ TEST(RtfReader, MalformedInputYieldsWhatCouldBeRead)
         QString shown = c.plain;
         shown.replace(QChar(0x00A0), u' ');
         EXPECT_EQ(doc.toPlainText(), shown);
+    }
+}
+
+// \'hh bytes are read in the code page of the font's charset, else the document's.
+TEST(RtfReader, CodePages)
+{
+    struct Case
+    {
+        const char *rtf;
+        const char *plain; // UTF-8
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi \\'e1\\'80\\'93x\\'94}", "á€“x”"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "Аб"},
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8}", "šč"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\f0\\'e1\\f1\\'e1}", "áб"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'82\\'a0\\'82\\'a2}", "あい"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fnil\\fcharset2 Symbol;}}{\\f1\\'b7}\\'b7}", "•·"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(rtfToPlainText(QString::fromLatin1(c.rtf)), QString::fromUtf8(c.plain));
     }
 }
 
