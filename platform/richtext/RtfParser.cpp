@@ -520,9 +520,13 @@ void Parser::flushBytes()
 
 void Parser::appendText(const QString &input)
 {
-    // Control characters, raw or escaped, are no text; a raw tab counts as \tab.
+    // Control characters, raw or escaped, are no text; a raw tab counts as
+    // \tab. Nor are the marks a document keeps for objects and frames.
     QString text = input;
-    text.removeIf([](QChar ch) { return ch.unicode() < 0x20 && ch != u'\t'; });
+    text.removeIf([](QChar ch) {
+        const char16_t u = ch.unicode();
+        return (u < 0x20 && u != u'\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
+    });
     if (text.isEmpty())
         return;
     if (m_pendingCells > 0) {

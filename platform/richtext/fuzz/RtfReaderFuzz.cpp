@@ -12,16 +12,6 @@
 
 using namespace qv::richtext;
 
-namespace {
-
-QString shown(QString text)
-{
-    text.remove(QChar(0xFFFC));
-    return text;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString written = writeRtf(doc);
     QTextDocument back;
     readRtf(written, &back);
-    if (shown(back.toPlainText()) != shown(doc.toPlainText())) {
+    if (back.toPlainText() != doc.toPlainText()) {
         fprintf(stderr, "round trip changed the text:\n%s\n---\n%s\n",
                 qPrintable(doc.toPlainText()), qPrintable(back.toPlainText()));
         abort();

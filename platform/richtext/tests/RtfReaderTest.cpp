@@ -236,6 +236,8 @@ TEST(RtfReader, MalformedInputYieldsWhatCouldBeRead)
         {QStringLiteral("{\\rtf1 \\{\\}\\\\\\~x\\-y\\_z}"), QString::fromUtf8("{}\\\u00A0xy\u2011z")},
         {QStringLiteral("{\\rtf1 a\\\r\nb}"), QStringLiteral("a\nb")},
         {QStringLiteral("{\\rtf1 a\\par\\par }"), QStringLiteral("a\n")},
+        // Control characters and object marks are no text, raw or escaped.
+        {QStringLiteral("{\\rtf1 a\x01\\'01\\u1?b\\u-4?\\u-560?c}"), QStringLiteral("abc")},
         {QStringLiteral("{\\rtf1 \\'c1\\'c9\\'cd\\'d3\\'da\\'d1}"), QString::fromUtf8("ÁÉÍÓÚÑ")},
         {QString::fromUtf8("{\\rtf1 ya Unicode: ñandú}"), QString::fromUtf8("ya Unicode: ñandú")},
     };
