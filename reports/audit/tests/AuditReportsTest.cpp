@@ -373,3 +373,27 @@ TEST(AuditReports, EdgeCasesOnFixtureDatabases)
 }
 
 } // namespace
+
+// The same requests as the suite's menu makes them: `quovant report`.
+TEST(HostCommand, EveryCodeFromTheDemoDatabase)
+{
+    QTemporaryDir out;
+    const QString filter = auditFilter(QStringLiteral("2009001"));
+    for (const char *code : {"C04R01", "C04R02", "C04R03", "C04R11", "C04R12", "C04R13", "C04R14", "C04R15", "C04R16"}) {
+        SCOPED_TRACE(code);
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+                   {QStringLiteral("report"), QLatin1String(code), QStringLiteral("--filter"), filter,
+                    QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--paper"), QStringLiteral("a4"),
+                    QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"), out.path()});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        const QString said = QString::fromUtf8(host.readAllStandardError());
+        EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(Exported)) << said.toStdString();
+        const QString pdf = out.filePath(QStringLiteral("R") + QLatin1String(code) + QStringLiteral(".pdf"));
+        EXPECT_TRUE(flat(ReportRun::pdfText(pdf)).contains(QStringLiteral("001/2009")));
+    }
+}
