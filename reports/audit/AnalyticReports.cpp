@@ -35,7 +35,7 @@ void analyticBody(ReportFrame &f)
 
     // Delivery block: each statement passes over its own failure.
     std::optional<QDate> reportDate;
-    f.tolerant([&] { reportDate = frameReportDate(f, DateRule::FallbackToToday); }, "report date");
+    f.tolerant([&] { reportDate = frameReportDate(f); }, "report date");
     f.tolerant([&] {
         std::optional<qv::Variant> fechaReal;
         const QList<qv::Variant> events = columnValues(f, queries::eventoEntrega(id), QStringLiteral("FechaReal"));

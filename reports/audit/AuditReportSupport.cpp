@@ -32,14 +32,9 @@ void setCaption(ReportFrame &frame, const QString &control, const QString &text)
     frame.setProperty(control, QStringLiteral("Caption"), text);
 }
 
-std::optional<QDate> frameReportDate(const ReportFrame &frame, DateRule rule)
+std::optional<QDate> frameReportDate(const ReportFrame &frame)
 {
-    const std::optional<QDate> d = reportDate(frame.reportDate, rule, QDate::currentDate());
-    if (!d && rule == DateRule::Required)
-        throw std::runtime_error(QStringLiteral("the report date \"%1\" is not a date")
-                                     .arg(frame.reportDate)
-                                     .toStdString());
-    return d;
+    return reportDate(frame.reportDate, DateRule::FallbackToToday, QDate::currentDate());
 }
 
 void signatures(ReportFrame &frame, const QString &id)

@@ -19,9 +19,9 @@ QList<qv::Variant> columnValues(ReportFrame &frame, const QString &sql, const QS
 void setText(ReportFrame &frame, const QString &control, const QString &text);
 void setCaption(ReportFrame &frame, const QString &control, const QString &text);
 
-// The report date by `rule`; for the required rule a text that is no date
-// ends the run in the failure path, naming the text.
-std::optional<QDate> frameReportDate(const ReportFrame &frame, DateRule rule);
+// The report date as a date: today when the filter gives none, nothing when
+// its text is no date.
+std::optional<QDate> frameReportDate(const ReportFrame &frame);
 
 // Supervisor (auditor of level 2) and head of internal audit (audit employee
 // of level 1) into the two name labels; no row leaves "...".

@@ -29,7 +29,7 @@ void detailedBody(ReportFrame &f)
     if (r16)
         setText(f, QStringLiteral("FSucursal"),
                 codeAndName(f.header(QStringLiteral("SucursalId")), f.header(QStringLiteral("Sucursal"))));
-    setText(f, QStringLiteral("FFecha"), formatDate(*frameReportDate(f, DateRule::Required)));
+    f.setReportDate(QStringLiteral("FFecha"), true);
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
     signatures(f, id);
 

@@ -26,7 +26,7 @@ void internalAuditBody(ReportFrame &f)
     const QString id = auditoriaId(f);
     setText(f, QStringLiteral("FEntidad"), codeAndName(f.header(QStringLiteral("EntidadId")), f.header(QStringLiteral("Entidad"))));
     setText(f, QStringLiteral("FSucursal"), codeAndName(f.header(QStringLiteral("SucursalId")), f.header(QStringLiteral("Sucursal"))));
-    setText(f, QStringLiteral("FFecha"), formatDate(*frameReportDate(f, DateRule::Required)));
+    f.setReportDate(QStringLiteral("FFecha"), true);
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
     setText(f, QStringLiteral("FDuracion"),
             plannedDuration(f.header(QStringLiteral("FechaEstimadaIni")), f.header(QStringLiteral("FechaEstimadaFin"))));
@@ -49,7 +49,7 @@ void considerationsBody(ReportFrame &f)
     const QString id = auditoriaId(f);
     setText(f, QStringLiteral("FEntidad"), codeAndName(f.header(QStringLiteral("EntidadId")), f.header(QStringLiteral("Entidad"))));
     setText(f, QStringLiteral("FAuditoria"), textOf(f.header(QStringLiteral("Auditoria"))));
-    setText(f, QStringLiteral("FFecha"), formatDate(*frameReportDate(f, DateRule::Required)));
+    f.setReportDate(QStringLiteral("FFecha"), true);
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
     setText(f, QStringLiteral("FDuracion"),
             plannedDuration(f.header(QStringLiteral("FechaEstimadaIni")), f.header(QStringLiteral("FechaEstimadaFin"))));

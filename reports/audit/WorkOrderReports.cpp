@@ -16,10 +16,7 @@ namespace {
 void workOrderBody(ReportFrame &f)
 {
     const QString code = f.spec.code;
-    f.tolerant([&] {
-        if (const auto d = frameReportDate(f, DateRule::FallbackToToday))
-            setText(f, QStringLiteral("FFecha"), formatDate(*d));
-    }, "report date");
+    f.setReportDate(QStringLiteral("FFecha"), false);
 
     setText(f, QStringLiteral("FSucursal"), codeAndName(f.header(QStringLiteral("SucursalId")), f.header(QStringLiteral("Sucursal"))));
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));

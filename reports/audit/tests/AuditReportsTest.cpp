@@ -35,7 +35,12 @@ QStringList pagesOf(const QString &text)
     return pages;
 }
 
-QString fixture(const char *name) { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/") + QLatin1String(name); }
+QString fixture(const char *name)
+{
+    if (QLatin1String(name) == QLatin1String("demo"))
+        return ReportRun::demoDatabase();
+    return QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/") + QLatin1String(name);
+}
 
 struct PdfCase
 {
@@ -342,6 +347,10 @@ TEST(AuditReports, EdgeCasesOnFixtureDatabases)
         {"no cycle: the internal-audit report still prints", "audits.sqlite", "C04R13",
          auditFilter(QStringLiteral("F0004")), Exported,
          {QStringLiteral("Custodia, arqueo y movimiento de fondos en caja y tesoro de la sucursal : Alcance sin ciclo")}, {}, {}},
+        {"a branch without its row shows the code and the separator", "demo", "C04R02",
+         auditFilter(QStringLiteral("2009003")), Exported, {QStringLiteral("Sucursal/Sector 9 - Tipo de Auditoria")}, {}, {}},
+        {"a branch without its row: C04R16", "demo", "C04R16", auditFilter(QStringLiteral("2009003")), Exported,
+         {QStringLiteral("Sucursal 9 - Fecha 08/09/2010")}, {}, {}},
         {"no risk chosen: substitute block", "no-risk-list.sqlite", "C04R11", f1, Exported,
          {QStringLiteral("1 Sin Observaciones")}, {QStringLiteral("Descripción uno")}, {}},
         {"no risk chosen: no data", "no-risk-list.sqlite", "C04R12", f1, NoData, {}, {}, {}},
