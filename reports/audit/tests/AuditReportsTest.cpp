@@ -165,8 +165,9 @@ TEST_P(EveryFormat, WritesItsFile)
         EXPECT_EQ(o.messages, QStringList{Exported});
         EXPECT_EQ(o.written, QStringLiteral("R") + code + QLatin1String(f.extension));
         EXPECT_GT(QFileInfo(o.file).size(), 0);
-        if (f.format == 0 || f.format == 6)
+        if (f.format == 0 || f.format == 6) {
             EXPECT_TRUE(o.text.contains(QStringLiteral("001/2009"))) << o.text.left(400).toStdString();
+        }
     }
 }
 
