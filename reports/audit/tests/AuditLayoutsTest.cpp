@@ -107,4 +107,37 @@ TEST(AuditLayouts, DetailedDescriptionPrintsOncePerObservation)
     }
 }
 
+TEST(AuditLayouts, TheRuleStaysUnderAGrownRow)
+{
+    const QStringList fields = {QStringLiteral("AuditoriaId"), QStringLiteral("ObservacionId"),
+                                QStringLiteral("Descripcion"), QStringLiteral("Recomendacion")};
+    const QString longText = QStringLiteral("Una descripción larga que ocupa varias líneas en su columna. ").repeated(6);
+    const QList<qv::VariantList> rows = {
+        {Variant("A"), 1, Variant("Corta"), Variant("R1")},
+        {Variant("A"), 2, Variant(longText), Variant("R2")},
+        {Variant("A"), 3, Variant("Corta"), Variant("R3")},
+    };
+    LayoutPtr layout = Layout::create(QStringLiteral("RC04R14"));
+    layout->control(QStringLiteral("DQVT"))->setProperty(
+        QStringLiteral("Recordset"), Variant(qv::ObjectPtr(std::make_shared<test::MemoryRecordset>(fields, rows))));
+    layout->run();
+    QList<QRect> cells;
+    QList<int> rules;
+    for (const auto &item : layout->pages()->pages.first().items) {
+        if (item.control == QLatin1String("FObservacion"))
+            cells << item.rect;
+        else if (item.control == QLatin1String("Line02"))
+            rules << item.line.y1();
+    }
+    ASSERT_EQ(cells.size(), 3);
+    ASSERT_EQ(rules.size(), 3);
+    EXPECT_GT(cells.at(1).height(), 283 * 3); // the long text grew its cell
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(rules.at(i), cells.at(i).bottom()) << "row " << i;
+        if (i + 1 < 3) {
+            EXPECT_LE(rules.at(i), cells.at(i + 1).top()) << "row " << i;
+        }
+    }
+}
+
 } // namespace
