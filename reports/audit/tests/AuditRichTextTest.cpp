@@ -1,6 +1,10 @@
 // Bodies of the internal-audit reports' rich-edit controls.
 #include "audit/AuditRichText.h"
 #include "runtime/MFunctions.h"
+#include "report/RichTextSeam.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,21 @@ TEST(AuditRichText, AStoredActionPlanPrintsAsItsPlainText)
     const QString rtf = actionPlanRichText(Variant(stored));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Plan urgente"))) << rtf.toStdString();
     EXPECT_EQ(rtf.count(QStringLiteral("{\\rtf1")), 1);
+}
+
+// The engine lays rich text out in twips: a 10-point run is 200 twips high
+// and an indent of 720 twips stays 720, whatever units the RTF reader uses.
+TEST(AuditRichText, TheEngineReadsDocumentsInTwips)
+{
+    QTextDocument doc;
+    qv::report::readRichText(HeaderB + QStringLiteral("\\li720 Texto con \\b negrita\\b0 .\\par }"), &doc);
+    if (doc.toPlainText().contains(QStringLiteral("{\\rtf1")))
+        GTEST_SKIP() << "the rich-text layer is not built in";
+    const QTextBlock block = doc.begin();
+    EXPECT_EQ(block.text().trimmed(), QStringLiteral("Texto con negrita."));
+    EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), 720);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        EXPECT_EQ(it.fragment().charFormat().font().pixelSize(), 200) << it.fragment().text().toStdString();
 }
 
 } // namespace
