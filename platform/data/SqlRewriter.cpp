@@ -152,11 +152,46 @@ QString SqlRewriter::sequence(const Nodes &items)
         runStart = -1;
     };
 
+    // In a select list, "Name = expression" (or 'Name' = ...) names a column.
+    bool inSelectList = false;
+    bool atItemStart = false;
+
     for (int i = 0; i < items.size(); ++i) {
         const SqlNode &n = items[i];
         if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
             && refusedWords().contains(upperWord(n)))
             return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
+        if (inSelectList && atItemStart && runStart < 0 && i + 2 < items.size() && items[i + 1].isOperator("=")
+            && (n.isKind(TokenKind::String) || n.isKind(TokenKind::QuotedName)
+                || (n.isKind(TokenKind::Word) && !clauseWords().contains(upperWord(n))))) {
+            int end = i + 2;
+            while (end < items.size() && !items[end].isKind(TokenKind::Comma)
+                   && !(isClauseWord(items[end]) && (items[end].isWord("FROM") || items[end].isWord("INTO")
+                                                     || items[end].isWord("UNION") || items[end].isWord("WHERE"))))
+                ++end;
+            QString name = n.token.text;
+            if (!n.isKind(TokenKind::Word)) {
+                if (name.startsWith(QLatin1Char('N')) || name.startsWith(QLatin1Char('n')))
+                    name = name.mid(1);
+                name = name.mid(1, name.size() - 2);
+                if (n.isKind(TokenKind::String))
+                    name.replace(QLatin1String("''"), QLatin1String("'"));
+            }
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            out << sequence(items.mid(i + 2, end - i - 2)) << QStringLiteral("AS") << QLatin1Char('"') + name + QLatin1Char('"');
+            atItemStart = false;
+            i = end - 1;
+            continue;
+        }
+        if (inSelectList) {
+            if (n.isKind(TokenKind::Comma))
+                atItemStart = true;
+            else if (n.isWord("FROM") || n.isWord("INTO") || n.isWord("WHERE") || n.isWord("UNION")
+                     || n.isWord("ORDER") || n.isWord("GROUP") || n.isWord("HAVING"))
+                inSelectList = false;
+            else
+                atItemStart = false;
+        }
         // Left( and Right( are functions, not the joins.
         const bool functionWord = (n.isWord("LEFT") || n.isWord("RIGHT")) && i + 1 < items.size()
             && items[i + 1].kind == SqlNode::Kind::Group;
@@ -183,6 +218,8 @@ QString SqlRewriter::sequence(const Nodes &items)
                     pendingLimit = items[j + 1].token.text;
                     j += 2;
                 }
+                inSelectList = true;
+                atItemStart = true;
                 i = j - 1;
                 continue;
             }
