@@ -1,6 +1,6 @@
 // Parser and evaluator of record-set filters.
 #include "data/RecordsetFilter.h"
-#include "data/SqlFunctions.h"
+#include "data/SqlCollation.h"
 #include "data/SqlTokenizer.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // SQL-Server semantics after translation, evaluated by SQLite: each case is
 // a T-SQL expression and the value SQL Server gives for it.
-#include "data/SqlFunctions.h"
+#include "data/SqlCollation.h"
 #include "data/SqlTranslator.h"
 #include "data/SqliteConnection.h"
 

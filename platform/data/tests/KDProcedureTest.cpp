@@ -337,8 +337,9 @@ TEST(ProcedureDefinitions, EveryBodyCompilesAgainstTheSchema)
         const QList<StoredProcedure> defs = procs.find(name);
         ASSERT_FALSE(defs.isEmpty()) << name.toStdString();
         for (const StoredProcedure &p : defs) {
-            if (counts.contains(name))
+            if (counts.contains(name)) {
                 EXPECT_EQ(p.parameters.size(), counts[name]) << name.toStdString();
+            }
             const QByteArray body = p.body.toUtf8();
             const char *tail = body.constData();
             while (*tail) {
