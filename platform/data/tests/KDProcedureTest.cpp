@@ -188,8 +188,8 @@ TEST_F(Component, StockReportProcedureGivesOneRowPerFeasibility)
         for (const char *c : {"T02R00", "T02R01", "T02R02", "T02R03"})
             added += rs->value(QString::fromLatin1(c)).toInt();
     }
-    // Main observations (related ones are counted with their main one).
-    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0")));
+    // Main observations added in the period (related ones count with their main one).
+    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009")));
 }
 
 TEST_F(Component, RolledBackTransactionLeavesNothing)
