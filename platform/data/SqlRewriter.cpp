@@ -251,6 +251,15 @@ QString SqlRewriter::sequence(const Nodes &items)
                 ++i;
                 continue;
             }
+            if (word == QLatin1String("INTO") && i + 2 < items.size()
+                && (items[i + 1].isKind(TokenKind::Word) || items[i + 1].isKind(TokenKind::QuotedName))
+                && items[i + 2].kind == SqlNode::Kind::Group) {
+                // Into Table (columns): a column list, not a call of "Table(".
+                out << word << primary(items, i + 1)
+                    << QLatin1Char('(') + sequence(items[i + 2].children) + QLatin1Char(')');
+                i += 2;
+                continue;
+            }
             if (word == QLatin1String("WITH") && i + 1 < items.size()
                 && items[i + 1].kind == SqlNode::Kind::Group) {
                 // Table hints (NoLock, ...) mean nothing to an embedded database.
