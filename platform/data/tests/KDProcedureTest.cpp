@@ -54,7 +54,7 @@ TEST_F(Component, IsCreatedByItsClassName)
 TEST_F(Component, NoRowsIsNothingWithoutError)
 {
     EXPECT_FALSE(query(QStringLiteral("Select * From Riesgos Where RiesgoId = 99")));
-    EXPECT_FALSE(m_proc->lastCallFailed());
+    EXPECT_FALSE(m_proc->get(QStringLiteral("LastCallFailed")).toBool());
     EXPECT_EQ(m_proc->get(QStringLiteral("ErrDescription")).toString(), QString());
 }
 
@@ -63,9 +63,11 @@ TEST_F(Component, FailureIsNothingWithItsDescription)
     EXPECT_FALSE(query(QStringLiteral("Select * From TablaQueNoExiste")));
     EXPECT_TRUE(m_proc->lastCallFailed());
     EXPECT_TRUE(m_proc->get(QStringLiteral("ErrDescription")).toString().contains(QStringLiteral("TablaQueNoExiste")));
-    // The next good call clears it.
+    EXPECT_TRUE(m_proc->get(QStringLiteral("LastCallFailed")).toBool());
+    // A good call clears the flag; the text of the last failure stays.
     EXPECT_TRUE(query(QStringLiteral("Select * From Riesgos")));
-    EXPECT_FALSE(m_proc->lastCallFailed());
+    EXPECT_FALSE(m_proc->get(QStringLiteral("LastCallFailed")).toBool());
+    EXPECT_TRUE(m_proc->errDescription().contains(QStringLiteral("TablaQueNoExiste")));
 }
 
 TEST_F(Component, UntranslatableConstructNamesItself)
