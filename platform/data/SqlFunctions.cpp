@@ -86,9 +86,9 @@ void addFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         *isInt = false;
         return ok;
     };
-    double da, db;
-    bool ia, ib;
-    sqlite3_int64 xa, xb;
+    double da = 0, db = 0;
+    bool ia = false, ib = false;
+    sqlite3_int64 xa = 0, xb = 0;
     if (!numeric(a, &da, &ia, &xa) || !numeric(b, &db, &ib, &xb)) {
         const QString msg = QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
                                 .arg(ta == SQLITE_TEXT ? textArg(a) : textArg(b));
