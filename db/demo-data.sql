@@ -253,3 +253,55 @@ Insert Into AuditoriasObservacionesPacks (AuditoriaId, PlanId, CicloId, ProcesoI
 
 Update AuditoriasEventos Set Usuario = 'rnunez', Comentarios = 'Cumplido en término.' Where Cumplido = 1;
 Update AuditoriasEventos Set Comentarios = 'Pendiente de entrega.' Where Cumplido = 0;
+
+-- An audit of the previous year at Casa Central, closed, whose findings are
+-- still followed up: earlier-year figures for the statistics.
+Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, RegionId, EjercicioId,
+  TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, FechaRealIni, FechaRealFin,
+  ObjetivoAuditoria, AlcanceAuditoria, CosideracionAuditoria, PlanAccionAuditoria, ObservacionAuditoria, ComentarioAuditoria,
+  Usuario, FechaAlta, FechaModificacion) Values
+  ('2008005', 1, '005/2008', 'Auditoría de Créditos Casa Central', 1, 1, 1, 2008, 2, 4, '2008-10-24',
+   '2008-10-13', '2008-10-24', '2008-10-13', '2008-10-24',
+   'Evaluar el otorgamiento de préstamos de consumo.', 'Préstamos otorgados en el tercer trimestre de 2008.', '',
+   'Revisar el circuito de aprobación.', 'Debilidades en la verificación de ingresos.', '', 'rnunez', '2008-10-01', '2008-10-27');
+Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, OrdenId) Values ('2008005', 'E102', 'Andrés Castaño', 7, 1);
+Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values ('2008005', 'A003', 'Laura Giménez', 3, 1);
+Insert Into AuditoriasEventos (AuditoriaId, EventoId, Evento, FechaEstimada, FechaReal, Cumplido, Comentarios, Usuario) Values
+  ('2008005', 4, 'Entrega del informe', '2008-10-31', '2008-11-03', 1, 'Entregado con demora.', 'rnunez');
+Insert Into AuditoriasCiclos (AuditoriaId, PlanId, CicloId, Ciclo) Values ('2008005', 1, 2, 'Ciclo de Créditos');
+Insert Into AuditoriasProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Proceso) Values ('2008005', 1, 2, 1, 'Otorgamiento de Préstamos'), ('2008005', 1, 2, 2, 'Legajos de Clientes');
+Insert Into AuditoriasObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance)
+  Select '2008005', PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance From Objetivos Where CicloId = 2;
+Insert Into AuditoriasTareas (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Tarea, Descripcion, TareasAdicionales, TareasNoRealizadas, Alcance, Soporte)
+  Select '2008005', PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Tarea, Descripcion, '', '', Alcance, Soporte From Tareas Where CicloId = 2;
+Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
+  Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal,
+  RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive) Values
+  ('2008005', 1, 2, 1, 1, 1, 1, 'Ingresos del solicitante sin verificar', 'En 5 de 25 préstamos no consta la verificación de ingresos.',
+   '', 'Riesgo de incobrabilidad.', 'Se incorporó la verificación al circuito.', '2008-12-31', '2009-01-20', 1, 1, 0, 2, 'E102', 1, 1),
+  ('2008005', 1, 2, 1, 1, 1, 2, 'Tasas aplicadas distintas de las vigentes', 'Dos préstamos con tasa inferior a la del tarifario.',
+   '', 'Pérdida de ingresos financieros.', 'La gerencia asume el riesgo por tratarse de clientes preferenciales.', '2008-12-31', '1900-01-01', 2, 2, 3500, 2, 'E102', 1, 1),
+  ('2008005', 1, 2, 2, 1, 1, 1, 'Legajos sin declaración jurada de licitud de fondos', 'Cuatro legajos sin la declaración jurada.',
+   '', 'Riesgo de lavado de activos.', '', '2009-02-28', '1900-01-01', 1, 1, 0, 2, 'E102', 1, 1);
+Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
+  RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values
+  ('2008005', 1, 2, 1, 1, 1, 1, 1, 'Verificar los ingresos antes de liquidar el préstamo.', 2, 1),
+  ('2008005', 1, 2, 2, 1, 1, 1, 1, 'Completar la declaración jurada en todos los legajos.', 2, 1);
+
+Insert Into ObservacionesSeguimiento (ObservacionSeguimientoId, ObservacionSeguimientoNumero, AuditoriaId, Auditoria, AuditoriaFecha,
+  EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion,
+  ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, FResolucionId, CorreccionEstimada,
+  CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance, TipoSolucionId, EstadoId, IsEnabled,
+  Usuario, FechaAlta, FechaModificacion)
+  Select 10 + O.ObservacionId + (O.ProcesoId - 1) * 2, 'OS-' || (10 + O.ObservacionId + (O.ProcesoId - 1) * 2), O.AuditoriaId, H.Auditoria,
+         H.FechaInforme, H.EntidadId, H.SucursalId, H.EjercicioId, O.PlanId, O.CicloId, O.ProcesoId, O.ObjetivoId, O.TareaId,
+         O.ObservacionId, O.Observacion, O.Descripcion, O.ComentarioAuditor, O.ComentarioAuditado, O.Consecuencia,
+         O.TipoObservacionId, O.RiesgoId, O.PrioridadId, 1 + O.ObservacionId, O.CorreccionEstimada, O.CorreccionReal, 'A003',
+         O.AuditadoId, 2, 0, 100, 2, 1, 1, 'lgimenez', '2008-11-05', '1900-01-01'
+  From AuditoriasObservaciones O Inner Join AuditoriasHeader H On O.AuditoriaId = H.AuditoriaId Where O.AuditoriaId = '2008005';
+Update ObservacionesSeguimiento Set EstadoId = 6 Where ObservacionSeguimientoId = 11;
+Update ObservacionesSeguimiento Set EstadoId = 7, PCTAvance = 0, TipoSolucionId = 3 Where ObservacionSeguimientoId = 12;
+Update ObservacionesSeguimiento Set EstadoId = 2, PCTAvance = 25 Where ObservacionSeguimientoId = 13;
+Insert Into ObservacionesSeguimientoAcciones (ObservacionSeguimientoId, AccionId, AccionCode, Accion, Comentario, Usuario, FechaAlta) Values
+  (11, 1, Null, 'Regularizada', 'Verificación incorporada al circuito de créditos.', 'rnunez', '2009-01-20'),
+  (12, 1, Null, 'Asumida por la Gerencia', 'La Gerencia de Créditos asume el riesgo.', 'mfernandez', '2008-12-15');

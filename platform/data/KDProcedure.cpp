@@ -47,6 +47,9 @@ KDProcedure::KDProcedure()
                                arg(args, 4).isBlank() ? CommandText : int(arg(args, 4).toInt())));
     });
     addProperty(QStringLiteral("ErrDescription"), [this] { return Variant(m_error); });
+    // Whether the last call failed: "nothing" from GetData is then a failure,
+    // not an empty result.
+    addProperty(QStringLiteral("LastCallFailed"), [this] { return Variant(m_failed); });
     addMethod(QStringLiteral("BeginTrans"), [this](VariantList &args) {
         return Variant(beginTransaction(arg(args, 0).toText()));
     });
@@ -57,6 +60,7 @@ KDProcedure::KDProcedure()
 bool KDProcedure::failed(const QString &message)
 {
     m_error = message;
+    m_failed = true;
     qCInfo(lcData) << message;
     return false;
 }
@@ -102,7 +106,7 @@ bool KDProcedure::execute(const QString &appKey, const QString &command, const V
 bool KDProcedure::run(const QString &appKey, const QString &command, const Variant &parameters,
                       int commandType, std::shared_ptr<ClientRecordset> *result)
 {
-    m_error.clear();
+    m_failed = false;
     if (!connect(appKey))
         return false;
     const VariantList values = valuesOf(parameters);
@@ -158,7 +162,7 @@ bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
 
 bool KDProcedure::beginTransaction(const QString &appKey)
 {
-    m_error.clear();
+    m_failed = false;
     if (m_inTransaction)
         return failed(QStringLiteral("ya hay una transacción abierta"));
     if (!connect(appKey))
@@ -171,7 +175,7 @@ bool KDProcedure::beginTransaction(const QString &appKey)
 
 bool KDProcedure::commitTransaction()
 {
-    m_error.clear();
+    m_failed = false;
     if (!m_inTransaction)
         return failed(QStringLiteral("no hay una transacción abierta"));
     if (!m_connection.exec(QStringLiteral("COMMIT")))
@@ -182,7 +186,7 @@ bool KDProcedure::commitTransaction()
 
 bool KDProcedure::rollbackTransaction()
 {
-    m_error.clear();
+    m_failed = false;
     if (!m_inTransaction)
         return failed(QStringLiteral("no hay una transacción abierta"));
     m_inTransaction = false;

@@ -3,7 +3,8 @@
 // ErrDescription the last failure. Query text (command type 1) is in the
 // SQL-Server dialect and goes through the translator; command type 4 runs a
 // stored procedure defined in quovant-procedures.sql. Each instance owns
-// its connection; BeginTrans / CommitTrans / RollbackTrans group writes.
+// its connection; BeginTrans / CommitTrans / RollbackTrans group writes;
+// LastCallFailed tells a failed GetData from one without rows.
 #pragma once
 #include "data/ClientRecordset.h"
 #include "data/SqliteConnection.h"
@@ -34,9 +35,10 @@ public:
     bool rollbackTransaction();
     bool inTransaction() const { return m_inTransaction; }
 
-    // Text of the failure of the last call; empty after a call that succeeded.
+    // Text of the last failure; it stays until another call fails.
     QString errDescription() const { return m_error; }
-    bool lastCallFailed() const { return !m_error.isEmpty(); }
+    // Whether the last call failed (a null getData() is then no empty result).
+    bool lastCallFailed() const { return m_failed; }
 
 private:
     bool connect(const QString &appKey);
@@ -48,6 +50,7 @@ private:
 
     SqliteConnection m_connection;
     bool m_inTransaction = false;
+    bool m_failed = false;
     QString m_error;
 };
 

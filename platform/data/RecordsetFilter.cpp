@@ -1,6 +1,7 @@
 // Parser and evaluator of record-set filters.
 #include "data/RecordsetFilter.h"
-#include "data/SqlFunctions.h"
+#include "data/SqlCollation.h"
+#include "data/SqlDate.h"
 #include "data/SqlTokenizer.h"
 
 #include <QRegularExpression>
@@ -26,15 +27,12 @@ public:
         if (op == QLatin1String("LIKE"))
             return like(v.toText());
         int cmp;
-        if (v.type() == Variant::Type::Date || value.type() == Variant::Type::Date) {
-            QDateTime a, b;
-            if (!Variant::parseDate(v.toText(), &a) && v.type() == Variant::Type::Date)
-                a = v.toDateTime();
-            if (v.type() == Variant::Type::Date)
-                a = v.toDateTime();
-            b = value.type() == Variant::Type::Date ? value.toDateTime() : QDateTime();
-            if (!b.isValid() && !Variant::parseDate(value.toText(), &b))
+        if (v.type() == Variant::Type::Date) {
+            // #date# and 'date' literals: ISO, or m/d/yyyy as ADO reads them.
+            DateParts d;
+            if (!parseDateText(value.toText(), &d, 101))
                 return false;
+            const QDateTime a = v.toDateTime(), b = toDateTime(d);
             cmp = a < b ? -1 : (a > b ? 1 : 0);
         } else if (v.isNumeric() && value.isNumeric()
                    && (v.type() != Variant::Type::String || value.type() != Variant::Type::String)) {

@@ -108,13 +108,13 @@ bool parseDateText(const char *p, int n, DateParts *out, int style)
         auto sep = [&] { return i < n && (p[i] == '/' || p[i] == '-' || p[i] == '.') ? (++i, true) : false; };
         if (!num(&a) || !sep() || !num(&b) || !sep() || !num(&d.year) || len != 4)
             return false;
-        if (style == 103 || style == 104 || style == 105) {
-            d.day = a;
-            d.month = b;
-        } else {
-            d.month = a;
-            d.day = b;
-        }
+        // 101 is m/d/y and 103-105 d/m/y; without a style the order that
+        // fits wins, and d/m/y (the suite's Spanish-language server) when both do.
+        const bool dayFirst = style == 101 ? false
+                              : (style == 103 || style == 104 || style == 105) ? true
+                              : !(a <= 12 && b > 12);
+        d.day = dayFirst ? a : b;
+        d.month = dayFirst ? b : a;
         if (!readTime(p + i, n - i, &d))
             return false;
     }

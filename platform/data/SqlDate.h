@@ -12,8 +12,9 @@ struct DateParts
     int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
-// Reads the stored form (also with 'T', fractions of a second) and, with
-// `style` 101 or 0, mm/dd/yyyy; 103 reads dd/mm/yyyy. False when not a date.
+// Reads the stored form (also with 'T', fractions of a second), yyyymmdd,
+// and a/b/yyyy: style 101 as mm/dd/yyyy, 103 to 105 as dd/mm/yyyy, no style
+// (0) as whichever order fits, dd/mm/yyyy when both do. False when not a date.
 bool parseDateText(const char *text, int length, DateParts *out, int style = 0);
 bool parseDateText(const QString &text, DateParts *out, int style = 0);
 QString formatDate(const DateParts &d);

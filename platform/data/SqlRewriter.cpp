@@ -1,5 +1,6 @@
 // SQL-Server to SQLite rewriting of the parsed query tree.
 #include "data/SqlRewriter.h"
+#include "data/SqlRewriter_p.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -8,9 +9,49 @@
 
 namespace qv::data {
 
-namespace {
+namespace rewrite {
 
-using Nodes = QList<SqlNode>;
+const QString &upperWord(const SqlNode &n)
+{
+    return n.token.upper;
+}
+
+QList<Nodes> splitArguments(const Nodes &items)
+{
+    QList<Nodes> args;
+    Nodes current;
+    for (const SqlNode &n : items) {
+        if (n.isKind(TokenKind::Comma)) {
+            args.append(current);
+            current.clear();
+        } else {
+            current.append(n);
+        }
+    }
+    if (!current.isEmpty() || !args.isEmpty())
+        args.append(current);
+    return args;
+}
+
+QString nodeText(const Nodes &items)
+{
+    QStringList parts;
+    for (const SqlNode &n : items) {
+        if (n.kind == SqlNode::Kind::Leaf)
+            parts << n.token.text;
+        else if (n.kind == SqlNode::Kind::Group)
+            parts << QLatin1Char('(') + nodeText(n.children) + QLatin1Char(')');
+        else
+            parts << QStringLiteral("Case ") + nodeText(n.children) + QStringLiteral(" End");
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace rewrite
+
+using namespace rewrite;
+
+namespace {
 
 // Words that end an expression; everything between two of them (or commas,
 // comparisons) is one expression, where '+' and '-' are looked at.
@@ -50,10 +91,6 @@ const QSet<QString> &refusedWords()
     return words;
 }
 
-const QString &upperWord(const SqlNode &n)
-{
-    return n.token.upper;
-}
 
 bool isClauseWord(const SqlNode &n)
 {
@@ -88,37 +125,7 @@ bool isArithmetic(const SqlNode &n)
         && !isComparison(n);
 }
 
-// Items of a group split at its top-level commas.
-QList<Nodes> splitArguments(const Nodes &items)
-{
-    QList<Nodes> args;
-    Nodes current;
-    for (const SqlNode &n : items) {
-        if (n.isKind(TokenKind::Comma)) {
-            args.append(current);
-            current.clear();
-        } else {
-            current.append(n);
-        }
-    }
-    if (!current.isEmpty() || !args.isEmpty())
-        args.append(current);
-    return args;
-}
 
-QString nodeText(const Nodes &items)
-{
-    QStringList parts;
-    for (const SqlNode &n : items) {
-        if (n.kind == SqlNode::Kind::Leaf)
-            parts << n.token.text;
-        else if (n.kind == SqlNode::Kind::Group)
-            parts << QLatin1Char('(') + nodeText(n.children) + QLatin1Char(')');
-        else
-            parts << QStringLiteral("Case ") + nodeText(n.children) + QStringLiteral(" End");
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -152,11 +159,46 @@ QString SqlRewriter::sequence(const Nodes &items)
         runStart = -1;
     };
 
+    // In a select list, "Name = expression" (or 'Name' = ...) names a column.
+    bool inSelectList = false;
+    bool atItemStart = false;
+
     for (int i = 0; i < items.size(); ++i) {
         const SqlNode &n = items[i];
         if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
             && refusedWords().contains(upperWord(n)))
             return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
+        if (inSelectList && atItemStart && runStart < 0 && i + 2 < items.size() && items[i + 1].isOperator("=")
+            && (n.isKind(TokenKind::String) || n.isKind(TokenKind::QuotedName)
+                || (n.isKind(TokenKind::Word) && !clauseWords().contains(upperWord(n))))) {
+            int end = i + 2;
+            while (end < items.size() && !items[end].isKind(TokenKind::Comma)
+                   && !(isClauseWord(items[end]) && (items[end].isWord("FROM") || items[end].isWord("INTO")
+                                                     || items[end].isWord("UNION") || items[end].isWord("WHERE"))))
+                ++end;
+            QString name = n.token.text;
+            if (!n.isKind(TokenKind::Word)) {
+                if (name.startsWith(QLatin1Char('N')) || name.startsWith(QLatin1Char('n')))
+                    name = name.mid(1);
+                name = name.mid(1, name.size() - 2);
+                if (n.isKind(TokenKind::String))
+                    name.replace(QLatin1String("''"), QLatin1String("'"));
+            }
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            out << sequence(items.mid(i + 2, end - i - 2)) << QStringLiteral("AS") << QLatin1Char('"') + name + QLatin1Char('"');
+            atItemStart = false;
+            i = end - 1;
+            continue;
+        }
+        if (inSelectList) {
+            if (n.isKind(TokenKind::Comma))
+                atItemStart = true;
+            else if (n.isWord("FROM") || n.isWord("INTO") || n.isWord("WHERE") || n.isWord("UNION")
+                     || n.isWord("ORDER") || n.isWord("GROUP") || n.isWord("HAVING"))
+                inSelectList = false;
+            else
+                atItemStart = false;
+        }
         // Left( and Right( are functions, not the joins.
         const bool functionWord = (n.isWord("LEFT") || n.isWord("RIGHT")) && i + 1 < items.size()
             && items[i + 1].kind == SqlNode::Kind::Group;
@@ -183,6 +225,8 @@ QString SqlRewriter::sequence(const Nodes &items)
                     pendingLimit = items[j + 1].token.text;
                     j += 2;
                 }
+                inSelectList = true;
+                atItemStart = true;
                 i = j - 1;
                 continue;
             }
@@ -205,6 +249,15 @@ QString SqlRewriter::sequence(const Nodes &items)
                 name.replace(QLatin1Char('"'), QLatin1String("\"\""));
                 out << word << QLatin1Char('"') + name + QLatin1Char('"');
                 ++i;
+                continue;
+            }
+            if (word == QLatin1String("INTO") && i + 2 < items.size()
+                && (items[i + 1].isKind(TokenKind::Word) || items[i + 1].isKind(TokenKind::QuotedName))
+                && items[i + 2].kind == SqlNode::Kind::Group) {
+                // Into Table (columns): a column list, not a call of "Table(".
+                out << word << primary(items, i + 1)
+                    << QLatin1Char('(') + sequence(items[i + 2].children) + QLatin1Char(')');
+                i += 2;
                 continue;
             }
             if (word == QLatin1String("WITH") && i + 1 < items.size()
@@ -327,145 +380,6 @@ QString SqlRewriter::literal(const QString &tokenText)
     }
     // Text compares without regard to case, as in the suite's database.
     return body + QStringLiteral(" COLLATE QV");
-}
-
-QString SqlRewriter::function(const QString &name, const SqlNode &group)
-{
-    const QString fn = name.toUpper();
-    const QList<Nodes> rawArgs = splitArguments(group.children);
-    auto arg = [&](int k) { return sequence(rawArgs[k]); };
-    auto args = [&](int first = 0) {
-        QStringList list;
-        for (int k = first; k < rawArgs.size(); ++k)
-            list << arg(k);
-        return list.join(QStringLiteral(", "));
-    };
-    auto need = [&](int lo, int hi) {
-        if (rawArgs.size() < lo || rawArgs.size() > hi) {
-            fail(QStringLiteral("número de argumentos incorrecto en \"%1(\"").arg(name));
-            return false;
-        }
-        return true;
-    };
-    auto datePart = [&](const Nodes &part) -> QString {
-        static const QHash<QString, QString> parts = {
-            {QStringLiteral("DAY"), QStringLiteral("day")}, {QStringLiteral("DD"), QStringLiteral("day")},
-            {QStringLiteral("D"), QStringLiteral("day")}, {QStringLiteral("MONTH"), QStringLiteral("month")},
-            {QStringLiteral("MM"), QStringLiteral("month")}, {QStringLiteral("M"), QStringLiteral("month")},
-            {QStringLiteral("YEAR"), QStringLiteral("year")}, {QStringLiteral("YY"), QStringLiteral("year")},
-            {QStringLiteral("YYYY"), QStringLiteral("year")}, {QStringLiteral("WEEK"), QStringLiteral("week")},
-            {QStringLiteral("WK"), QStringLiteral("week")}, {QStringLiteral("WW"), QStringLiteral("week")},
-            {QStringLiteral("HOUR"), QStringLiteral("hour")}, {QStringLiteral("HH"), QStringLiteral("hour")},
-            {QStringLiteral("MINUTE"), QStringLiteral("minute")}, {QStringLiteral("MI"), QStringLiteral("minute")},
-            {QStringLiteral("N"), QStringLiteral("minute")}, {QStringLiteral("SECOND"), QStringLiteral("second")},
-            {QStringLiteral("SS"), QStringLiteral("second")}, {QStringLiteral("S"), QStringLiteral("second")},
-        };
-        const QString key = part.size() == 1 && part[0].isKind(TokenKind::Word) ? upperWord(part[0]) : QString();
-        const auto it = parts.constFind(key);
-        if (it == parts.constEnd()) {
-            fail(QStringLiteral("parte de fecha no soportada en \"%1(%2\"").arg(name, nodeText(part)));
-            return QString();
-        }
-        return QLatin1Char('\'') + it.value() + QLatin1Char('\'');
-    };
-
-    // Functions that SQLite has with the same meaning.
-    static const QSet<QString> same = {
-        QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MAX"), QStringLiteral("MIN"),
-        QStringLiteral("AVG"), QStringLiteral("ABS"), QStringLiteral("COALESCE"), QStringLiteral("NULLIF"),
-        QStringLiteral("ROUND"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"), QStringLiteral("CHAR"),
-    };
-    if (same.contains(fn))
-        return fn + QLatin1Char('(') + args() + QLatin1Char(')');
-
-    // Functions with a qv_ counterpart taking the same arguments.
-    struct Mapped { const char *target; int lo; int hi; };
-    static const QHash<QString, Mapped> mapped = {
-        {QStringLiteral("ISNULL"), {"IFNULL", 2, 2}},
-        {QStringLiteral("SUBSTRING"), {"substr", 3, 3}},
-        {QStringLiteral("LEFT"), {"qv_left", 2, 2}},
-        {QStringLiteral("RIGHT"), {"qv_right", 2, 2}},
-        {QStringLiteral("LEN"), {"qv_len", 1, 1}},
-        {QStringLiteral("REPLACE"), {"qv_replace", 3, 3}},
-        {QStringLiteral("UPPER"), {"qv_upper", 1, 1}},
-        {QStringLiteral("LOWER"), {"qv_lower", 1, 1}},
-        {QStringLiteral("CHARINDEX"), {"qv_charindex", 2, 3}},
-        {QStringLiteral("GETDATE"), {"qv_getdate", 0, 0}},
-        {QStringLiteral("YEAR"), {"qv_year", 1, 1}},
-        {QStringLiteral("MONTH"), {"qv_month", 1, 1}},
-        {QStringLiteral("DAY"), {"qv_day", 1, 1}},
-        {QStringLiteral("SPACE"), {"qv_space", 1, 1}},
-    };
-    if (const auto it = mapped.constFind(fn); it != mapped.constEnd()) {
-        if (!need(it->lo, it->hi))
-            return QString();
-        return QLatin1String(it->target) + QLatin1Char('(') + args() + QLatin1Char(')');
-    }
-
-    if (fn == QLatin1String("DATEDIFF")) {
-        if (!need(3, 3))
-            return QString();
-        return QStringLiteral("qv_datediff(%1, %2, %3)").arg(datePart(rawArgs[0]), arg(1), arg(2));
-    }
-    if (fn == QLatin1String("DATEADD")) {
-        if (!need(3, 3))
-            return QString();
-        return QStringLiteral("qv_dateadd(%1, %2, %3)").arg(datePart(rawArgs[0]), arg(1), arg(2));
-    }
-    if (fn == QLatin1String("CONVERT")) {
-        if (!need(2, 3))
-            return QString();
-        return convert(rawArgs[0], arg(1), rawArgs.size() == 3 ? arg(2) : QString());
-    }
-    if (fn == QLatin1String("CAST")) {
-        const Nodes &inner = group.children;
-        int as = -1;
-        for (int k = inner.size() - 1; k >= 0; --k) {
-            if (inner[k].isWord("AS")) {
-                as = k;
-                break;
-            }
-        }
-        if (as <= 0)
-            return fail(QStringLiteral("sintaxis incorrecta en \"Cast(%1)\"").arg(nodeText(inner)));
-        return convert(inner.mid(as + 1), sequence(inner.mid(0, as)), QString());
-    }
-    return fail(QStringLiteral("función no soportada: \"%1(\"").arg(name));
-}
-
-QString SqlRewriter::convert(const Nodes &type, const QString &value, const QString &style)
-{
-    if (type.isEmpty() || !type[0].isKind(TokenKind::Word))
-        return fail(QStringLiteral("tipo no soportado en \"Convert(%1\"").arg(nodeText(type)));
-    const QString t = upperWord(type[0]);
-    QStringList sizes;
-    if (type.size() > 1 && type[1].kind == SqlNode::Kind::Group) {
-        for (const Nodes &a : splitArguments(type[1].children))
-            sizes << nodeText(a);
-    }
-    const QString styleArg = style.isEmpty() ? QString() : QStringLiteral(", ") + style;
-    if (t == QLatin1String("VARCHAR") || t == QLatin1String("NVARCHAR") || t == QLatin1String("CHAR")
-        || t == QLatin1String("NCHAR")) {
-        // Without a length SQL Server converts to 30 characters.
-        QString len = sizes.isEmpty() ? QStringLiteral("30") : sizes[0];
-        if (len.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
-            len = QStringLiteral("-1");
-        return QStringLiteral("qv_varchar(%1, %2%3)").arg(value, len, styleArg);
-    }
-    if (t == QLatin1String("TEXT") || t == QLatin1String("NTEXT"))
-        return QStringLiteral("qv_varchar(%1, -1%2)").arg(value, styleArg);
-    if (t == QLatin1String("INT") || t == QLatin1String("INTEGER") || t == QLatin1String("BIGINT")
-        || t == QLatin1String("SMALLINT") || t == QLatin1String("TINYINT") || t == QLatin1String("BIT"))
-        return QStringLiteral("qv_int(%1)").arg(value);
-    if (t == QLatin1String("DECIMAL") || t == QLatin1String("NUMERIC") || t == QLatin1String("MONEY")) {
-        const QString scale = sizes.size() > 1 ? sizes[1] : (t == QLatin1String("MONEY") ? QStringLiteral("4") : QStringLiteral("0"));
-        return QStringLiteral("qv_decimal(%1, %2)").arg(value, scale);
-    }
-    if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL"))
-        return QStringLiteral("qv_decimal(%1, -1)").arg(value);
-    if (t == QLatin1String("DATETIME") || t == QLatin1String("SMALLDATETIME") || t == QLatin1String("DATE"))
-        return QStringLiteral("qv_datetime(%1%2)").arg(value, styleArg);
-    return fail(QStringLiteral("tipo no soportado en \"Convert(%1\"").arg(nodeText(type)));
 }
 
 } // namespace qv::data

@@ -1,6 +1,6 @@
 // How the engine turns the text of a rich-text control into a document.
-// One reader is in force; the rich-text layer installs its RTF reader here
-// with setRichTextReader(&qv::richtext::readRtf).
+// One reader is in force: by default the rich-text layer's RTF reader for
+// whole RTF documents, plain text otherwise; tests may install another.
 #pragma once
 #include <QString>
 
@@ -10,7 +10,7 @@ namespace qv::report {
 
 using RichTextReader = void (*)(const QString &text, QTextDocument *doc);
 
-// Default: the text as plain text.
+// A null reader restores the default.
 void setRichTextReader(RichTextReader reader);
 void readRichText(const QString &text, QTextDocument *doc);
 

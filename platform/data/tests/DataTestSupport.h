@@ -1,4 +1,4 @@
-// Shared fixture pieces of the data-layer tests: a scratch copy of the demo
+// Shared fixture of the data-layer tests: a scratch copy of the demo
 // database reached through QUOVANT_DB, and a call of GetData by name.
 #pragma once
 #include "data/KDProcedure.h"

@@ -1,6 +1,6 @@
 // SQL-Server semantics after translation, evaluated by SQLite: each case is
 // a T-SQL expression and the value SQL Server gives for it.
-#include "data/SqlFunctions.h"
+#include "data/SqlCollation.h"
 #include "data/SqlTranslator.h"
 #include "data/SqliteConnection.h"
 
@@ -34,6 +34,9 @@ const Eval kEvals[] = {
     {"Convert(DateTime, '03/20/2009')", "2009-03-20"},
     {"Convert(DateTime, '03/20/2009', 101)", "2009-03-20"},
     {"Convert(DateTime, '20/03/2009', 103)", "2009-03-20"},
+    {"Convert(DateTime, '20/03/2009')", "2009-03-20"},
+    {"Convert(DateTime, '05/03/2009')", "2009-03-05"},
+    {"Convert(DateTime, '05/03/2009', 101)", "2009-05-03"},
     {"Convert(DateTime, '2009-03-20 14:05:09')", "2009-03-20 14:05:09"},
     {"Cast('2009-03-20' As DateTime)", "2009-03-20"},
     {"Convert(DateTime, '')", "1900-01-01"},

@@ -54,7 +54,7 @@ TEST_F(Component, IsCreatedByItsClassName)
 TEST_F(Component, NoRowsIsNothingWithoutError)
 {
     EXPECT_FALSE(query(QStringLiteral("Select * From Riesgos Where RiesgoId = 99")));
-    EXPECT_FALSE(m_proc->lastCallFailed());
+    EXPECT_FALSE(m_proc->get(QStringLiteral("LastCallFailed")).toBool());
     EXPECT_EQ(m_proc->get(QStringLiteral("ErrDescription")).toString(), QString());
 }
 
@@ -63,9 +63,11 @@ TEST_F(Component, FailureIsNothingWithItsDescription)
     EXPECT_FALSE(query(QStringLiteral("Select * From TablaQueNoExiste")));
     EXPECT_TRUE(m_proc->lastCallFailed());
     EXPECT_TRUE(m_proc->get(QStringLiteral("ErrDescription")).toString().contains(QStringLiteral("TablaQueNoExiste")));
-    // The next good call clears it.
+    EXPECT_TRUE(m_proc->get(QStringLiteral("LastCallFailed")).toBool());
+    // A good call clears the flag; the text of the last failure stays.
     EXPECT_TRUE(query(QStringLiteral("Select * From Riesgos")));
-    EXPECT_FALSE(m_proc->lastCallFailed());
+    EXPECT_FALSE(m_proc->get(QStringLiteral("LastCallFailed")).toBool());
+    EXPECT_TRUE(m_proc->errDescription().contains(QStringLiteral("TablaQueNoExiste")));
 }
 
 TEST_F(Component, UntranslatableConstructNamesItself)
@@ -188,8 +190,8 @@ TEST_F(Component, StockReportProcedureGivesOneRowPerFeasibility)
         for (const char *c : {"T02R00", "T02R01", "T02R02", "T02R03"})
             added += rs->value(QString::fromLatin1(c)).toInt();
     }
-    // Main observations (related ones are counted with their main one).
-    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0")));
+    // Main observations added in the period (related ones count with their main one).
+    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009")));
 }
 
 TEST_F(Component, RolledBackTransactionLeavesNothing)
@@ -337,8 +339,9 @@ TEST(ProcedureDefinitions, EveryBodyCompilesAgainstTheSchema)
         const QList<StoredProcedure> defs = procs.find(name);
         ASSERT_FALSE(defs.isEmpty()) << name.toStdString();
         for (const StoredProcedure &p : defs) {
-            if (counts.contains(name))
+            if (counts.contains(name)) {
                 EXPECT_EQ(p.parameters.size(), counts[name]) << name.toStdString();
+            }
             const QByteArray body = p.body.toUtf8();
             const char *tail = body.constData();
             while (*tail) {

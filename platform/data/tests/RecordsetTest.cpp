@@ -107,6 +107,16 @@ TEST_F(RecordsetByName, FilterOnTextIgnoresCaseAndTakesWildcards)
     EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 1);
 }
 
+TEST_F(RecordsetByName, FilterOnDates)
+{
+    ObjectPtr rs = open(QStringLiteral("Select AuditoriaId , FechaInforme From AuditoriasHeader"));
+    ASSERT_TRUE(rs);
+    rs->set(QStringLiteral("Filter"), QStringLiteral("FechaInforme >= #04/17/2009#"));
+    EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 3);
+    rs->set(QStringLiteral("Filter"), QStringLiteral("FechaInforme = '2009-03-20'"));
+    EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 1);
+}
+
 TEST_F(RecordsetByName, GetRowsGivesFieldByRecordAndMovesToEnd)
 {
     ObjectPtr rs = open(QStringLiteral("Select RiesgoId , Riesgo From Riesgos Order By RiesgoId"));

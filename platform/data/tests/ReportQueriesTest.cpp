@@ -278,3 +278,47 @@ TEST(Generator, BuildsAuditsWithTheRequestedObservations)
 }
 
 } // namespace
+
+namespace {
+
+class FollowUpQueries : public DemoDatabase {};
+
+TEST_F(FollowUpQueries, RelatedObservationsQueryMatchesTheProcedure)
+{
+    auto related = [&](int n) {
+        const QString id = QString::number(n);
+        return QStringLiteral("Select * From ( ") + kCrLf
+            + QStringLiteral("Select * From ObservacionesSeguimiento Where ObservacionRelacionId = ") + id + QStringLiteral(" Union All ") + kCrLf
+            + QStringLiteral("Select * From ObservacionesSeguimiento Where ObservacionRelacionId In ( Select ObservacionRelacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId = ") + id + QStringLiteral(" And ObservacionRelacionId <> 0 ) Union All ") + kCrLf
+            + QStringLiteral("Select * From ObservacionesSeguimiento Where ObservacionSeguimientoId In ( Select ObservacionRelacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId = ") + id + QStringLiteral(" And ObservacionRelacionId <> 0 ) ") + kCrLf
+            + QStringLiteral(") A Where ObservacionSeguimientoId  <> ") + id + QStringLiteral(" Order By ObservacionSeguimientoId") + kCrLf;
+    };
+    for (int n : {1, 5, 2}) {
+        RecordsetPtr q = query(related(n));
+        auto p = m_proc->getData(QStringLiteral("Quovant"), QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"),
+                                 Variant(VariantList{double(n)}), KDProcedure::CommandStoredProcedure);
+        ASSERT_EQ(bool(q), bool(p)) << n;
+        if (!q)
+            continue;
+        ASSERT_EQ(q->recordCount(), p->recordCount()) << n;
+        for (q->moveFirst(), p->moveFirst(); !q->isEOF(); q->moveNext(), p->moveNext())
+            EXPECT_EQ(q->value(QStringLiteral("ObservacionSeguimientoId")), p->value(QStringLiteral("ObservacionSeguimientoId")));
+    }
+}
+
+TEST_F(FollowUpQueries, StateChangeAndExtensionWrites)
+{
+    auto exec = [&](const QString &text) {
+        return m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), text, Variant(), 0, 1, 0}).toBool();
+    };
+    ASSERT_TRUE(exec(QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = DateAdd(day, 30, CorreccionEstimada) Where ObservacionSeguimientoId = 4")));
+    EXPECT_EQ(scalar(QStringLiteral("Select CorreccionEstimada From ObservacionesSeguimiento Where ObservacionSeguimientoId = 4")).toDateTime().date(), QDate(2009, 8, 30));
+    ASSERT_TRUE(exec(QStringLiteral("Update ObservacionesSeguimiento Set EstadoId = 6 , CorreccionReal = GetDate() Where ObservacionSeguimientoId = 4")));
+    RecordsetPtr rs = query(QStringLiteral("Select * From ObservacionesSeguimiento Where ObservacionSeguimientoId = 4 And Year(CorreccionReal) >= 2000 And DateDiff(dd, CorreccionReal, GetDate()) = 0"));
+    ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
+    // The console's overdue days: a pending observation past its date counts days.
+    const Variant days = scalar(QStringLiteral("Select Case When A.CorreccionEstimada >= GetDate() Then 0 When Year(CorreccionReal) < 2000 Then DateDiff(Day, A.CorreccionEstimada, GetDate()) When Year(CorreccionReal) > 2000 Then 0 End As DiasAtraso From ObservacionesSeguimiento A Where ObservacionSeguimientoId = 3"));
+    EXPECT_EQ(days.toInt(), QDate(2009, 5, 31).daysTo(QDate::currentDate()));
+}
+
+} // namespace

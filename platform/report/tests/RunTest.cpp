@@ -218,6 +218,28 @@ TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
             }
 }
 
+TEST_F(RunTest, RtfDocumentInRichTextShowsFormattedText)
+{
+    Layout l(QStringLiteral("TRtf"));
+    auto d = l.addSection(SectionKind::Detail, "Detail");
+    d->height = 400;
+    auto rt = d->addControl(ControlKind::RichText, "rtfTexto");
+    rt->width = 9000;
+    rt->height = 400;
+    rt->set("TextRTF", QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+                                      "\\pard\\f0\\fs20 Observaci\\'f3n {\\b grave}\\par }"));
+    auto pages = l.pages();
+    ASSERT_EQ(pages->count(), 1);
+    const QStringList texts = textsOf(*pages, "rtfTexto");
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first().trimmed(), QStringLiteral("Observación grave"));
+    for (const PageItem &it : pages->pages.first().items)
+        if (it.control == "rtfTexto") {
+            EXPECT_TRUE(it.html.contains("font-weight:700") || it.html.contains("font-weight:600"))
+                << it.html.toStdString();
+        }
+}
+
 TEST_F(RunTest, ZeroHeightSectionRaisesItsEventAndPrintsNothing)
 {
     LayoutPtr l = Layout::create("TNumbering");
