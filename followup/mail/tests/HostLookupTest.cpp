@@ -1,0 +1,86 @@
+// Host checks: the dotted-address test, name lookup with its trimming, and
+// an ICMP echo to the loopback address when the system allows one.
+#include "TestPrinters.h"
+#include "mail/HostLookup.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HostLookup, DottedAddressTable)
+{
+    struct Case
+    {
+        const char *text;
+        bool dotted;
+    };
+    const Case cases[] = {
+        {"239.255.255.255", true}, {"240.0.0.1", false}, {"10.1.2", false},
+        {"10.1.2.3.4", false},     {"10.a.2.3", false},  {" 10. 1.2.3", true},
+        {"-1.2.3.4", true},        {"10.1.2.256", false}, {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MMail::IsDottedIPv4(QString::fromUtf8(c.text)), c.dotted) << c.text;
+
+    const quint32 a = MMail::AddressFromDotted(QStringLiteral("10.20.30.200"));
+    const auto *b = reinterpret_cast<const unsigned char *>(&a);
+    EXPECT_EQ(b[0], 10);
+    EXPECT_EQ(b[3], 200);
+    EXPECT_EQ(MMail::AddressFromDotted(QStringLiteral("1.2.3")), 0u);
+}
+
+TEST(HostLookup, LookupTrimsTheNameAndDefaultsToThisComputer)
+{
+    QString name = QStringLiteral("  localhost ");
+    EXPECT_EQ(MMail::GetIPAddress(name), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(name, QStringLiteral("localhost"));
+
+    QString empty;
+    MMail::GetIPAddress(empty);
+    EXPECT_FALSE(MMail::GetIPHost().isEmpty());
+    EXPECT_EQ(empty, MMail::GetIPHost());
+
+    QString unknown = QStringLiteral("smtp.quovant-pruebas.invalid");
+    EXPECT_EQ(MMail::GetIPAddress(unknown), QString());
+    EXPECT_FALSE(MMail::Ping(unknown));
+}
+
+TEST(HostLookup, PingLoopback)
+{
+    MMail::EchoReply probe;
+    if (MMail::SendEcho(QStringLiteral("127.0.0.1"), QByteArray("probe"), probe) == MMail::EchoResult::NoSocket)
+        GTEST_SKIP() << "no ICMP socket may be opened here";
+    QString address = QStringLiteral("127.0.0.1");
+    QString rtt, size;
+    bool match = false;
+    EXPECT_TRUE(MMail::Ping(address, &rtt, &size, &match));
+    EXPECT_EQ(address, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(size, QStringLiteral("32 bytes"));
+    EXPECT_TRUE(match);
+    bool ok = false;
+    rtt.toUInt(&ok);
+    EXPECT_TRUE(ok) << qPrintable(rtt);
+}
+
+TEST(HostLookup, PingWithoutAnswerStillFillsTheOutputs)
+{
+    MMail::EchoReply probe;
+    if (MMail::SendEcho(QStringLiteral("127.0.0.1"), QByteArray("probe"), probe) == MMail::EchoResult::NoSocket)
+        GTEST_SKIP() << "no ICMP socket may be opened here";
+    if (MMail::SendEcho(QStringLiteral("192.0.2.1"), QByteArray("probe"), probe) == MMail::EchoResult::Replied)
+        GTEST_SKIP() << "this network answers echoes for every address";
+    QString address = QStringLiteral("192.0.2.1"); // documentation range: nobody answers
+    QString rtt = QStringLiteral("x"), size = QStringLiteral("x");
+    bool match = false;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(MMail::Ping(address, &rtt, &size, &match));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(address, QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(rtt, QStringLiteral("0"));
+    EXPECT_EQ(size, QStringLiteral("0 bytes"));
+    EXPECT_FALSE(match);
+}
+
+} // namespace

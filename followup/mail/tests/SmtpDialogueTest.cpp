@@ -1,0 +1,356 @@
+// The SMTP dialogue against real servers on 127.0.0.1: Debian's aiosmtpd
+// (plain and with AUTH LOGIN), a listener that never greets, a refused
+// port, and scripted replies split over packets or joined in one.
+#include "MailTestSupport.h"
+#include "SmtpTestServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QTcpServer>
+
+namespace {
+
+const QString kTimeout = QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request\r\n");
+
+class SmtpDialogue : public MailTest
+{
+protected:
+    // The settings the program's own callers use, pointed at a local port.
+    std::shared_ptr<CMail> mailTo(quint16 port, QList<MailEvent> &events)
+    {
+        auto mail = newMail();
+        record(mail, events);
+        mail->set(QStringLiteral("SMTPHostValidation"), 3);
+        mail->set(QStringLiteral("EmailAddressValidation"), 1);
+        mail->set(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1"));
+        mail->set(QStringLiteral("SMTPPort"), int(port));
+        mail->set(QStringLiteral("ConnectTimeout"), 5);
+        mail->set(QStringLiteral("From"), QStringLiteral("auditor@banco.com"));
+        mail->set(QStringLiteral("FromDisplayName"), QStringLiteral("Auditor Interno"));
+        mail->set(QStringLiteral("Recipient"), QStringLiteral("jefe@banco.com"));
+        mail->set(QStringLiteral("Subject"), QStringLiteral("Pedido"));
+        mail->set(QStringLiteral("Message"), QStringLiteral("Texto del pedido."));
+        EXPECT_TRUE(mail->pendingErrors().isEmpty()) << qPrintable(mail->pendingErrors().join(QLatin1Char('|')));
+        return mail;
+    }
+};
+
+TEST_F(SmtpDialogue, MessageWithCopyAndAttachmentArrivesWhole)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("informe.pdf"));
+    QByteArray bytes(30000, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131 + i / 7) % 256);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("Recipient"), QStringLiteral("jefe@banco.com, gerente@banco.com"));
+    mail->set(QStringLiteral("RecipientDisplayName"), QStringLiteral("Jefe;Gerente"));
+    mail->set(QStringLiteral("CcRecipient"), QStringLiteral("auditor@banco.com"));
+    mail->set(QStringLiteral("ReplyToAddress"), QStringLiteral("auditor@banco.com"));
+    const QString subject = QStringLiteral("Regularización de la observación Nº 7");
+    mail->set(QStringLiteral("Subject"), subject);
+    mail->set(QStringLiteral("Message"), QStringLiteral("Buenos días\n.\nSegunda línea\r\n.Tercera"));
+    mail->set(QStringLiteral("Attachment"), path);
+    mail->call(QStringLiteral("Send"));
+
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList());
+    ASSERT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    const QStringList expectedStatus{
+        QStringLiteral("Connecting to Server..."),      QStringLiteral("Initializing Communications..."),
+        QStringLiteral("Sending Sender Information..."), QStringLiteral("Sending Recipient Information..."),
+        QStringLiteral("Sending Message..."),           QStringLiteral("Sending Attachment, informe.pdf..."),
+        QStringLiteral("Closing Connection...")};
+    EXPECT_EQ(named(events, QStringLiteral("Status")), expectedStatus);
+
+    // Progress rises in whole steps up to 100, and says 100 before success.
+    int last = -1;
+    int lastProgressAt = -1;
+    int successAt = -1;
+    for (int i = 0; i < events.size(); ++i) {
+        if (events.at(i).name == QStringLiteral("Progress")) {
+            const int p = int(events.at(i).args.value(0).toInt());
+            EXPECT_GE(p, last);
+            EXPECT_LE(p, 100);
+            last = p;
+            lastProgressAt = i;
+        } else if (events.at(i).name == QStringLiteral("SendSuccesful")) {
+            successAt = i;
+        }
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(lastProgressAt, successAt - 1);
+    EXPECT_GT(named(events, QStringLiteral("Progress")).size(), 3);
+
+    const QList<QJsonObject> received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    const QJsonObject m = received.first();
+    EXPECT_EQ(m.value(QStringLiteral("mail_from")).toString(), QStringLiteral("auditor@banco.com"));
+    QStringList rcpt;
+    for (const auto &v : m.value(QStringLiteral("rcpt_tos")).toArray())
+        rcpt << v.toString();
+    EXPECT_EQ(rcpt, (QStringList{QStringLiteral("jefe@banco.com"), QStringLiteral("gerente@banco.com"),
+                                 QStringLiteral("auditor@banco.com")}));
+    EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), subject);
+    EXPECT_EQ(m.value(QStringLiteral("to")).toString(),
+              QStringLiteral("Jefe <jefe@banco.com>, Gerente <gerente@banco.com>"));
+    EXPECT_TRUE(m.value(QStringLiteral("cc")).toString().contains(QStringLiteral("auditor@banco.com")));
+    QString body = m.value(QStringLiteral("body")).toString();
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_TRUE(body.startsWith(QStringLiteral("Buenos días\n.\nSegunda línea\n.Tercera"))) << qPrintable(body);
+    const QJsonArray parts = m.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(parts.size(), 1);
+    const QJsonObject part = parts.first().toObject();
+    EXPECT_EQ(part.value(QStringLiteral("filename")).toString(), QStringLiteral("informe.pdf"));
+    EXPECT_EQ(part.value(QStringLiteral("type")).toString(), QStringLiteral("application/pdf"));
+    EXPECT_EQ(QByteArray::fromBase64(part.value(QStringLiteral("data")).toString().toLatin1()), bytes);
+}
+
+TEST_F(SmtpDialogue, AuthLoginWithAServerThatRequiresIt)
+{
+    SmtpTestServer server(QStringLiteral("auditor"), QStringLiteral("clave-secreta"));
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("UseAuthentication"), true);
+    mail->set(QStringLiteral("Username"), QStringLiteral("auditor"));
+    mail->set(QStringLiteral("Password"), QStringLiteral("clave-secreta"));
+    mail->call(QStringLiteral("Send"));
+
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList());
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    const QStringList status = named(events, QStringLiteral("Status"));
+    EXPECT_EQ(status.mid(1, 3), (QStringList{QStringLiteral("Initializing Communications..."),
+                                             QStringLiteral("Sending Login Authentication..."),
+                                             QStringLiteral("Host Login OK!")}));
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.messages().first().value(QStringLiteral("login")).toString(), QStringLiteral("auditor"));
+}
+
+TEST_F(SmtpDialogue, RejectedLoginReportsTheServersText)
+{
+    SmtpTestServer server(QStringLiteral("auditor"), QStringLiteral("clave-secreta"));
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("UseAuthentication"), true);
+    mail->set(QStringLiteral("Username"), QStringLiteral("auditor"));
+    mail->set(QStringLiteral("Password"), QStringLiteral("equivocada"));
+    QElapsedTimer timer;
+    timer.start();
+    mail->call(QStringLiteral("Send"));
+
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")),
+              QStringList{QStringLiteral("5.7.8 Authentication credentials invalid\r\n")});
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")), QStringList());
+    EXPECT_TRUE(named(events, QStringLiteral("Status")).contains(QStringLiteral("Error Occurred, Closing Connection...")));
+    EXPECT_TRUE(server.messages().isEmpty());
+    EXPECT_TRUE(mail->pendingErrors().isEmpty());
+}
+
+TEST_F(SmtpDialogue, RefusedConnectionFailsAtOnceWithTheSocketsText)
+{
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        port = closed.serverPort();
+    }
+    QList<MailEvent> events;
+    auto mail = mailTo(port, events);
+    QElapsedTimer timer;
+    timer.start();
+    mail->call(QStringLiteral("Send"));
+
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList{QStringLiteral("Connection refused\r\n")});
+    EXPECT_EQ(named(events, QStringLiteral("Status")), QStringList{QStringLiteral("Connecting to Server...")});
+}
+
+TEST_F(SmtpDialogue, ServerThatNeverGreetsTimesOutWithoutRetry)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection()) {
+            ++connections;
+            s->setParent(&silent);
+        }
+    });
+    QList<MailEvent> events;
+    auto mail = mailTo(silent.serverPort(), events);
+    mail->set(QStringLiteral("ConnectTimeout"), 1);
+    QElapsedTimer timer;
+    timer.start();
+    mail->call(QStringLiteral("Send"));
+
+    EXPECT_GE(timer.elapsed(), 950);
+    EXPECT_LT(timer.elapsed(), 3500); // the greeting wait, then QUIT's bounded wait
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList{kTimeout});
+    EXPECT_EQ(connections, 1);
+}
+
+TEST_F(SmtpDialogue, RepliesSplitOverPacketsOrJoinedInOne)
+{
+    ScriptedServer split({"22", "0 listo\r\n"}, [](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("HELO"))
+            return {"250-hola\r\n250-", "8BITMIME\r\n", "250 HELP\r\n"};
+        if (line.startsWith("MAIL") || line.startsWith("RCPT"))
+            return {"25", "0 ok\r\n"};
+        if (line == "DATA")
+            return {"354 ", "adelante\r\n"};
+        if (line == ".")
+            return {"250 encolado\r\n"};
+        if (line == "QUIT")
+            return {"221 chau\r\n"};
+        return {};
+    });
+    QList<MailEvent> events;
+    auto mail = mailTo(split.port(), events);
+    mail->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList());
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    EXPECT_TRUE(split.received().contains(QByteArray("Texto del pedido.")));
+
+    // A greeting followed at once by a refusal in the same packet.
+    ScriptedServer joined({"220 listo\r\n421 4.3.2 Servicio no disponible\r\n"},
+                          [](const QByteArray &line) -> QList<QByteArray> {
+                              if (line == "QUIT")
+                                  return {"221 chau\r\n"};
+                              return {};
+                          });
+    QList<MailEvent> events2;
+    auto mail2 = mailTo(joined.port(), events2);
+    mail2->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(events2, QStringLiteral("SendFailed")),
+              QStringList{QStringLiteral("4.3.2 Servicio no disponible\r\n")});
+}
+
+TEST_F(SmtpDialogue, OldStyleAuthAnnouncementAddsTheAuthParameter)
+{
+    ScriptedServer server({"220 listo\r\n"}, [](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO"))
+            return {"250-hola\r\n250-AUTH=LOGIN\r\n250 AUTH LOGIN\r\n"};
+        if (line == "AUTH LOGIN")
+            return {"334 VXNlcm5hbWU6\r\n"};
+        if (line == "dXN1YXJpbw==")
+            return {"334 UGFzc3dvcmQ6\r\n"};
+        if (line == "Y2xhdmU=")
+            return {"235 2.7.0 ok\r\n"};
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == "." || line == "QUIT")
+            return {line == "QUIT" ? "221 chau\r\n" : "250 ok\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        return {};
+    });
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("UseAuthentication"), true);
+    mail->set(QStringLiteral("Username"), QStringLiteral("usuario"));
+    mail->set(QStringLiteral("Password"), QStringLiteral("clave"));
+    mail->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    EXPECT_TRUE(server.received().contains(
+        QByteArray("MAIL FROM: <auditor@banco.com> AUTH=auditor@banco.com")));
+}
+
+TEST_F(SmtpDialogue, LoginNotOfferedGoesOnWithoutAuth)
+{
+    ScriptedServer server({"220 listo\r\n"}, [](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO"))
+            return {"250-hola\r\n250 AUTH PLAIN LOGIN\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        if (line == "QUIT")
+            return {"221 chau\r\n"};
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == ".")
+            return {"250 ok\r\n"};
+        return {};
+    });
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("UseAuthentication"), true);
+    mail->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+    EXPECT_EQ(named(events, QStringLiteral("Status")).value(2),
+              QStringLiteral("Login Not Supported by Host, Continuing..."));
+    for (const QByteArray &line : server.received())
+        EXPECT_FALSE(line.startsWith("AUTH")) << line.constData();
+}
+
+TEST_F(SmtpDialogue, UnansweredCommandTimesOutAndClosesWithQuit)
+{
+    ScriptedServer mute({"220 listo\r\n"}, [](const QByteArray &) -> QList<QByteArray> { return {}; });
+    QList<MailEvent> events;
+    auto mail = mailTo(mute.port(), events);
+    mail->set(QStringLiteral("ConnectTimeout"), 1);
+    QElapsedTimer timer;
+    timer.start();
+    mail->call(QStringLiteral("Send"));
+    EXPECT_LT(timer.elapsed(), 4500);
+    EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList{kTimeout});
+    EXPECT_EQ(named(events, QStringLiteral("Status")).last(), QStringLiteral("Error Occurred, Closing Connection..."));
+    EXPECT_EQ(mute.received(), (QList<QByteArray>{"HELO banco.com", "QUIT"}));
+}
+
+TEST_F(SmtpDialogue, SecondSendWhileOneRunsFailsAtOnce)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QList<MailEvent> firstEvents, secondEvents;
+    auto first = mailTo(server.port(), firstEvents);
+    auto second = mailTo(server.port(), secondEvents);
+    bool tried = false;
+    first->connectEvents([&](const QString &name, qv::VariantList &args) {
+        if (!tried && name == QStringLiteral("Status") && args.value(0).toText() == QStringLiteral("Sending Message...")) {
+            tried = true;
+            second->call(QStringLiteral("Send"));
+        }
+    });
+    first->call(QStringLiteral("Send"));
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(named(secondEvents, QStringLiteral("SendFailed")),
+              QStringList{QStringLiteral("Another message is being sent\r\n")});
+    EXPECT_EQ(named(firstEvents, QStringLiteral("SendSuccesful")).size(), 1);
+
+    // Once the first has returned, the second may send.
+    secondEvents.clear();
+    second->call(QStringLiteral("Send"));
+    EXPECT_EQ(named(secondEvents, QStringLiteral("SendSuccesful")).size(), 1);
+    EXPECT_EQ(server.messages().size(), 2);
+}
+
+TEST_F(SmtpDialogue, AttachmentGoneBeforeSendEndsWithItsName)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anexo.xlsx"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("datos");
+    }
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("Attachment"), path);
+    QFile::remove(path);
+    mail->call(QStringLiteral("Send"));
+    const QStringList failed = named(events, QStringLiteral("SendFailed"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.first().startsWith(path + QStringLiteral(": "))) << qPrintable(failed.first());
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+} // namespace
