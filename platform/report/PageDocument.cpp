@@ -1,0 +1,133 @@
+// Page document file: a versioned binary stream of the page model.
+#include "report/PageDocument.h"
+
+#include "automation/AutomationError.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+namespace qv::report {
+
+namespace {
+constexpr quint32 kMagic = 0x51565044; // "QVPD"
+constexpr quint32 kVersion = 1;
+
+QDataStream &operator<<(QDataStream &s, const FontSpec &f)
+{
+    return s << f.name << f.size << f.bold << f.italic << f.underline;
+}
+QDataStream &operator>>(QDataStream &s, FontSpec &f)
+{
+    return s >> f.name >> f.size >> f.bold >> f.italic >> f.underline;
+}
+QDataStream &operator<<(QDataStream &s, const ItemStyle &st)
+{
+    s << st.font << st.foreColor << st.backColor << qint32(st.backStyle) << qint32(st.alignment)
+      << qint32(st.verticalAlignment);
+    for (int b : st.borderStyle)
+        s << qint32(b);
+    return s << st.borderColor << st.wordWrap << qint32(st.lineWeight) << st.lineColor
+             << qint32(st.lineStyle) << qint32(st.shape) << qint32(st.pictureAlignment);
+}
+QDataStream &operator>>(QDataStream &s, ItemStyle &st)
+{
+    qint32 bs, al, va, lw, ls, sh, pa;
+    s >> st.font >> st.foreColor >> st.backColor >> bs >> al >> va;
+    for (int &b : st.borderStyle) {
+        qint32 v;
+        s >> v;
+        b = v;
+    }
+    s >> st.borderColor >> st.wordWrap >> lw >> st.lineColor >> ls >> sh >> pa;
+    st.backStyle = bs; st.alignment = al; st.verticalAlignment = va;
+    st.lineWeight = lw; st.lineStyle = ls; st.shape = sh; st.pictureAlignment = pa;
+    return s;
+}
+} // namespace
+
+PageDocument::PageDocument()
+{
+    addProperty(QStringLiteral("Count"), [this] { return Variant(count()); });
+    addMethod(QStringLiteral("Save"), [this](VariantList &a) {
+        save(a.value(0).toText());
+        return Variant();
+    });
+    addMethod(QStringLiteral("Load"), [this](VariantList &a) {
+        load(a.value(0).toText());
+        return Variant();
+    });
+}
+
+void PageDocument::save(const QString &fileName) const
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw AutomationError(75, QStringLiteral("QvReport"),
+                              QStringLiteral("Cannot write the page document %1: %2").arg(fileName, f.errorString()));
+    QDataStream s(&f);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << kMagic << kVersion << title << qint32(paperSize) << qint32(orientation) << qint32(paperWidth)
+      << qint32(paperHeight) << qint32(copies) << qint32(pages.size());
+    for (const Page &p : pages) {
+        s << qint32(p.items.size());
+        for (const PageItem &it : p.items)
+            s << qint32(it.kind) << it.section << it.control << it.rect << it.line << it.text << it.html
+              << it.style << it.image << qint32(it.pageField) << it.outputFormat;
+    }
+    if (s.status() != QDataStream::Ok || !f.commit())
+        throw AutomationError(75, QStringLiteral("QvReport"),
+                              QStringLiteral("Cannot write the page document %1").arg(fileName));
+}
+
+void PageDocument::load(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AutomationError(53, QStringLiteral("QvReport"),
+                              QStringLiteral("Cannot open the page document %1: %2").arg(fileName, f.errorString()));
+    QDataStream s(&f);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, version = 0;
+    s >> magic >> version;
+    if (magic != kMagic || version != kVersion)
+        throw AutomationError(321, QStringLiteral("QvReport"),
+                              QStringLiteral("%1 is not a page document").arg(fileName));
+    qint32 ps, o, pw, ph, cp, n;
+    QString t;
+    s >> t >> ps >> o >> pw >> ph >> cp >> n;
+    if (s.status() != QDataStream::Ok || n < 0)
+        throw AutomationError(321, QStringLiteral("QvReport"),
+                              QStringLiteral("The page document %1 is damaged").arg(fileName));
+    QList<Page> loaded;
+    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        Page p;
+        qint32 m = 0;
+        s >> m;
+        for (qint32 j = 0; j < m && s.status() == QDataStream::Ok; ++j) {
+            PageItem it;
+            qint32 kind, pf;
+            s >> kind >> it.section >> it.control >> it.rect >> it.line >> it.text >> it.html >> it.style
+                >> it.image >> pf >> it.outputFormat;
+            it.kind = PageItem::Kind(kind);
+            it.pageField = pf;
+            p.items << it;
+        }
+        loaded << p;
+    }
+    if (s.status() != QDataStream::Ok)
+        throw AutomationError(321, QStringLiteral("QvReport"),
+                              QStringLiteral("The page document %1 is damaged").arg(fileName));
+    title = t;
+    paperSize = ps; orientation = o; paperWidth = pw; paperHeight = ph; copies = cp;
+    pages = loaded;
+}
+
+std::shared_ptr<PageDocument> PageDocument::fromFile(const QString &fileName)
+{
+    auto d = std::make_shared<PageDocument>();
+    d->load(fileName);
+    return d;
+}
+
+} // namespace qv::report

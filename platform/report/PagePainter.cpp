@@ -1,0 +1,122 @@
+// Text, rich text, lines, shapes and pictures of a page.
+#include "report/PagePainter.h"
+
+#include "report/Fonts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace qv::report {
+
+namespace {
+
+Qt::PenStyle penStyle(int s)
+{
+    switch (s) {
+    case 0: return Qt::NoPen;
+    case 2: return Qt::DashLine;
+    case 3: return Qt::DotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+void paintBorders(QPainter &p, const PageItem &it)
+{
+    const ItemStyle &st = it.style;
+    if (!(st.borderStyle[0] | st.borderStyle[1] | st.borderStyle[2] | st.borderStyle[3]))
+        return;
+    const QRect r = it.rect;
+    QPen pen(colorFromOle(st.borderColor), 15);
+    p.setPen(pen);
+    if (st.borderStyle[0]) p.drawLine(r.topLeft(), r.bottomLeft());
+    if (st.borderStyle[1]) p.drawLine(r.topLeft(), r.topRight());
+    if (st.borderStyle[2]) p.drawLine(r.topRight(), r.bottomRight());
+    if (st.borderStyle[3]) p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+int textFlags(const ItemStyle &st)
+{
+    int f = st.alignment == 1 ? Qt::AlignRight : st.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    f |= st.verticalAlignment == 1 ? Qt::AlignVCenter : st.verticalAlignment == 2 ? Qt::AlignBottom : Qt::AlignTop;
+    if (st.wordWrap)
+        f |= Qt::TextWordWrap;
+    return f;
+}
+
+} // namespace
+
+void paintPage(QPainter &p, const Page &page)
+{
+    for (const PageItem &it : page.items) {
+        const ItemStyle &st = it.style;
+        switch (it.kind) {
+        case PageItem::Text:
+            if (st.backStyle == 1)
+                p.fillRect(it.rect, colorFromOle(st.backColor));
+            if (!it.text.isEmpty()) {
+                p.setFont(twipsFont(st.font));
+                p.setPen(colorFromOle(st.foreColor));
+                p.drawText(it.rect, textFlags(st), it.text);
+            }
+            paintBorders(p, it);
+            break;
+        case PageItem::RichText: {
+            if (st.backStyle == 1)
+                p.fillRect(it.rect, colorFromOle(st.backColor));
+            QTextDocument d;
+            d.setDocumentMargin(0);
+            d.setDefaultFont(twipsFont(st.font));
+            if (it.html.isEmpty())
+                d.setPlainText(it.text);
+            else
+                d.setHtml(it.html);
+            d.setTextWidth(it.rect.width());
+            p.save();
+            p.translate(it.rect.topLeft());
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, colorFromOle(st.foreColor));
+            ctx.clip = QRectF(0, 0, it.rect.width(), it.rect.height() + 1);
+            p.setClipRect(ctx.clip);
+            d.documentLayout()->draw(&p, ctx);
+            p.restore();
+            paintBorders(p, it);
+            break;
+        }
+        case PageItem::Line: {
+            QPen pen(colorFromOle(st.lineColor), std::max(1, st.lineWeight) * 15, penStyle(st.lineStyle));
+            p.setPen(pen);
+            p.drawLine(it.line);
+            break;
+        }
+        case PageItem::Shape: {
+            QPen pen(colorFromOle(st.lineColor), std::max(1, st.lineWeight) * 15, penStyle(st.lineStyle));
+            p.setPen(pen);
+            p.setBrush(st.backStyle == 1 ? QBrush(colorFromOle(st.backColor)) : QBrush(Qt::NoBrush));
+            if (st.shape == 1)
+                p.drawEllipse(it.rect);
+            else if (st.shape == 2)
+                p.drawRoundedRect(it.rect, 120, 120);
+            else
+                p.drawRect(it.rect);
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+        case PageItem::Picture: {
+            if (it.image.isNull())
+                break;
+            QSizeF sz = QSizeF(it.image.size()).scaled(QSizeF(it.rect.size()), Qt::KeepAspectRatio);
+            double x = it.rect.left();
+            if (st.pictureAlignment == 1)
+                x = it.rect.right() - sz.width();
+            else if (st.pictureAlignment == 2)
+                x = it.rect.left() + (it.rect.width() - sz.width()) / 2;
+            p.drawImage(QRectF(QPointF(x, it.rect.top()), sz), it.image);
+            paintBorders(p, it);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace qv::report

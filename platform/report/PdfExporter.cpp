@@ -1,0 +1,73 @@
+// PDF export through QPdfWriter: fonts embedded, text kept as text, the
+// paper size and orientation of the report.
+#include "report/Exporter.h"
+#include "report/PagePainter.h"
+#include "report/PdfOutput.h"
+#include "report/Printer.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace qv::report {
+
+QPageLayout pageLayoutOf(const PageDocument &doc)
+{
+    QPageSize size = Printer::pageSizeForCode(doc.paperSize);
+    const QSizeF in = size.size(QPageSize::Inch);
+    const bool landscape = doc.orientation == 2;
+    const double w = (landscape ? in.height() : in.width()) * 1440;
+    const double h = (landscape ? in.width() : in.height()) * 1440;
+    if (std::abs(w - doc.paperWidth) > 30 || std::abs(h - doc.paperHeight) > 30) {
+        size = QPageSize(QSizeF(std::min(doc.paperWidth, doc.paperHeight) / 1440.0,
+                                std::max(doc.paperWidth, doc.paperHeight) / 1440.0),
+                         QPageSize::Inch);
+    }
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+void writePdf(const PageDocument &doc, const QString &fileName)
+{
+    QPdfWriter pdf(fileName);
+    pdf.setResolution(1440);
+    pdf.setPageLayout(pageLayoutOf(doc));
+    pdf.setTitle(doc.title);
+    pdf.setCreator(QStringLiteral("Quovant"));
+    QPainter p;
+    if (!p.begin(&pdf))
+        throw std::runtime_error("pdf");
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0)
+            pdf.newPage();
+        paintPage(p, doc.pages[i]);
+    }
+    p.end();
+}
+
+namespace {
+class PdfExporter : public Exporter
+{
+public:
+    QString format() const override { return QStringLiteral("pdf"); }
+    void exportPages(const PageDocument &doc) override
+    {
+        QFile probe(fileName);
+        if (!probe.open(QIODevice::WriteOnly))
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, probe.errorString()));
+        probe.close();
+        try {
+            writePdf(doc, fileName);
+        } catch (const std::runtime_error &) {
+            fail(QStringLiteral("Cannot write %1").arg(fileName));
+        }
+    }
+};
+
+const bool registered = [] {
+    Exporter::registerExporter(QStringLiteral("pdf"), QStringLiteral("QvReport.PdfExport"),
+                               [] { return std::make_shared<PdfExporter>(); });
+    return true;
+}();
+} // namespace
+
+} // namespace qv::report

@@ -1,0 +1,79 @@
+// Printer set-up, the unattended fallback to a PDF file, and the drawing.
+#include "report/Printing.h"
+
+#include "automation/AutomationError.h"
+#include "report/PagePainter.h"
+#include "report/PdfOutput.h"
+#include "system/SystemInfo.h"
+#include "ui/UnattendedUi.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace qv::report {
+
+namespace {
+PrintDialogHook g_dialog;
+QString g_lastFile;
+} // namespace
+
+void setPrintDialogHook(PrintDialogHook hook)
+{
+    g_dialog = std::move(hook);
+}
+
+QString lastPrintFile()
+{
+    return g_lastFile;
+}
+
+bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
+{
+    g_lastFile.clear();
+    auto &ui = qv::ui::UiServices::instance();
+    if (ui.isUnattended() && QPrinterInfo::defaultPrinter().isNull()) {
+        QString folder;
+        if (auto *un = dynamic_cast<qv::ui::UnattendedUi *>(&ui))
+            folder = un->folder;
+        if (folder.isEmpty())
+            folder = qv::sys::tempFolder();
+        const QString file = QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
+        try {
+            writePdf(doc, file);
+        } catch (const std::runtime_error &) {
+            throw AutomationError(482, QStringLiteral("QvReport"),
+                                  QStringLiteral("Printer error: cannot write %1").arg(file));
+        }
+        g_lastFile = file;
+        return true;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    printer.setPageLayout(pageLayoutOf(doc));
+    printer.setFullPage(true);
+    printer.setCopyCount(std::max(1, doc.copies));
+    if (prompt && g_dialog && !ui.isUnattended() && !g_dialog(printer))
+        return false;
+    QPainter p;
+    if (!p.begin(&printer))
+        throw AutomationError(482, QStringLiteral("QvReport"),
+                              QStringLiteral("Printer error: cannot print on %1").arg(printer.printerName()));
+    const double scale = printer.resolution() / 1440.0;
+    bool first = true;
+    for (const Page &page : doc.pages) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        p.save();
+        p.scale(scale, scale);
+        paintPage(p, page);
+        p.restore();
+    }
+    p.end();
+    return true;
+}
+
+} // namespace qv::report

@@ -1,0 +1,741 @@
+// The run of a layout. Sections become bands (items relative to the band's
+// top); the page flow places bands, moving a band that does not fit to the
+// next page and splitting one taller than a page between text lines.
+#include "report/ReportRunner.h"
+
+#include "data/Recordset.h"
+#include "report/Fonts.h"
+#include "report/Layout.h"
+#include "report/OutputFormat.h"
+#include "report/RichTextSeam.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <cmath>
+
+namespace qv::report {
+
+namespace {
+
+struct FlowItem
+{
+    PageItem item;
+    // Text that may be split between pages: its laid-out document and the
+    // part of it this item still shows.
+    std::shared_ptr<QTextDocument> doc;
+    int docStart = 0;
+    int docEnd = -1;
+    double docY0 = 0;
+    bool splittable = false;
+};
+
+struct SubRun
+{
+    int top = 0;
+    int left = 0;
+    LayoutPtr layout;
+};
+
+struct Band
+{
+    int height = 0;
+    QList<FlowItem> items;
+    QList<int> breaks; // page-break tops
+    QList<SubRun> subs;
+    int newPage = 0;
+};
+
+struct Accumulator
+{
+    double sum = 0;
+    qint64 count = 0;
+    double min = 0, max = 0;
+    void reset() { *this = Accumulator(); }
+    void add(const Variant &v, bool counted)
+    {
+        if (!counted)
+            return;
+        double d = 0;
+        bool numeric = false;
+        if (v.type() == Variant::Type::Int || v.type() == Variant::Type::Double || v.type() == Variant::Type::Bool) {
+            d = v.toDouble();
+            numeric = true;
+        } else if (v.type() == Variant::Type::String) {
+            numeric = Variant::parseNumber(v.toString(), &d);
+        }
+        if (numeric) {
+            if (count == 0 || d < min) min = d;
+            if (count == 0 || d > max) max = d;
+            sum += d;
+        }
+        ++count;
+    }
+    Variant result(int func) const
+    {
+        switch (func) {
+        case 1: return count ? Variant(sum / double(count)) : Variant(0.0);
+        case 2: return Variant(count);
+        case 3: return Variant(min);
+        case 4: return Variant(max);
+        default: return Variant(sum);
+        }
+    }
+};
+
+struct Summary
+{
+    Control *control = nullptr;
+    int column = -1;
+    int groupLevel = -1;
+    Accumulator report, page, group;
+};
+
+struct Binding
+{
+    Control *control;
+    int column;
+};
+
+struct Group
+{
+    Section *header = nullptr;
+    Section *footer = nullptr;
+    int column = -1;
+    bool keyed = false;
+};
+
+// One layout being run (the main report or a sub-report).
+struct LayoutRun
+{
+    Layout *layout = nullptr;
+    std::shared_ptr<data::Recordset> rs;
+    QList<Group> groups;
+    Section *reportHeader = nullptr, *pageHeader = nullptr, *detail = nullptr, *pageFooter = nullptr,
+            *reportFooter = nullptr;
+    QHash<Section *, QList<Binding>> bindings;
+    QList<Summary> summaries;
+};
+
+bool rowCounted(const Summary &s, const std::shared_ptr<data::Recordset> &rs, Variant *v)
+{
+    if (s.column < 0) {
+        *v = Variant();
+        return s.control->dataField.isEmpty();
+    }
+    *v = rs->value(s.column);
+    return !v->isNull() && !v->isEmpty();
+}
+
+} // namespace
+
+struct ReportRunner::Impl
+{
+    Layout &layout;
+    PageDocumentPtr doc;
+    LayoutRun main;
+    Page *page = nullptr;
+    int y = 0, bodyTop = 0, bodyBottom = 0;
+    bool pageHasBody = false;
+    bool pendingNewPage = false;
+    int footerReserve = 0;
+
+    explicit Impl(Layout &l) : layout(l) {}
+
+    // ---- set-up -------------------------------------------------------
+    void prepare(LayoutRun &lr, Layout &l)
+    {
+        lr.layout = &l;
+        for (const auto &s : l.sections())
+            for (const auto &c : s->controls())
+                if (c->kind() == ControlKind::DataControl && c->recordset && !lr.rs)
+                    lr.rs = c->recordset;
+        QList<Section *> headers, footers;
+        for (const auto &s : l.sections()) {
+            switch (s->kind()) {
+            case SectionKind::ReportHeader: if (!lr.reportHeader) lr.reportHeader = s.get(); break;
+            case SectionKind::PageHeader: if (!lr.pageHeader) lr.pageHeader = s.get(); break;
+            case SectionKind::GroupHeader: headers << s.get(); break;
+            case SectionKind::Detail: if (!lr.detail) lr.detail = s.get(); break;
+            case SectionKind::GroupFooter: footers << s.get(); break;
+            case SectionKind::PageFooter: if (!lr.pageFooter) lr.pageFooter = s.get(); break;
+            case SectionKind::ReportFooter: if (!lr.reportFooter) lr.reportFooter = s.get(); break;
+            }
+        }
+        // Footers are listed innermost first.
+        const int n = int(std::max(headers.size(), footers.size()));
+        for (int i = 0; i < n; ++i) {
+            Group g;
+            g.header = i < headers.size() ? headers[i] : nullptr;
+            const int fi = int(footers.size()) - 1 - i;
+            g.footer = fi >= 0 && fi < footers.size() ? footers[fi] : nullptr;
+            QString key = g.header ? g.header->dataField : QString();
+            if (key.isEmpty() && g.footer)
+                key = g.footer->dataField;
+            if (!key.isEmpty()) {
+                g.keyed = true;
+                g.column = lr.rs ? lr.rs->fieldIndex(key) : -1;
+            }
+            lr.groups << g;
+        }
+        for (const auto &s : l.sections())
+            for (const auto &c : s->controls()) {
+                const bool textual = c->kind() == ControlKind::Field || c->kind() == ControlKind::RichText;
+                if (!textual)
+                    continue;
+                if (c->summaryType >= 1 && c->summaryType <= 3) {
+                    Summary sm;
+                    sm.control = c.get();
+                    sm.column = lr.rs && !c->dataField.isEmpty() ? lr.rs->fieldIndex(c->dataField) : -1;
+                    sm.groupLevel = groupLevelOf(lr, c->summaryGroup, s.get());
+                    lr.summaries << sm;
+                } else if (c->summaryType == 0 && !c->dataField.isEmpty() && lr.rs) {
+                    const int col = lr.rs->fieldIndex(c->dataField);
+                    if (col >= 0)
+                        lr.bindings[s.get()] << Binding{c.get(), col};
+                }
+            }
+    }
+
+    static int groupLevelOf(const LayoutRun &lr, const QString &name, Section *home)
+    {
+        for (int i = 0; i < lr.groups.size(); ++i) {
+            const Group &g = lr.groups[i];
+            if (!name.isEmpty()) {
+                if ((g.header && g.header->name().compare(name, Qt::CaseInsensitive) == 0)
+                    || (g.footer && g.footer->name().compare(name, Qt::CaseInsensitive) == 0))
+                    return i;
+            } else if (g.header == home || g.footer == home) {
+                return i;
+            }
+        }
+        return lr.groups.isEmpty() ? -1 : int(lr.groups.size()) - 1;
+    }
+
+    // ---- sections to bands ---------------------------------------------
+    Band format(LayoutRun &lr, Section *s, bool bindRow)
+    {
+        Band band;
+        if (!s)
+            return band;
+        if (bindRow && lr.rs && !lr.rs->isEOF() && !lr.rs->isBOF()) {
+            auto it = lr.bindings.constFind(s);
+            if (it != lr.bindings.constEnd())
+                for (const Binding &b : it.value())
+                    b.control->setBoundValue(lr.rs->value(b.column));
+        }
+        for (Summary &sm : lr.summaries) {
+            if (sm.control->section() != s)
+                continue;
+            const Accumulator &acc = sm.control->summaryType == 2   ? sm.page
+                                     : sm.control->summaryType == 3 && sm.control->summaryRunning != 2 ? sm.group
+                                                                      : sm.report;
+            sm.control->setBoundValue(acc.result(sm.control->summaryFunc));
+        }
+        lr.layout->raiseFormat(*s);
+        if (!s->visible)
+            return band;
+        band.height = s->height;
+        band.newPage = s->newPage;
+        for (const auto &cp : s->controls()) {
+            Control &c = *cp;
+            if (c.kind() == ControlKind::DataControl)
+                continue;
+            if (c.kind() == ControlKind::PageBreak) {
+                if (c.visible)
+                    band.breaks << c.top;
+                continue;
+            }
+            if (c.kind() == ControlKind::SubReport) {
+                if (c.visible && c.subReport)
+                    band.subs << SubRun{c.top, c.left, c.subReport};
+                continue;
+            }
+            if (!c.visible)
+                continue;
+            FlowItem fi;
+            PageItem &it = fi.item;
+            it.section = s->name();
+            it.control = c.name();
+            it.style = styleOf(c);
+            it.rect = QRect(c.left, c.top, c.width, c.height);
+            switch (c.kind()) {
+            case ControlKind::Label:
+            case ControlKind::Field: {
+                it.kind = PageItem::Text;
+                if (c.kind() == ControlKind::Label) {
+                    it.text = c.caption;
+                } else if (c.summaryType == 4) {
+                    it.pageField = c.summaryRunning == 2 ? 1 : 2;
+                    it.outputFormat = c.outputFormat;
+                } else {
+                    it.text = c.outputFormat.isEmpty() ? c.text() : formatValue(c.value(), c.outputFormat);
+                }
+                if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
+                    const QFontMetricsF &fm = twipsMetrics(c.font);
+                    const int flags = Qt::AlignLeft | Qt::AlignTop | (it.style.wordWrap ? Qt::TextWordWrap : 0);
+                    const double h = fm.boundingRect(QRectF(0, 0, c.width, 1e9), flags, it.text).height();
+                    if (h > c.height) {
+                        it.rect.setHeight(int(std::ceil(h)));
+                        fi.splittable = true;
+                    }
+                }
+                break;
+            }
+            case ControlKind::RichText: {
+                it.kind = PageItem::RichText;
+                auto d = std::make_shared<QTextDocument>();
+                d->setDocumentMargin(0);
+                d->setDefaultFont(twipsFont(c.font));
+                readRichText(c.richText, d.get());
+                d->setTextWidth(c.width);
+                const double h = d->size().height();
+                fi.doc = d;
+                fi.docEnd = d->characterCount() - 1;
+                fi.splittable = true;
+                if (c.canGrow && h > c.height)
+                    it.rect.setHeight(int(std::ceil(h)));
+                break;
+            }
+            case ControlKind::Line:
+                it.kind = PageItem::Line;
+                it.line = QLine(c.x1, c.y1, c.x2, c.y2);
+                it.rect = QRect(QPoint(std::min(c.x1, c.x2), std::min(c.y1, c.y2)),
+                                QPoint(std::max(c.x1, c.x2), std::max(c.y1, c.y2)));
+                break;
+            case ControlKind::Shape:
+                it.kind = PageItem::Shape;
+                break;
+            case ControlKind::Picture:
+                if (c.picture.isNull())
+                    continue;
+                it.kind = PageItem::Picture;
+                it.image = c.picture;
+                break;
+            default:
+                continue;
+            }
+            // A grown control pushes the section's bottom down by its growth,
+            // so the space designed below it stays.
+            if (s->canGrow) {
+                const int growth = it.kind == PageItem::Line ? 0 : it.rect.height() - c.height;
+                band.height = std::max({band.height, s->height + growth, it.rect.bottom() + 1});
+            }
+            band.items << fi;
+        }
+        return band;
+    }
+
+    static ItemStyle styleOf(const Control &c)
+    {
+        ItemStyle st;
+        st.font = c.font;
+        st.foreColor = c.foreColor;
+        st.backColor = c.backColor;
+        st.backStyle = c.backStyle;
+        st.alignment = c.alignment;
+        st.verticalAlignment = c.verticalAlignment;
+        for (int i = 0; i < 4; ++i)
+            st.borderStyle[i] = c.borderStyle[i];
+        st.borderColor = c.borderColor;
+        st.wordWrap = c.wordWrap && c.multiLine;
+        st.lineWeight = c.lineWeight;
+        st.lineColor = c.lineColor;
+        st.lineStyle = c.lineStyle;
+        st.shape = c.shape;
+        st.pictureAlignment = c.pictureAlignment;
+        return st;
+    }
+
+    // ---- page flow ------------------------------------------------------
+    void startPage()
+    {
+        doc->pages.append(Page());
+        page = &doc->pages.last();
+        for (Summary &sm : main.summaries)
+            sm.page.reset();
+        y = layout.pageTopMargin;
+        Band header = format(main, main.pageHeader, true);
+        emitBand(header, 0, y);
+        y += header.height;
+        bodyTop = y;
+        bodyBottom = doc->paperHeight - layout.pageBottomMargin - footerReserve;
+        pageHasBody = false;
+    }
+
+    void finishPage()
+    {
+        if (!page)
+            return;
+        Band footer = format(main, main.pageFooter, true);
+        emitBand(footer, 0, bodyBottom);
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    void emitBand(Band &band, int xOff, int atY)
+    {
+        const int x0 = layout.pageLeftMargin + xOff;
+        for (FlowItem &fi : band.items) {
+            PageItem it = fi.item;
+            it.rect.translate(x0, atY);
+            if (it.kind == PageItem::Line)
+                it.line.translate(x0, atY);
+            if (fi.doc) {
+                if (fi.item.kind == PageItem::RichText) {
+                    const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->characterCount() - 1;
+                    it.html = whole ? fi.doc->toHtml() : fragmentHtml(*fi.doc, fi.docStart, fi.docEnd);
+                    it.text = plainSlice(*fi.doc, fi.docStart, fi.docEnd);
+                    if (it.text.endsWith(QLatin1Char('\n')))
+                        it.text.chop(1);
+                }
+            }
+            page->items.append(std::move(it));
+        }
+    }
+
+    static QString plainSlice(QTextDocument &d, int from, int to)
+    {
+        QTextCursor cur(&d);
+        cur.setPosition(from);
+        cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
+        QString t = cur.selectedText();
+        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return t;
+    }
+
+    static QString fragmentHtml(QTextDocument &d, int from, int to)
+    {
+        QTextCursor cur(&d);
+        cur.setPosition(from);
+        cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
+        return cur.selection().toHtml();
+    }
+
+    // Page-break controls and sub-reports cut the band where they stand: the
+    // part above goes first, then the break or the sub-report's own bands,
+    // then the rest of the section.
+    void placeBand(Band band, int xOff)
+    {
+        if ((band.newPage & 1) && pageHasBody)
+            pendingNewPage = true;
+        const int newPageFlags = band.newPage;
+        struct Cut
+        {
+            int top;
+            bool pageBreak;
+            SubRun sub;
+        };
+        QList<Cut> cuts;
+        for (int br : band.breaks)
+            if (br < band.height)
+                cuts.append(Cut{br, true, {}});
+        for (const SubRun &sub : band.subs)
+            cuts.append(Cut{sub.top, false, sub});
+        std::stable_sort(cuts.begin(), cuts.end(), [](const Cut &a, const Cut &b) { return a.top < b.top; });
+        band.breaks.clear();
+        band.subs.clear();
+        auto placePart = [&](const Band &part) {
+            if (part.height <= 0 && part.items.isEmpty())
+                return;
+            if (pendingNewPage) {
+                newPage();
+                pendingNewPage = false;
+            }
+            placeSegment(part, xOff);
+        };
+        int consumed = 0;
+        for (const Cut &cut : cuts) {
+            const int at = std::min(cut.top - consumed, band.height);
+            if (at > 0) {
+                auto [first, rest] = split(band, at, true);
+                placePart(first);
+                consumed += first.height;
+                band = rest;
+            }
+            if (cut.pageBreak) {
+                if (pageHasBody)
+                    newPage();
+            } else {
+                runSubReport(cut.sub, xOff);
+            }
+        }
+        placePart(band);
+        if (newPageFlags & 2)
+            pendingNewPage = true;
+    }
+
+    void placeSegment(Band band, int xOff)
+    {
+        const int full = bodyBottom - bodyTop;
+        if (full <= 0) {
+            // Page header and footer leave no body: print in place, clipped.
+            emitBand(band, xOff, y);
+            y += band.height;
+            pageHasBody = true;
+            return;
+        }
+        for (int guard = 0; guard < 100000; ++guard) {
+            const int avail = bodyBottom - y;
+            if (band.height <= avail) {
+                emitBand(band, xOff, y);
+                y += band.height;
+                pageHasBody = pageHasBody || band.height > 0;
+                return;
+            }
+            if (band.height <= full && pageHasBody) {
+                newPage();
+                continue;
+            }
+            auto [first, rest] = split(band, avail, false);
+            if (first.height <= 0) {
+                if (pageHasBody) {
+                    newPage();
+                    continue;
+                }
+                // Nothing splits inside a page: print it clipped rather than loop.
+                emitBand(band, xOff, y);
+                y = bodyBottom;
+                pageHasBody = true;
+                return;
+            }
+            emitBand(first, xOff, y);
+            pageHasBody = true;
+            newPage();
+            band = rest;
+        }
+    }
+
+    // Line bottoms (in band coordinates) of a splittable text item that lie
+    // inside it, each with the document position the next line starts at.
+    static void ensureDoc(FlowItem &fi)
+    {
+        if (fi.doc)
+            return;
+        auto d = std::make_shared<QTextDocument>();
+        d->setDocumentMargin(0);
+        d->setDefaultFont(twipsFont(fi.item.style.font));
+        QString t = fi.item.text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        d->setPlainText(t);
+        d->setTextWidth(fi.item.rect.width());
+        fi.doc = d;
+        fi.docStart = 0;
+        fi.docEnd = d->characterCount() - 1;
+        fi.docY0 = 0;
+    }
+
+    // The best cut at or above `cut` inside the item: {band y, doc position}.
+    static std::pair<int, int> lineCut(FlowItem &fi, int cut)
+    {
+        ensureDoc(fi);
+        QTextDocument &d = *fi.doc;
+        d.documentLayout(); // make sure it is laid out
+        int bestY = -1, bestPos = -1;
+        for (QTextBlock b = d.findBlock(fi.docStart); b.isValid() && b.position() <= fi.docEnd; b = b.next()) {
+            QTextLayout *tl = b.layout();
+            const QRectF br = d.documentLayout()->blockBoundingRect(b);
+            for (int i = 0; i < tl->lineCount(); ++i) {
+                QTextLine line = tl->lineAt(i);
+                const int pos = b.position() + line.textStart();
+                if (pos < fi.docStart)
+                    continue;
+                const double top = br.top() + line.y();
+                const int bandY = fi.item.rect.top() + int(std::floor(top - fi.docY0));
+                if (pos > fi.docStart && bandY <= cut) {
+                    bestY = bandY;
+                    bestPos = pos;
+                }
+                if (bandY > cut)
+                    return {bestY, bestPos};
+            }
+        }
+        return {bestY, bestPos};
+    }
+
+    std::pair<Band, Band> split(Band &band, int cut, bool forced)
+    {
+        int c = cut;
+        for (int round = 0; round < 8; ++round) {
+            bool changed = false;
+            for (FlowItem &fi : band.items) {
+                const QRect &r = fi.item.rect;
+                if (!fi.splittable || r.top() >= c || r.top() + r.height() <= c)
+                    continue;
+                auto [ly, pos] = lineCut(fi, c);
+                const int nc = ly < 0 ? r.top() : ly;
+                if (nc < c) {
+                    c = nc;
+                    changed = true;
+                }
+            }
+            if (!changed)
+                break;
+        }
+        Band first, rest;
+        first.height = std::max(0, c);
+        rest.height = band.height - first.height;
+        if (c <= 0 && !forced) {
+            first.height = 0;
+            return {first, band};
+        }
+        for (FlowItem &fi : band.items) {
+            const QRect r = fi.item.rect;
+            if (r.top() + r.height() <= c || (r.top() < c && !fi.splittable)) {
+                first.items << fi;
+            } else if (r.top() >= c) {
+                FlowItem moved = fi;
+                moved.item.rect.translate(0, -c);
+                moved.item.line.translate(0, -c);
+                rest.items << moved;
+            } else {
+                ensureDoc(fi);
+                auto [ly, pos] = lineCut(fi, c);
+                if (ly < 0 || pos < 0) {
+                    first.items << fi;
+                    continue;
+                }
+                const double docCut = fi.docY0 + (ly - r.top());
+                FlowItem head = fi;
+                head.docEnd = pos;
+                head.item.rect.setHeight(ly - r.top());
+                if (head.item.kind == PageItem::Text)
+                    head.item.text = plainSlice(*fi.doc, fi.docStart, pos);
+                FlowItem tail = fi;
+                tail.docStart = pos;
+                tail.docY0 = docCut;
+                tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));
+                if (tail.item.kind == PageItem::Text)
+                    tail.item.text = plainSlice(*fi.doc, pos, fi.docEnd);
+                if (head.item.kind == PageItem::Text && head.item.text.endsWith(QLatin1Char('\n')))
+                    head.item.text.chop(1);
+                first.items << head;
+                rest.items << tail;
+            }
+        }
+        rest.newPage = band.newPage;
+        return {first, rest};
+    }
+
+    // ---- data walk --------------------------------------------------------
+    void runBody(LayoutRun &lr, int xOff)
+    {
+        placeBand(format(lr, lr.reportHeader, false), xOff);
+        const int n = int(lr.groups.size());
+        auto openGroups = [&](int from, bool bind) {
+            for (int i = from; i < n; ++i) {
+                for (Summary &sm : lr.summaries)
+                    if (sm.groupLevel >= i)
+                        sm.group.reset();
+                placeBand(format(lr, lr.groups[i].header, bind), xOff);
+            }
+        };
+        auto closeGroups = [&](int downTo, bool bind) {
+            for (int i = n - 1; i >= downTo; --i)
+                placeBand(format(lr, lr.groups[i].footer, bind), xOff);
+        };
+        if (!lr.rs) {
+            openGroups(0, false);
+            placeBand(format(lr, lr.detail, false), xOff);
+            closeGroups(0, false);
+        } else if (lr.rs->recordCount() > 0) {
+            QList<Variant> keys(n), prev(n);
+            lr.rs->moveFirst();
+            int row = 0;
+            while (!lr.rs->isEOF()) {
+                for (int i = 0; i < n; ++i)
+                    keys[i] = lr.groups[i].column >= 0 ? lr.rs->value(lr.groups[i].column) : Variant();
+                int level = -1;
+                if (row == 0) {
+                    level = 0;
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        if (lr.groups[i].keyed && keys[i] != prev[i]) {
+                            level = i;
+                            break;
+                        }
+                }
+                if (level >= 0 && n > 0) {
+                    if (row > 0) {
+                        lr.rs->movePrevious();
+                        closeGroups(level, true);
+                        lr.rs->moveNext();
+                    }
+                    openGroups(level, true);
+                }
+                QList<std::pair<Variant, bool>> rowValues;
+                for (Summary &sm : lr.summaries) {
+                    Variant v;
+                    const bool counted = rowCounted(sm, lr.rs, &v);
+                    sm.report.add(v, counted);
+                    sm.group.add(v, counted);
+                    rowValues.append({v, counted});
+                }
+                placeBand(format(lr, lr.detail, true), xOff);
+                // Page totals take the row once it is placed: a row that
+                // opens a new page counts on that page.
+                for (int i = 0; i < lr.summaries.size(); ++i)
+                    lr.summaries[i].page.add(rowValues[i].first, rowValues[i].second);
+                prev = keys;
+                ++row;
+                lr.rs->moveNext();
+            }
+            if (n > 0) {
+                lr.rs->moveLast();
+                closeGroups(0, true);
+            }
+        }
+        placeBand(format(lr, lr.reportFooter, false), xOff);
+    }
+
+    void runSubReport(const SubRun &sub, int xOff)
+    {
+        LayoutRun lr;
+        // Report start comes before binding, so its handlers may still set
+        // data fields and record sets.
+        sub.layout->raiseReportStart();
+        prepare(lr, *sub.layout);
+        runBody(lr, xOff + sub.left);
+    }
+
+    PageDocumentPtr run()
+    {
+        doc = std::make_shared<PageDocument>();
+        doc->title = layout.caption;
+        doc->paperSize = layout.printer().paperSize;
+        doc->orientation = layout.printer().landscape() ? 2 : 1;
+        doc->paperWidth = layout.printer().paperWidth();
+        doc->paperHeight = layout.printer().paperHeight();
+        doc->copies = layout.printer().copies;
+        layout.raiseReportStart();
+        prepare(main, layout);
+        footerReserve = main.pageFooter && main.pageFooter->visible ? main.pageFooter->height : 0;
+        startPage();
+        runBody(main, 0);
+        finishPage();
+        const int count = int(doc->pages.size());
+        for (int p = 0; p < count; ++p)
+            for (PageItem &it : doc->pages[p].items)
+                if (it.pageField)
+                    it.text = formatValue(Variant(it.pageField == 1 ? p + 1 : count), it.outputFormat);
+        return doc;
+    }
+};
+
+ReportRunner::ReportRunner(Layout &layout) : d(std::make_unique<Impl>(layout)) {}
+ReportRunner::~ReportRunner() = default;
+
+PageDocumentPtr ReportRunner::run()
+{
+    return d->run();
+}
+
+} // namespace qv::report

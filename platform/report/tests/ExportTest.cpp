@@ -1,0 +1,225 @@
+// Every export of a two-page report, read back by outside tools: pdftotext
+// and pdfinfo, LibreOffice for RTF, the .xlsx cells, an XML parser for HTML;
+// the page document saved and loaded; unattended printing to a PDF file.
+#include "FakeRecordset.h"
+#include "TestLayouts.h"
+#include "report/Exporter.h"
+#include "report/Printing.h"
+#include "ui/UnattendedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace qv::report;
+using namespace testlayouts;
+using qv::Variant;
+using qv::VariantList;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args, int timeoutMs = 60000)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs))
+        return QStringLiteral("<timeout>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "Informe de prueba" on a landscape A4 in two pages: one group per page.
+LayoutPtr twoPageReport()
+{
+    auto l = std::make_shared<Layout>("RTEST01");
+    l->caption = "Informe de prueba";
+    l->printer().paperSize = 9;
+    l->printer().orientation = 2;
+    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
+    auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 600;
+    auto title = addLabel(*ph, "lblTitulo", "Informe Analítico Nro.: 7", 567, 0, 10000, 400);
+    title->font = FontSpec{"Verdana", 14, true};
+    auto [gh, gf] = l->addGroup("GRPGerenciaIdH", "GRPGerenciaIdF");
+    gh->dataField = "Gerencia";
+    gh->height = 400;
+    addField(*gh, "FGerencia", "Gerencia", 567, 0, 8000)->font.bold = true;
+    gf->newPage = 2;
+    auto d = l->addSection(SectionKind::Detail, "Detail");
+    d->height = 300;
+    addField(*d, "FObservacion", "Observacion", 567, 0, 6000);
+    auto imp = addField(*d, "FImporte", "Importe", 7000, 0, 2000);
+    imp->outputFormat = "#,##0.00";
+    imp->alignment = 1;
+    auto line = d->addControl(ControlKind::Line, "Line04");
+    line->x1 = 567;
+    line->x2 = 9000;
+    line->y1 = line->y2 = 290;
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+        QStringList{"Gerencia", "Observacion", "Importe"},
+        QList<VariantList>{{"Gerencia Comercial", "Falta de conciliación", 1500.5},
+                           {"Gerencia Comercial", "Firmas incompletas", 20},
+                           {"Gerencia de Riesgos", "Límites excedidos", 1234567}});
+    auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 500;
+    addPageGroup(*pf, l->printer().paperWidth() - 720);
+    return l;
+}
+
+class ExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        report = twoPageReport();
+        report->run();
+        ASSERT_EQ(report->pages()->count(), 2);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void exportTo(const QString &format, const QString &file)
+    {
+        ExporterPtr e = Exporter::create(format);
+        e->set("FileName", file);
+        e->call("Export", {Variant(qv::ObjectPtr(report->pages()))});
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+    QTemporaryDir dir;
+    LayoutPtr report;
+};
+
+const QStringList kInOrder{"Informe Analítico Nro.: 7", "Gerencia Comercial", "Falta de conciliación", "1.500,50",
+                           "Firmas incompletas", "Pagina 1 de 2", "Gerencia de Riesgos", "Límites excedidos",
+                           "1.234.567,00", "Pagina 2 de 2"};
+
+// Needles in order, blanks compared as one blank (layout tools pad them).
+void expectInOrder(QString text, const QStringList &needles)
+{
+    text = text.simplified();
+    qsizetype at = 0;
+    for (const QString &n : needles) {
+        const qsizetype found = text.indexOf(n, at);
+        EXPECT_GE(found, 0) << "missing or out of order: " << n.toStdString() << "\n" << text.toStdString();
+        if (found >= 0)
+            at = found + n.size();
+    }
+}
+
+TEST_F(ExportTest, PdfHasTextsInOrderPaperAndEmbeddedFonts)
+{
+    const QString pdf = path("RTEST01.pdf");
+    exportTo("pdf", pdf);
+    expectInOrder(run("pdftotext", {"-layout", pdf, "-"}), kInOrder);
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)"))) << info.toStdString();
+    const QString fonts = run("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains("DejaVuSans")) << fonts.toStdString();
+    for (const QString &line : fonts.split('\n').mid(2))
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.contains(QRegularExpression("Identity-H\\s+yes\\s")))
+                << "not embedded: " << line.toStdString();
+        }
+}
+
+TEST_F(ExportTest, TextHasRowsAndPageBreak)
+{
+    const QString txt = path("RTEST01.txt");
+    exportTo("txt", txt);
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    expectInOrder(text, kInOrder);
+    EXPECT_EQ(text.count('\f'), 1);
+    EXPECT_TRUE(text.contains("Falta de conciliación  1.500,50"));
+}
+
+TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
+{
+    const QString rtf = path("RTEST01.rtf");
+    exportTo("rtf", rtf);
+    QFile raw(rtf);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_EQ(bytes.count("\\page"), 1);     // one break between the two pages
+    EXPECT_TRUE(bytes.contains("\\landscape"));
+    EXPECT_TRUE(bytes.contains("\\fs28\\cf1\\b")); // the title: 14 pt bold
+    const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
+    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text", "--outdir",
+                    dir.path(), rtf},
+        120000);
+    QFile f(path("RTEST01.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the RTF";
+    const QString text = QString::fromUtf8(f.readAll());
+    expectInOrder(text, kInOrder);
+}
+
+TEST_F(ExportTest, XlsxHoldsTheCells)
+{
+    const QString xlsx = path("RTEST01.xlsx");
+    exportTo("xlsx", xlsx);
+    const QString script = QStringLiteral(
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+        "for r in ws.iter_rows(values_only=True):\n"
+        "    print('|'.join('' if v is None else str(v) for v in r).strip('|'))\n");
+    const QString cells = run("/usr/bin/python3", {"-c", script, xlsx});
+    expectInOrder(QString(cells).replace('|', ' '), kInOrder);
+    EXPECT_TRUE(cells.contains(QRegularExpression("Falta de conciliación\\|+1.500,50"))) << cells.toStdString();
+}
+
+TEST_F(ExportTest, HtmlIsWellFormed)
+{
+    const QString html = path("RTEST01.htm");
+    exportTo("html", html);
+    const QString script = QStringLiteral(
+        "import xml.etree.ElementTree as E,sys\n"
+        "t=E.parse(sys.argv[1]).getroot()\n"
+        "print('\\n'.join(s for s in t.itertext() if s.strip()))\n");
+    const QString text = run("/usr/bin/python3", {"-c", script, html});
+    expectInOrder(text, kInOrder);
+}
+
+TEST_F(ExportTest, PageDocumentSavesAndLoads)
+{
+    const QString rdf = path("RTEST01.rdf");
+    report->pages()->call("Save", {Variant(rdf)});
+    auto loaded = PageDocument::fromFile(rdf);
+    ASSERT_EQ(loaded->count(), 2);
+    EXPECT_EQ(loaded->orientation, 2);
+    EXPECT_EQ(loaded->title, "Informe de prueba");
+    EXPECT_EQ(pageLines(loaded->pages[1]), pageLines(report->pages()->pages[1]));
+    // A file that is no page document is refused, naming it.
+    QFile bad(path("bad.rdf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not pages");
+    bad.close();
+    EXPECT_THROW(PageDocument::fromFile(path("bad.rdf")), qv::AutomationError);
+    EXPECT_THROW(PageDocument::fromFile(path("missing.rdf")), qv::AutomationError);
+}
+
+TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
+{
+    EXPECT_THROW(Exporter::create("doc"), qv::AutomationError);
+    for (const QString &format : Exporter::formats()) {
+        ExporterPtr e = Exporter::create(format);
+        e->fileName = "/nonexistent-folder/x." + format;
+        EXPECT_THROW(e->exportPages(*report->pages()), qv::AutomationError) << format.toStdString();
+    }
+}
+
+TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
+{
+    auto ui = std::make_unique<qv::ui::UnattendedUi>();
+    ui->folder = dir.path();
+    qv::ui::UiServices::install(std::move(ui));
+    report->printer().copies = 1;
+    EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
+    EXPECT_EQ(lastPrintFile(), path("RTEST01.pdf"));
+    expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
+}
+
+} // namespace
