@@ -5,10 +5,12 @@
 #include "runtime/CReportC04.h"
 #include "runtime/FPrintReport.h"
 
+#include "report/Exporter.h"
 #include "report/Layout.h"
 #include "report/PageDocument.h"
 #include "ui/UnattendedUi.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,6 +54,12 @@ protected:
     void SetUp() override
     {
         fake::install();
+        // Other tests of this program stand in for the export filters; the
+        // engine's own serve here.
+        for (const QString &format : Exporter::formats()) {
+            const QString cls = Exporter::create(format)->className();
+            qv::ClassRegistry::registerClass(cls, [format] { return qv::ObjectPtr(Exporter::create(format)); });
+        }
         auto owned = std::make_unique<qv::ui::UnattendedUi>();
         ui = owned.get();
         qv::ui::UiServices::install(std::move(owned));
@@ -90,6 +98,15 @@ TEST_F(EngineOutputTest, EveryFormatWritesTheNamedFile)
     }
 }
 
+TEST_F(EngineOutputTest, DocFormatWritesTheDocBesideTheNamedRtf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString rtf = write(5, "RTEST01.rtf");
+    EXPECT_FALSE(QFile::exists(rtf));
+    EXPECT_TRUE(readAll(out.filePath(QStringLiteral("RTEST01.doc"))).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+}
+
 TEST_F(EngineOutputTest, PageDocumentOpensInThePreviewWindow)
 {
     const QString document = write(1, "RTEST01.rdf");
@@ -102,6 +119,32 @@ TEST_F(EngineOutputTest, PageDocumentOpensInThePreviewWindow)
     EXPECT_EQ(ui->shown()[0].title, QStringLiteral("Informe de prueba"));
     EXPECT_EQ(ui->shown()[0].pages, pages->count());
     EXPECT_EQ(window.pageCount(), pages->count());
+}
+
+// Regression: the report object used to free the layout and the rows that
+// its preview window was still showing.
+TEST_F(EngineOutputTest, PreviewOwnsWhatItShows)
+{
+    qv::ui::UiServices::install(nullptr); // a real, non-modal preview window
+    auto layout = std::dynamic_pointer_cast<Layout>(report->mReport);
+    ASSERT_TRUE(layout);
+    std::weak_ptr<Layout> shownLayout = layout;
+    std::weak_ptr<qv::data::Recordset> shownRows = layout->control(QStringLiteral("DQVT"))->recordset;
+    layout.reset();
+    report->ExportFormat = 1;
+    report->Preview = true;
+    report->mReport->call(QStringLiteral("Show"));
+    report.reset(); // the host kills the report object while the preview is open
+    EXPECT_FALSE(shownLayout.expired());
+    EXPECT_FALSE(shownRows.expired());
+    QWidget *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("qv::report::PreviewWindow") && w->isVisible())
+            preview = w;
+    ASSERT_TRUE(preview);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shownLayout.expired());
 }
 
 } // namespace
