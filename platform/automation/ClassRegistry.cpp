@@ -22,6 +22,7 @@ struct Registry
         {QStringLiteral("qvinformes"), QStringLiteral("QvInformes")},
         {QStringLiteral("qvseguimiento"), QStringLiteral("QvSeguimiento")},
         {QStringLiteral("kdpoolconnection"), QStringLiteral("qv_data")},
+        {QStringLiteral("adodb"), QStringLiteral("qv_data")},
     };
     QStringList loadErrors;
 };

@@ -1,0 +1,200 @@
+// The data-access component: argument handling, dialect translation,
+// stored procedures and transactions.
+#include "data/KDProcedure.h"
+#include "data/DatabaseLocator.h"
+#include "data/SqlTranslator.h"
+#include "data/StoredProcedures.h"
+
+#include "automation/ClassRegistry.h"
+
+#include <QLoggingCategory>
+
+// Failed calls are logged at info level, off unless QT_LOGGING_RULES asks:
+// many callers expect failures (an empty risk list) and handle them.
+Q_LOGGING_CATEGORY(lcData, "quovant.data", QtWarningMsg)
+
+namespace qv::data {
+
+namespace {
+
+VariantList valuesOf(const Variant &parameters)
+{
+    if (parameters.isArray())
+        return parameters.toArray();
+    if (parameters.isEmpty() || parameters.isNull())
+        return {};
+    return {parameters};
+}
+
+Variant arg(const VariantList &args, int i)
+{
+    return i < args.size() ? args[i] : Variant();
+}
+
+} // namespace
+
+KDProcedure::KDProcedure()
+{
+    // GetData(app, text, parameters, True, 0, command type, 0)
+    addMethod(QStringLiteral("GetData"), [this](VariantList &args) {
+        auto rs = getData(arg(args, 0).toText(), arg(args, 1).toText(), arg(args, 2),
+                          arg(args, 5).isBlank() ? CommandText : int(arg(args, 5).toInt()));
+        return rs ? Variant(ObjectPtr(rs)) : Variant();
+    });
+    // Execute(app, text, parameters, 0, command type, 0)
+    addMethod(QStringLiteral("Execute"), [this](VariantList &args) {
+        return Variant(execute(arg(args, 0).toText(), arg(args, 1).toText(), arg(args, 2),
+                               arg(args, 4).isBlank() ? CommandText : int(arg(args, 4).toInt())));
+    });
+    addProperty(QStringLiteral("ErrDescription"), [this] { return Variant(m_error); });
+    // Whether the last call failed: "nothing" from GetData is then a failure,
+    // not an empty result.
+    addProperty(QStringLiteral("LastCallFailed"), [this] { return Variant(m_failed); });
+    addMethod(QStringLiteral("BeginTrans"), [this](VariantList &args) {
+        return Variant(beginTransaction(arg(args, 0).toText()));
+    });
+    addMethod(QStringLiteral("CommitTrans"), [this](VariantList &) { return Variant(commitTransaction()); });
+    addMethod(QStringLiteral("RollbackTrans"), [this](VariantList &) { return Variant(rollbackTransaction()); });
+}
+
+bool KDProcedure::failed(const QString &message)
+{
+    m_error = message;
+    m_failed = true;
+    qCInfo(lcData) << message;
+    return false;
+}
+
+bool KDProcedure::connect(const QString &appKey)
+{
+    const QString path = databasePath(appKey);
+    if (m_connection.isOpen() && m_connection.path() == path)
+        return true;
+    if (m_inTransaction)
+        return failed(QStringLiteral("la clave \"%1\" lleva a otra base de datos (%2) durante una transacción")
+                          .arg(appKey, path));
+    if (!m_connection.open(path))
+        return failed(m_connection.lastError());
+    return true;
+}
+
+std::shared_ptr<ClientRecordset> KDProcedure::getData(const QString &appKey, const QString &command,
+                                                      const Variant &parameters, int commandType)
+{
+    auto rs = fetch(appKey, command, parameters, commandType);
+    return rs && rs->recordCount() > 0 ? rs : nullptr;
+}
+
+std::shared_ptr<ClientRecordset> KDProcedure::fetch(const QString &appKey, const QString &command,
+                                                    const Variant &parameters, int commandType)
+{
+    std::shared_ptr<ClientRecordset> rs;
+    if (!run(appKey, command, parameters, commandType, &rs))
+        return nullptr;
+    if (!rs) // a statement without columns
+        rs = std::make_shared<ClientRecordset>(QList<RecordsetColumn>(), QList<QList<Variant>>());
+    rs->moveFirst();
+    return rs;
+}
+
+bool KDProcedure::execute(const QString &appKey, const QString &command, const Variant &parameters,
+                          int commandType)
+{
+    return run(appKey, command, parameters, commandType, nullptr);
+}
+
+bool KDProcedure::run(const QString &appKey, const QString &command, const Variant &parameters,
+                      int commandType, std::shared_ptr<ClientRecordset> *result)
+{
+    m_failed = false;
+    if (!connect(appKey))
+        return false;
+    const VariantList values = valuesOf(parameters);
+    if (commandType == CommandStoredProcedure)
+        return runProcedure(command, values, result);
+    if (commandType != CommandText)
+        return failed(QStringLiteral("tipo de comando no admitido: %1").arg(commandType));
+    const Translation t = translateSql(command);
+    if (!t.ok)
+        return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
+    if (!m_connection.run(t.sql, values, {}, result))
+        return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)));
+    return true;
+}
+
+bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
+                               std::shared_ptr<ClientRecordset> *result)
+{
+    QString loadError;
+    const QList<StoredProcedure> candidates = StoredProcedures::installed(&loadError).find(name);
+    if (candidates.isEmpty()) {
+        return failed(loadError.isEmpty()
+                          ? QStringLiteral("no existe el procedimiento \"%1\"").arg(name)
+                          : loadError);
+    }
+    const StoredProcedure *proc = nullptr;
+    QStringList counts;
+    for (const StoredProcedure &p : candidates) {
+        counts << QString::number(p.parameters.size());
+        if (p.parameters.size() == values.size())
+            proc = &p;
+    }
+    if (!proc)
+        return failed(QStringLiteral("el procedimiento \"%1\" espera %2 valores y recibió %3; no se grabó nada")
+                          .arg(name, counts.join(QStringLiteral(" o ")))
+                          .arg(values.size()));
+    QHash<QString, Variant> named;
+    for (int i = 0; i < values.size(); ++i)
+        named.insert(proc->parameters[i].toLower(), values[i]);
+    // All of the body or nothing of it.
+    if (!m_connection.exec(QStringLiteral("SAVEPOINT qv_procedure")))
+        return failed(m_connection.lastError());
+    if (!m_connection.run(proc->body, {}, named, result)) {
+        const QString error = m_connection.lastError();
+        m_connection.exec(QStringLiteral("ROLLBACK TO qv_procedure"));
+        m_connection.exec(QStringLiteral("RELEASE qv_procedure"));
+        return failed(QStringLiteral("%1: %2").arg(proc->name, error));
+    }
+    if (!m_connection.exec(QStringLiteral("RELEASE qv_procedure")))
+        return failed(m_connection.lastError());
+    return true;
+}
+
+bool KDProcedure::beginTransaction(const QString &appKey)
+{
+    m_failed = false;
+    if (m_inTransaction)
+        return failed(QStringLiteral("ya hay una transacción abierta"));
+    if (!connect(appKey))
+        return false;
+    if (!m_connection.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(m_connection.lastError());
+    m_inTransaction = true;
+    return true;
+}
+
+bool KDProcedure::commitTransaction()
+{
+    m_failed = false;
+    if (!m_inTransaction)
+        return failed(QStringLiteral("no hay una transacción abierta"));
+    if (!m_connection.exec(QStringLiteral("COMMIT")))
+        return failed(m_connection.lastError());
+    m_inTransaction = false;
+    return true;
+}
+
+bool KDProcedure::rollbackTransaction()
+{
+    m_failed = false;
+    if (!m_inTransaction)
+        return failed(QStringLiteral("no hay una transacción abierta"));
+    m_inTransaction = false;
+    if (!m_connection.exec(QStringLiteral("ROLLBACK")))
+        return failed(m_connection.lastError());
+    return true;
+}
+
+QV_REGISTER_CLASS("KDPoolConnection.KDProcedure", KDProcedure)
+
+} // namespace qv::data

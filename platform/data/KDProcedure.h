@@ -1,0 +1,57 @@
+// "KDPoolConnection.KDProcedure": the suite's data-access component on
+// SQLite. GetData returns a record set or nothing, Execute a success flag,
+// ErrDescription the last failure. Query text (command type 1) is in the
+// SQL-Server dialect and goes through the translator; command type 4 runs a
+// stored procedure defined in quovant-procedures.sql. Each instance owns
+// its connection; BeginTrans / CommitTrans / RollbackTrans group writes;
+// LastCallFailed tells a failed GetData from one without rows.
+#pragma once
+#include "data/ClientRecordset.h"
+#include "data/SqliteConnection.h"
+
+namespace qv::data {
+
+class KDProcedure : public Object
+{
+public:
+    enum CommandType { CommandText = 1, CommandStoredProcedure = 4 };
+
+    KDProcedure();
+    QString className() const override { return QStringLiteral("KDPoolConnection.KDProcedure"); }
+
+    // Null when the command fails or yields no row; lastCallFailed() tells
+    // the two apart, and errDescription() holds the failure's text.
+    std::shared_ptr<ClientRecordset> getData(const QString &appKey, const QString &command,
+                                             const Variant &parameters, int commandType);
+    // As getData, but an empty result is an empty record set: null only on
+    // failure (for callers that show the columns of an empty result).
+    std::shared_ptr<ClientRecordset> fetch(const QString &appKey, const QString &command,
+                                           const Variant &parameters, int commandType);
+    bool execute(const QString &appKey, const QString &command, const Variant &parameters,
+                 int commandType);
+
+    bool beginTransaction(const QString &appKey);
+    bool commitTransaction();
+    bool rollbackTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Text of the last failure; it stays until another call fails.
+    QString errDescription() const { return m_error; }
+    // Whether the last call failed (a null getData() is then no empty result).
+    bool lastCallFailed() const { return m_failed; }
+
+private:
+    bool connect(const QString &appKey);
+    bool run(const QString &appKey, const QString &command, const Variant &parameters,
+             int commandType, std::shared_ptr<ClientRecordset> *result);
+    bool runProcedure(const QString &name, const VariantList &values,
+                      std::shared_ptr<ClientRecordset> *result);
+    bool failed(const QString &message);
+
+    SqliteConnection m_connection;
+    bool m_inTransaction = false;
+    bool m_failed = false;
+    QString m_error;
+};
+
+} // namespace qv::data

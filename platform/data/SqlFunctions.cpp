@@ -1,0 +1,437 @@
+// SQL-Server semantics on SQLite: '+', conversions, dates and the text
+// functions whose SQLite namesakes behave differently.
+#include "data/SqlFunctions.h"
+#include "data/SqlCollation.h"
+#include "data/SqlDate.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cmath>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace qv::data {
+
+namespace {
+
+QString textArg(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+bool isNumber(sqlite3_value *v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+// a + b: numbers add, texts join, Null wins; a text that reads as a number
+// adds to a number, as SQL Server converts text towards the number.
+void addFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *a = argv[0], *b = argv[1];
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (ta == SQLITE_TEXT && tb == SQLITE_TEXT) {
+        const int na = sqlite3_value_bytes(a);
+        const char *sa = reinterpret_cast<const char *>(sqlite3_value_text(a));
+        const int nb = sqlite3_value_bytes(b);
+        const char *sb = reinterpret_cast<const char *>(sqlite3_value_text(b));
+        char *out = static_cast<char *>(sqlite3_malloc64(na + nb + 1));
+        if (!out)
+            return sqlite3_result_error_nomem(ctx);
+        memcpy(out, sa, na);
+        memcpy(out + na, sb, nb);
+        out[na + nb] = 0;
+        return sqlite3_result_text(ctx, out, na + nb, sqlite3_free);
+    }
+    auto numeric = [](sqlite3_value *v, double *d, bool *isInt, sqlite3_int64 *i) {
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_INTEGER) {
+            *i = sqlite3_value_int64(v);
+            *d = double(*i);
+            *isInt = true;
+            return true;
+        }
+        if (t == SQLITE_FLOAT) {
+            *d = sqlite3_value_double(v);
+            *isInt = false;
+            return true;
+        }
+        bool ok = false;
+        const QString s = textArg(v).trimmed();
+        *i = s.toLongLong(&ok);
+        if (ok) {
+            *d = double(*i);
+            *isInt = true;
+            return true;
+        }
+        *d = s.toDouble(&ok);
+        *isInt = false;
+        return ok;
+    };
+    double da = 0, db = 0;
+    bool ia = false, ib = false;
+    sqlite3_int64 xa = 0, xb = 0;
+    if (!numeric(a, &da, &ia, &xa) || !numeric(b, &db, &ib, &xb)) {
+        const QString msg = QStringLiteral("Conversion failed when converting the varchar value '%1' to a number.")
+                                .arg(ta == SQLITE_TEXT ? textArg(a) : textArg(b));
+        return sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
+    }
+    if (ia && ib)
+        sqlite3_result_int64(ctx, xa + xb);
+    else
+        sqlite3_result_double(ctx, da + db);
+}
+
+QString numberText(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return QString::number(sqlite3_value_int64(v));
+    return QString::number(sqlite3_value_double(v), 'g', 15);
+}
+
+bool dateArg(sqlite3_context *ctx, sqlite3_value *v, DateParts *d, int style = 0)
+{
+    if (isNumber(v)) {
+        // A number is a day count from 1900-01-01, as in SQL Server.
+        const double n = sqlite3_value_double(v);
+        const long long whole = (long long)std::floor(n);
+        civilFromDays(dayNumber(1900, 1, 1) + whole, &d->year, &d->month, &d->day);
+        long long secs = llround((n - whole) * 86400.0);
+        d->hour = int(secs / 3600);
+        d->minute = int(secs / 60 % 60);
+        d->second = int(secs % 60);
+        return true;
+    }
+    const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (parseDateText(s, n, d, style))
+        return true;
+    // SQL Server reads an empty or blank text as 1900-01-01.
+    if (int(strspn(s, " ")) == n) {
+        *d = DateParts();
+        return true;
+    }
+    const QString msg = QStringLiteral("Conversion failed when converting date and/or time from character string '%1'.")
+                            .arg(QString::fromUtf8(s));
+    sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
+    return false;
+}
+
+void resultDate(sqlite3_context *ctx, const DateParts &d)
+{
+    resultText(ctx, formatDate(d));
+}
+
+QString styledDate(const DateParts &d, int style, bool *ok)
+{
+    *ok = true;
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const QString y = QString::number(d.year), m = two(d.month), dd = two(d.day);
+    const QString time = two(d.hour) + QLatin1Char(':') + two(d.minute) + QLatin1Char(':') + two(d.second);
+    switch (style) {
+    case 101: return m + QLatin1Char('/') + dd + QLatin1Char('/') + y;
+    case 102: return y + QLatin1Char('.') + m + QLatin1Char('.') + dd;
+    case 103: return dd + QLatin1Char('/') + m + QLatin1Char('/') + y;
+    case 104: return dd + QLatin1Char('.') + m + QLatin1Char('.') + y;
+    case 105: return dd + QLatin1Char('-') + m + QLatin1Char('-') + y;
+    case 108: return time;
+    case 111: return y + QLatin1Char('/') + m + QLatin1Char('/') + dd;
+    case 112: return y + m + dd;
+    case 23: return y + QLatin1Char('-') + m + QLatin1Char('-') + dd;
+    case 120: return y + QLatin1Char('-') + m + QLatin1Char('-') + dd + QLatin1Char(' ') + time;
+    default: *ok = false; return QString();
+    }
+}
+
+// qv_varchar(x, length [, style]); length -1 keeps everything.
+void varcharFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int length = sqlite3_value_int(argv[1]);
+    QString text;
+    if (argc == 3 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        DateParts d;
+        const char *s = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        if (parseDateText(s, sqlite3_value_bytes(argv[0]), &d)) {
+            bool ok;
+            text = styledDate(d, sqlite3_value_int(argv[2]), &ok);
+            if (!ok)
+                return sqlite3_result_error(ctx, "Unsupported date style in Convert.", -1);
+        } else {
+            text = textArg(argv[0]);
+        }
+    } else if (isNumber(argv[0])) {
+        text = numberText(argv[0]);
+    } else {
+        if (length < 0 || sqlite3_value_bytes(argv[0]) <= length) {
+            // Short enough already: pass the bytes through untouched.
+            return sqlite3_result_value(ctx, argv[0]);
+        }
+        text = textArg(argv[0]);
+    }
+    if (length >= 0 && text.size() > length)
+        text.truncate(length);
+    resultText(ctx, text);
+}
+
+void intFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    case SQLITE_FLOAT: return sqlite3_result_int64(ctx, (sqlite3_int64)std::trunc(sqlite3_value_double(argv[0])));
+    default: break;
+    }
+    bool ok = false;
+    const QString s = textArg(argv[0]).trimmed();
+    const qint64 v = s.toLongLong(&ok);
+    if (!ok) {
+        const QString msg = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(s);
+        return sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
+    }
+    sqlite3_result_int64(ctx, v);
+}
+
+// qv_decimal(x, scale); scale -1 leaves the value unrounded (float).
+void decimalFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double v;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: v = sqlite3_value_double(argv[0]); break;
+    default: {
+        bool ok = false;
+        const QString s = textArg(argv[0]).trimmed();
+        v = s.toDouble(&ok);
+        if (!ok) {
+            const QString msg = QStringLiteral("Error converting data type varchar '%1' to numeric.").arg(s);
+            return sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
+        }
+    }
+    }
+    const int scale = sqlite3_value_int(argv[1]);
+    if (scale == 0)
+        return sqlite3_result_int64(ctx, (sqlite3_int64)std::llround(v));
+    if (scale > 0) {
+        const double f = std::pow(10.0, scale);
+        v = std::round(v * f) / f;
+    }
+    sqlite3_result_double(ctx, v);
+}
+
+void datetimeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    DateParts d;
+    if (dateArg(ctx, argv[0], &d, argc == 2 ? sqlite3_value_int(argv[1]) : 0))
+        resultDate(ctx, d);
+}
+
+void getdateFunction(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultDate(ctx, fromDateTime(QDateTime::currentDateTime()));
+}
+
+template<int Part>
+void datePartFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    DateParts d;
+    if (!dateArg(ctx, argv[0], &d))
+        return;
+    sqlite3_result_int(ctx, Part == 0 ? d.year : Part == 1 ? d.month : d.day);
+}
+
+// Boundaries crossed between a and b, as SQL Server counts them.
+void datediffFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    const QByteArray part(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    DateParts a, b;
+    if (!dateArg(ctx, argv[1], &a) || !dateArg(ctx, argv[2], &b))
+        return;
+    const long long da = dayNumber(a.year, a.month, a.day), db = dayNumber(b.year, b.month, b.day);
+    long long r;
+    if (part == "year")
+        r = b.year - a.year;
+    else if (part == "month")
+        r = (b.year * 12LL + b.month) - (a.year * 12LL + a.month);
+    else if (part == "day")
+        r = db - da;
+    else if (part == "week") // weeks start on Sunday; day number 0 (1970-01-01) was a Thursday
+        r = (db + 4) / 7 - (da + 4) / 7;
+    else if (part == "hour")
+        r = (db - da) * 24 + b.hour - a.hour;
+    else if (part == "minute")
+        r = ((db - da) * 24 + b.hour - a.hour) * 60 + b.minute - a.minute;
+    else
+        r = (((db - da) * 24 + b.hour - a.hour) * 60 + b.minute - a.minute) * 60 + b.second - a.second;
+    sqlite3_result_int64(ctx, r);
+}
+
+void dateaddFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    const QByteArray part(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    const long long n = sqlite3_value_int64(argv[1]);
+    DateParts d;
+    if (!dateArg(ctx, argv[2], &d))
+        return;
+    if (part == "year" || part == "month") {
+        long long months = d.year * 12LL + (d.month - 1) + (part == "year" ? n * 12 : n);
+        d.year = int(months / 12);
+        d.month = int(months % 12) + 1;
+        const int last = QDate(d.year, d.month, 1).daysInMonth();
+        if (d.day > last)
+            d.day = last;
+    } else {
+        long long secs = dayNumber(d.year, d.month, d.day) * 86400LL + d.hour * 3600 + d.minute * 60 + d.second;
+        secs += part == "day" ? n * 86400 : part == "week" ? n * 7 * 86400 : part == "hour" ? n * 3600
+                : part == "minute" ? n * 60 : n;
+        long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
+        long long rest = secs - days * 86400;
+        civilFromDays(days, &d.year, &d.month, &d.day);
+        d.hour = int(rest / 3600);
+        d.minute = int(rest / 60 % 60);
+        d.second = int(rest % 60);
+    }
+    if (d.year < 1 || d.year > 9999)
+        return sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
+    resultDate(ctx, d);
+}
+
+void lenFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString s = isNumber(argv[0]) ? numberText(argv[0]) : textArg(argv[0]);
+    int n = int(s.size());
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    sqlite3_result_int(ctx, n);
+}
+
+void leftFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const QString s = isNumber(argv[0]) ? numberText(argv[0]) : textArg(argv[0]);
+    resultText(ctx, s.left(qMax(0, sqlite3_value_int(argv[1]))));
+}
+
+void rightFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const QString s = isNumber(argv[0]) ? numberText(argv[0]) : textArg(argv[0]);
+    resultText(ctx, s.right(qMax(0, sqlite3_value_int(argv[1]))));
+}
+
+void replaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    QString s = textArg(argv[0]);
+    const QString find = textArg(argv[1]);
+    if (!find.isEmpty())
+        s.replace(find, textArg(argv[2]), Qt::CaseInsensitive);
+    resultText(ctx, s);
+}
+
+void upperFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toUpper());
+}
+
+void lowerFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toLower());
+}
+
+void charindexFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString find = textArg(argv[0]), in = textArg(argv[1]);
+    const int start = argc == 3 ? qMax(1, sqlite3_value_int(argv[2])) : 1;
+    if (find.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, int(in.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1);
+}
+
+void spaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(qMax(0, sqlite3_value_int(argv[0])), QLatin1Char(' ')));
+}
+
+} // namespace
+
+bool registerSqlFunctions(sqlite3 *db)
+{
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    struct Fn { const char *name; int args; void (*f)(sqlite3_context *, int, sqlite3_value **); bool det; };
+    const Fn functions[] = {
+        {"qv_add", 2, addFunction, true},
+        {"qv_varchar", 2, varcharFunction, true},
+        {"qv_varchar", 3, varcharFunction, true},
+        {"qv_int", 1, intFunction, true},
+        {"qv_decimal", 2, decimalFunction, true},
+        {"qv_datetime", 1, datetimeFunction, true},
+        {"qv_datetime", 2, datetimeFunction, true},
+        {"qv_getdate", 0, getdateFunction, false},
+        {"qv_year", 1, datePartFunction<0>, true},
+        {"qv_month", 1, datePartFunction<1>, true},
+        {"qv_day", 1, datePartFunction<2>, true},
+        {"qv_datediff", 3, datediffFunction, true},
+        {"qv_dateadd", 3, dateaddFunction, true},
+        {"qv_len", 1, lenFunction, true},
+        {"qv_left", 2, leftFunction, true},
+        {"qv_right", 2, rightFunction, true},
+        {"qv_replace", 3, replaceFunction, true},
+        {"qv_upper", 1, upperFunction, true},
+        {"qv_lower", 1, lowerFunction, true},
+        {"qv_charindex", 2, charindexFunction, true},
+        {"qv_charindex", 3, charindexFunction, true},
+        {"qv_space", 1, spaceFunction, true},
+    };
+    if (!registerCollation(db))
+        return false;
+    for (const Fn &f : functions) {
+        if (sqlite3_create_function(db, f.name, f.args, f.det ? det : SQLITE_UTF8, nullptr, f.f,
+                                    nullptr, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace qv::data

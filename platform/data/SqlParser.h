@@ -1,0 +1,25 @@
+// Groups the tokens of a query into a tree: parenthesised groups and
+// Case ... End blocks become nodes with children, everything else stays a
+// leaf. The rewriter walks this tree; the parser knows nothing of SQLite.
+#pragma once
+#include "data/SqlTokenizer.h"
+
+namespace qv::data {
+
+struct SqlNode
+{
+    enum class Kind { Leaf, Group, Case };
+    Kind kind = Kind::Leaf;
+    Token token;              // the leaf's token
+    QList<SqlNode> children;  // a group's or Case block's inside
+
+    bool isWord(const char *upper) const;  // a leaf word, compared without case
+    bool isKind(TokenKind k) const { return kind == Kind::Leaf && token.kind == k; }
+    bool isOperator(const char *op) const;
+};
+
+// False with `error` naming the offending token when the text is not well
+// formed (unbalanced parentheses, an open literal, Case without End).
+bool parseSql(const QString &text, QList<SqlNode> *nodes, QString *error);
+
+} // namespace qv::data

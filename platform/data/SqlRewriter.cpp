@@ -1,0 +1,385 @@
+// SQL-Server to SQLite rewriting of the parsed query tree.
+#include "data/SqlRewriter.h"
+#include "data/SqlRewriter_p.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+
+namespace qv::data {
+
+namespace rewrite {
+
+const QString &upperWord(const SqlNode &n)
+{
+    return n.token.upper;
+}
+
+QList<Nodes> splitArguments(const Nodes &items)
+{
+    QList<Nodes> args;
+    Nodes current;
+    for (const SqlNode &n : items) {
+        if (n.isKind(TokenKind::Comma)) {
+            args.append(current);
+            current.clear();
+        } else {
+            current.append(n);
+        }
+    }
+    if (!current.isEmpty() || !args.isEmpty())
+        args.append(current);
+    return args;
+}
+
+QString nodeText(const Nodes &items)
+{
+    QStringList parts;
+    for (const SqlNode &n : items) {
+        if (n.kind == SqlNode::Kind::Leaf)
+            parts << n.token.text;
+        else if (n.kind == SqlNode::Kind::Group)
+            parts << QLatin1Char('(') + nodeText(n.children) + QLatin1Char(')');
+        else
+            parts << QStringLiteral("Case ") + nodeText(n.children) + QStringLiteral(" End");
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace rewrite
+
+using namespace rewrite;
+
+namespace {
+
+// Words that end an expression; everything between two of them (or commas,
+// comparisons) is one expression, where '+' and '-' are looked at.
+const QSet<QString> &clauseWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"),
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("ON"),
+        QStringLiteral("AS"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"),
+        QStringLiteral("OUTER"), QStringLiteral("CROSS"), QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"), QStringLiteral("BY"), QStringLiteral("HAVING"),
+        QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("IN"),
+        QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("IS"),
+        QStringLiteral("EXISTS"), QStringLiteral("DISTINCT"), QStringLiteral("TOP"),
+        QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("SET"),
+        QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("INSERT"),
+        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("ESCAPE"),
+        QStringLiteral("WITH"), QStringLiteral("PERCENT"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"),
+    };
+    return words;
+}
+
+// T-SQL statements and clauses that have no faithful SQLite form here.
+const QSet<QString> &refusedWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("DECLARE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+        QStringLiteral("IF"), QStringLiteral("BEGIN"), QStringLiteral("WHILE"),
+        QStringLiteral("PRINT"), QStringLiteral("GOTO"), QStringLiteral("OVER"),
+        QStringLiteral("PIVOT"), QStringLiteral("UNPIVOT"), QStringLiteral("MERGE"),
+        QStringLiteral("OUTPUT"), QStringLiteral("APPLY"), QStringLiteral("COMPUTE"),
+        QStringLiteral("RAISERROR"), QStringLiteral("TRUNCATE"),
+    };
+    return words;
+}
+
+
+bool isClauseWord(const SqlNode &n)
+{
+    return n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
+        && clauseWords().contains(upperWord(n));
+}
+
+bool isComparison(const SqlNode &n)
+{
+    if (n.kind != SqlNode::Kind::Leaf || n.token.kind != TokenKind::Operator)
+        return false;
+    const QString &t = n.token.text;
+    return t == QLatin1String("=") || t == QLatin1String("<>") || t == QLatin1String("!=")
+        || t == QLatin1String("<") || t == QLatin1String(">") || t == QLatin1String("<=")
+        || t == QLatin1String(">=");
+}
+
+bool isDelimiter(const SqlNode &n)
+{
+    return isClauseWord(n) || n.isKind(TokenKind::Comma) || n.isKind(TokenKind::Semicolon)
+        || isComparison(n);
+}
+
+bool isAdditive(const SqlNode &n)
+{
+    return n.isOperator("+") || n.isOperator("-");
+}
+
+bool isArithmetic(const SqlNode &n)
+{
+    return n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Operator
+        && !isComparison(n);
+}
+
+
+
+} // namespace
+
+QString SqlRewriter::fail(const QString &message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+    return QString();
+}
+
+bool SqlRewriter::rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error)
+{
+    m_error.clear();
+    const QString out = sequence(nodes);
+    if (!m_error.isEmpty()) {
+        *error = m_error;
+        return false;
+    }
+    *sql = out;
+    return true;
+}
+
+QString SqlRewriter::sequence(const Nodes &items)
+{
+    QStringList out;
+    QString pendingLimit;
+    int runStart = -1;
+    auto flush = [&](int end) {
+        if (runStart >= 0)
+            out << expression(items, runStart, end);
+        runStart = -1;
+    };
+
+    // In a select list, "Name = expression" (or 'Name' = ...) names a column.
+    bool inSelectList = false;
+    bool atItemStart = false;
+
+    for (int i = 0; i < items.size(); ++i) {
+        const SqlNode &n = items[i];
+        if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
+            && refusedWords().contains(upperWord(n)))
+            return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
+        if (inSelectList && atItemStart && runStart < 0 && i + 2 < items.size() && items[i + 1].isOperator("=")
+            && (n.isKind(TokenKind::String) || n.isKind(TokenKind::QuotedName)
+                || (n.isKind(TokenKind::Word) && !clauseWords().contains(upperWord(n))))) {
+            int end = i + 2;
+            while (end < items.size() && !items[end].isKind(TokenKind::Comma)
+                   && !(isClauseWord(items[end]) && (items[end].isWord("FROM") || items[end].isWord("INTO")
+                                                     || items[end].isWord("UNION") || items[end].isWord("WHERE"))))
+                ++end;
+            QString name = n.token.text;
+            if (!n.isKind(TokenKind::Word)) {
+                if (name.startsWith(QLatin1Char('N')) || name.startsWith(QLatin1Char('n')))
+                    name = name.mid(1);
+                name = name.mid(1, name.size() - 2);
+                if (n.isKind(TokenKind::String))
+                    name.replace(QLatin1String("''"), QLatin1String("'"));
+            }
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            out << sequence(items.mid(i + 2, end - i - 2)) << QStringLiteral("AS") << QLatin1Char('"') + name + QLatin1Char('"');
+            atItemStart = false;
+            i = end - 1;
+            continue;
+        }
+        if (inSelectList) {
+            if (n.isKind(TokenKind::Comma))
+                atItemStart = true;
+            else if (n.isWord("FROM") || n.isWord("INTO") || n.isWord("WHERE") || n.isWord("UNION")
+                     || n.isWord("ORDER") || n.isWord("GROUP") || n.isWord("HAVING"))
+                inSelectList = false;
+            else
+                atItemStart = false;
+        }
+        // Left( and Right( are functions, not the joins.
+        const bool functionWord = (n.isWord("LEFT") || n.isWord("RIGHT")) && i + 1 < items.size()
+            && items[i + 1].kind == SqlNode::Kind::Group;
+        if (functionWord || !isDelimiter(n)) {
+            if (runStart < 0)
+                runStart = i;
+            continue;
+        }
+        flush(i);
+        if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word) {
+            const QString word = upperWord(n);
+            if (word == QLatin1String("SELECT")) {
+                out << word;
+                int j = i + 1;
+                if (j < items.size() && (items[j].isWord("DISTINCT") || items[j].isWord("ALL")))
+                    out << upperWord(items[j++]);
+                if (j < items.size() && items[j].isWord("TOP")) {
+                    if (j + 1 >= items.size() || !items[j + 1].isKind(TokenKind::Number))
+                        return fail(QStringLiteral("construcción no soportada: \"Top\" sin número"));
+                    if (j + 2 < items.size() && items[j + 2].isWord("PERCENT"))
+                        return fail(QStringLiteral("construcción no soportada: \"Top ... Percent\""));
+                    if (!pendingLimit.isEmpty())
+                        return fail(QStringLiteral("construcción no soportada: \"Top\" en una consulta con Union"));
+                    pendingLimit = items[j + 1].token.text;
+                    j += 2;
+                }
+                inSelectList = true;
+                atItemStart = true;
+                i = j - 1;
+                continue;
+            }
+            if (word == QLatin1String("TOP"))
+                return fail(QStringLiteral("construcción no soportada: \"Top\" fuera de Select"));
+            if (word == QLatin1String("DELETE")) {
+                out << word;
+                if (i + 1 < items.size() && !items[i + 1].isWord("FROM"))
+                    out << QStringLiteral("FROM");
+                continue;
+            }
+            if (word == QLatin1String("AS") && i + 1 < items.size()
+                && (items[i + 1].isKind(TokenKind::String) || items[i + 1].isKind(TokenKind::QuotedName))) {
+                QString name = items[i + 1].token.text;
+                if (name.startsWith(QLatin1Char('N')) || name.startsWith(QLatin1Char('n')))
+                    name = name.mid(1);
+                name = name.mid(1, name.size() - 2);
+                if (items[i + 1].isKind(TokenKind::String))
+                    name.replace(QLatin1String("''"), QLatin1String("'"));
+                name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                out << word << QLatin1Char('"') + name + QLatin1Char('"');
+                ++i;
+                continue;
+            }
+            if (word == QLatin1String("INTO") && i + 2 < items.size()
+                && (items[i + 1].isKind(TokenKind::Word) || items[i + 1].isKind(TokenKind::QuotedName))
+                && items[i + 2].kind == SqlNode::Kind::Group) {
+                // Into Table (columns): a column list, not a call of "Table(".
+                out << word << primary(items, i + 1)
+                    << QLatin1Char('(') + sequence(items[i + 2].children) + QLatin1Char(')');
+                i += 2;
+                continue;
+            }
+            if (word == QLatin1String("WITH") && i + 1 < items.size()
+                && items[i + 1].kind == SqlNode::Kind::Group) {
+                // Table hints (NoLock, ...) mean nothing to an embedded database.
+                ++i;
+                continue;
+            }
+            if (word == QLatin1String("IN") && i + 1 < items.size()
+                && items[i + 1].kind == SqlNode::Kind::Group && items[i + 1].children.isEmpty())
+                return fail(QStringLiteral("sintaxis incorrecta cerca de \"In ()\": lista vacía"));
+            if ((word == QLatin1String("UNION") || word == QLatin1String("EXCEPT")
+                 || word == QLatin1String("INTERSECT")) && !pendingLimit.isEmpty())
+                return fail(QStringLiteral("construcción no soportada: \"Top\" en una consulta con Union"));
+            out << word;
+            continue;
+        }
+        out << n.token.text;
+    }
+    flush(items.size());
+    if (!pendingLimit.isEmpty())
+        out << QStringLiteral("LIMIT") << pendingLimit;
+    return out.join(QLatin1Char(' '));
+}
+
+QString SqlRewriter::expression(const Nodes &items, int from, int to)
+{
+    // Left-associative chain of terms joined by binary '+' and '-'.
+    QString left;
+    int start = from;
+    QString pendingOp;
+    for (int i = from; i <= to; ++i) {
+        const bool atEnd = i == to;
+        const bool binary = !atEnd && isAdditive(items[i]) && i > start
+            && !isArithmetic(items[i - 1]);
+        if (!atEnd && !binary)
+            continue;
+        const QString operand = term(items, start, i);
+        if (pendingOp.isEmpty())
+            left = operand;
+        else if (pendingOp == QLatin1String("+"))
+            left = QStringLiteral("qv_add(%1, %2)").arg(left, operand);
+        else
+            left = QStringLiteral("%1 - %2").arg(left, operand);
+        if (!atEnd)
+            pendingOp = items[i].token.text;
+        start = i + 1;
+    }
+    if (start <= to && start == to && !pendingOp.isEmpty() && left.isEmpty())
+        return fail(QStringLiteral("expresión incompleta cerca de \"%1\"").arg(pendingOp));
+    return left;
+}
+
+QString SqlRewriter::term(const Nodes &items, int from, int to)
+{
+    if (from >= to)
+        return fail(QStringLiteral("falta un operando cerca de \"%1\"")
+                        .arg(from < items.size() ? nodeText({items[from]}) : QStringLiteral("+")));
+    QString out;
+    for (int i = from; i < to; ++i) {
+        const SqlNode &n = items[i];
+        const bool glue = n.isKind(TokenKind::Dot) || (i > from && items[i - 1].isKind(TokenKind::Dot));
+        if (!out.isEmpty() && !glue)
+            out += QLatin1Char(' ');
+        if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word && i + 1 < to
+            && items[i + 1].kind == SqlNode::Kind::Group
+            && !(i > from && items[i - 1].isKind(TokenKind::Dot))) {
+            out += function(n.token.text, items[i + 1]);
+            ++i;
+            continue;
+        }
+        out += primary(items, i);
+    }
+    return out;
+}
+
+QString SqlRewriter::primary(const Nodes &items, int i)
+{
+    const SqlNode &n = items[i];
+    switch (n.kind) {
+    case SqlNode::Kind::Group:
+        return QLatin1Char('(') + sequence(n.children) + QLatin1Char(')');
+    case SqlNode::Kind::Case:
+        return QStringLiteral("CASE ") + sequence(n.children) + QStringLiteral(" END");
+    case SqlNode::Kind::Leaf:
+        break;
+    }
+    switch (n.token.kind) {
+    case TokenKind::String:
+        return literal(n.token.text);
+    case TokenKind::QuotedName: {
+        QString name = n.token.text.mid(1, n.token.text.size() - 2);
+        if (n.token.text.startsWith(QLatin1Char('[')))
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    }
+    default:
+        return n.token.text;
+    }
+}
+
+QString SqlRewriter::literal(const QString &tokenText)
+{
+    QString body = tokenText;
+    if (!body.startsWith(QLatin1Char('\'')))
+        body = body.mid(1); // N'...'
+    // Date literals take the stored form, so that they compare as dates do.
+    static const QRegularExpression date(QStringLiteral(
+        "^'(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?'$"));
+    const bool maybeDate = body.size() >= 14 && body[1].isDigit() && body[5] == QLatin1Char('-');
+    const auto m = maybeDate ? date.match(body) : QRegularExpressionMatch();
+    if (m.hasMatch() && m.capturedLength(4) > 0) {
+        const QString hh = m.captured(4), mi = m.captured(5);
+        const QString ss = m.capturedLength(6) ? m.captured(6) : QStringLiteral("00");
+        const QString day = QStringLiteral("%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
+        if (hh == QLatin1String("00") && mi == QLatin1String("00") && ss == QLatin1String("00"))
+            body = QLatin1Char('\'') + day + QLatin1Char('\'');
+        else
+            body = QStringLiteral("'%1 %2:%3:%4'").arg(day, hh, mi, ss);
+    }
+    // Text compares without regard to case, as in the suite's database.
+    return body + QStringLiteral(" COLLATE QV");
+}
+
+} // namespace qv::data

@@ -1,0 +1,30 @@
+// Rewrites the parsed tree of a SQL-Server query into SQLite text: functions
+// and conversions become their SQLite forms or the qv_* functions that
+// SqlFunctions registers, '+' becomes qv_add (text joins, numbers add, Null
+// propagates), Top becomes Limit. Whatever it cannot rewrite it refuses,
+// naming the construct, rather than run something else.
+#pragma once
+#include "data/SqlParser.h"
+
+namespace qv::data {
+
+class SqlRewriter
+{
+public:
+    bool rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error);
+
+private:
+    using Nodes = QList<SqlNode>;
+    QString sequence(const Nodes &items);
+    QString expression(const Nodes &items, int from, int to);
+    QString term(const Nodes &items, int from, int to);
+    QString primary(const Nodes &items, int i);
+    QString function(const QString &name, const SqlNode &group);
+    QString convert(const Nodes &type, const QString &value, const QString &style);
+    QString literal(const QString &tokenText);
+    QString fail(const QString &message);
+
+    QString m_error;
+};
+
+} // namespace qv::data

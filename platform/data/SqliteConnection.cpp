@@ -1,0 +1,235 @@
+// Statement execution and result reading on SQLite.
+#include "data/SqliteConnection.h"
+#include "data/SqlDate.h"
+#include "data/SqlFunctions.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace qv::data {
+
+namespace {
+
+bool bindValue(sqlite3_stmt *st, int index, const Variant &v, QString *error)
+{
+    switch (v.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+        return sqlite3_bind_null(st, index) == SQLITE_OK;
+    case Variant::Type::Bool:
+        return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
+    case Variant::Type::Int:
+        return sqlite3_bind_int64(st, index, v.toInt()) == SQLITE_OK;
+    case Variant::Type::Double:
+        return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    case Variant::Type::Date: {
+        const QByteArray t = formatDate(v.toDateTime()).toUtf8();
+        return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case Variant::Type::String: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default:
+        *error = QStringLiteral("valor de tipo %1 no admitido como parámetro %2").arg(v.typeName()).arg(index);
+        return false;
+    }
+}
+
+int columnType(const char *decl, int sqliteType)
+{
+    const QByteArray d = QByteArray(decl ? decl : "").toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        return adDate;
+    if (d.contains("INT") || d.contains("BIT"))
+        return adInteger;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("DEC") || d.contains("NUM") || d.contains("MONEY"))
+        return adDouble;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return adVarWChar;
+    switch (sqliteType) {
+    case SQLITE_INTEGER: return adInteger;
+    case SQLITE_FLOAT: return adDouble;
+    default: return adVarWChar;
+    }
+}
+
+// A text in the stored date form read where the column's type is unknown.
+bool looksLikeDate(const unsigned char *s, int n)
+{
+    if (n != 10 && n != 19)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const char c = char(s[i]);
+        const bool digit = c >= '0' && c <= '9';
+        if (i == 4 || i == 7) {
+            if (c != '-')
+                return false;
+        } else if (i == 10) {
+            if (c != ' ')
+                return false;
+        } else if (i == 13 || i == 16) {
+            if (c != ':')
+                return false;
+        } else if (!digit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+bool SqliteConnection::open(const QString &path, bool create)
+{
+    close();
+    m_error.clear();
+    if (!create && !QFileInfo::exists(path)) {
+        m_error = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
+        return false;
+    }
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        m_error = QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
+                      .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    if (!registerSqlFunctions(m_db)) {
+        m_error = QStringLiteral("no se pueden registrar las funciones SQL en \"%1\"").arg(path);
+        close();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+void SqliteConnection::close()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+}
+
+bool SqliteConnection::exec(const QString &sql)
+{
+    return run(sql, {}, {}, nullptr);
+}
+
+bool SqliteConnection::run(const QString &sql, const VariantList &positional,
+                           const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result)
+{
+    m_error.clear();
+    if (result)
+        result->reset();
+    if (!m_db) {
+        m_error = QStringLiteral("no hay una base de datos abierta");
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    int nextPositional = 0;
+    while (tail < end) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        if (!st)
+            continue; // blanks or a lone ';'
+        const int params = sqlite3_bind_parameter_count(st);
+        for (int p = 1; p <= params; ++p) {
+            const char *pname = sqlite3_bind_parameter_name(st, p);
+            Variant v;
+            if (!pname || pname[0] == '?') {
+                if (nextPositional >= positional.size()) {
+                    m_error = QStringLiteral("faltan valores: la consulta pide más de %1").arg(positional.size());
+                    sqlite3_finalize(st);
+                    return false;
+                }
+                v = positional[nextPositional++];
+            } else {
+                const QString key = QString::fromUtf8(pname + 1).toLower();
+                if (!named.contains(key)) {
+                    m_error = QStringLiteral("falta el valor de \"%1\"").arg(QString::fromUtf8(pname));
+                    sqlite3_finalize(st);
+                    return false;
+                }
+                v = named.value(key);
+            }
+            if (!bindValue(st, p, v, &m_error)) {
+                if (m_error.isEmpty())
+                    m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                sqlite3_finalize(st);
+                return false;
+            }
+        }
+        const int columns = sqlite3_column_count(st);
+        QList<RecordsetColumn> cols;
+        QList<QList<Variant>> rows;
+        QList<bool> typed(columns, false);
+        for (int c = 0; c < columns; ++c) {
+            const char *decl = sqlite3_column_decltype(st, c);
+            cols.append({QString::fromUtf8(sqlite3_column_name(st, c)), columnType(decl, SQLITE_NULL), 0});
+            typed[c] = decl != nullptr;
+        }
+        int rc;
+        bool firstRow = true;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (!result || columns == 0)
+                continue;
+            QList<Variant> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                const int t = sqlite3_column_type(st, c);
+                if (firstRow && !typed[c] && t != SQLITE_NULL)
+                    cols[c].type = columnType(nullptr, t);
+                switch (t) {
+                case SQLITE_NULL:
+                    row.append(Variant::null());
+                    break;
+                case SQLITE_INTEGER:
+                    row.append(Variant(qint64(sqlite3_column_int64(st, c))));
+                    break;
+                case SQLITE_FLOAT:
+                    row.append(Variant(sqlite3_column_double(st, c)));
+                    break;
+                default: {
+                    const unsigned char *s = sqlite3_column_text(st, c);
+                    const int n = sqlite3_column_bytes(st, c);
+                    DateParts d;
+                    if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
+                        && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
+                        row.append(Variant(toDateTime(d)));
+                        if (!typed[c])
+                            cols[c].type = adDate;
+                    } else {
+                        row.append(Variant(QString::fromUtf8(reinterpret_cast<const char *>(s), n)));
+                    }
+                }
+                }
+            }
+            rows.append(std::move(row));
+            firstRow = false;
+        }
+        if (rc != SQLITE_DONE) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
+        if (result && columns > 0)
+            *result = std::make_shared<ClientRecordset>(std::move(cols), std::move(rows));
+    }
+    return true;
+}
+
+} // namespace qv::data

@@ -1,0 +1,45 @@
+// One open SQLite database with the SQL-Server behaviour registered on it:
+// runs SQLite text with bound values and reads results whole into a
+// ClientRecordset.
+#pragma once
+#include "data/ClientRecordset.h"
+
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+
+namespace qv::data {
+
+class SqliteConnection
+{
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    // `create` makes the file when missing (the database builder); callers
+    // of the suite open existing files only.
+    bool open(const QString &path, bool create = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    QString lastError() const { return m_error; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs every statement of `sql`. '?' takes the next value of
+    // `positional`; ':name' takes `named[name]` (case-insensitive). The
+    // rows of the last statement that returns columns go to `result` (null
+    // when no statement returned columns). False with lastError() set.
+    bool run(const QString &sql, const VariantList &positional,
+             const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result);
+    bool exec(const QString &sql);
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QString m_error;
+};
+
+} // namespace qv::data

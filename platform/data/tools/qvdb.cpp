@@ -1,0 +1,91 @@
+// Database builder: runs SQL scripts into a new database file with the data
+// layer's collation and functions registered, and adds synthetic audits for
+// benchmarks.
+//   qvdb build OUT.sqlite script.sql...
+//   qvdb generate OUT.sqlite --audits N --observations M script.sql...
+//   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
+//   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
+#include "Generator.h"
+
+#include "data/KDProcedure.h"
+#include "data/SqliteConnection.h"
+#include "data/SqlTranslator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+using namespace qv::data;
+
+namespace {
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "qvdb: " << message << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("translate")) {
+        const Translation t = translateSql(args[1]);
+        if (!t.ok)
+            return fail(t.error);
+        QTextStream(stdout) << t.sql << Qt::endl;
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("check")) {
+        qputenv("QUOVANT_DB", args[1].toUtf8());
+        KDProcedure proc;
+        auto rs = proc.getData(QStringLiteral("Quovant"), args[2], qv::Variant(), KDProcedure::CommandText);
+        if (proc.lastCallFailed())
+            return fail(proc.errDescription());
+        QTextStream(stdout) << (rs ? rs->recordCount() : 0) << " rows" << Qt::endl;
+        return 0;
+    }
+    if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
+        return fail(QStringLiteral("usage: qvdb build|generate OUT.sqlite [--audits N] [--observations M] script.sql... | qvdb translate QUERY"));
+    const bool generate = args.takeFirst() == QLatin1String("generate");
+    const QString out = args.takeFirst();
+    GeneratorOptions options;
+    QStringList scripts;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--audits") && i + 1 < args.size())
+            options.audits = args[++i].toInt();
+        else if (args[i] == QLatin1String("--observations") && i + 1 < args.size())
+            options.observationsPerAudit = args[++i].toInt();
+        else
+            scripts << args[i];
+    }
+    // Build beside the target and rename at the end, so a failed run never
+    // leaves a half-built database behind.
+    const QString temp = out + QStringLiteral(".part");
+    QFile::remove(temp);
+    {
+        SqliteConnection db;
+        if (!db.open(temp, true))
+            return fail(db.lastError());
+        db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+        for (const QString &path : scripts) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read %1").arg(path));
+            if (!db.exec(QString::fromUtf8(f.readAll())))
+                return fail(QStringLiteral("%1: %2").arg(path, db.lastError()));
+        }
+        if (generate) {
+            QString error;
+            if (!generateAudits(db, options, &error))
+                return fail(error);
+        }
+        db.exec(QStringLiteral("ANALYZE"));
+    }
+    QFile::remove(out);
+    if (!QFile::rename(temp, out))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+}
