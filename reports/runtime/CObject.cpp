@@ -76,7 +76,7 @@ bool CObject::Build()
         }
     } catch (const qv::AutomationError &e) {
         qv::ui::BusyPointer::setBusy(false);
-        qCWarning(lcQvInformes) << "Build of" << ObjectName << "failed:" << e.toString();
+        qCInfo(lcQvInformes) << "Build of" << ObjectName << "failed:" << e.toString();
         throw qv::AutomationError(e.number(), kBuildSource, e.description());
     } catch (const std::exception &e) {
         qv::ui::BusyPointer::setBusy(false);

@@ -82,7 +82,7 @@ bool LoadApplicationParameters()
                              qv::Variant::null(), true, 0, 1, 0};
         const qv::Variant result = procedure->callRef(QStringLiteral("GetData"), args);
         if (!result.isObject()) {
-            qCWarning(lcQvInformes) << "AplicationParameters gave no rows under application key"
+            qCInfo(lcQvInformes) << "AplicationParameters gave no rows under application key"
                                     << s.mApplicationName;
             return false;
         }
@@ -94,9 +94,9 @@ bool LoadApplicationParameters()
                            rs->value(QStringLiteral("ParameterValue")));
         return true;
     } catch (const qv::AutomationError &e) {
-        qCWarning(lcQvInformes) << "loading AplicationParameters failed:" << e.toString();
+        qCInfo(lcQvInformes) << "loading AplicationParameters failed:" << e.toString();
     } catch (const std::exception &e) {
-        qCWarning(lcQvInformes) << "loading AplicationParameters failed:" << e.what();
+        qCInfo(lcQvInformes) << "loading AplicationParameters failed:" << e.what();
     }
     return false;
 }

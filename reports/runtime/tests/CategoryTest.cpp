@@ -42,6 +42,18 @@ TEST_F(CategoryTest, EveryCategoryClassIsCreatableByNameExceptThree)
     EXPECT_THROW(qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CReportC03")), qv::AutomationError);
 }
 
+TEST_F(CategoryTest, RichTextParagraphClassIsCreatableByNameOnceBuilt)
+{
+#if __has_include("runtime/CRTFJustify.h")
+    const qv::ObjectPtr justify = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CRTFJustify"));
+    ASSERT_TRUE(justify);
+    EXPECT_TRUE(justify->hasMethod(QStringLiteral("Justify")));
+    EXPECT_TRUE(justify->hasMethod(QStringLiteral("SetTabs")));
+#else
+    GTEST_SKIP() << "the rich-text paragraph class is not in this build";
+#endif
+}
+
 TEST_F(CategoryTest, SettingsSlotsThenReportMembersThenSharedMembers)
 {
     const auto r = create("C00");
