@@ -39,14 +39,14 @@ QString trimBlanks(QString text)
 
 } // namespace
 
-ReportFrame::ReportFrame(CReportCategory &r, const ReportSpec &s) : report(r), spec(s)
+ReportFrame::ReportFrame(CReportCategory &r, const ReportRow &s) : report(r), row(s)
 {
-    exportName = spec.fileName.isEmpty() ? layoutName() : spec.fileName;
+    exportName = row.fileName.isEmpty() ? layoutName() : row.fileName;
 }
 
 QString ReportFrame::layoutName() const
 {
-    return spec.layoutName.isEmpty() ? QStringLiteral("R") + spec.code : spec.layoutName;
+    return row.layoutName.isEmpty() ? QStringLiteral("R") + row.code : row.layoutName;
 }
 
 bool ReportFrame::guarded(const std::function<void()> &steps)
@@ -63,7 +63,7 @@ bool ReportFrame::run()
 {
     return guarded([this] {
         takeFilter();
-        if (spec.layoutBeforeQuery) {
+        if (row.layoutBeforeQuery) {
             createLayout();
             logo();
             firstQuery();
@@ -73,8 +73,8 @@ bool ReportFrame::run()
             logo();
         }
         headerControls();
-        if (spec.body)
-            layoutStep([this] { spec.body(*this); }, "report body");
+        if (row.body)
+            layoutStep([this] { row.body(*this); }, "report body");
         footerText();
         paper();
         flags();
@@ -86,7 +86,7 @@ bool ReportFrame::run()
 void ReportFrame::takeFilter()
 {
     const QString &filter = report.ReportFilter;
-    switch (spec.filter) {
+    switch (row.filter) {
     case FilterStyle::AuditDocument: {
         if (filter.isEmpty())
             throw NoData(QStringLiteral("the report filter is empty"));
@@ -97,7 +97,7 @@ void ReportFrame::takeFilter()
             date.remove(QStringLiteral("DateDiff(dd, Convert(DateTime, '"));
             date.remove(QStringLiteral("'), FechaInforme) = 0"));
             reportDate = trimBlanks(date);
-        } else if (spec.dateClause == DateClause::Guarded) {
+        } else if (row.dateClause == DateClause::Guarded) {
             throw NoData(QStringLiteral("the report filter \"%1\" has no report date").arg(filter));
         }
         break;
@@ -105,8 +105,8 @@ void ReportFrame::takeFilter()
     case FilterStyle::Whole:
         break;
     case FilterStyle::Own:
-        if (spec.prepare)
-            spec.prepare(*this);
+        if (row.prepare)
+            row.prepare(*this);
         break;
     }
 }
@@ -114,10 +114,10 @@ void ReportFrame::takeFilter()
 void ReportFrame::firstQuery()
 {
     QString sql;
-    if (spec.filter == FilterStyle::AuditDocument)
-        sql = spec.headerQuery + auditPredicate;
-    else if (spec.firstQuery)
-        sql = spec.firstQuery(*this);
+    if (row.filter == FilterStyle::AuditDocument)
+        sql = row.headerQuery + auditPredicate;
+    else if (row.firstQuery)
+        sql = row.firstQuery(*this);
     else
         return;
     report.mRecordset1 = requireRows(sql);
@@ -130,9 +130,9 @@ void ReportFrame::logo()
 {
     tolerant(
         [this] {
-            const QString file = spec.logoColumn.isEmpty()
+            const QString file = row.logoColumn.isEmpty()
                                      ? QDir(qv::sys::moduleFolder(&kModuleAnchor)).filePath(QStringLiteral("Logo.jpg"))
-                                     : qv::sys::nativePath(header(spec.logoColumn).toText());
+                                     : qv::sys::nativePath(header(row.logoColumn).toText());
             setProperty(QStringLiteral("ILogo"), QStringLiteral("Picture"), LoadPicture(file));
         },
         "logo picture");
@@ -148,14 +148,14 @@ void ReportFrame::logo()
 
 void ReportFrame::headerControls()
 {
-    if (!spec.title.isEmpty())
+    if (!row.title.isEmpty())
         setProperty(QStringLiteral("lblTitulo"), QStringLiteral("Caption"),
-                    spec.title + header(QStringLiteral("AuditoriaNumero")).toText());
-    if (spec.entityField)
+                    row.title + header(QStringLiteral("AuditoriaNumero")).toText());
+    if (row.entityField)
         setProperty(QStringLiteral("FEntidad"), QStringLiteral("Text"),
                     header(QStringLiteral("EntidadId")).toText() + QStringLiteral(" - ") +
                         header(QStringLiteral("Entidad")).toText());
-    if (spec.auditField)
+    if (row.auditField)
         setProperty(QStringLiteral("FAuditoria"), QStringLiteral("Text"), header(QStringLiteral("Auditoria")).toText());
 }
 
@@ -164,8 +164,8 @@ void ReportFrame::footerText()
     layoutStep(
         [this] {
             const auto &rs = qv::sys::RegionalSettings::current();
-            setProperty(spec.footerLabel, QStringLiteral("Caption"),
-                        spec.footerStart + GetWindowsUserName() + QStringLiteral(" el día ") +
+            setProperty(row.footerLabel, QStringLiteral("Caption"),
+                        row.footerStart + GetWindowsUserName() + QStringLiteral(" el día ") +
                             formatDate(QDate::currentDate()) + QStringLiteral(" a las ") +
                             QTime::currentTime().toString(rs.timePattern) + QStringLiteral(" ]"));
         },
@@ -181,7 +181,7 @@ void ReportFrame::paper()
         layoutStep(
             [&] {
                 printer->set(QStringLiteral("Orientation"),
-                             spec.fixedOrientation ? qint64(spec.fixedOrientation) : report.PaperOrientation);
+                             row.fixedOrientation ? qint64(row.fixedOrientation) : report.PaperOrientation);
             },
             "orientation");
     }
@@ -195,14 +195,14 @@ void ReportFrame::paper()
         },
         "layout width");
     const int w = layoutWidth();
-    if (spec.hasLine01) {
+    if (row.hasLine01) {
         layoutStep(
             [&] {
                 setProperty(QStringLiteral("Line01"), QStringLiteral("X1"), 500);
                 setProperty(QStringLiteral("Line01"), QStringLiteral("X2"), w - 1000);
             },
             "Line01");
-        for (const QString &line : spec.fullWidthLines)
+        for (const QString &line : row.fullWidthLines)
             layoutStep(
                 [&] {
                     setProperty(line, QStringLiteral("X1"), 500);
@@ -210,15 +210,15 @@ void ReportFrame::paper()
                 },
                 "full-width line");
     }
-    for (const QString &name : spec.stretched)
+    for (const QString &name : row.stretched)
         layoutStep(
             [&] {
                 setProperty(name, QStringLiteral("Width"),
                             w - 1000 - property(name, QStringLiteral("Left")).toInt());
             },
             "stretched control");
-    if (spec.fit)
-        layoutStep([this] { spec.fit(*this); }, "report geometry");
+    if (row.fit)
+        layoutStep([this] { row.fit(*this); }, "report geometry");
     // Page group, right-aligned on W - 1000: "Pagina" n "de" m.
     layoutStep(
         [&] {
@@ -235,15 +235,15 @@ void ReportFrame::paper()
 void ReportFrame::flags()
 {
     const ReportSettings &s = Settings();
-    if (spec.setsEntityVisibility)
+    if (row.setsEntityVisibility)
         tolerant([&] { setProperty(QStringLiteral("FEntidad"), QStringLiteral("Visible"), s.mCabeceraImprimeEntidad); },
                  "entity visibility");
     if (s.mPieImprimeNombre)
         tolerant(
             [&] {
-                const QString name = QStringLiteral("R") + spec.code;
+                const QString name = QStringLiteral("R") + row.code;
                 QString tag;
-                switch (spec.tag) {
+                switch (row.tag) {
                 case FooterTag::State:
                     tag = QLatin1Char('[') + name + QStringLiteral("] - Estado [ ") +
                           ValueOrEmpty(header(QStringLiteral("Estado"))).toText() + QStringLiteral(" ] ");
@@ -251,12 +251,12 @@ void ReportFrame::flags()
                 case FooterTag::Dash: tag = QLatin1Char('[') + name + QStringLiteral("] - "); break;
                 case FooterTag::Short: tag = QLatin1Char('[') + name + QStringLiteral("] "); break;
                 }
-                setProperty(spec.footerLabel, QStringLiteral("Caption"),
-                            tag + property(spec.footerLabel, QStringLiteral("Caption")).toText());
+                setProperty(row.footerLabel, QStringLiteral("Caption"),
+                            tag + property(row.footerLabel, QStringLiteral("Caption")).toText());
             },
             "footer tag");
-    tolerant([&] { setProperty(spec.footerLabel, QStringLiteral("Visible"), s.mPieImprimeUsuario); }, "footer visibility");
-    if (spec.setsPageGroup)
+    tolerant([&] { setProperty(row.footerLabel, QStringLiteral("Visible"), s.mPieImprimeUsuario); }, "footer visibility");
+    if (row.setsPageGroup)
         for (const char *name : {"FPaginas", "lblDe", "FPagina", "lblHoja"})
             tolerant([&] { setProperty(QString::fromLatin1(name), QStringLiteral("Visible"), s.mPieImprimePagina); },
                      "page group visibility");
@@ -276,10 +276,10 @@ void ReportFrame::output()
     }
     if (format < 0 || format > 6)
         return; // a format that produces nothing
-    if (spec.output && spec.output(*this))
+    if (row.output && row.output(*this))
         return;
     static const char *const extensions[] = {".txt", "", ".pdf", ".rtf", ".xlsx", ".rtf", ".htm"};
-    const bool callersFile = spec.keepCallerFile && format >= 2 && !report.FileSource.isEmpty();
+    const bool callersFile = row.keepCallerFile && format >= 2 && !report.FileSource.isEmpty();
     if (!callersFile) {
         const QString folder = BrowseForFolder(nullptr, QString::fromLatin1(kFolderTitle));
         // A cancelled folder choice writes nothing and tells nothing.
@@ -297,8 +297,8 @@ void ReportFrame::releaseLayout() { report.mReport.reset(); }
 bool ReportFrame::failurePath(const QString &error)
 {
     lastError = error;
-    qCInfo(lcQvInformes) << "report" << spec.code << "ended without output:" << error;
-    const QString text = spec.failureText ? spec.failureText(*this) : QString::fromUtf8(kNoDataMessage);
+    qCInfo(lcQvInformes) << "report" << row.code << "ended without output:" << error;
+    const QString text = row.failureText ? row.failureText(*this) : QString::fromUtf8(kNoDataMessage);
     try {
         ShowMessage(text, 64, moduleTitle());
     } catch (const std::exception &e) {
@@ -468,7 +468,7 @@ QString ReportFrame::quoted(const QString &text)
 
 void ReportFrame::skipped(const char *what, const std::exception &e) const
 {
-    qCDebug(lcQvInformes) << spec.code << "passed over" << what << ":" << e.what();
+    qCDebug(lcQvInformes) << row.code << "passed over" << what << ":" << e.what();
 }
 
 } // namespace QvInformes

@@ -1,12 +1,12 @@
 // ReportFrame: the steps every report member shares (filter, first query,
 // layout and logo, header, footer, paper and fitting, flags and tag, output,
-// failure path), driven by the member's ReportSpec. `run()` is the usual
+// failure path), driven by the member's ReportRow. `run()` is the usual
 // order; a family whose reports depart from it (split reports, several
 // passes) calls the steps itself.
 #pragma once
 #include "automation/Variant.h"
 #include "data/Recordset.h"
-#include "runtime/ReportSpec.h"
+#include "runtime/ReportRow.h"
 
 #include <QDate>
 #include <functional>
@@ -32,7 +32,7 @@ public:
 class ReportFrame
 {
 public:
-    ReportFrame(CReportCategory &report, const ReportSpec &spec);
+    ReportFrame(CReportCategory &report, const ReportRow &row);
 
     // Steps 1 to 12: True once the report reached its output, False after
     // the failure path (message shown, pointer normal). Never throws.
@@ -56,7 +56,8 @@ public:
 
     // Services for the report's own steps.
     CReportCategory &report;
-    const ReportSpec &spec;
+    const ReportRow &row;
+    const ReportRow &spec = row; // earlier name of `row`, kept until the families move over
     QString layoutName() const;
     QStringList conditions;  // ReportFilter split at " And "
     QString auditPredicate;  // the first condition
@@ -124,7 +125,7 @@ private:
     template<class Step>
     void layoutStep(Step &&step, const char *what)
     {
-        if (spec.tolerantLayoutSteps)
+        if (row.tolerantLayoutSteps)
             tolerant(step, what);
         else
             step();

@@ -180,16 +180,16 @@ TEST_F(EngineOutputTest, FrameFillsARealLayout)
         {{QStringLiteral("Nombre"), QStringLiteral("Observación uno")}}};
     Settings().mPieImprimeNombre = Settings().mPieImprimeUsuario = Settings().mPieImprimePagina = true;
     Settings().mCabeceraImprimeEntidad = true;
-    ReportSpec spec;
-    spec.code = QStringLiteral("C04R98");
-    spec.title = QStringLiteral("Informe Analítico Nro.: ");
-    spec.dateClause = DateClause::Tolerant;
-    spec.body = [](ReportFrame &f) { f.bindDetail(QStringLiteral("Detalle")); };
+    ReportRow row;
+    row.code = QStringLiteral("C04R98");
+    row.title = QStringLiteral("Informe Analítico Nro.: ");
+    row.dateClause = DateClause::Tolerant;
+    row.body = [](ReportFrame &f) { f.bindDetail(QStringLiteral("Detalle")); };
     ui->folder = out.path();
     report->mReport.reset();
     report->ReportFilter = QStringLiteral("AuditoriaId = '7'");
     report->ExportFormat = 2;
-    EXPECT_TRUE(ReportFrame(*report, spec).run());
+    EXPECT_TRUE(ReportFrame(*report, row).run());
     SetLayoutFactory(nullptr);
     ASSERT_EQ(report->FileSource, QDir(out.path()).filePath(QStringLiteral("RC04R98.pdf")));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

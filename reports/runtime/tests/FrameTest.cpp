@@ -65,14 +65,14 @@ protected:
         fake::Database::instance().answers[kHeader + QStringLiteral("AuditoriaId = '7'")] = {headerRow()};
         fake::Database::instance().answers[kDetail] = {{{QStringLiteral("ObservacionId"), 1}}};
 
-        spec.code = QStringLiteral("C04R99");
-        spec.title = QStringLiteral("Informe Analítico Nro.: ");
-        spec.fullWidthLines = {QStringLiteral("Line02")};
-        spec.body = [](ReportFrame &f) {
+        row.code = QStringLiteral("C04R99");
+        row.title = QStringLiteral("Informe Analítico Nro.: ");
+        row.fullWidthLines = {QStringLiteral("Line02")};
+        row.body = [](ReportFrame &f) {
             f.bindDetail(f.auditDetailQuery(QStringLiteral("Select * From AuditoriasObservaciones"),
                                             QStringLiteral("ObservacionId")));
         };
-        spec.fit = [](ReportFrame &f) {
+        row.fit = [](ReportFrame &f) {
             f.cutColumns({{QStringLiteral("lblCol1"), {QStringLiteral("FCol1")}, 25},
                           {QStringLiteral("lblCol2"), {QStringLiteral("FCol2")}, 75}});
         };
@@ -86,7 +86,7 @@ protected:
         SetPictureLoader(nullptr);
         qv::ui::UiServices::install(nullptr);
     }
-    bool run() { return ReportFrame(*report, spec).run(); }
+    bool run() { return ReportFrame(*report, row).run(); }
     QStringList messages() const
     {
         QStringList m;
@@ -105,7 +105,7 @@ protected:
 
     QTemporaryDir out;
     qv::ui::UnattendedUi *ui = nullptr;
-    ReportSpec spec;
+    ReportRow row;
     std::shared_ptr<CReportC04> report;
     std::shared_ptr<fakeengine::Layout> layout;
     QStringList layoutsAsked;
@@ -173,9 +173,9 @@ TEST_F(FrameTest, FilterConditions)
         SCOPED_TRACE(c.filter);
         fake::Database::instance().calls.clear();
         ui->clear();
-        spec.dateClause = c.date;
+        row.dateClause = c.date;
         report->ReportFilter = QString::fromLatin1(c.filter);
-        ReportFrame frame(*report, spec);
+        ReportFrame frame(*report, row);
         EXPECT_EQ(frame.run(), c.result);
         EXPECT_EQ(queries().size(), c.queries);
         EXPECT_EQ(frame.reportDate, QString::fromLatin1(c.reportDate));
@@ -202,10 +202,10 @@ TEST_F(FrameTest, FailureAfterTheLayoutKeepsItAndShowsTheNoDataMessage)
     EXPECT_TRUE(report->mReport);
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kNoDataMessage)});
     // A member with its own failure text gets the error described.
-    spec.failureText = [](const ReportFrame &f) {
+    row.failureText = [](const ReportFrame &f) {
         return QString::fromUtf8(kNoDataMessage) + QStringLiteral(" : [") + f.lastError + QLatin1Char(']');
     };
-    spec.body = [](ReportFrame &f) { f.header(QStringLiteral("NoSuchColumn")); };
+    row.body = [](ReportFrame &f) { f.header(QStringLiteral("NoSuchColumn")); };
     ui->clear();
     EXPECT_FALSE(run());
     EXPECT_TRUE(messages().value(0).contains(QStringLiteral("NoSuchColumn"))) << qPrintable(messages().value(0));
@@ -238,7 +238,7 @@ TEST_F(FrameTest, FolderIsAskedAtEveryExportUnlessTheMemberKeepsTheCallersFile)
     EXPECT_TRUE(run());
     EXPECT_EQ(report->FileSource, QDir(out.path()).filePath(QStringLiteral("RC04R99.pdf")));
     ui->clear();
-    spec.keepCallerFile = true;
+    row.keepCallerFile = true;
     report->FileSource = out.filePath(QStringLiteral("host.pdf"));
     EXPECT_TRUE(run());
     EXPECT_EQ(report->FileSource, out.filePath(QStringLiteral("host.pdf")));
@@ -285,9 +285,9 @@ TEST_F(FrameTest, SettingsDecideWhatIsShownAndTheTag)
     EXPECT_EQ(layout->props.value("Width"), qv::Variant(15840)); // letter, landscape
 
     Settings().mLogoAlineacion = QStringLiteral("C");
-    spec.tag = FooterTag::Dash;
-    spec.fixedOrientation = 1;
-    spec.setsPageGroup = false;
+    row.tag = FooterTag::Dash;
+    row.fixedOrientation = 1;
+    row.setsPageGroup = false;
     EXPECT_TRUE(run());
     EXPECT_EQ(layout->prop("ILogo", "PictureAlignment"), qv::Variant(2));
     EXPECT_TRUE(layout->prop("LPie2", "Caption").toString().startsWith(QStringLiteral("[RC04R99] - [ Emitido por : ")));
@@ -301,9 +301,9 @@ TEST_F(FrameTest, TolerantLayoutStepsPassOverMissingControls)
         layout = std::make_shared<fakeengine::Layout>(name, QStringList{"ILogo", "lblTitulo", "FEntidad", "FAuditoria", "DQVT"});
         return layout;
     });
-    spec.fit = nullptr;
+    row.fit = nullptr;
     EXPECT_FALSE(run()); // a guarded step needs Line01
-    spec.tolerantLayoutSteps = true;
+    row.tolerantLayoutSteps = true;
     ui->clear();
     EXPECT_TRUE(run());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación Finalizó con Éxito")});
@@ -325,7 +325,7 @@ namespace {
 TEST_F(FrameTest, SplitReportRunsItsOwnPassesWithTheSharedSteps)
 {
     // A member that prints the report once per pass, each in its own file.
-    ReportFrame frame(*report, spec);
+    ReportFrame frame(*report, row);
     QStringList files;
     const bool ok = frame.guarded([&] {
         frame.takeFilter();
@@ -355,7 +355,7 @@ TEST_F(FrameTest, SplitReportRunsItsOwnPassesWithTheSharedSteps)
 
 TEST_F(FrameTest, ReportDateToleratedOrGuarded)
 {
-    ReportFrame frame(*report, spec);
+    ReportFrame frame(*report, row);
     frame.createLayout();
     const QString today = ReportFrame::formatDate(QDate::currentDate());
     // Report date text -> shown when tolerated (null: left as it was) / guarded passes.

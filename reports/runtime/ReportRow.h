@@ -1,4 +1,4 @@
-// ReportSpec: one row of the report method frame, the settings by which a
+// ReportRow: one row of the report method frame, the settings by which a
 // report member departs from the shared steps, and the hooks where it adds
 // its own steps (queries, texts, columns). Report families declare one per
 // member and hand it to ReportFrame.
@@ -35,7 +35,7 @@ inline constexpr const char *kAuditHeaderQuery =
     "C.EntidadId And A.SucursalId = C.SucursalId Inner Join TipoAuditorias D On A.TipoAuditoriaId = "
     "D.TipoAuditoriaId Left Join TipoEstadosAuditorias E On A.EstadoId = E.EstadoId Where ";
 
-struct ReportSpec
+struct ReportRow
 {
     QString code;       // "C04R11"
     QString layoutName; // empty: "R" + code
@@ -75,5 +75,9 @@ struct ReportSpec
     // Text of the failure message; empty function: the no-data text.
     std::function<QString(const ReportFrame &)> failureText;
 };
+
+// Earlier name, kept only until the report families written against it move
+// over to ReportRow.
+using ReportSpec = ReportRow;
 
 } // namespace QvInformes
