@@ -30,7 +30,7 @@ qv::data::RecordsetPtr observations(ReportFrame &f, const QString &id)
 
 void analyticBody(ReportFrame &f)
 {
-    const bool layoutB = f.spec.code == QLatin1String("C04R12");
+    const bool layoutB = f.row.code == QLatin1String("C04R12");
     const QString id = auditoriaId(f);
 
     // Delivery block: each statement passes over its own failure.
@@ -83,32 +83,32 @@ void analyticBody(ReportFrame &f)
         bindColumns(f, {{"FComentarioAuditado", "ComentarioAuditado"}});
 }
 
-ReportSpec analyticSpec(const QString &code)
+ReportRow analyticRow(const QString &code)
 {
-    ReportSpec spec;
-    spec.code = code;
-    spec.dateClause = code == QLatin1String("C04R11") ? DateClause::Tolerant : DateClause::Guarded;
-    spec.title = texts::TituloAnalitico;
-    spec.stretched = {};
-    spec.body = analyticBody;
-    spec.fit = [](ReportFrame &f) {
+    ReportRow row;
+    row.code = code;
+    row.dateClause = code == QLatin1String("C04R11") ? DateClause::Tolerant : DateClause::Guarded;
+    row.title = texts::TituloAnalitico;
+    row.stretched = {};
+    row.body = analyticBody;
+    row.fit = [](ReportFrame &f) {
         const double W = f.layoutWidth();
-        const bool layoutB = f.spec.code == QLatin1String("C04R12");
+        const bool layoutB = f.row.code == QLatin1String("C04R12");
         fitLayout(layoutOf(f), [&](Boxes &b) { stretchAnalytic(b, W, layoutB); });
     };
-    return spec;
+    return row;
 }
 
 bool PrintReport_C04R11(CReportCategory &report)
 {
-    static const ReportSpec spec = analyticSpec(QStringLiteral("C04R11"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = analyticRow(QStringLiteral("C04R11"));
+    return ReportFrame(report, row).run();
 }
 
 bool PrintReport_C04R12(CReportCategory &report)
 {
-    static const ReportSpec spec = analyticSpec(QStringLiteral("C04R12"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = analyticRow(QStringLiteral("C04R12"));
+    return ReportFrame(report, row).run();
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 namespace QvInformes::audit {
 namespace {
 
-bool isC04R16(const ReportFrame &f) { return f.spec.code == QLatin1String("C04R16"); }
+bool isC04R16(const ReportFrame &f) { return f.row.code == QLatin1String("C04R16"); }
 
 void detailedBody(ReportFrame &f)
 {
@@ -33,7 +33,7 @@ void detailedBody(ReportFrame &f)
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
     signatures(f, id);
 
-    bindDetail(f, queries::detailedDetail(f.spec.code, id));
+    bindDetail(f, queries::detailedDetail(f.row.code, id));
     if (r16) {
         bindColumns(f, {{"GRPCicloIdH", "Auditoria"},
                         {"FAuditoria", "Auditoria"},
@@ -67,47 +67,47 @@ bool workbookOutput(ReportFrame &f)
     const bool written =
         f.report.mRecordset2 && writeRecordsetWorkbook(*f.report.mRecordset2, columns, f.report.FileSource, &error);
     if (!written)
-        qCInfo(lcQvInformes) << "workbook of" << f.spec.code << "not written:" << error;
+        qCInfo(lcQvInformes) << "workbook of" << f.row.code << "not written:" << error;
     // Told as the module tells every export's outcome.
     ShowMessage(QString::fromUtf8(written ? kExportDoneMessage : kExportFailedMessage), 64,
                 QString::fromUtf8(kModuleTitle));
     return true;
 }
 
-ReportSpec detailedSpec(const QString &code)
+ReportRow detailedRow(const QString &code)
 {
-    ReportSpec spec;
-    spec.code = code;
-    spec.dateClause = DateClause::Guarded;
-    spec.auditField = false;
-    spec.stretched = {};
-    spec.body = detailedBody;
-    spec.fit = [](ReportFrame &f) {
+    ReportRow row;
+    row.code = code;
+    row.dateClause = DateClause::Guarded;
+    row.auditField = false;
+    row.stretched = {};
+    row.body = detailedBody;
+    row.fit = [](ReportFrame &f) {
         const double W = f.layoutWidth();
-        fitLayout(layoutOf(f), [&](Boxes &b) { stretchDetailed(b, W, f.spec.code); });
+        fitLayout(layoutOf(f), [&](Boxes &b) { stretchDetailed(b, W, f.row.code); });
     };
-    spec.output = workbookOutput;
+    row.output = workbookOutput;
     if (code == QLatin1String("C04R16")) {
         // The error's description goes between the brackets; a report that
         // merely found no rows leaves them empty.
-        spec.failureText = [](const ReportFrame &f) {
+        row.failureText = [](const ReportFrame &f) {
             const bool noRows = f.lastError.startsWith(QStringLiteral("no rows for "));
             return texts::noDataWithError(noRows ? QString() : f.lastError);
         };
     }
-    return spec;
+    return row;
 }
 
 bool PrintReport_C04R14(CReportCategory &report)
 {
-    static const ReportSpec spec = detailedSpec(QStringLiteral("C04R14"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = detailedRow(QStringLiteral("C04R14"));
+    return ReportFrame(report, row).run();
 }
 
 bool PrintReport_C04R16(CReportCategory &report)
 {
-    static const ReportSpec spec = detailedSpec(QStringLiteral("C04R16"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = detailedRow(QStringLiteral("C04R16"));
+    return ReportFrame(report, row).run();
 }
 
 } // namespace

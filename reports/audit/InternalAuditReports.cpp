@@ -73,38 +73,38 @@ void considerationsBody(ReportFrame &f)
     scopeDetail(f, id);
 }
 
-ReportSpec internalAuditSpec(const QString &code)
+ReportRow internalAuditRow(const QString &code)
 {
     const bool considerations = code == QLatin1String("C04R15");
-    ReportSpec spec;
-    spec.code = code;
-    spec.dateClause = DateClause::Guarded;
-    spec.auditField = false;
-    spec.stretched = {};
+    ReportRow row;
+    row.code = code;
+    row.dateClause = DateClause::Guarded;
+    row.auditField = false;
+    row.stretched = {};
     if (considerations) {
-        spec.headerQuery = queries::headerC04R15();
-        spec.tag = FooterTag::Short;
-        spec.body = considerationsBody;
+        row.headerQuery = queries::headerC04R15();
+        row.tag = FooterTag::Short;
+        row.body = considerationsBody;
     } else {
-        spec.body = internalAuditBody;
+        row.body = internalAuditBody;
     }
-    spec.fit = [considerations](ReportFrame &f) {
+    row.fit = [considerations](ReportFrame &f) {
         const double W = f.layoutWidth();
         fitLayout(layoutOf(f), [&](Boxes &b) { stretchInternalAudit(b, W, considerations); });
     };
-    return spec;
+    return row;
 }
 
 bool PrintReport_C04R13(CReportCategory &report)
 {
-    static const ReportSpec spec = internalAuditSpec(QStringLiteral("C04R13"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = internalAuditRow(QStringLiteral("C04R13"));
+    return ReportFrame(report, row).run();
 }
 
 bool PrintReport_C04R15(CReportCategory &report)
 {
-    static const ReportSpec spec = internalAuditSpec(QStringLiteral("C04R15"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = internalAuditRow(QStringLiteral("C04R15"));
+    return ReportFrame(report, row).run();
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 void workOrderBody(ReportFrame &f)
 {
-    const QString code = f.spec.code;
+    const QString code = f.row.code;
     f.setReportDate(QStringLiteral("FFecha"), false);
 
     setText(f, QStringLiteral("FSucursal"), codeAndName(f.header(QStringLiteral("SucursalId")), f.header(QStringLiteral("Sucursal"))));
@@ -49,38 +49,38 @@ void workOrderBody(ReportFrame &f)
     }
 }
 
-ReportSpec workOrderSpec(const QString &code)
+ReportRow workOrderRow(const QString &code)
 {
-    ReportSpec spec;
-    spec.code = code;
-    spec.dateClause = DateClause::Tolerant;
+    ReportRow row;
+    row.code = code;
+    row.dateClause = DateClause::Tolerant;
     if (code == QLatin1String("C04R01"))
-        spec.headerQuery = queries::headerC04R01();
-    spec.title = texts::TituloOrdenTrabajo;
-    spec.body = workOrderBody;
-    spec.fit = [](ReportFrame &f) {
+        row.headerQuery = queries::headerC04R01();
+    row.title = texts::TituloOrdenTrabajo;
+    row.body = workOrderBody;
+    row.fit = [](ReportFrame &f) {
         const double W = f.layoutWidth();
-        fitLayout(layoutOf(f), [&](Boxes &b) { stretchWorkOrder(b, W, f.spec.code); });
+        fitLayout(layoutOf(f), [&](Boxes &b) { stretchWorkOrder(b, W, f.row.code); });
     };
-    return spec;
+    return row;
 }
 
 bool PrintReport_C04R01(CReportCategory &report)
 {
-    static const ReportSpec spec = workOrderSpec(QStringLiteral("C04R01"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = workOrderRow(QStringLiteral("C04R01"));
+    return ReportFrame(report, row).run();
 }
 
 bool PrintReport_C04R02(CReportCategory &report)
 {
-    static const ReportSpec spec = workOrderSpec(QStringLiteral("C04R02"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = workOrderRow(QStringLiteral("C04R02"));
+    return ReportFrame(report, row).run();
 }
 
 bool PrintReport_C04R03(CReportCategory &report)
 {
-    static const ReportSpec spec = workOrderSpec(QStringLiteral("C04R03"));
-    return ReportFrame(report, spec).run();
+    static const ReportRow row = workOrderRow(QStringLiteral("C04R03"));
+    return ReportFrame(report, row).run();
 }
 
 } // namespace
