@@ -384,6 +384,23 @@ TEST(AuditReports, EdgeCasesOnFixtureDatabases)
 
 } // namespace
 
+// With the header and footer flags off the reports print neither the entity,
+// the issuer line with its tag, nor the page numbers.
+TEST(AuditReports, FlagsOffHideEntityFooterAndPages)
+{
+    ReportRun run(fixture("flags-off.sqlite"));
+    for (const char *code : {"C04R01", "C04R11", "C04R13", "C04R14", "C04R15", "C04R16"}) {
+        SCOPED_TRACE(code);
+        const Outcome o = run.run({QLatin1String(code), auditFilter(QStringLiteral("F0001")), 2, 9, 1});
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        const QString text = flat(o.text);
+        EXPECT_FALSE(text.contains(QStringLiteral("Banco Regional del Centro"))) << o.text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Emitido por")));
+        EXPECT_FALSE(text.contains(QStringLiteral("[R") + QLatin1String(code)));
+        EXPECT_FALSE(text.contains(QStringLiteral("Pagina")));
+    }
+}
+
 // The same requests as the suite's menu makes them: `quovant report`.
 TEST(HostCommand, EveryCodeFromTheDemoDatabase)
 {
