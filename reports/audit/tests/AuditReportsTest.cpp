@@ -384,6 +384,27 @@ TEST(AuditReports, EdgeCasesOnFixtureDatabases)
 
 } // namespace
 
+// Format 1 previews when asked to, else prints (to a PDF when unattended
+// and no printer is set up); neither tells anything.
+TEST(AuditReports, PreviewAndPrint)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    Request r{QStringLiteral("C04R11"), auditFilter(QStringLiteral("2009001")), 1, 9, 2, true};
+    Outcome o = run.run(r);
+    EXPECT_TRUE(o.messages.isEmpty());
+    EXPECT_EQ(o.previews, QStringList{QStringLiteral("Reporte Analítico Sin respuesta: 5")});
+    r.preview = false;
+    o = run.run(r);
+    EXPECT_TRUE(o.messages.isEmpty());
+    EXPECT_TRUE(o.previews.isEmpty());
+    EXPECT_TRUE(flat(o.text).contains(QStringLiteral("Informe Analítico Nro.: 001/2009")));
+    // A format outside 0 to 6 produces nothing and tells nothing.
+    r.format = 7;
+    o = run.run(r);
+    EXPECT_TRUE(o.messages.isEmpty());
+    EXPECT_TRUE(o.file.isEmpty());
+}
+
 // With the header and footer flags off the reports print neither the entity,
 // the issuer line with its tag, nor the page numbers.
 TEST(AuditReports, FlagsOffHideEntityFooterAndPages)

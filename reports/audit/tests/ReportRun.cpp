@@ -28,7 +28,7 @@ Outcome ReportRun::run(const Request &r)
     qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
     entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
     entry->set(QStringLiteral("ObjectName"), r.code);
-    entry->set(QStringLiteral("Preview"), false);
+    entry->set(QStringLiteral("Preview"), r.preview);
     entry->set(QStringLiteral("ExportFormat"), r.format);
     entry->set(QStringLiteral("PaperSize"), r.paperSize);
     entry->set(QStringLiteral("PaperOrientation"), r.orientation);
@@ -40,6 +40,8 @@ Outcome ReportRun::run(const Request &r)
     for (const qv::ui::Shown &s : m_ui->shown())
         if (s.kind == QLatin1String("message"))
             o.messages << s.text;
+        else if (s.kind == QLatin1String("preview"))
+            o.previews << QStringLiteral("%1: %2").arg(s.title).arg(s.pages);
     for (const QString &name : QDir(m_out.path()).entryList(QDir::Files))
         if (!before.contains(name))
             o.file = QDir(m_out.path()).filePath(name);

@@ -21,11 +21,13 @@ struct Request
     int format = 2;          // PDF
     int paperSize = 9;       // A4
     int orientation = 1;     // portrait
+    bool preview = false;
 };
 
 struct Outcome
 {
     QStringList messages;    // texts of the message boxes, in order
+    QStringList previews;    // "caption: pages" of every preview shown
     QString written;         // the name the report gave its file ("RC04R11.pdf")
     QString file;            // where that file is kept after the run
     QString text;            // the file read back as text (PDF through pdftotext)
