@@ -140,4 +140,35 @@ TEST(AuditLayouts, TheRuleStaysUnderAGrownRow)
     }
 }
 
+TEST(AuditLayouts, LongTextsPushDownWhatFollows)
+{
+    const QString longText = QStringLiteral("Un objetivo de control extenso que ocupa varias líneas del informe. ").repeated(8);
+    for (const char *name : {"RC04R13", "RC04R15"}) {
+        SCOPED_TRACE(name);
+        LayoutPtr layout = Layout::create(QLatin1String(name));
+        layout->control(QStringLiteral("FObjetivoAuditoria"))->setProperty(QStringLiteral("TextRTF"), longText);
+        const bool r15 = QLatin1String(name) == QLatin1String("RC04R15");
+        if (r15) {
+            for (const char *text : {"FCosideracionAuditoria", "FObservacionAuditoria", "FComentarioAuditoria"})
+                layout->control(QLatin1String(text))->setProperty(QStringLiteral("TextRTF"), longText);
+        }
+        layout->run();
+        QHash<QString, QRect> at;
+        for (const auto &page : layout->pages()->pages)
+            for (const auto &item : page.items)
+                if (!at.contains(item.control))
+                    at.insert(item.control, item.rect);
+        EXPECT_GT(at.value(QStringLiteral("FObjetivoAuditoria")).height(), 284 * 3);
+        EXPECT_GE(at.value(QStringLiteral("lblAlcances")).top(), at.value(QStringLiteral("FObjetivoAuditoria")).bottom());
+        if (r15) {
+            EXPECT_GE(at.value(QStringLiteral("lblCosideracionAuditoria1")).top(),
+                      at.value(QStringLiteral("FCosideracionAuditoria")).bottom());
+            EXPECT_GE(at.value(QStringLiteral("lblObservacionAuditoria")).top(),
+                      at.value(QStringLiteral("FObservacionAuditoria")).bottom());
+            EXPECT_GE(at.value(QStringLiteral("lblAuditoresSupervisorNombre")).top(),
+                      at.value(QStringLiteral("FComentarioAuditoria")).bottom());
+        }
+    }
+}
+
 } // namespace
