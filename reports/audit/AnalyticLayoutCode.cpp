@@ -1,7 +1,9 @@
 // Code-behind of the analytic layouts RC04R11 and RC04R12: every detail row
 // shows its running number within the task in place of the observation id,
-// and its rule stays under it however far its texts run.
+// stored rich text as its words, and its rule stays under it however far its
+// texts run.
 #include "audit/ObservationNumbering.h"
+#include "audit/PlainCells.h"
 #include "audit/RowRule.h"
 
 #include "report/Layout.h"
@@ -21,6 +23,8 @@ void numberObservations(qv::report::Layout &layout)
     layout.onFormat(QStringLiteral("GRPTareaIdH"), [numbering](qv::report::Layout &) { numbering->taskHeader(); });
     layout.onFormat(QStringLiteral("Detail"), [numbering, rule](qv::report::Layout &l) {
         l.control(QStringLiteral("FObservacionNumero"))->setText(numbering->detail());
+        showRichTextAsPlain(l, {QStringLiteral("FObservacionDescripcion"), QStringLiteral("FConsecuencia"),
+                                QStringLiteral("FRecomendacion"), QStringLiteral("FComentarioAuditado")});
         rule->place(l);
     });
 }

@@ -1,6 +1,8 @@
 // Code-behind of the detailed layouts RC04R14 and RC04R16: the description
-// of an observation prints on the first of its rows only, and the rule under
-// each row stays under it however far its texts run.
+// of an observation prints on the first of its rows only, stored rich text
+// prints as its words, and the rule under each row stays under it however
+// far its texts run.
+#include "audit/PlainCells.h"
 #include "audit/RepeatedDescription.h"
 #include "audit/RowRule.h"
 
@@ -34,6 +36,8 @@ void printDescriptionOnce(qv::report::Layout &layout)
     layout.onFormat(QStringLiteral("Detail"), [mObservacionAnterior, rule](qv::report::Layout &l) {
         qv::report::ControlPtr field = l.control(QStringLiteral("FObservacion"));
         field->setText(mObservacionAnterior->filter(observationKey(l), field->text()));
+        showRichTextAsPlain(l, {QStringLiteral("FObservacion"), QStringLiteral("FConsecuencia"),
+                                QStringLiteral("FRecomendacion"), QStringLiteral("FComentarioAuditado")});
         rule->place(l);
     });
 }

@@ -66,6 +66,8 @@ TEST_P(DemoReports, PdfShowsTheAudit)
     const QString text = flat(o.text);
     for (const QString &phrase : c.expected)
         EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+    // Texts stored as RTF documents print as their words.
+    EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
     // The tag, the issuer and the page numbers stand on every page.
     const QStringList pages = pagesOf(o.text);
     ASSERT_FALSE(pages.isEmpty());
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         PdfCase{"C04R14", 1,
                 {QStringLiteral("Informe detallado"), QStringLiteral("Ref. 001/2009 Fecha 08/09/2010"),
                  QStringLiteral("Tema : Auditoría Integral Sucursal Río Cuarto"), QStringLiteral("A-1"),
-                 QStringLiteral("Respuesta"), QStringLiteral("[RC04R14] ") + Estado}},
+                 QStringLiteral("Respuesta"), QStringLiteral("Se asignó la"), QStringLiteral("[RC04R14] ") + Estado}},
         PdfCase{"C04R15", 1,
                 {QStringLiteral("Tema Auditoría Integral Sucursal Río Cuarto"),
                  QStringLiteral("Responsables Jorge Peña // Silvia Muñoz // Andrés Castaño"), QStringLiteral("Comentarios"),
