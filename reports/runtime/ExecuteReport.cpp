@@ -3,8 +3,6 @@
 // (created by class name) or, for format 1, are saved as a page document.
 #include "runtime/CReportCategory.h"
 
-#include "runtime/CEnums.h"
-
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
 #include "runtime/CEnums.h"
