@@ -1,0 +1,77 @@
+// Output of a finished layout to the file FileSource names, by export format:
+// the layout is run, then its pages go to the export filter of the format
+// (created by class name) or, for format 1, are saved as a page document.
+#include "runtime/CReportCategory.h"
+
+#include "automation/AutomationError.h"
+#include "automation/ClassRegistry.h"
+#include "runtime/CEnums.h"
+#include "runtime/MFunctions.h"
+#include "runtime/QvInformesLog.h"
+#include "runtime/SaveAsWordDocument.h"
+#include "system/SystemInfo.h"
+
+namespace QvInformes {
+namespace {
+
+struct FormatRow
+{
+    const char *exporterClass; // null: the page document
+    const char *tempExtension;
+};
+
+// Export format 0 to 6.
+const FormatRow kFormats[] = {
+    {"QvReport.TextExport", "TXT"},
+    {nullptr, "RDF"},
+    {"QvReport.PdfExport", "PDF"},
+    {"QvReport.RtfExport", "RTF"},
+    {"QvReport.XlsxExport", "XLSX"},
+    {"QvReport.RtfExport", "RTF"},
+    {"QvReport.HtmlExport", "HTM"},
+};
+
+} // namespace
+
+bool CReportCategory::ExecuteReport()
+{
+    if (!mReport)
+        return false;
+    try {
+        mReport->call(QStringLiteral("Run"), {false});
+        if (ExportFormat < 0 || ExportFormat > 6)
+            return true; // a format that writes nothing
+        const FormatRow &row = kFormats[ExportFormat];
+        if (FileSource.isEmpty()) {
+            FileSource = TempFileName(qv::sys::tempFolder(), QString::fromLatin1(row.tempExtension));
+            if (FileSource.isEmpty())
+                throw qv::AutomationError(75, {}, QStringLiteral("no temporary file could be made in %1")
+                                                      .arg(qv::sys::tempFolder()));
+        }
+        const QString file = qv::sys::nativePath(FileSource);
+        const qv::Variant pages = mReport->get(QStringLiteral("Pages"));
+        if (!row.exporterClass) {
+            pages.toObject()->call(QStringLiteral("Save"), {file});
+            return true;
+        }
+        const qv::ObjectPtr exporter = qv::ClassRegistry::createObject(QString::fromLatin1(row.exporterClass));
+        exporter->set(QStringLiteral("FileName"), file);
+        if (ExportFormat == XLS)
+            exporter->set(QStringLiteral("Version"), 7);
+        exporter->call(QStringLiteral("Export"), {pages});
+        if (ExportFormat == DOC) {
+            // The RTF stays when the conversion fails, and the failure is told.
+            QString error;
+            if (!SaveAsWordDocument(file, &error)) {
+                qCWarning(lcQvInformes) << "conversion to .doc failed:" << error;
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcQvInformes) << "export of" << className() << "to" << FileSource << "failed:" << e.what();
+    }
+    return false;
+}
+
+} // namespace QvInformes

@@ -1,0 +1,82 @@
+// The preview window over the report engine's page view.
+#include "runtime/FPrintReport.h"
+
+#include "automation/AutomationError.h"
+#include "runtime/QvInformesLog.h"
+#include "system/SystemInfo.h"
+#include "ui/UiServices.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+
+#ifdef QV_HAVE_REPORT_WIDGETS
+#include "report/PageDocument.h"
+#include "report/widgets/PageView.h"
+#endif
+
+namespace QvInformes {
+
+FPrintReport::FPrintReport(ModuleBuild build, QWidget *parent) : QDialog(parent), m_build(build)
+{
+    setObjectName(QStringLiteral("FPrintReport"));
+    setSizeGripEnabled(true);
+    // 4680 x 3195 twips at design time.
+    resize(312, 213);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(build == ModuleBuild::Seguimiento ? QStringLiteral("RqvtNET") : QStringLiteral("arvPrevisiones"));
+    scroll->setGeometry(3, 3, 307, 208);
+    scroll->setAlignment(Qt::AlignHCenter);
+    scroll->setBackgroundRole(QPalette::Dark);
+    m_viewer = scroll;
+}
+
+FPrintReport::~FPrintReport() = default;
+
+void FPrintReport::loadDocument(const QString &fileName)
+{
+#ifdef QV_HAVE_REPORT_WIDGETS
+    auto pages = qv::report::PageDocument::fromFile(qv::sys::nativePath(fileName));
+    auto *view = new qv::report::PageView(pages);
+    static_cast<QScrollArea *>(m_viewer)->setWidget(view);
+    m_pageCount = pages->count();
+#else
+    throw qv::AutomationError::standard(qv::AutomationError::CannotCreateObject,
+                                        QStringLiteral("no report viewer in this build for %1").arg(fileName));
+#endif
+}
+
+void FPrintReport::ReportPrint(const QString &ReportName, const QString &FileSource)
+{
+    // Each step of the follow-up build goes on after a failure of its own.
+    const auto step = [this](const char *what, const std::function<void()> &f) {
+        if (m_build == ModuleBuild::Informes) {
+            f();
+            return;
+        }
+        try {
+            f();
+        } catch (const std::exception &e) {
+            qCInfo(lcQvInformes) << "preview passed over" << what << ":" << e.what();
+        }
+    };
+    step("caption", [&] { setWindowTitle(ReportName); });
+    step("document", [&] { loadDocument(FileSource); });
+    step("size", [&] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (screen)
+            resize(int(screen->size().width() * 0.6), int(screen->size().height() * 0.4));
+    });
+    step("show", [&] { qv::ui::UiServices::instance().showPreview(this, ReportName, m_pageCount, true); });
+}
+
+void FPrintReport::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The viewer fills the window.
+    if (m_viewer)
+        m_viewer->setGeometry(0, 0, event->size().width(), event->size().height());
+}
+
+} // namespace QvInformes

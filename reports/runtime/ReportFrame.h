@@ -1,0 +1,135 @@
+// ReportFrame: the steps every report member shares (filter, first query,
+// layout and logo, header, footer, paper and fitting, flags and tag, output,
+// failure path), driven by the member's ReportRow. `run()` is the usual
+// order; a family whose reports depart from it (split reports, several
+// passes) calls the steps itself.
+#pragma once
+#include "automation/Variant.h"
+#include "data/Recordset.h"
+#include "runtime/ReportRow.h"
+
+#include <QDate>
+#include <functional>
+#include <stdexcept>
+
+namespace QvInformes {
+
+class CReportCategory;
+
+// Texts of the frame.
+inline constexpr const char *kNoDataMessage = "No Hay Información para el Reporte Seleccionado";
+inline constexpr const char *kExportDoneMessage = "La Exportación Finalizó con Éxito";
+inline constexpr const char *kExportFailedMessage = "La Exportación No se Pudo Realizar";
+inline constexpr const char *kFolderTitle = "Open Folder";
+
+// Thrown by a step when a query the report needs gives nothing.
+class NoData : public std::runtime_error
+{
+public:
+    explicit NoData(const QString &what) : std::runtime_error(what.toStdString()) {}
+};
+
+class ReportFrame
+{
+public:
+    ReportFrame(CReportCategory &report, const ReportRow &row);
+
+    // Steps 1 to 12: True once the report reached its output, False after
+    // the failure path (message shown, pointer normal). Never throws.
+    bool run();
+    // Runs steps of the member's own order (several passes, a split report)
+    // under the failure path: True when they ran through, False after it.
+    bool guarded(const std::function<void()> &steps);
+
+    // The steps. Guarded ones throw; the frame's failure path catches.
+    void takeFilter();
+    void firstQuery();
+    void createLayout();
+    void logo();            // failures skipped
+    void headerControls();
+    void footerText();
+    void paper();           // printer, margins, width, Line01, stretched controls, page group
+    void flags();           // visibility and tag; failures skipped
+    void output();          // by ExportFormat
+    void releaseLayout();
+    bool failurePath(const QString &error);
+
+    // Services for the report's own steps.
+    CReportCategory &report;
+    const ReportRow &row;
+    const ReportRow &spec = row; // earlier name of `row`, kept until the families move over
+    QString layoutName() const;
+    QStringList conditions;  // ReportFilter split at " And "
+    QString auditPredicate;  // the first condition
+    QString reportDate;      // the second condition less its fixed texts, trimmed
+    QString lastError;       // what ended the run in the failure path
+    QString exportName;      // export file name before the extension; a pass may change it
+
+    // GetData of a query under mApplicationName: the rows, or null.
+    qv::data::RecordsetPtr query(const QString &sql) const;
+    // The same, but no rows throws NoData naming the query.
+    qv::data::RecordsetPtr requireRows(const QString &sql) const;
+    // "Select * From ( query ) A Where AuditoriaId = '<id>' Order By ordering"
+    QString auditDetailQuery(const QString &sql, const QString &ordering) const;
+    // Runs the detail query into mRecordset2 and binds it to the data control.
+    void bindDetail(const QString &sql, const QString &dataControl = QStringLiteral("DQVT"));
+    // A column of the header row (mRecordset1's current row).
+    qv::Variant header(const QString &column) const;
+
+    qv::ObjectPtr control(const QString &name) const;
+    void setProperty(const QString &control, const QString &property, const qv::Variant &value);
+    qv::Variant property(const QString &control, const QString &property) const;
+    int layoutWidth() const;
+    // Columns cut from Line01: each label gets p percent of the line, side by
+    // side from Line01.X1; each field takes its label's Left and Width.
+    struct Column
+    {
+        QString label;
+        QStringList fields;
+        double percent;
+    };
+    void cutColumns(const QList<Column> &columns);
+
+    // The report date, or today when it is empty (as text the date
+    // conversion reads back).
+    QString reportDateOrToday() const;
+    // Shows the report date in `control` as "dd/mm/yyyy". Tolerant: an empty
+    // date shows today and one that is no date leaves the control. Guarded:
+    // either ends in the failure path.
+    void setReportDate(const QString &control, bool guardedStep);
+    // The values of `column` over all rows, joined by `separator` (no
+    // trailing separator); "" for no rows.
+    static QString joinColumn(const qv::data::RecordsetPtr &rows, const QString &column, const QString &separator);
+    // Plain text as a rich-text document with header A or B; text that is
+    // rich text already passes unchanged.
+    enum class RtfHeader { A, B };
+    static QString wrapRichText(const QString &text, RtfHeader header);
+    // "dd/mm/yyyy" with the system's date separator.
+    static QString formatDate(const QDate &date);
+    // Text quoted for SQL, every ' doubled.
+    static QString quoted(const QString &text);
+
+    // Runs `step`, passing over a failure (tolerant statements).
+    template<class Step>
+    void tolerant(Step &&step, const char *what = "")
+    {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            skipped(what, e);
+        }
+    }
+
+private:
+    void skipped(const char *what, const std::exception &e) const;
+    template<class Step>
+    void layoutStep(Step &&step, const char *what)
+    {
+        if (row.tolerantLayoutSteps)
+            tolerant(step, what);
+        else
+            step();
+    }
+};
+
+} // namespace QvInformes

@@ -1,0 +1,206 @@
+// The message box: button sets of both builds, result codes under the
+// unattended UI, the fade-in and its beep, dragging, and a screenshot.
+#include "runtime/FQVMsgBox.h"
+#include "runtime/MFunctions.h"
+
+#include "ui/UnattendedUi.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace QvInformes;
+
+namespace {
+
+class MsgBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<qv::ui::UnattendedUi>();
+        ui = owned.get();
+        qv::ui::UiServices::install(std::move(owned));
+    }
+    void TearDown() override { qv::ui::UiServices::install(nullptr); }
+    qv::ui::UnattendedUi *ui = nullptr;
+};
+
+// QVButtons -> visible buttons left to right, in each build.
+struct SetCase
+{
+    int buttons;
+    QStringList informes;
+    QStringList seguimiento;
+};
+
+TEST_F(MsgBoxTest, ButtonSetsOfBothBuilds)
+{
+    const SetCase cases[] = {
+        {0, {"OK"}, {"Cancel", "OK"}},
+        {64, {"OK"}, {"Cancel", "OK"}},
+        {7, {"OK"}, {"Cancel", "OK"}},
+        {1, {"OK", "Cancel"}, {"OK", "Cancel"}},
+        {2, {"Abort", "Retry", "Ignore"}, {"Abort", "Retry", "Ignore"}},
+        {3, {"Yes", "No", "Cancel"}, {"Yes", "No", "Cancel"}},
+        {4, {"Yes", "No"}, {"Yes", "No"}},
+        {36, {"Yes", "No"}, {"Yes", "No"}},
+        {5, {"Retry", "Cancel"}, {"Retry", "Cancel"}},
+        {6, {"Yes", "Print", "No"}, {"Yes", "Print", "No"}},
+    };
+    for (const SetCase &c : cases) {
+        SCOPED_TRACE(c.buttons);
+        for (ModuleBuild build : {ModuleBuild::Informes, ModuleBuild::Seguimiento}) {
+            FQVMsgBox box(build);
+            box.QVButtons = c.buttons;
+            box.Load();
+            EXPECT_EQ(box.visibleButtonRoles(), build == ModuleBuild::Informes ? c.informes : c.seguimiento);
+            EXPECT_FALSE(box.cmdQuit->isHidden());
+            EXPECT_FALSE(box.IType->isHidden()); // one picture for every icon value
+            // Every set ends at 6615 twips.
+            int right = 0;
+            for (QPushButton *b : box.findChildren<QPushButton *>())
+                if (!b->isHidden() && b != box.cmdQuit)
+                    right = std::max(right, b->x());
+            EXPECT_EQ(right, FQVMsgBox::px(6615));
+        }
+    }
+}
+
+// Scripted answer -> code ShowMessage returns.
+TEST_F(MsgBoxTest, ShowMessageReturnsTheCodeOfTheButtonPressed)
+{
+    const std::tuple<int, const char *, int> cases[] = {
+        {36, "Yes", 6}, {36, "No", 3}, {36, "Close", 1}, {64, "OK", 4}, {64, "Close", 1},
+        {1, "Cancel", 1}, {2, "Abort", 0}, {2, "Retry", 5}, {2, "Ignore", 2}, {6, "Print", 7},
+        {64, "", 0},      // closed any other way
+        {64, "Yes", 0},   // an answer the box does not offer
+    };
+    for (const auto &[buttons, answer, code] : cases) {
+        SCOPED_TRACE(answer);
+        ui->queueAnswer(QString::fromLatin1(answer));
+        EXPECT_EQ(ShowMessage(QStringLiteral("¿Continuar?"), buttons, QStringLiteral("Quovant")), code);
+    }
+    EXPECT_EQ(FQVMsgBox::current(), nullptr);
+}
+
+TEST_F(MsgBoxTest, UnattendedRecordsTheMessageAndAnswersWithItsDefault)
+{
+    EXPECT_EQ(ShowMessage(QStringLiteral("La Exportación Finalizó con Éxito"), 64,
+                          QString::fromUtf8(kModuleTitle)), FQVMsgBox::OK);
+    EXPECT_EQ(ShowMessage(QStringLiteral("¿Borrar?"), 36, QStringLiteral("Quovant")), FQVMsgBox::No);
+    ui->answerYes = true;
+    EXPECT_EQ(ShowMessage(QStringLiteral("¿Borrar?"), 4, QStringLiteral("Quovant")), FQVMsgBox::Yes);
+    ASSERT_EQ(ui->shown().size(), 3);
+    const qv::ui::Shown &first = ui->shown()[0];
+    EXPECT_EQ(first.kind, QStringLiteral("message"));
+    EXPECT_EQ(first.title, QStringLiteral("Quovant - Módulo de Informes y Reportes"));
+    EXPECT_EQ(first.text, QStringLiteral("La Exportación Finalizó con Éxito"));
+    EXPECT_EQ(first.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(ShowMessage(QStringLiteral("x"), 0, QStringLiteral("Quovant"), ModuleBuild::Seguimiento), FQVMsgBox::OK);
+    EXPECT_EQ(ui->shown().last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("OK")}));
+}
+
+TEST_F(MsgBoxTest, FadeReachesFullOpacityAndBeepsOnce)
+{
+    const std::tuple<ModuleBuild, int, int> cases[] = {
+        {ModuleBuild::Informes, 7, 50},
+        {ModuleBuild::Seguimiento, 25, 20},
+    };
+    for (const auto &[build, ticks, firstAlpha] : cases) {
+        FQVMsgBox box(build);
+        box.QVButtons = 64;
+        box.Load();
+        EXPECT_EQ(box.alpha(), 10);
+        EXPECT_TRUE(box.tmrFade->isActive());
+        EXPECT_EQ(box.tmrFade->interval(), 100);
+        box.fadeTick();
+        EXPECT_EQ(box.alpha(), firstAlpha);
+        for (int t = 2; t < ticks; ++t)
+            box.fadeTick();
+        EXPECT_LT(box.alpha(), 255);
+        EXPECT_EQ(box.beeps(), 0);
+        box.fadeTick();
+        EXPECT_GE(box.alpha(), 255);
+        EXPECT_FALSE(box.tmrFade->isActive());
+        EXPECT_EQ(box.beeps(), 1);
+        EXPECT_DOUBLE_EQ(box.windowOpacity(), 1.0);
+    }
+}
+
+TEST_F(MsgBoxTest, ButtonPressedDuringTheFadeClosesWithoutBeep)
+{
+    FQVMsgBox box;
+    box.QVButtons = 4;
+    box.Load();
+    box.fadeTick();
+    box.cmdYes->click();
+    EXPECT_EQ(box.resultCode(), FQVMsgBox::Yes);
+    EXPECT_FALSE(box.tmrFade->isActive());
+    EXPECT_EQ(box.beeps(), 0);
+}
+
+TEST_F(MsgBoxTest, DraggingTheBackgroundOrThePanelMovesTheBox)
+{
+    FQVMsgBox box;
+    box.QVButtons = 64;
+    box.Load();
+    box.move(100, 100);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QPoint start = box.pos();
+    // Press on the panel (passed on to the form), move, release.
+    QWidget *panel = box.QVContainer;
+    const QPoint grip(200, 120);
+    QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(box.mapFromGlobal(panel->mapToGlobal(grip) + QPoint(30, 20))),
+                     QPointF(panel->mapToGlobal(grip) + QPoint(30, 20)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &move);
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, box.mapFromGlobal(panel->mapToGlobal(grip) + QPoint(30, 20)));
+    EXPECT_EQ(box.pos(), start + QPoint(30, 20));
+    // Other buttons do nothing.
+    QTest::mousePress(&box, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(box.pos(), start + QPoint(30, 20));
+    box.close();
+}
+
+TEST_F(MsgBoxTest, ScreenshotAtFullOpacityShowsTitleTextAndButtons)
+{
+    FQVMsgBox box;
+    box.QVButtons = 36;
+    box.Load();
+    MakeLayered(&box);
+    EXPECT_DOUBLE_EQ(box.windowOpacity(), 0.0);
+    box.QVContainer->setCaption(QString::fromUtf8(kModuleTitle));
+    box.LMessage->setText(QStringLiteral("No Hay Información para el Reporte Seleccionado"));
+    while (box.tmrFade->isActive())
+        box.fadeTick();
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage shot = box.grab().toImage();
+    shot.save(QStringLiteral(QUOVANT_BINARY_DIR "/FQVMsgBox.png"));
+    EXPECT_EQ(shot.size(), QSize(519, 154) * shot.devicePixelRatio());
+
+    const auto darkIn = [&shot](QRect r) {
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    // The form's blue shows at the left edge, outside the panel.
+    EXPECT_EQ(shot.pixelColor(1, 70), QColor(0x2E, 0x43, 0x98));
+    // Title in the caption bar, the message, the picture and two buttons.
+    EXPECT_GT(darkIn(QRect(12, 4, 200, 16)), 20);
+    EXPECT_GT(darkIn(box.LMessage->geometry().translated(box.QVContainer->pos())), 50);
+    EXPECT_GT(darkIn(box.IType->geometry().translated(box.QVContainer->pos())), 50);
+    EXPECT_GT(darkIn(box.cmdYes->geometry().translated(box.QVContainer->pos())), 5);
+    EXPECT_GT(darkIn(box.cmdNo->geometry().translated(box.QVContainer->pos())), 5);
+    EXPECT_EQ(darkIn(QRect(box.QVContainer->x() + FQVMsgBox::px(945), box.cmdYes->y(), 40, 15)), 0); // no OK
+    box.close();
+}
+
+} // namespace
