@@ -5,6 +5,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "runtime/CEnums.h"
 #include "runtime/MFunctions.h"
 #include "runtime/QvInformesLog.h"
 #include "runtime/SaveAsWordDocument.h"
@@ -55,10 +56,10 @@ bool CReportCategory::ExecuteReport()
         }
         const qv::ObjectPtr exporter = qv::ClassRegistry::createObject(QString::fromLatin1(row.exporterClass));
         exporter->set(QStringLiteral("FileName"), file);
-        if (ExportFormat == 4)
+        if (ExportFormat == XLS)
             exporter->set(QStringLiteral("Version"), 7);
         exporter->call(QStringLiteral("Export"), {pages});
-        if (ExportFormat == 5) {
+        if (ExportFormat == DOC) {
             // The RTF stays when the conversion fails, and the failure is told.
             QString error;
             if (!SaveAsWordDocument(file, &error)) {

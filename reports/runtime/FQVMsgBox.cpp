@@ -105,6 +105,15 @@ FQVMsgBox::FQVMsgBox(ModuleBuild build, QWidget *parent)
     message.setBold(true);
     LMessage->setFont(message);
 
+    // Two empty picture boxes on the form itself, outside the panel.
+    for (const auto &[name, rect] : {std::pair{"Picture3", twipsRect(7695, 1800, 330, 1230)},
+                                     std::pair{"Picture2", twipsRect(-45, -225, 690, 285)}}) {
+        auto *box = new QWidget(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(rect);
+        box->lower();
+    }
+
     tmrFade = new QTimer(this);
     tmrFade->setObjectName(QStringLiteral("tmrFade"));
     connect(tmrFade, &QTimer::timeout, this, &FQVMsgBox::fadeTick);

@@ -2,6 +2,7 @@
 #include "runtime/ReportFrame.h"
 
 #include "automation/AutomationError.h"
+#include "runtime/CEnums.h"
 #include "runtime/CReportCategory.h"
 #include "runtime/MFunctions.h"
 #include "runtime/QvInformesLog.h"
@@ -265,7 +266,7 @@ void ReportFrame::flags()
 void ReportFrame::output()
 {
     const qint64 format = report.ExportFormat;
-    if (format == 1) {
+    if (format == XDF) {
         if (report.Preview) {
             report.mReport->call(QStringLiteral("Show"));
         } else {
@@ -279,7 +280,7 @@ void ReportFrame::output()
     if (row.output && row.output(*this))
         return;
     static const char *const extensions[] = {".txt", "", ".pdf", ".rtf", ".xlsx", ".rtf", ".htm"};
-    const bool callersFile = row.keepCallerFile && format >= 2 && !report.FileSource.isEmpty();
+    const bool callersFile = row.keepCallerFile && format >= PDF && !report.FileSource.isEmpty();
     if (!callersFile) {
         const QString folder = BrowseForFolder(nullptr, QString::fromLatin1(kFolderTitle));
         // A cancelled folder choice writes nothing and tells nothing.
