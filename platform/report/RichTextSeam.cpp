@@ -3,18 +3,70 @@
 
 #include "richtext/RichText.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace qv::report {
 
 namespace {
+
+// The engine lays documents out in twips; the rich-text layer reads sizes in
+// points and lengths in 1/96 inch, so both are carried over.
+constexpr double TwipsPerPoint = 20.0;
+constexpr double TwipsPerUnit = 15.0; // one 1/96 inch
+
+void lengthsToTwips(QTextBlockFormat &f)
+{
+    f.setLeftMargin(f.leftMargin() * TwipsPerUnit);
+    f.setRightMargin(f.rightMargin() * TwipsPerUnit);
+    f.setTopMargin(f.topMargin() * TwipsPerUnit);
+    f.setBottomMargin(f.bottomMargin() * TwipsPerUnit);
+    f.setTextIndent(f.textIndent() * TwipsPerUnit);
+    QList<QTextOption::Tab> tabs = f.tabPositions();
+    for (QTextOption::Tab &t : tabs)
+        t.position *= TwipsPerUnit;
+    f.setTabPositions(tabs);
+}
+
+// Point sizes become pixel sizes of one twip each, as the engine's fonts are.
+void sizesToTwips(QTextCharFormat &f)
+{
+    if (!f.hasProperty(QTextFormat::FontPointSize))
+        return;
+    const double points = f.doubleProperty(QTextFormat::FontPointSize);
+    f.clearProperty(QTextFormat::FontPointSize);
+    f.setProperty(QTextFormat::FontPixelSize, int(points * TwipsPerPoint + 0.5));
+}
+
+void toTwips(QTextDocument *doc)
+{
+    QTextCursor cursor(doc);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat bf = block.blockFormat();
+        lengthsToTwips(bf);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(bf);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat cf = fragment.charFormat();
+            sizesToTwips(cf);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(cf);
+        }
+    }
+}
+
 // Whole RTF documents show formatted; anything else is plain text.
 void defaultReader(const QString &text, QTextDocument *doc)
 {
-    if (qv::richtext::isRtf(text))
+    if (qv::richtext::isRtf(text)) {
         qv::richtext::readRtf(text, doc);
-    else
+        toTwips(doc);
+    } else {
         doc->setPlainText(text);
+    }
 }
 RichTextReader g_reader = &defaultReader;
 } // namespace

@@ -237,6 +237,8 @@ TEST_F(RunTest, RtfDocumentInRichTextShowsFormattedText)
         if (it.control == "rtfTexto") {
             EXPECT_TRUE(it.html.contains("font-weight:700") || it.html.contains("font-weight:600"))
                 << it.html.toStdString();
+            // \fs20 is 10 points: 200 twips, the engine's unit, not 10 of them.
+            EXPECT_TRUE(it.html.contains("font-size:200px")) << it.html.toStdString();
         }
 }
 
