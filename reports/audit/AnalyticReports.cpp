@@ -25,7 +25,7 @@ qv::data::RecordsetPtr observations(ReportFrame &f, const QString &id)
     const std::optional<QString> inList = queries::riskInList(Settings().mRiesgoAnalitico);
     if (!inList)
         return nullptr; // no risk chosen selects no observation
-    return rowsOrFailure(f, queries::analyticDetail(id, *inList));
+    return f.rowsOrFailure(queries::analyticDetail(id, *inList));
 }
 
 void analyticBody(ReportFrame &f)

@@ -60,26 +60,6 @@ QString auditoriaId(const ReportFrame &frame)
     return frame.header(QStringLiteral("AuditoriaId")).toString();
 }
 
-qv::data::RecordsetPtr rowsOrFailure(ReportFrame &frame, const QString &sql)
-{
-    qv::data::RecordsetPtr rs = frame.query(sql);
-    if (!rs) {
-        const QString error = frame.report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
-        if (!error.isEmpty())
-            throw std::runtime_error(error.toStdString());
-    }
-    return rs;
-}
-
-void bindDetail(ReportFrame &frame, const QString &sql)
-{
-    qv::data::RecordsetPtr rs = rowsOrFailure(frame, sql);
-    if (!rs)
-        throw NoData(QStringLiteral("no rows for \"%1\"").arg(sql));
-    frame.report.mRecordset2 = rs;
-    frame.setProperty(QStringLiteral("DQVT"), QStringLiteral("Recordset"), qv::ObjectPtr(rs));
-}
-
 void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings)
 {
     for (const auto &[control, column] : bindings)

@@ -33,15 +33,6 @@ qv::report::Layout &layoutOf(ReportFrame &frame);
 // The audit id of the header row.
 QString auditoriaId(const ReportFrame &frame);
 
-// Runs the detail query into mRecordset2 and binds it to DQVT. No rows ends
-// in the no-data path; a query the database refused in the failure path,
-// with the database's own description.
-void bindDetail(ReportFrame &frame, const QString &sql);
-
-// The rows of `sql`; nothing when it has none. A refused query throws,
-// naming what the database said.
-qv::data::RecordsetPtr rowsOrFailure(ReportFrame &frame, const QString &sql);
-
 // DataField of each named control or section.
 void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings);
 

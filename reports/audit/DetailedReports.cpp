@@ -33,7 +33,7 @@ void detailedBody(ReportFrame &f)
     setText(f, QStringLiteral("FAuditoriaNumero"), textOf(f.header(QStringLiteral("AuditoriaNumero"))));
     signatures(f, id);
 
-    bindDetail(f, queries::detailedDetail(f.row.code, id));
+    f.bindDetail(queries::detailedDetail(f.row.code, id));
     if (r16) {
         bindColumns(f, {{"GRPCicloIdH", "Auditoria"},
                         {"FAuditoria", "Auditoria"},
@@ -91,8 +91,7 @@ ReportRow detailedRow(const QString &code)
         // The error's description goes between the brackets; a report that
         // merely found no rows leaves them empty.
         row.failureText = [](const ReportFrame &f) {
-            const bool noRows = f.lastError.startsWith(QStringLiteral("no rows for "));
-            return texts::noDataWithError(noRows ? QString() : f.lastError);
+            return texts::noDataWithError(f.endedForNoRows ? QString() : f.lastError);
         };
     }
     return row;

@@ -17,7 +17,7 @@ namespace {
 
 void scopeDetail(ReportFrame &f, const QString &id)
 {
-    bindDetail(f, queries::internalAuditDetail(id));
+    f.bindDetail(queries::internalAuditDetail(id));
     bindColumns(f, {{"GRPProcesoH", "Proceso"}, {"FProceso", "Proceso"}, {"FAlcance", "Alcance"}});
 }
 

@@ -33,7 +33,7 @@ void workOrderBody(ReportFrame &f)
     setText(f, QStringLiteral("FDuracion"),
             plannedDuration(f.header(QStringLiteral("FechaEstimadaIni")), f.header(QStringLiteral("FechaEstimadaFin"))));
 
-    bindDetail(f, queries::workOrderDetail(code, id));
+    f.bindDetail(queries::workOrderDetail(code, id));
     bindColumns(f, {{"GRPCicloIdH", "CicloId"}, {"GRPProcesoIdH", "ProcesoId"}, {"FProceso", "Proceso"}});
     if (code == QLatin1String("C04R01")) {
         bindColumns(f, {{"FProcesoIdH", "ProcesoId"}, {"FObjetivoId", "ObjetivoId"}, {"FObjetivo", "Objetivo"},

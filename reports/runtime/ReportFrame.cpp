@@ -55,6 +55,9 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
     try {
         steps();
         return true;
+    } catch (const NoRows &e) {
+        endedForNoRows = true;
+        return failurePath(QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         return failurePath(QString::fromUtf8(e.what()));
     }
@@ -324,11 +327,22 @@ qv::data::RecordsetPtr ReportFrame::query(const QString &sql) const
     return rs;
 }
 
-qv::data::RecordsetPtr ReportFrame::requireRows(const QString &sql) const
+qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const QString &sql) const
 {
     qv::data::RecordsetPtr rs = query(sql);
+    if (!rs && report.mProcedure && report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
+        && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
+        const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
+        throw std::runtime_error((error.isEmpty() ? QStringLiteral("query failed: ") + sql : error).toStdString());
+    }
+    return rs;
+}
+
+qv::data::RecordsetPtr ReportFrame::requireRows(const QString &sql) const
+{
+    qv::data::RecordsetPtr rs = rowsOrFailure(sql);
     if (!rs)
-        throw NoData(QStringLiteral("no rows for \"%1\"").arg(sql));
+        throw NoRows(QStringLiteral("no rows for \"%1\"").arg(sql));
     return rs;
 }
 

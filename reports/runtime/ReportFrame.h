@@ -29,6 +29,13 @@ public:
     explicit NoData(const QString &what) : std::runtime_error(what.toStdString()) {}
 };
 
+// Thrown when a query the report needs found no rows (rather than failing).
+class NoRows : public NoData
+{
+public:
+    using NoData::NoData;
+};
+
 class ReportFrame
 {
 public:
@@ -57,17 +64,21 @@ public:
     // Services for the report's own steps.
     CReportCategory &report;
     const ReportRow &row;
-    const ReportRow &spec = row; // earlier name of `row`, kept until the families move over
     QString layoutName() const;
     QStringList conditions;  // ReportFilter split at " And "
     QString auditPredicate;  // the first condition
     QString reportDate;      // the second condition less its fixed texts, trimmed
     QString lastError;       // what ended the run in the failure path
+    bool endedForNoRows = false; // the failure path was taken because a query found no rows
     QString exportName;      // export file name before the extension; a pass may change it
 
-    // GetData of a query under mApplicationName: the rows, or null.
+    // GetData of a query under mApplicationName: the rows, or null whether
+    // the query found nothing or failed.
     qv::data::RecordsetPtr query(const QString &sql) const;
-    // The same, but no rows throws NoData naming the query.
+    // The rows, or null when the query found nothing; a failed call throws
+    // with the database's own text.
+    qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
+    // The same, but no rows throws NoRows naming the query.
     qv::data::RecordsetPtr requireRows(const QString &sql) const;
     // "Select * From ( query ) A Where AuditoriaId = '<id>' Order By ordering"
     QString auditDetailQuery(const QString &sql, const QString &ordering) const;

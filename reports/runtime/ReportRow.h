@@ -76,8 +76,4 @@ struct ReportRow
     std::function<QString(const ReportFrame &)> failureText;
 };
 
-// Earlier name, kept only until the report families written against it move
-// over to ReportRow.
-using ReportSpec = ReportRow;
-
 } // namespace QvInformes
