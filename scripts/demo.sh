@@ -9,9 +9,14 @@ bash scripts/setup.sh
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
 
+# The demo audit and its report date, as the suite's menu passes them.
+filter="AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"
+
 # Report code and output format of each report produced.
 reports=(
-  "C04R01 pdf"
+  "C04R01 pdf" "C04R02 pdf" "C04R03 pdf"
+  "C04R11 pdf" "C04R12 pdf" "C04R13 pdf" "C04R14 pdf" "C04R15 pdf" "C04R16 pdf"
+  "C04R11 rtf" "C04R11 htm" "C04R11 txt" "C04R13 doc" "C04R14 xls"
 )
 
 log="$(mktemp)"
@@ -21,7 +26,8 @@ for entry in "${reports[@]}"; do
   read -r code format <<<"$entry"
   echo "demo: quovant report $code --format $format --out $out"
   rc=0
-  ./build/bin/quovant report "$code" --format "$format" --out "$out" 2>"$log" || rc=$?
+  ./build/bin/quovant report "$code" --filter "$filter" --format "$format" \
+    --paper a4 --orientation portrait --out "$out" 2>"$log" || rc=$?
   cat "$log" >&2
   if [ "$rc" -eq 3 ] && [ ! -e build/bin/libQvInformes.so ] \
      && grep -q "Error 429" "$log" && grep -q "QvInformes.CObject" "$log"; then
