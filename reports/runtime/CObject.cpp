@@ -24,24 +24,9 @@ CObject::CObject()
     addProperty(QStringLiteral("ApplicationName"), {}, [this](const Variant &v) { ApplicationName = v.toString(); });
     addProperty(QStringLiteral("ObjectName"), {}, [this](const Variant &v) { ObjectName = v.toString(); });
     addProperty(QStringLiteral("ReportId"), {}, [this](const Variant &v) { ReportId = v.toInt(); });
-    addProperty(QStringLiteral("Preview"), {}, [this](const Variant &v) { Preview = v.toBool(); });
-    addProperty(QStringLiteral("PrintWithCutGroup"), {}, [this](const Variant &v) { PrintWithCutGroup = v.toBool(); });
-    addProperty(QStringLiteral("PrintWithTotal"), {}, [this](const Variant &v) { PrintWithTotal = v.toBool(); });
-    addProperty(QStringLiteral("PrintWithLogo"), {}, [this](const Variant &v) { PrintWithLogo = v.toBool(); });
-    addProperty(QStringLiteral("ExportFormat"), {}, [this](const Variant &v) { ExportFormat = v.toInt(); });
-    addProperty(QStringLiteral("PaperSize"), {}, [this](const Variant &v) { PaperSize = v.toInt(); });
-    addProperty(QStringLiteral("PaperOrientation"), {}, [this](const Variant &v) { PaperOrientation = v.toInt(); });
-    addProperty(QStringLiteral("FontName"), {}, [this](const Variant &v) { FontName = v.toString(); });
-    addProperty(QStringLiteral("FontSize"), {}, [this](const Variant &v) { FontSize = v.toInt(); });
-    addProperty(QStringLiteral("FileSource"), [this] { return Variant(FileSource); },
-                [this](const Variant &v) { FileSource = v.toString(); });
-    addProperty(QStringLiteral("PictureReport"), [this] { return PictureReport; },
-                [this](const Variant &v) { PictureReport = v; });
-    addProperty(QStringLiteral("ReportParameter"), {}, [this](const Variant &v) { ReportParameter = v.toString(); });
-    addProperty(QStringLiteral("ReportFilter"), {}, [this](const Variant &v) { ReportFilter = v.toString(); });
-    addProperty(QStringLiteral("ControlCutGroup"), {}, [this](const Variant &v) { ControlCutGroup = v; });
-    addProperty(QStringLiteral("ControlCutSum"), {}, [this](const Variant &v) { ControlCutSum = v; });
-    addProperty(QStringLiteral("SumaryTotal"), {}, [this](const Variant &v) { SumaryTotal = v; });
+    declareProperties([this](const QString &name, Getter get, Setter set) {
+        addProperty(name, std::move(get), std::move(set));
+    });
     addMethod(QStringLiteral("Build"), [this](qv::VariantList &) { return Variant(Build()); });
     addMethod(QStringLiteral("SendCommonValues"), [this](qv::VariantList &) { return Variant(SendCommonValues()); });
     addMethod(QStringLiteral("Kill"), [this](qv::VariantList &) { return Variant(Kill()); });

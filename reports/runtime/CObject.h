@@ -4,10 +4,11 @@
 // its member "PrintReport_" + code by name.
 #pragma once
 #include "automation/Object.h"
+#include "runtime/ReportRequest.h"
 
 namespace QvInformes {
 
-class CObject : public qv::Object
+class CObject : public qv::Object, public ReportRequest
 {
 public:
     CObject();
@@ -25,26 +26,10 @@ public:
     // The report object of the last dispatched request (none before).
     qv::ObjectPtr categoryObject() const { return mCategoryObject; }
 
-    // Request values, as the host wrote them.
+    // Request values, as the host wrote them (the rest in ReportRequest).
     QString ApplicationName;
     QString ObjectName;
     qint64 ReportId = 0;
-    bool Preview = false;
-    qint64 ExportFormat = 0;
-    qint64 PaperSize = 0;
-    qint64 PaperOrientation = 0;
-    bool PrintWithCutGroup = false;
-    bool PrintWithTotal = false;
-    bool PrintWithLogo = false;
-    QString FontName;
-    qint64 FontSize = 0;
-    QString FileSource;
-    qv::Variant PictureReport;
-    QString ReportParameter;
-    QString ReportFilter;
-    qv::Variant ControlCutGroup;
-    qv::Variant ControlCutSum;
-    qv::Variant SumaryTotal;
 
 private:
     qv::ObjectPtr mCategoryObject;

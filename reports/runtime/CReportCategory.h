@@ -4,6 +4,7 @@
 #pragma once
 #include "automation/Object.h"
 #include "data/Recordset.h"
+#include "runtime/ReportRequest.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,7 @@
 
 namespace QvInformes {
 
-class CReportCategory : public qv::Object
+class CReportCategory : public qv::Object, public ReportRequest
 {
 public:
     // `reportMembers`: the class's report member names in slot order; those
@@ -35,24 +36,6 @@ public:
     // Where GetPapers takes the printer's paper codes from (tests).
     using PaperSource = std::function<QList<int>()>;
     static void setPaperSource(PaperSource source);
-
-    // The request settings.
-    bool Preview = false;
-    bool PrintWithCutGroup = false;
-    bool PrintWithTotal = false;
-    bool PrintWithLogo = false;
-    qint64 ExportFormat = 0;
-    qint64 PaperSize = 0;
-    qint64 PaperOrientation = 0;
-    QString FontName;
-    qint64 FontSize = 0;
-    QString FileSource;
-    qv::Variant PictureReport;
-    QString ReportParameter;
-    QString ReportFilter;
-    qv::Variant ControlCutGroup;
-    qv::Variant ControlCutSum;
-    qv::Variant SumaryTotal;
 
     // Per-object state of the report members.
     qv::ObjectPtr mProcedure; // "KDPoolConnection.KDProcedure"; none when it cannot be created
