@@ -71,9 +71,7 @@ protected:
     void SetUp() override
     {
         g_seen = {};
-        auto service = std::make_unique<ui::UnattendedUi>();
-        ui = service.get();
-        ui::UiServices::install(std::move(service));
+        ui = ui::UnattendedUi::install();
         ClassRegistry::registerClass(ReportsEntryClass,
                                      [] { return std::make_shared<FakeEntry>(ReportsEntryClass); });
         ClassRegistry::registerClass(FollowUpEntryClass,

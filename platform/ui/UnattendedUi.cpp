@@ -7,6 +7,14 @@
 
 namespace qv::ui {
 
+UnattendedUi *UnattendedUi::install()
+{
+    auto owned = std::make_unique<UnattendedUi>();
+    UnattendedUi *service = owned.get();
+    UiServices::install(std::move(owned));
+    return service;
+}
+
 void UnattendedUi::record(const Shown &what)
 {
     m_shown << what;

@@ -11,6 +11,10 @@ namespace qv::ui {
 class UnattendedUi : public UiServices
 {
 public:
+    // Puts a new unattended service in force and returns it; UiServices owns it
+    // until another service is installed.
+    static UnattendedUi *install();
+
     bool isUnattended() const override { return true; }
     QString runModal(QDialog *dialog, Shown what, const std::function<QString()> &pressed) override;
     std::optional<QString> browseForFolder(QWidget *parent, const QString &title,

@@ -213,9 +213,7 @@ TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
 
 TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
 {
-    auto ui = std::make_unique<qv::ui::UnattendedUi>();
-    ui->folder = dir.path();
-    qv::ui::UiServices::install(std::move(ui));
+    qv::ui::UnattendedUi::install()->folder = dir.path();
     report->printer().copies = 1;
     EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
     EXPECT_EQ(lastPrintFile(), path("RTEST01.pdf"));

@@ -50,9 +50,7 @@ class PreviewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto ui = std::make_unique<qv::ui::UnattendedUi>();
-        unattended = ui.get();
-        qv::ui::UiServices::install(std::move(ui));
+        unattended = qv::ui::UnattendedUi::install();
     }
     qv::ui::UnattendedUi *unattended = nullptr;
 };

@@ -76,9 +76,7 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
 void BM_WholeRequest(benchmark::State &state)
 {
     QTemporaryDir out;
-    auto ui = std::make_unique<qv::ui::UnattendedUi>();
-    ui->folder = out.path();
-    qv::ui::UiServices::install(std::move(ui));
+    qv::ui::UnattendedUi::install()->folder = out.path();
     for (auto _ : state) {
         qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
         entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));

@@ -13,10 +13,8 @@ ReportRun::ReportRun(const QString &database)
 {
     qputenv("QUOVANT_DB", QFile::encodeName(database));
     qputenv("QUOVANT_USER", "auditor");
-    auto ui = std::make_unique<qv::ui::UnattendedUi>();
-    m_ui = ui.get();
+    m_ui = qv::ui::UnattendedUi::install();
     m_ui->folder = m_out.path();
-    qv::ui::UiServices::install(std::move(ui));
 }
 
 ReportRun::~ReportRun() = default;

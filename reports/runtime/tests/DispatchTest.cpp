@@ -60,8 +60,7 @@ protected:
         g_runs.clear();
         g_during = nullptr;
         ResetSettings();
-        auto ui = std::make_unique<qv::ui::UnattendedUi>();
-        qv::ui::UiServices::install(std::move(ui));
+        qv::ui::UnattendedUi::install();
         host = std::make_shared<CObject>();
     }
     void TearDown() override { qv::ui::UiServices::install(nullptr); }

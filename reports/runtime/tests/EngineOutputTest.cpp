@@ -65,9 +65,7 @@ protected:
             const QString cls = Exporter::create(format)->className();
             qv::ClassRegistry::registerClass(cls, [format] { return qv::ObjectPtr(Exporter::create(format)); });
         }
-        auto owned = std::make_unique<qv::ui::UnattendedUi>();
-        ui = owned.get();
-        qv::ui::UiServices::install(std::move(owned));
+        ui = qv::ui::UnattendedUi::install();
         report = std::make_shared<CReportC04>();
         report->mReport = testLayout();
     }

@@ -50,9 +50,7 @@ protected:
         fakeengine::installExporters();
         fakeengine::Exporter::failing().clear();
         ResetSettings();
-        auto owned = std::make_unique<qv::ui::UnattendedUi>();
-        ui = owned.get();
-        qv::ui::UiServices::install(std::move(owned));
+        ui = qv::ui::UnattendedUi::install();
         ui->folder = out.path();
         SetLayoutFactory([this](const QString &name) {
             layoutsAsked << name;

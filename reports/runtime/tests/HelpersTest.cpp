@@ -122,9 +122,7 @@ TEST(HelpersTest, TempFileNamesAreNewAndNeverDeleteAnExport)
 
 TEST(HelpersTest, BrowseForFolderAnswersOrCancels)
 {
-    auto owned = std::make_unique<qv::ui::UnattendedUi>();
-    qv::ui::UnattendedUi *ui = owned.get();
-    qv::ui::UiServices::install(std::move(owned));
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
     ui->folder = QStringLiteral("/srv/informes");
     EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Open Folder")), QStringLiteral("/srv/informes"));
     ui->folder.clear();

@@ -17,9 +17,7 @@ class PreviewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto owned = std::make_unique<qv::ui::UnattendedUi>();
-        ui = owned.get();
-        qv::ui::UiServices::install(std::move(owned));
+        ui = qv::ui::UnattendedUi::install();
     }
     void TearDown() override { qv::ui::UiServices::install(nullptr); }
     qv::ui::UnattendedUi *ui = nullptr;
