@@ -1,5 +1,6 @@
 // Bodies of the internal-audit reports' rich-edit controls.
 #include "audit/AuditRichText.h"
+#include "audit/PlainCells.h"
 #include "runtime/MFunctions.h"
 #include "report/RichTextSeam.h"
 
@@ -62,6 +63,35 @@ TEST(AuditRichText, AStoredActionPlanPrintsAsItsPlainText)
     const QString rtf = actionPlanRichText(Variant(stored));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Plan urgente"))) << rtf.toStdString();
     EXPECT_EQ(rtf.count(QStringLiteral("{\\rtf1")), 1);
+}
+
+// A cell that joins two texts keeps both, whichever of them is stored as RTF.
+TEST(AuditRichText, GridCellsShowEveryJoinedTextAsItsWords)
+{
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    const QString doc1 = HeaderB + QStringLiteral(" La caja \\i no posee\\i0  apertura \\{retardada\\}.\\par }");
+    const QString doc2 = HeaderB + QStringLiteral(" Incumple la comunicaci\\'f3n.\\par }");
+    if (QvInformes::RtfToText(doc1) == doc1)
+        GTEST_SKIP() << "the rich-text layer is not built in";
+    const QString words1 = QStringLiteral("La caja no posee apertura {retardada}.");
+    const QString words2 = QStringLiteral("Incumple la comunicación.");
+    struct Case
+    {
+        const char *id;
+        QString cell, shown;
+    } cases[] = {
+        {"plain", QStringLiteral("Texto {con llaves}") + crlf2 + QStringLiteral("Comentario"),
+         QStringLiteral("Texto {con llaves}") + crlf2 + QStringLiteral("Comentario")},
+        {"one document", doc1, words1},
+        {"two documents", doc1 + crlf2 + doc2, words1 + crlf2 + words2},
+        {"plain, then a document", QStringLiteral("Texto") + crlf2 + doc2, QStringLiteral("Texto") + crlf2 + words2},
+        {"a document, then plain", doc1 + crlf2 + QStringLiteral("Comentario"), words1 + crlf2 + QStringLiteral("Comentario")},
+        {"a document, then nothing", doc1 + crlf2, words1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(cellPlainText(c.cell), c.shown);
+    }
 }
 
 // The engine lays rich text out in twips: a 10-point run is 200 twips high
