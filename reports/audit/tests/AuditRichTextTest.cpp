@@ -87,6 +87,9 @@ TEST(AuditRichText, GridCellsShowEveryJoinedTextAsItsWords)
         {"plain, then a document", QStringLiteral("Texto") + crlf2 + doc2, QStringLiteral("Texto") + crlf2 + words2},
         {"a document, then plain", doc1 + crlf2 + QStringLiteral("Comentario"), words1 + crlf2 + QStringLiteral("Comentario")},
         {"a document, then nothing", doc1 + crlf2, words1},
+        // A recommendation cut to its first characters loses its closing brace.
+        {"a document cut short", QStringLiteral("Texto") + crlf2 + doc1.left(doc1.size() - 6),
+         QStringLiteral("Texto") + crlf2 + words1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
