@@ -1,7 +1,6 @@
 // Host checks: the dotted-address test, name lookup with its trimming, and
 // an ICMP echo to the loopback address when the system allows one.
-#include "TestPrinters.h"
-#include "mail/HostLookup.h"
+#include "MailTestSupport.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -48,39 +47,46 @@ TEST(HostLookup, LookupTrimsTheNameAndDefaultsToThisComputer)
 
 TEST(HostLookup, PingLoopback)
 {
-    MMail::EchoReply probe;
-    if (MMail::SendEcho(QStringLiteral("127.0.0.1"), QByteArray("probe"), probe) == MMail::EchoResult::NoSocket)
+    if (!echoAvailable())
         GTEST_SKIP() << "no ICMP socket may be opened here";
-    QString address = QStringLiteral("127.0.0.1");
-    QString rtt, size;
-    bool match = false;
-    EXPECT_TRUE(MMail::Ping(address, &rtt, &size, &match));
-    EXPECT_EQ(address, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(size, QStringLiteral("32 bytes"));
-    EXPECT_TRUE(match);
-    bool ok = false;
-    rtt.toUInt(&ok);
-    EXPECT_TRUE(ok) << qPrintable(rtt);
+    // A last byte of 128 or more comes back as it went.
+    for (const QString &target : {QStringLiteral("127.0.0.1"), QStringLiteral("127.1.2.200")}) {
+        QString address = target;
+        QString rtt, size;
+        bool match = false;
+        EXPECT_TRUE(MMail::Ping(address, &rtt, &size, &match)) << qPrintable(target);
+        EXPECT_EQ(address, target);
+        EXPECT_EQ(size, QStringLiteral("32 bytes"));
+        EXPECT_TRUE(match);
+        bool ok = false;
+        rtt.toUInt(&ok);
+        EXPECT_TRUE(ok) << qPrintable(rtt);
+    }
+    // A name is looked up first, and the answering address replaces it.
+    QString name = QStringLiteral(" localhost ");
+    EXPECT_TRUE(MMail::Ping(name));
+    EXPECT_EQ(name, QStringLiteral("127.0.0.1"));
 }
 
 TEST(HostLookup, PingWithoutAnswerStillFillsTheOutputs)
 {
-    MMail::EchoReply probe;
-    if (MMail::SendEcho(QStringLiteral("127.0.0.1"), QByteArray("probe"), probe) == MMail::EchoResult::NoSocket)
+    if (!echoAvailable())
         GTEST_SKIP() << "no ICMP socket may be opened here";
-    if (MMail::SendEcho(QStringLiteral("192.0.2.1"), QByteArray("probe"), probe) == MMail::EchoResult::Replied)
-        GTEST_SKIP() << "this network answers echoes for every address";
-    QString address = QStringLiteral("192.0.2.1"); // documentation range: nobody answers
+    const QString silent = unansweredAddress();
+    if (silent.isEmpty())
+        GTEST_SKIP() << "every documentation address answers on this network";
+    QString address = silent;
     QString rtt = QStringLiteral("x"), size = QStringLiteral("x");
-    bool match = false;
+    bool match = true; // kept: no data came back
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(MMail::Ping(address, &rtt, &size, &match));
     EXPECT_LT(timer.elapsed(), 1000);
+    // The outputs come from the zeroed reply record.
     EXPECT_EQ(address, QStringLiteral("0.0.0.0"));
     EXPECT_EQ(rtt, QStringLiteral("0"));
     EXPECT_EQ(size, QStringLiteral("0 bytes"));
-    EXPECT_FALSE(match);
+    EXPECT_TRUE(match);
 }
 
 } // namespace

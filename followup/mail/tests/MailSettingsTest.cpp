@@ -232,6 +232,26 @@ TEST_F(MailSettings, HostChecks)
     EXPECT_EQ(mail->get(QStringLiteral("SMTPHostValidation")).toInt(), 3);
 }
 
+// Method 2 keeps the address of the host that answered the echo.
+TEST_F(MailSettings, PingCheckKeepsTheAnsweringAddress)
+{
+    if (!echoAvailable())
+        GTEST_SKIP() << "no ICMP socket may be opened here";
+    auto mail = newMail();
+    mail->set(QStringLiteral("SMTPHostValidation"), 2);
+    mail->set(QStringLiteral("SMTPHost"), QStringLiteral(" localhost "));
+    EXPECT_EQ(mail->get(QStringLiteral("SMTPHost")).toText(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(stored(QStringLiteral("RemoteHost")), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(mail->pendingErrors().isEmpty());
+
+    const QString silent = unansweredAddress();
+    if (silent.isEmpty())
+        return;
+    mail->set(QStringLiteral("SMTPHost"), silent);
+    EXPECT_EQ(mail->pendingErrors(), QStringList{QStringLiteral("Invalid Host Name")});
+    EXPECT_EQ(mail->get(QStringLiteral("SMTPHost")).toText(), QStringLiteral("127.0.0.1"));
+}
+
 TEST_F(MailSettings, AttachmentMustNameExistingNormalFiles)
 {
     QTemporaryDir dir;
