@@ -4,6 +4,10 @@
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +91,51 @@ TEST(HostLookup, PingWithoutAnswerStillFillsTheOutputs)
     EXPECT_EQ(rtt, QStringLiteral("0"));
     EXPECT_EQ(size, QStringLiteral("0 bytes"));
     EXPECT_TRUE(match);
+}
+
+// Without any ICMP socket the host cannot be checked and counts as
+// answering; only a name that does not resolve is refused. Capabilities
+// belong to a thread, so one thread without CAP_NET_RAW stands for a system
+// that allows neither kind of ICMP socket.
+TEST(HostLookup, PingWithoutAnyIcmpSocketTakesTheHostAsReachable)
+{
+    struct Outcome
+    {
+        bool icmp = true;
+        bool dotted = false, silent = false, named = false, unknown = true;
+        QString dottedAddress, rtt, namedAddress;
+    } out;
+    const QString silentTarget = QStringLiteral("198.51.100.1");
+    std::thread worker([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (syscall(SYS_capget, &header, caps) == 0) {
+            caps[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
+            syscall(SYS_capset, &header, caps);
+        }
+        out.icmp = echoAvailable();
+        if (out.icmp)
+            return;
+        out.dottedAddress = QStringLiteral("127.0.0.1");
+        out.rtt = QStringLiteral("untouched");
+        out.dotted = MMail::Ping(out.dottedAddress, &out.rtt);
+        QString silent = silentTarget;
+        out.silent = MMail::Ping(silent);
+        out.namedAddress = QStringLiteral(" localhost ");
+        out.named = MMail::Ping(out.namedAddress);
+        QString unknown = QStringLiteral("smtp.quovant-pruebas.invalid");
+        out.unknown = MMail::Ping(unknown);
+    });
+    worker.join();
+    if (out.icmp)
+        GTEST_SKIP() << "this system lets every user open an ICMP datagram socket";
+    EXPECT_TRUE(out.dotted);
+    EXPECT_EQ(out.dottedAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(out.rtt, QStringLiteral("untouched"));
+    EXPECT_TRUE(out.silent);
+    EXPECT_TRUE(out.named);
+    EXPECT_EQ(out.namedAddress, QStringLiteral("localhost"));
+    EXPECT_FALSE(out.unknown);
 }
 
 } // namespace
