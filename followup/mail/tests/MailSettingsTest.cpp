@@ -230,6 +230,14 @@ TEST_F(MailSettings, HostChecks)
     // An unknown method is ignored, but the host is checked again.
     mail->set(QStringLiteral("SMTPHostValidation"), 7);
     EXPECT_EQ(mail->get(QStringLiteral("SMTPHostValidation")).toInt(), 3);
+
+    // An empty host is this computer, when its name resolves.
+    QString self;
+    if (!MMail::GetIPAddress(self).isEmpty()) {
+        mail->set(QStringLiteral("SMTPHost"), QString());
+        EXPECT_EQ(mail->get(QStringLiteral("SMTPHost")).toText(), MMail::GetIPHost());
+        EXPECT_TRUE(mail->pendingErrors().isEmpty());
+    }
 }
 
 // Method 2 keeps the address of the host that answered the echo.
