@@ -153,7 +153,15 @@ TEST_F(MsgBoxTest, DraggingTheBackgroundOrThePanelMovesTheBox)
     // Press on the panel (passed on to the form), move, release.
     QWidget *panel = box.QVContainer;
     const QPoint grip(200, 120);
+    const QPoint topRule(2, FQVMsgBox::px(20) + 1), bottomRule(200, box.height() - FQVMsgBox::px(25) - 1);
+    QImage shot = box.grab().toImage();
+    EXPECT_NE(shot.pixelColor(topRule), QColor(Qt::black));
+    EXPECT_NE(shot.pixelColor(bottomRule), QColor(Qt::black));
     QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+    // The press draws the two thin rules where the panel leaves the form uncovered.
+    shot = box.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(topRule), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(bottomRule), QColor(Qt::black));
     QMouseEvent move(QEvent::MouseMove, QPointF(box.mapFromGlobal(panel->mapToGlobal(grip) + QPoint(30, 20))),
                      QPointF(panel->mapToGlobal(grip) + QPoint(30, 20)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&box, &move);

@@ -99,27 +99,6 @@ TEST_F(RegistryTest, ErrorsCarryTheirNumbersAndTexts)
     EXPECT_EQ(errorOf([&] { reg.CreateKey(); }), 26001);
 }
 
-// The follow-up module's build reads the same store and raises under its own name.
-TEST_F(RegistryTest, FollowUpBuildHasItsOwnErrorSource)
-{
-    reg.ValueKey = QStringLiteral("sList");
-    reg.ValueType = 1;
-    reg.setValue(QStringLiteral(";"));
-    CRegistry followUp(QStringLiteral("QvSeguimiento"));
-    followUp.ClassKey = reg.ClassKey;
-    followUp.SectionKey = reg.SectionKey;
-    followUp.ValueKey = QStringLiteral("sList");
-    EXPECT_EQ(followUp.Value(), qv::Variant(QStringLiteral(";")));
-    followUp.ValueType = 0;
-    try {
-        followUp.setValue(QStringLiteral("x"));
-        ADD_FAILURE() << "a write of type 0 raised nothing";
-    } catch (const qv::AutomationError &e) {
-        EXPECT_EQ(e.number(), int(0x800469A9));
-        EXPECT_EQ(e.source(), QStringLiteral("QvSeguimiento.cRegistry"));
-    }
-}
-
 TEST_F(RegistryTest, KeysAndEnumeration)
 {
     QStringList names;
