@@ -169,10 +169,7 @@ TEST_F(RunTest, SubReportPrintsInPlaceWithItsOwnRows)
     auto d = l.addSection(SectionKind::Detail, "Detail");
     d->height = 600;
     addLabel(*d, "lblParent", "Parent", 0, 0);
-    auto sr = d->addControl(ControlKind::SubReport, "SubReport1");
-    sr->top = 300;
-    sr->left = 500;
-    sr->set("object", Variant(qv::ObjectPtr(sub)));
+    addSubReport(*d, "SubReport1", sub, 500, 300);
     addLabel(*d, "lblDebajo", "Debajo", 0, 320); // below the sub-report: prints after its rows
     auto rf = l.addSection(SectionKind::ReportFooter, "RF");
     rf->height = 300;
@@ -470,9 +467,7 @@ TEST_F(RunTest, SubReportRunsForEachParentRowWithItsOwnGroupsAndData)
     auto d = l.addSection(SectionKind::Detail, "Detail");
     d->height = 600;
     addField(*d, "FPadre", "Padre", 0, 0);
-    auto sr = d->addControl(ControlKind::SubReport, "SubReport1");
-    sr->top = 300;
-    sr->set("object", Variant(qv::ObjectPtr(sub)));
+    addSubReport(*d, "SubReport1", sub, 0, 300);
     d->addControl(ControlKind::DataControl, "DQVT")->recordset =
         std::make_shared<FakeRecordset>(QStringList{"Padre"}, QList<VariantList>{{"P1"}, {"P2"}});
     // The parent hands each row's children to the sub-report as it formats.
