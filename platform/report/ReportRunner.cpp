@@ -230,9 +230,13 @@ struct ReportRunner::Impl
         for (Summary &sm : lr.summaries) {
             if (sm.control->section() != s)
                 continue;
-            const Accumulator &acc = sm.control->summaryType == 2   ? sm.page
-                                     : sm.control->summaryType == 3 && sm.control->summaryRunning != 2 ? sm.group
-                                                                      : sm.report;
+            // A running total follows its own scope; otherwise the type says.
+            const int running = sm.control->summaryRunning;
+            const Accumulator &acc = sm.control->summaryType == 2 ? sm.page
+                                     : running == 1               ? sm.group
+                                     : running == 2               ? sm.report
+                                     : sm.control->summaryType == 3 ? sm.group
+                                                                    : sm.report;
             sm.control->setBoundValue(acc.result(sm.control->summaryFunc));
         }
         lr.layout->raiseFormat(*s);

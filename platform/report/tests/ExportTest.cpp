@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -218,6 +220,54 @@ TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
     EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
     EXPECT_EQ(lastPrintFile(), path("RTEST01.pdf"));
     expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
+}
+
+// The print path an interactive user takes: the dialog sees the report's
+// paper, orientation and copies; cancelling it prints nothing.
+class ScriptedDialogUi : public qv::ui::UiServices
+{
+public:
+    bool isUnattended() const override { return false; }
+    QString runModal(QDialog *, qv::ui::Shown, const std::function<QString()> &) override { return {}; }
+    std::optional<QString> browseForFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    std::optional<QString> openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    void showPreview(QWidget *, const QString &, int, bool) override {}
+};
+
+TEST_F(ExportTest, PrintDialogGetsPaperOrientationAndCopies)
+{
+    qv::ui::UiServices::install(std::make_unique<ScriptedDialogUi>());
+    struct Seen { int copies = 0; QPageLayout::Orientation orientation{}; QPageSize::PageSizeId size{}; };
+    Seen seen;
+    bool accept = true;
+    const QString out = path("impreso.pdf");
+    setPrintDialogHook([&](QPrinter &printer) {
+        seen = {printer.copyCount(), printer.pageLayout().orientation(), printer.pageLayout().pageSize().id()};
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return accept;
+    });
+    report->get("Printer").toObject()->set("Copies", 2);
+    EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
+    EXPECT_EQ(seen.copies, 2);
+    EXPECT_EQ(seen.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(seen.size, QPageSize::A4);
+    const QString info = run("pdfinfo", {out});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)"))) << info.toStdString();
+    expectInOrder(run("pdftotext", {"-layout", out, "-"}), kInOrder);
+    accept = false;
+    QFile::remove(out);
+    EXPECT_FALSE(report->call("PrintReport", {true}).toBool());
+    EXPECT_FALSE(QFile::exists(out));
+    setPrintDialogHook(nullptr);
+    qv::ui::UnattendedUi::install();
 }
 
 } // namespace

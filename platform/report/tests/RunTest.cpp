@@ -169,10 +169,7 @@ TEST_F(RunTest, SubReportPrintsInPlaceWithItsOwnRows)
     auto d = l.addSection(SectionKind::Detail, "Detail");
     d->height = 600;
     addLabel(*d, "lblParent", "Parent", 0, 0);
-    auto sr = d->addControl(ControlKind::SubReport, "SubReport1");
-    sr->top = 300;
-    sr->left = 500;
-    sr->set("object", Variant(qv::ObjectPtr(sub)));
+    addSubReport(*d, "SubReport1", sub, 500, 300);
     addLabel(*d, "lblDebajo", "Debajo", 0, 320); // below the sub-report: prints after its rows
     auto rf = l.addSection(SectionKind::ReportFooter, "RF");
     rf->height = 300;
@@ -303,11 +300,21 @@ TEST_F(RunTest, SummariesCountAndSumPerGroupAndReport)
     auto running = addField(*d, "FRun", "ObservacionId", 0, 0);
     running->summaryType = 1;
     running->summaryRunning = 2;
+    // A running total within the group starts again with each group.
+    auto groupRunning = addField(*d, "FRunGrupo", "ObservacionId", 2000, 0);
+    groupRunning->summaryType = 1;
+    groupRunning->summaryRunning = 1;
+    auto groupCount = addField(*d, "FCuenta", "ObservacionId", 4000, 0);
+    groupCount->summaryType = 3;
+    groupCount->summaryFunc = 2;
+    groupCount->summaryRunning = 1;
     d->addControl(ControlKind::DataControl, "DQVT")->recordset = tasks();
     auto pages = l.pages();
     EXPECT_EQ(textsOf(*pages, "FCount"), QStringList({"3", "1", "2"}));
     EXPECT_EQ(textsOf(*pages, "FSum"), QStringList({"75,00"}));
     EXPECT_EQ(textsOf(*pages, "FRun"), QStringList({"10", "21", "33", "46", "60", "75"}));
+    EXPECT_EQ(textsOf(*pages, "FRunGrupo"), QStringList({"10", "21", "33", "13", "14", "29"}));
+    EXPECT_EQ(textsOf(*pages, "FCuenta"), QStringList({"1", "2", "3", "1", "1", "2"}));
 }
 
 TEST(Printer, PaperCodesAndOrientation)
@@ -408,6 +415,160 @@ TEST_F(RunTest, PageBreakControlStartsANewPageInsideTheSection)
         if (it.control == "lblDespues") {
             EXPECT_EQ(it.rect.top(), l.pageTopMargin + 300 + 100);
         }
+}
+
+TEST_F(RunTest, FormatHandlerChangesShowInThatInstanceOnly)
+{
+    Layout l(QStringLiteral("THandler"));
+    auto d = l.addSection(SectionKind::Detail, "Detail");
+    d->height = 300;
+    addField(*d, "FId", "Id", 0, 0);
+    addLabel(*d, "lblNota", "nota", 2000, 0);
+    QList<VariantList> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows << VariantList{i};
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(QStringList{"Id"}, rows);
+    l.onFormat("Detail", [](Layout &r) {
+        const int id = r.control("FId")->text().toInt();
+        r.section("Detail")->setProperty("Visible", id != 3);
+        r.control("lblNota")->setProperty("Visible", id % 2 == 0);
+        r.control("lblNota")->setProperty("Left", 2000 + id * 100);
+        r.control("lblNota")->setProperty("Caption", QStringLiteral("nota %1").arg(id));
+        r.control("FId")->setProperty("Width", 1000 + id);
+    });
+    auto pages = l.pages();
+    ASSERT_EQ(pages->count(), 1);
+    // Row 3 is hidden and takes no room; each row shows what its handler set.
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"1", "2 nota 2", "4 nota 4"}));
+    QList<QRect> ids, notes;
+    for (const PageItem &it : pages->pages[0].items)
+        (it.control == "FId" ? ids : notes) << it.rect;
+    ASSERT_EQ(ids.size(), 3);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(ids[2].top() - ids[1].top(), 300);
+    EXPECT_EQ(ids[2].width(), 1004);
+    EXPECT_EQ(notes[0].left(), l.pageLeftMargin + 2200);
+    EXPECT_EQ(notes[1].left(), l.pageLeftMargin + 2400);
+}
+
+TEST_F(RunTest, SubReportRunsForEachParentRowWithItsOwnGroupsAndData)
+{
+    auto sub = std::make_shared<Layout>("TSubGrupos");
+    auto [sh, sf] = sub->addGroup("GRPTipoH", "GRPTipoF");
+    sh->dataField = "Tipo";
+    sh->height = 300;
+    addField(*sh, "FTipo", "Tipo", 0, 0);
+    auto sd = sub->addSection(SectionKind::Detail, "Detail");
+    sd->height = 300;
+    addField(*sd, "FNombre", "Nombre", 300, 0);
+    auto subData = sd->addControl(ControlKind::DataControl, "DQVT");
+
+    Layout l(QStringLiteral("TPadre"));
+    auto d = l.addSection(SectionKind::Detail, "Detail");
+    d->height = 600;
+    addField(*d, "FPadre", "Padre", 0, 0);
+    addSubReport(*d, "SubReport1", sub, 0, 300);
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Padre"}, QList<VariantList>{{"P1"}, {"P2"}});
+    // The parent hands each row's children to the sub-report as it formats.
+    l.onFormat("Detail", [subData](Layout &r) {
+        const bool first = r.control("FPadre")->text() == "P1";
+        subData->setProperty("Recordset", Variant(qv::ObjectPtr(std::make_shared<FakeRecordset>(
+            QStringList{"Tipo", "Nombre"},
+            first ? QList<VariantList>{{"A", "x1"}, {"A", "x2"}, {"B", "x3"}} : QList<VariantList>{{"C", "y1"}}))));
+    });
+    auto pages = l.pages();
+    ASSERT_EQ(pages->count(), 1);
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"P1", "A", "x1", "x2", "B", "x3", "P2", "C", "y1"}));
+}
+
+// A list built at run time on a blank layout, the way the follow-up list
+// report does it: controls added by kind and name, properties set by name.
+TEST_F(RunTest, LayoutBuiltAtRunTimeFromKindsAndNames)
+{
+    Layout l(QStringLiteral("ARReport"));
+    EXPECT_EQ(l.get("PrintWidth").toInt(), 9360);
+    EXPECT_EQ(l.get("PageLeftMargin").toInt(), 1440);
+    for (auto [kind, name] : {std::pair{SectionKind::PageHeader, "PageHeader"}, {SectionKind::Detail, "Detail"},
+                              {SectionKind::PageFooter, "PageFooter"}})
+        l.addSection(kind, name);
+    struct Add { const char *section, *kind, *name; QList<std::pair<const char *, Variant>> props; };
+    const QList<Add> adds = {
+        {"PageHeader", "Label", "Titulo", {{"Caption", "Informe De Observaciones"}, {"FontBold", true}, {"FontSize", 14},
+                                           {"Alignment", 2}, {"Left", 1440}, {"Top", 360}, {"Width", 6480}}},
+        {"PageHeader", "Label", "lblTitle0", {{"Caption", "Importe"}, {"Top", 1080}, {"Width", 2985}, {"BackStyle", 1}}},
+        {"PageHeader", "Label", "lblTitle1", {{"Caption", "Fecha"}, {"Top", 1080}, {"Left", 3000}, {"Width", 2985}}},
+        {"Detail", "DataControl", "RGDataControl", {}},
+        {"Detail", "Field", "FImporte", {{"DataSource", "RGDataControl"}, {"DataField", "Importe"}, {"Top", 50},
+                                         {"Width", 3000}, {"OutputFormat", "$ ##,###,##0.00"}, {"Alignment", 1}}},
+        {"Detail", "Field", "FFecha", {{"DataSource", "RGDataControl"}, {"DataField", "Fecha"}, {"Top", 50},
+                                       {"Left", 3000}, {"Width", 3000}, {"OutputFormat", "dd-mm-yyyy"}}},
+        {"PageFooter", "Line", "Line01", {{"LineWeight", 2}, {"X2", 9360}}},
+        {"PageFooter", "Label", "lblPaginas", {{"Caption", "Página"}, {"Left", 7660}, {"Width", 1000}}},
+        {"PageFooter", "Field", "txtPageNumber", {{"Left", 8280}, {"Width", 360}, {"SummaryFunc", 9},
+                                                  {"SummaryRunning", 2}, {"SummaryType", 4}, {"Alignment", 2}}},
+        {"PageFooter", "Label", "lblDe", {{"Caption", "De"}, {"Left", 8640}, {"Width", 360}}},
+        {"PageFooter", "Field", "txtPageTotal", {{"Left", 9000}, {"Width", 360}, {"SummaryFunc", 9},
+                                                 {"SummaryRunning", 0}, {"SummaryType", 4}, {"Alignment", 2}}},
+    };
+    for (const Add &a : adds) {
+        ControlKind kind;
+        ASSERT_TRUE(controlKindFromName(QString::fromLatin1(a.kind), &kind)) << a.kind;
+        ControlPtr c = l.section(QString::fromLatin1(a.section))->addControl(kind, QString::fromLatin1(a.name));
+        for (const auto &[prop, value] : a.props)
+            c->set(QString::fromLatin1(prop), value);
+    }
+    l.section("PageHeader")->setProperty("Height", 1440);
+    l.section("Detail")->setProperty("Height", 360);
+    l.section("PageFooter")->setProperty("Height", 360);
+    QList<VariantList> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows << VariantList{1000.5 * i, QDateTime(QDate(2010, 1, i % 28 + 1), QTime())};
+    l.get("RGDataControl").toObject()->set(
+        "Recordset", Variant(qv::ObjectPtr(std::make_shared<FakeRecordset>(QStringList{"Importe", "Fecha"}, rows))));
+    auto pages = l.pages();
+    ASSERT_EQ(pages->count(), 2); // 40 rows of 360 twips in a body of about 11000
+    for (int p = 0; p < 2; ++p) {
+        const QStringList lines = pageLines(pages->pages[p]);
+        EXPECT_EQ(lines.first(), "Informe De Observaciones") << p;
+        EXPECT_EQ(lines[1], "Importe Fecha") << p;
+        EXPECT_EQ(lines.last(), QStringLiteral("Página %1 De 2").arg(p + 1)) << p;
+    }
+    const QStringList amounts = textsOf(*pages, "FImporte");
+    ASSERT_EQ(amounts.size(), 40);
+    EXPECT_EQ(amounts.first(), "$ 1.000,50");
+    EXPECT_EQ(amounts.last(), "$ 40.020,00");
+    EXPECT_EQ(textsOf(*pages, "FFecha").first(), "02-01-2010");
+    // Saved, it is a layout file like any other.
+    QTemporaryDir dir;
+    l.saveToFile(dir.filePath("ARReport.json"));
+    LayoutPtr again = Layout::fromFile(dir.filePath("ARReport.json"));
+    EXPECT_EQ(again->control("txtPageNumber")->summaryFunc, 9);
+    EXPECT_EQ(again->control("FImporte")->outputFormat, "$ ##,###,##0.00");
+}
+
+TEST_F(RunTest, NewPageBeforeAfterOrBothAroundAGroupHeader)
+{
+    struct Case { int newPage; QList<QStringList> pages; };
+    const QList<Case> cases = {
+        {0, {{"Tarea uno", "a", "b", "c", "Tarea dos", "d", "Tarea tres", "e", "f"}}},
+        {1, {{"Tarea uno", "a", "b", "c"}, {"Tarea dos", "d"}, {"Tarea tres", "e", "f"}}},
+        {2, {{"Tarea uno"}, {"a", "b", "c", "Tarea dos"}, {"d", "Tarea tres"}, {"e", "f"}}},
+        {3, {{"Tarea uno"}, {"a", "b", "c"}, {"Tarea dos"}, {"d"}, {"Tarea tres"}, {"e", "f"}}},
+    };
+    for (const Case &c : cases) {
+        LayoutPtr l = Layout::create("TNumbering");
+        l->control("DQVT")->recordset = tasks();
+        l->control("lblTitulo")->visible = false;
+        l->control("LPie2")->visible = false;
+        l->control("FObservacionNumero")->visible = false;
+        l->section("GRPTareaIdH")->setProperty("NewPage", c.newPage);
+        auto pages = l->pages();
+        QList<QStringList> got;
+        for (const Page &p : pages->pages)
+            got << pageLines(p);
+        EXPECT_EQ(got, c.pages) << "NewPage " << c.newPage;
+    }
 }
 
 } // namespace

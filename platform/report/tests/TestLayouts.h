@@ -34,6 +34,15 @@ inline ControlPtr addLabel(Section &s, const QString &name, const QString &capti
     return c;
 }
 
+inline ControlPtr addSubReport(Section &s, const QString &name, LayoutPtr sub, int left, int top)
+{
+    ControlPtr c = s.addControl(ControlKind::SubReport, name);
+    c->left = left;
+    c->top = top;
+    c->set(QStringLiteral("object"), qv::Variant(qv::ObjectPtr(std::move(sub))));
+    return c;
+}
+
 // The page group of the report footers: "Pagina" N "de" M at the right.
 inline void addPageGroup(Section &footer, int layoutWidth)
 {
