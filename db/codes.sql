@@ -84,7 +84,7 @@ Insert Into TipoAuditorias (TipoAuditoriaId, TipoAuditoria) Values
   (1, 'Auditoría Integral de Sucursal'), (2, 'Auditoría de Procesos'), (3, 'Auditoría de Sistemas');
 
 Insert Into TipoEstadosAuditorias (EstadoId, Estado) Values
-  (1, 'Planificada'), (2, 'En Ejecución'), (3, 'Informe Emitido'), (4, 'Cerrada');
+  (1, 'Planificada'), (2, 'En Ejecución'), (3, 'Informe Emitido'), (4, 'Informe Aprobado'), (5, 'Cerrada');
 
 Insert Into Riesgos (RiesgoId, Riesgo) Values
   (1, 'Alto'), (2, 'Medio'), (3, 'Bajo'), (4, 'Informativo');
@@ -98,10 +98,11 @@ Insert Into TipoObservaciones (TipoObservacionId, TipoObservacion) Values
 Insert Into TipoSoluciones (TipoSolucionId, TipoSolucion) Values
   (1, 'Corrección Inmediata'), (2, 'Plan de Acción'), (3, 'Asunción del Riesgo');
 
-Insert Into TipoEstadosSeguimiento (EstadoId, Estado, Color) Values
-  (1, 'Pendiente', 255), (2, 'En Proceso', 33023), (3, 'Con Prórroga', 65535),
-  (4, 'Respondida', 16776960), (5, 'En Revisión', 16711935), (6, 'Regularizada', 65280),
-  (7, 'Asumida por la Gerencia', 8421504), (8, 'Anulada', 12632256);
+-- Regulariza: reaching the state means the observation is corrected.
+Insert Into TipoEstadosSeguimiento (EstadoId, Estado, Color, Regulariza) Values
+  (1, 'Pendiente', 255, 0), (2, 'En Proceso', 33023, 0), (3, 'Con Prórroga', 65535, 0),
+  (4, 'Respondida', 16776960, 0), (5, 'En Revisión', 16711935, 0), (6, 'Regularizada', 65280, 1),
+  (7, 'Asumida por la Gerencia', 8421504, 0), (8, 'Anulada', 12632256, Null);
 
 -- Methodology plan: cycles, processes, objectives, tasks and working papers.
 Insert Into Ciclos (PlanId, CicloId, Ciclo, Descripcion) Values

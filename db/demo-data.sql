@@ -20,7 +20,7 @@ Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, E
    '2009-04-13', '2009-04-17', '2009-04-13', '1900-01-01',
    'Verificar el proceso de conciliaciones bancarias.', 'Conciliaciones de marzo de 2009.', '', '', '', '',
    'rnunez', '2009-04-01', '1900-01-01'),
-  ('2009003', 1, '003/2009', 'Auditoría de Sistemas Agencia Villa María', 1, 9, 1, 2009, 3, 4, '2009-05-22',
+  ('2009003', 1, '003/2009', 'Auditoría de Sistemas Agencia Villa María', 1, 9, 1, 2009, 3, 5, '2009-05-22',
    '2009-05-18', '2009-05-22', '2009-05-18', '2009-05-22',
    'Evaluar la administración de usuarios de la agencia.', 'Usuarios activos al 30/04/2009.', '',
    'Depurar los usuarios sin actividad.', 'Usuarios genéricos en uso.', 'Sin comentarios adicionales.',
@@ -260,7 +260,7 @@ Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, E
   TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, FechaRealIni, FechaRealFin,
   ObjetivoAuditoria, AlcanceAuditoria, CosideracionAuditoria, PlanAccionAuditoria, ObservacionAuditoria, ComentarioAuditoria,
   Usuario, FechaAlta, FechaModificacion) Values
-  ('2008005', 1, '005/2008', 'Auditoría de Créditos Casa Central', 1, 1, 1, 2008, 2, 4, '2008-10-24',
+  ('2008005', 1, '005/2008', 'Auditoría de Créditos Casa Central', 1, 1, 1, 2008, 2, 5, '2008-10-24',
    '2008-10-13', '2008-10-24', '2008-10-13', '2008-10-24',
    'Evaluar el otorgamiento de préstamos de consumo.', 'Préstamos otorgados en el tercer trimestre de 2008.', '',
    'Revisar el circuito de aprobación.', 'Debilidades en la verificación de ingresos.', '', 'rnunez', '2008-10-01', '2008-10-27');
@@ -305,3 +305,22 @@ Update ObservacionesSeguimiento Set EstadoId = 2, PCTAvance = 25 Where Observaci
 Insert Into ObservacionesSeguimientoAcciones (ObservacionSeguimientoId, AccionId, AccionCode, Accion, Comentario, Usuario, FechaAlta) Values
   (11, 1, Null, 'Regularizada', 'Verificación incorporada al circuito de créditos.', 'rnunez', '2009-01-20'),
   (12, 1, Null, 'Asumida por la Gerencia', 'La Gerencia de Créditos asume el riesgo.', 'mfernandez', '2008-12-15');
+
+-- The closed audits (state 5) keep the day they were closed; each finding
+-- keeps who last wrote it.
+Update AuditoriasHeader Set FechaEstado5 = Case AuditoriaId When '2009003' Then '2009-06-01' When '2008005' Then '2008-11-03' End
+  Where EstadoId = 5;
+Update AuditoriasObservaciones Set Usuario = (Select H.Usuario From AuditoriasHeader H Where H.AuditoriaId = AuditoriasObservaciones.AuditoriaId);
+
+-- A pending finding of a closed audit that is not yet under follow-up: what
+-- the import screen offers.
+Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
+  Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal,
+  RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive, Usuario) Values
+  ('2008005', 1, 2, 1, 1, 1, 3, 'Garantías sin tasación actualizada',
+   'Seis préstamos hipotecarios tienen tasaciones con más de tres años de antigüedad.',
+   'La política de créditos exige actualizar la tasación cada dos años.', 'Cobertura insuficiente ante un incumplimiento.',
+   'Se solicitarán nuevas tasaciones a los clientes.', '2009-03-31', '1900-01-01', 2, 2, 0, 2, 'E102', 1, 1, 'rnunez');
+Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
+  RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values
+  ('2008005', 1, 2, 1, 1, 1, 3, 1, 'Actualizar las tasaciones de las garantías hipotecarias.', 2, 1);

@@ -197,6 +197,7 @@ Create Table TipoEstadosSeguimiento (
   EstadoId        Integer Not Null Primary Key,
   Estado          Text Collate QV Not Null,
   Color           Integer,
+  Regulariza      Integer,
   IsEnabled       Integer Not Null Default 1
 );
 
@@ -217,6 +218,7 @@ Create Table AuditoriasHeader (
   FechaEstimadaFin      DateTimeText,
   FechaRealIni          DateTimeText,
   FechaRealFin          DateTimeText,
+  FechaEstado5          DateTimeText,
   ObjetivoAuditoria     Text Collate QV,
   AlcanceAuditoria      Text Collate QV,
   CosideracionAuditoria Text Collate QV,
@@ -270,6 +272,7 @@ Create Table AuditoriasCiclos (
   PlanId          Integer Not Null,
   CicloId         Integer Not Null,
   Ciclo           Text Collate QV Not Null,
+  IsEnabled       Integer Not Null Default 1,
   Primary Key (AuditoriaId, PlanId, CicloId)
 );
 
@@ -279,6 +282,7 @@ Create Table AuditoriasProcesos (
   CicloId         Integer Not Null,
   ProcesoId       Integer Not Null,
   Proceso         Text Collate QV Not Null,
+  IsEnabled       Integer Not Null Default 1,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId)
 );
 
@@ -291,6 +295,7 @@ Create Table AuditoriasObjetivos (
   Objetivo        Text Collate QV Not Null,
   Descripcion     Text Collate QV,
   Alcance         Text Collate QV,
+  IsEnabled       Integer Not Null Default 1,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId)
 );
 
@@ -307,6 +312,7 @@ Create Table AuditoriasTareas (
   TareasNoRealizadas Text Collate QV,
   Alcance         Text Collate QV,
   Soporte         Text Collate QV,
+  IsEnabled       Integer Not Null Default 1,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
@@ -346,6 +352,7 @@ Create Table AuditoriasObservaciones (
   AuditadoId         Text Collate QV,
   IsEnabled          Integer Not Null Default 1,
   IsActive           Integer Not Null Default 1,
+  Usuario            Text Collate QV,
   Primary Key (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId)
 );
 

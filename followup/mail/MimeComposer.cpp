@@ -83,9 +83,7 @@ QString MimeComposer::NewBoundary()
     const quint32 first = millisecondsSinceStart() | 0x80000000u;
     const quint32 second = ~millisecondsSinceStart() | 0x80000000u;
     return QStringLiteral("----_=_NextPart_000_%1.%2")
-        .arg(first, 8, 16, QLatin1Char('0'))
-        .arg(second, 8, 16, QLatin1Char('0'))
-        .toUpper();
+        .arg(QString::number(first, 16).toUpper(), QString::number(second, 16).toUpper());
 }
 
 QString MimeComposer::EncodeHeaderText(const QString &text)
@@ -259,7 +257,12 @@ bool MimeComposer::sendFileContents(MailSink &sink, const QString &element, int 
         if (chunk.isEmpty())
             return fail();
         remaining -= chunk.size();
-        if (!sink.write(EncodeUULine(chunk) + kCrLf))
+        // The length character of a 14-byte line is "."; unstuffed, the
+        // server would drop it and the line would no longer decode.
+        QByteArray encoded = EncodeUULine(chunk);
+        if (encoded.startsWith('.'))
+            encoded.prepend('.');
+        if (!sink.write(encoded + kCrLf))
             return false;
         if (++lines % 50 == 0 && !sink.pump())
             return false;

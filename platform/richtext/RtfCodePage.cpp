@@ -89,6 +89,28 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
     return out;
 }
 
+bool awaitsTrailByte(const QByteArray &bytes, int codePage)
+{
+    if (codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950)
+        return false;
+    auto isLead = [codePage](uchar b) {
+        if (codePage == 932)
+            return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        return b >= 0x81 && b <= 0xFE;
+    };
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        if (!isLead(uchar(bytes.at(i)))) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == bytes.size())
+            return true;
+        i += 2;
+    }
+    return false;
+}
+
 int cp1252Byte(QChar c)
 {
     const char16_t u = c.unicode();

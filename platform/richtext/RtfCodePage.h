@@ -16,6 +16,11 @@ int codePageOfCharset(int charset);
 // Code page 42 stands for the Symbol font, whose bullet is mapped to U+2022.
 QString decodeCodePage(const QByteArray &bytes, int codePage);
 
+// True when `bytes` end in the lead byte of a double-byte character of the
+// code page (932, 936, 949, 950): the next byte, which RTF may write as a
+// plain character, belongs to it.
+bool awaitsTrailByte(const QByteArray &bytes, int codePage);
+
 // The code-page 1252 byte of a character, or -1 when it has none.
 int cp1252Byte(QChar c);
 

@@ -124,10 +124,18 @@ RtfContent Parser::run()
         return {};
     const qsizetype n = m_text.size();
     while (pos < n && !m_done) {
-        const RtfToken t = nextRtfToken(m_text, pos);
+        RtfToken t = nextRtfToken(m_text, pos);
         if (t.length <= 0)
             break;
         pos += t.length;
+
+        // Editors write the trail byte of a double-byte character as a plain
+        // character when it is one ("\'83e"): it completes the pending bytes.
+        if (t.kind == RtfToken::Kind::Text && !t.word.isEmpty() && m_skipChars == 0
+            && t.word.at(0).unicode() < 0x100 && awaitsTrailByte(m_bytes, m_bytesCodePage)) {
+            m_bytes.append(char(t.word.at(0).unicode()));
+            t.word.remove(0, 1);
+        }
 
         if (t.kind != RtfToken::Kind::HexByte)
             flushBytes();
@@ -248,6 +256,10 @@ const QSet<QString> &skippedDestinations()
         QStringLiteral("latentstyles"), QStringLiteral("datastore"), QStringLiteral("userprops"),
         QStringLiteral("pgdsctbl"), QStringLiteral("rsidtbl"), QStringLiteral("generator"),
         QStringLiteral("mmathPr"), QStringLiteral("xmlnstbl"), QStringLiteral("wgrffmtfilter"),
+        // Numbering definitions: the number or bullet itself comes in \pntext.
+        QStringLiteral("pn"), QStringLiteral("pntxta"), QStringLiteral("pntxtb"),
+        // Flat copy of nested tables for readers that cannot nest them.
+        QStringLiteral("nonesttables"),
     };
     return names;
 }

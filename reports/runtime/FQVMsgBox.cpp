@@ -5,10 +5,12 @@
 #include "ui/UiServices.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace QvInformes {
@@ -182,6 +184,9 @@ void FQVMsgBox::Load()
         placeButton(cmdNo, 6615, true);
         break;
     }
+    // Centred on the whole screen, as the form starts.
+    if (const QScreen *where = screen())
+        move(where->geometry().center() - rect().center());
     // One picture for every icon value.
     IType->setVisible(true);
     m_alpha = 10;
@@ -266,6 +271,16 @@ void FQVMsgBox::paintEvent(QPaintEvent *event)
     const int l = px(5) + 1, r = width() - px(5) - 1;
     p.drawLine(l, px(20) + 1, r, px(20) + 1);
     p.drawLine(l, height() - px(25) - 1, r, height() - px(25) - 1);
+}
+
+void FQVMsgBox::keyPressEvent(QKeyEvent *event)
+{
+    // No cancel button: Escape does not close the box, only its buttons do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FQVMsgBox::mousePressEvent(QMouseEvent *event)

@@ -32,6 +32,15 @@ QString trimBlanks(const QString &text)
     return text.mid(from, to - from);
 }
 
+// `text` as a name filter that matches only itself.
+QString wildcardEscaped(QString text)
+{
+    text.replace(QLatin1Char('['), QStringLiteral("[[]"));
+    text.replace(QLatin1Char('*'), QStringLiteral("[*]"));
+    text.replace(QLatin1Char('?'), QStringLiteral("[?]"));
+    return text;
+}
+
 // The text a date prints as: a date on the zero day prints as its time alone.
 QString dateText(const QDateTime &dt)
 {
@@ -124,12 +133,17 @@ QString TempFileName(const QString &folder, const QString &extension)
     static std::atomic<int> counter{0};
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        const QString stem = QDir(qv::sys::nativePath(folder)).filePath(
-            QStringLiteral("RG") + trimBlanks(GetWindowsUserName()) + now.toString(QStringLiteral("ddHHmmss")));
+        const QDir dir(qv::sys::nativePath(folder));
+        const QString stem =
+            QStringLiteral("RG") + trimBlanks(GetWindowsUserName()) + now.toString(QStringLiteral("ddHHmmss"));
         // Reserving the name by creating the file keeps two exports, of this
-        // process or another, from ever sharing one.
+        // process or another, from ever sharing one. A stem already used under
+        // another extension (the .doc made from an RTF) is passed over too.
         for (int attempt = 0; attempt < 10000; ++attempt) {
-            const QString name = QStringLiteral("%1_%2.%3").arg(stem).arg(++counter, 3, 10, QLatin1Char('0')).arg(extension);
+            const QString base = QStringLiteral("%1_%2").arg(stem).arg(++counter, 3, 10, QLatin1Char('0'));
+            if (!dir.entryList({wildcardEscaped(base) + QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty())
+                continue;
+            const QString name = dir.filePath(base + QLatin1Char('.') + extension);
             QFile file(name);
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 return name;

@@ -245,7 +245,7 @@ void ReportFrame::flags()
     if (s.mPieImprimeNombre)
         tolerant(
             [&] {
-                const QString name = QStringLiteral("R") + row.code;
+                const QString name = layoutName();
                 QString tag;
                 switch (row.tag) {
                 case FooterTag::State:

@@ -230,6 +230,34 @@ TEST_F(MailSettings, HostChecks)
     // An unknown method is ignored, but the host is checked again.
     mail->set(QStringLiteral("SMTPHostValidation"), 7);
     EXPECT_EQ(mail->get(QStringLiteral("SMTPHostValidation")).toInt(), 3);
+
+    // An empty host is this computer, when its name resolves.
+    QString self;
+    if (!MMail::GetIPAddress(self).isEmpty()) {
+        mail->set(QStringLiteral("SMTPHost"), QString());
+        EXPECT_EQ(mail->get(QStringLiteral("SMTPHost")).toText(), MMail::GetIPHost());
+        EXPECT_TRUE(mail->pendingErrors().isEmpty());
+    }
+}
+
+// Method 2 keeps the address of the host that answered the echo.
+TEST_F(MailSettings, PingCheckKeepsTheAnsweringAddress)
+{
+    if (!echoAvailable())
+        GTEST_SKIP() << "no ICMP socket may be opened here";
+    auto mail = newMail();
+    mail->set(QStringLiteral("SMTPHostValidation"), 2);
+    mail->set(QStringLiteral("SMTPHost"), QStringLiteral(" localhost "));
+    EXPECT_EQ(mail->get(QStringLiteral("SMTPHost")).toText(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(stored(QStringLiteral("RemoteHost")), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(mail->pendingErrors().isEmpty());
+
+    const QString silent = unansweredAddress();
+    if (silent.isEmpty())
+        return;
+    mail->set(QStringLiteral("SMTPHost"), silent);
+    EXPECT_EQ(mail->pendingErrors(), QStringList{QStringLiteral("Invalid Host Name")});
+    EXPECT_EQ(mail->get(QStringLiteral("SMTPHost")).toText(), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(MailSettings, AttachmentMustNameExistingNormalFiles)

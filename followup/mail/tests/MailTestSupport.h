@@ -4,11 +4,34 @@
 #include "TestPrinters.h"
 #include "automation/ClassRegistry.h"
 #include "mail/CMail.h"
+#include "mail/HostLookup.h"
 #include "mail/MMail.h"
 #include "system/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// True when this system lets the tests send an ICMP echo.
+inline bool echoAvailable()
+{
+    MMail::EchoReply probe;
+    return MMail::SendEcho(QStringLiteral("127.0.0.1"), QByteArray("probe"), probe)
+           != MMail::EchoResult::NoSocket;
+}
+
+// An address that no host answers here, or "" when every candidate does.
+// The documentation ranges are tried in turn: one of them may be the local
+// network itself, whose first host is then often the answering gateway.
+inline QString unansweredAddress()
+{
+    for (const char *candidate : {"198.51.100.1", "203.0.113.1", "192.0.2.1"}) {
+        MMail::EchoReply probe;
+        const QString address = QString::fromLatin1(candidate);
+        if (MMail::SendEcho(address, QByteArray("probe"), probe) == MMail::EchoResult::NoReply)
+            return address;
+    }
+    return {};
+}
 
 struct MailEvent
 {

@@ -137,6 +137,14 @@ TEST(MimeComposerGolden, UuencodedAttachment)
     EXPECT_EQ(sink.statuses, QStringList{QStringLiteral("Sending Attachment, anexo.bin...")});
 }
 
+TEST(MimeComposer, BoundaryAlwaysHasEightHexDigitsPerHalf)
+{
+    static const QRegularExpression form(QStringLiteral("^----_=_NextPart_000_[89A-F][0-9A-F]{7}\\.[89A-F][0-9A-F]{7}$"));
+    const QString boundary = MimeComposer::NewBoundary();
+    EXPECT_EQ(boundary.size(), 37);
+    EXPECT_TRUE(form.match(boundary).hasMatch()) << qPrintable(boundary);
+}
+
 TEST(MimeComposer, BodyOutsideLatin1IsSentAsUtf8)
 {
     MailMessage m = baseMessage();

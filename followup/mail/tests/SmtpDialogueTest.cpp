@@ -115,6 +115,118 @@ TEST_F(SmtpDialogue, MessageWithCopyAndAttachmentArrivesWhole)
     EXPECT_EQ(QByteArray::fromBase64(part.value(QStringLiteral("data")).toString().toLatin1()), bytes);
 }
 
+// uuencoded files survive the server's transparency rule: a 14-byte line
+// has "." as its length character.
+TEST_F(SmtpDialogue, UuencodedAttachmentArrivesWhole)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anexo.bin"));
+    QByteArray bytes(45 * 3 + 14, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 37 + 11);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QList<MailEvent> events;
+    auto mail = mailTo(server.port(), events);
+    mail->set(QStringLiteral("EncodeType"), 1);
+    mail->set(QStringLiteral("Attachment"), path);
+    mail->call(QStringLiteral("Send"));
+    ASSERT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1);
+
+    const QByteArray raw = server.rawMessage(1);
+    const qsizetype begin = raw.indexOf("begin 600 anexo.bin\r\n");
+    const qsizetype end = raw.indexOf("`\r\nend\r\n", begin);
+    ASSERT_TRUE(begin >= 0 && end > begin) << raw.constData();
+    QByteArray decoded;
+    const QList<QByteArray> lines = raw.mid(begin, end - begin).split('\n').mid(1);
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const int n = (line.at(0) - 32) & 63;
+        QByteArray chunk;
+        for (qsizetype i = 1; i + 3 < line.size(); i += 4) {
+            int v[4];
+            for (int k = 0; k < 4; ++k)
+                v[k] = (line.at(i + k) - 32) & 63;
+            chunk += char(v[0] << 2 | v[1] >> 4);
+            chunk += char((v[1] & 15) << 4 | v[2] >> 2);
+            chunk += char((v[2] & 3) << 6 | v[3]);
+        }
+        decoded += chunk.left(n);
+    }
+    EXPECT_EQ(decoded, bytes);
+}
+
+// A request notice as the register and the consoles send it: their
+// properties in their order, the employee as recipient and the current user
+// as sender, copy and reply address.
+TEST_F(SmtpDialogue, EmployeeNoticeTable)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    struct Case
+    {
+        const char *name;
+        QString employeeMail;
+        QString userMail;
+        QString failure; // empty: the notice arrives
+    };
+    const Case cases[] = {
+        {"sent", QStringLiteral("empleado@banco.com"), QStringLiteral("auditor@banco.com"), QString()},
+        {"employee without address", QString(), QStringLiteral("auditor@banco.com"),
+         QStringLiteral("No Recipient E-mail Address Specified\r\n")},
+        {"user without address", QStringLiteral("empleado@banco.com"), QString(),
+         QStringLiteral("Missing or Invalid Sender E-mail Address\r\n")},
+    };
+    int delivered = 0;
+    for (const Case &c : cases) {
+        auto mail = newMail();
+        QList<MailEvent> events;
+        record(mail, events);
+        mail->set(QStringLiteral("SMTPHostValidation"), 3);
+        mail->set(QStringLiteral("EmailAddressValidation"), 1);
+        mail->set(QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1"));
+        mail->set(QStringLiteral("SMTPPort"), int(server.port())); // the stored port, in the program
+        mail->set(QStringLiteral("From"), c.userMail);
+        mail->set(QStringLiteral("FromDisplayName"), QStringLiteral("Auditor Interno"));
+        mail->set(QStringLiteral("Recipient"), c.employeeMail);
+        mail->set(QStringLiteral("RecipientDisplayName"), QStringLiteral("Empleado Auditado"));
+        mail->set(QStringLiteral("CcRecipient"), c.userMail);
+        mail->set(QStringLiteral("CcDisplayName"), QStringLiteral("Auditor Interno"));
+        mail->set(QStringLiteral("ReplyToAddress"), c.userMail);
+        mail->set(QStringLiteral("Subject"), QStringLiteral("Pedido de Regularización de Observación"));
+        mail->set(QStringLiteral("Message"), QStringLiteral("Se solicita informar la regularización."));
+        mail->set(QStringLiteral("AsHTML"), false);
+        mail->set(QStringLiteral("ContentBase"), QString());
+        mail->set(QStringLiteral("EncodeType"), 0);
+        mail->set(QStringLiteral("UseAuthentication"), false);
+        mail->call(QStringLiteral("Send"));
+        mail->call(QStringLiteral("Shutdown"));
+
+        if (c.failure.isEmpty()) {
+            ++delivered;
+            EXPECT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1) << c.name;
+            EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList()) << c.name;
+        } else {
+            EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList{c.failure}) << c.name;
+            EXPECT_EQ(named(events, QStringLiteral("Status")), QStringList()) << c.name;
+        }
+    }
+    const QList<QJsonObject> received = server.messages();
+    ASSERT_EQ(received.size(), delivered);
+    QStringList rcpt;
+    for (const auto &v : received.first().value(QStringLiteral("rcpt_tos")).toArray())
+        rcpt << v.toString();
+    EXPECT_EQ(rcpt, (QStringList{QStringLiteral("empleado@banco.com"), QStringLiteral("auditor@banco.com")}));
+    EXPECT_EQ(received.first().value(QStringLiteral("subject")).toString(),
+              QStringLiteral("Pedido de Regularización de Observación"));
+}
+
 TEST_F(SmtpDialogue, AuthLoginWithAServerThatRequiresIt)
 {
     SmtpTestServer server(QStringLiteral("auditor"), QStringLiteral("clave-secreta"));

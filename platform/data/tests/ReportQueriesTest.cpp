@@ -321,4 +321,70 @@ TEST_F(FollowUpQueries, StateChangeAndExtensionWrites)
     EXPECT_EQ(days.toInt(), QDate(2009, 5, 31).daysTo(QDate::currentDate()));
 }
 
+
+// The import screen's search: pending findings of closed audits (state 5)
+// that are not yet under follow-up, with the closing day and the writer.
+TEST_F(FollowUpQueries, ImportSearchOffersClosedAuditsFindingsNotYetFollowed)
+{
+    const QString inner = QStringLiteral("Select B.EntidadId , B.EjercicioId , A.AuditoriaId+'-'+B.Auditoria As AuditoriaId , A.PlanId , Convert(VarChar,A.CicloId)+'-'+C.Ciclo As CicloId , Convert(VarChar,A.ProcesoId)+'-'+D.Proceso As ProcesoId , A.ObjetivoId , A.TareaId , A.ObservacionId , A.Observacion , A.Descripcion , A.ComentarioAuditor , A.Consecuencia , A.CorreccionEstimada , A.CorreccionReal , A.RiesgoId , A.PrioridadId , A.Valor , A.ComentarioAuditado , A.AuditadoId , A.TipoObservacionId , A.IsActive , A.IsEnabled , A.Usuario , B.FechaEstado5 , B.SucursalId ")
+        + kCrLf
+        + QStringLiteral("From ( Select * From ( Select * From AuditoriasObservaciones Where IsEnabled = 1 And IsActive = 1 And Year(CorreccionReal) < 2000 ) A Where Not Exists ( Select * From ObservacionesSeguimiento B Where A.AuditoriaId = B.AuditoriaId And A.PlanId = B.PlanId And A.CicloId = B.CicloId And A.ProcesoId = B.ProcesoId And A.ObjetivoId = B.ObjetivoId And A.TareaId = B.TareaId And A.ObservacionId = B.ObservacionId ) ) A Inner Join AuditoriasHeader B On A.AuditoriaId = B.AuditoriaId Inner Join AuditoriasCiclos C On A.AuditoriaId = C.AuditoriaId And A.PlanId = C.PlanId And A.CicloId = C.CicloId Inner Join AuditoriasProcesos D On A.AuditoriaId = D.AuditoriaId And A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = D.ProcesoId  ")
+        + kCrLf + QStringLiteral(" Where B.EstadoId = 5 ");
+    struct Case { QString conditions; int rows; };
+    const Case cases[] = {
+        {QString(), 1},
+        {QStringLiteral(" And RiesgoId In ( 1 ,3 )"), 0},
+        {QStringLiteral(" And RiesgoId In ( 2 )") + QStringLiteral(" And B.EntidadId = 1 And B.EjercicioId = 2008 And A.CicloId = 2"), 1},
+    };
+    for (const Case &c : cases) {
+        auto rs = m_proc->fetch(QStringLiteral("Quovant"), QStringLiteral("Select * From ( ") + inner + c.conditions + QStringLiteral(" ) A Order By AuditoriaId Asc"),
+                               Variant(), KDProcedure::CommandText);
+        ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
+        ASSERT_EQ(rs->recordCount(), c.rows) << c.conditions.toStdString();
+        if (!c.rows)
+            continue;
+        EXPECT_EQ(rs->value(QStringLiteral("AuditoriaId")).toString(), QStringLiteral("2008005-Auditoría de Créditos Casa Central"));
+        EXPECT_EQ(rs->value(QStringLiteral("CicloId")).toString(), QStringLiteral("2-Ciclo de Créditos"));
+        EXPECT_EQ(rs->value(QStringLiteral("FechaEstado5")).toDateTime().date(), QDate(2008, 11, 3));
+        EXPECT_EQ(rs->value(QStringLiteral("Usuario")).toString(), QStringLiteral("rnunez"));
+    }
+}
+
+// The state change reads whether a state regularises; Null counts as no.
+TEST_F(FollowUpQueries, StateRowSaysWhetherItRegularises)
+{
+    struct Case { int estado; bool isNull; int regulariza; };
+    for (const Case &c : {Case{6, false, 1}, Case{2, false, 0}, Case{8, true, 0}}) {
+        RecordsetPtr rs = query(QStringLiteral("Select * From TipoEstadosSeguimiento Where EstadoId = ") + QString::number(c.estado));
+        ASSERT_TRUE(rs) << c.estado;
+        const Variant v = rs->value(QStringLiteral("Regulariza"));
+        EXPECT_EQ(v.isNull(), c.isNull) << c.estado;
+        if (!c.isNull)
+            EXPECT_EQ(v.toInt(), c.regulariza) << c.estado;
+    }
+}
+
+// The final report's chapters and the audit form read only the enabled
+// levels of an audit's plan tree.
+TEST_F(ReportQueries, PlanTreeLevelsCanBeDisabled)
+{
+    auto tasks = [&] {
+        return query(QStringLiteral("Select * From ( Select B.Ciclo , C.Proceso , A.* ") + kCrLf
+                     + QStringLiteral("From ( Select * From AuditoriasTareas Where IsEnabled = 1 And Tarea <> '' ) A ") + kCrLf
+                     + QStringLiteral("Inner Join AuditoriasCiclos B On A.AuditoriaId = B.AuditoriaId And A.PlanId = B.PlanId And A.CicloId = B.CicloId ") + kCrLf
+                     + QStringLiteral("Inner Join AuditoriasProcesos C On A.AuditoriaId = C.AuditoriaId And A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = C.ProcesoId ") + kCrLf
+                     + QStringLiteral(" ) A Where AuditoriaId = '2009001' Order By AuditoriaId , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId"));
+    };
+    RecordsetPtr all = tasks();
+    ASSERT_TRUE(all) << m_proc->errDescription().toStdString();
+    const int before = all->recordCount();
+    EXPECT_EQ(before, scalar(QStringLiteral("Select Count(*) From AuditoriasTareas Where AuditoriaId = '2009001'")).toInt());
+    ASSERT_TRUE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Update AuditoriasTareas Set IsEnabled = 0 Where AuditoriaId = '2009001' And TareaId = 2"), Variant(), 0, 1, 0}).toBool());
+    RecordsetPtr enabled = tasks();
+    ASSERT_TRUE(enabled);
+    EXPECT_EQ(enabled->recordCount(), before - scalar(QStringLiteral("Select Count(*) From AuditoriasTareas Where AuditoriaId = '2009001' And TareaId = 2")).toInt());
+    for (const char *table : {"AuditoriasCiclos", "AuditoriasProcesos", "AuditoriasObjetivos"})
+        EXPECT_TRUE(query(QStringLiteral("Select * From %1 Where IsEnabled = 1").arg(QLatin1String(table)))) << table;
+}
+
 } // namespace

@@ -14,9 +14,16 @@ namespace {
 class Insert
 {
 public:
-    Insert(sqlite3 *db, const char *sql) { m_ok = sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) == SQLITE_OK; }
+    Insert(sqlite3 *db, const char *sql)
+    {
+        m_ok = sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) == SQLITE_OK;
+        if (!m_ok)
+            m_error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
     ~Insert() { sqlite3_finalize(m_st); }
     bool ok() const { return m_ok; }
+    // Read at once: a later statement's preparation overwrites the connection's message.
+    QString error() const { return m_error; }
     Insert &text(int i, const QString &v)
     {
         const QByteArray b = v.toUtf8();
@@ -43,6 +50,7 @@ public:
 private:
     sqlite3_stmt *m_st = nullptr;
     bool m_ok = false;
+    QString m_error;
 };
 
 const char *const kObservaciones[] = {
@@ -69,17 +77,18 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     Insert header(db, "Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, "
                       "TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, ObjetivoAuditoria) "
                       "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, 'Evaluar el control interno de la sucursal.')");
-    Insert ciclo(db, "Insert Into AuditoriasCiclos Values (?1, 1, ?2, ?3)");
-    Insert proceso(db, "Insert Into AuditoriasProcesos Values (?1, 1, ?2, ?3, ?4)");
-    Insert objetivo(db, "Insert Into AuditoriasObjetivos Values (?1, 1, ?2, ?3, ?4, ?5, 'Verificar el cumplimiento de la norma.', 'Muestra del período.')");
-    Insert tarea(db, "Insert Into AuditoriasTareas Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 'Revisión de la documentación.', '', '', 'Alcance de la muestra.', 'Papeles de trabajo')");
-    Insert auditor(db, "Insert Into AuditoriasAuditores Values (?1, 'A001', 'Laura Giménez', 3, 1)");
-    Insert auditado(db, "Insert Into AuditoriasAuditados Values (?1, 'E100', 'Jorge Peña', 5, 1)");
-    Insert observacion(db, "Insert Into AuditoriasObservaciones Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, ?16, 'E100', 1, 1)");
-    Insert recomendacion(db, "Insert Into AuditoriasRecomendaciones Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?8, 1)");
+    Insert ciclo(db, "Insert Into AuditoriasCiclos (AuditoriaId, PlanId, CicloId, Ciclo) Values (?1, 1, ?2, ?3)");
+    Insert proceso(db, "Insert Into AuditoriasProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Proceso) Values (?1, 1, ?2, ?3, ?4)");
+    Insert objetivo(db, "Insert Into AuditoriasObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance) Values (?1, 1, ?2, ?3, ?4, ?5, 'Verificar el cumplimiento de la norma.', 'Muestra del período.')");
+    Insert tarea(db, "Insert Into AuditoriasTareas (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Tarea, Descripcion, TareasAdicionales, TareasNoRealizadas, Alcance, Soporte) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 'Revisión de la documentación.', '', '', 'Alcance de la muestra.', 'Papeles de trabajo')");
+    Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', 'Laura Giménez', 3, 1)");
+    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, OrdenId) Values (?1, 'E100', 'Jorge Peña', 5, 1)");
+    Insert observacion(db, "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive) "
+                                   "Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, ?16, 'E100', 1, 1)");
+    Insert recomendacion(db, "Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?8, 1)");
     for (Insert *i : {&header, &ciclo, &proceso, &objetivo, &tarea, &auditor, &auditado, &observacion, &recomendacion}) {
         if (!i->ok()) {
-            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            *error = i->error();
             connection.exec(QStringLiteral("ROLLBACK"));
             return false;
         }

@@ -1,5 +1,6 @@
 // libFuzzer target over the RTF reader: any input is read into plain text
-// and into a document; the document written back must read back the same.
+// and into a document; the document written back must read back the same,
+// and plain text wrapped into a document must read back as it was.
 // Built and run by scripts/fuzz-rtf.sh, not by the test command.
 #include "richtext/RichText.h"
 
@@ -41,6 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 qPrintable(writeRtf(back)));
         abort();
     }
-    (void)wrapPlainText(input, RtfHeader::A);
+    // Plain text wrapped reads back as it was, line breaks as "\n" and
+    // control characters dropped.
+    if (!isRtf(input)) {
+        QString expected = input;
+        expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        expected.replace(u'\r', u'\n');
+        expected.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+        for (RtfHeader h : {RtfHeader::A, RtfHeader::B}) {
+            const QString wrapped = wrapPlainText(input, h);
+            if (rtfToPlainText(wrapped) != expected) {
+                fprintf(stderr, "wrapped text reads back changed:\n%s\n", qPrintable(wrapped));
+                abort();
+            }
+        }
+    }
     return 0;
 }

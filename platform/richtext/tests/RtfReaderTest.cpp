@@ -267,6 +267,34 @@ TEST(RtfReader, CodePages)
         {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\f0\\'e1\\f1\\'e1}", "áб"},
         {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'82\\'a0\\'82\\'a2}", "あい"},
         {"{\\rtf1\\ansi{\\fonttbl{\\f1\\fnil\\fcharset2 Symbol;}}{\\f1\\'b7}\\'b7}", "•·"},
+        // A trail byte that is a plain character is written as one.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'83e\\'83X\\'83g}", "テスト"},
+        {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x\\'83e\\'b1}", "あxテｱ"},
+        {"{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0a}", "中a"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(rtfToPlainText(QString::fromLatin1(c.rtf)), QString::fromUtf8(c.plain));
+    }
+}
+
+// Groups that repeat what is already shown, for readers that do not know
+// the keywords before them, show once.
+TEST(RtfReader, FallbackCopiesShowOnce)
+{
+    struct Case
+    {
+        const char *rtf;
+        const char *plain; // UTF-8
+    };
+    const Case cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\pntext\\f1\\'b7\\tab}"
+         "{\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}uno\\par}",
+         "•\tuno"},
+        {"{\\rtf1\\pard\\intbl A\\cell\\pard\\intbl\\itap2 B\\nestcell C\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par }"
+         "\\pard\\intbl\\itap1 \\cell\\row}",
+         "A\tB\tC"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rtf);

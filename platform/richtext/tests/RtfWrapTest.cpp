@@ -44,6 +44,7 @@ TEST(RtfWrap, BackslashesBracesAndAccentsNoLongerTurnIntoMarkup)
         QStringLiteral(" empieza con blanco"),
         QStringLiteral("25 % de 100"),
         QString::fromUtf8("€ “comillas” Ω ﬁn"),
+        QString::fromUtf8("clave 𝄞 fuera del plano básico"),
     };
     for (const QString &text : cases) {
         for (RtfHeader h : {RtfHeader::A, RtfHeader::B}) {

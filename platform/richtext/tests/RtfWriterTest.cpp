@@ -111,12 +111,12 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormatting)
 TEST(RtfWriter, EscapesMarkupAndWritesOnlyAscii)
 {
     QTextDocument doc;
-    doc.setPlainText(QString::fromUtf8("a\\b{c}ñ€Ω"));
+    doc.setPlainText(QString::fromUtf8("a\\b{c}ñ€Ω𝄞"));
     const QString rtf = writeRtf(doc);
     for (QChar c : rtf)
         ASSERT_LT(c.unicode(), 0x80) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QLatin1String("a\\\\b\\{c\\}\\'f1\\'80\\u937?"))) << rtf.toStdString();
-    EXPECT_EQ(rtfToPlainText(rtf), QString::fromUtf8("a\\b{c}ñ€Ω"));
+    EXPECT_EQ(rtfToPlainText(rtf), QString::fromUtf8("a\\b{c}ñ€Ω𝄞"));
 }
 
 TEST(RtfWriter, EmptyDocumentsAndEmptyLastParagraphSurvive)

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
@@ -122,6 +124,9 @@ TEST_F(EngineOutputTest, PageDocumentOpensInThePreviewWindow)
     EXPECT_EQ(ui->shown()[0].title, QStringLiteral("Informe de prueba"));
     EXPECT_EQ(ui->shown()[0].pages, pages->count());
     EXPECT_EQ(window.pageCount(), pages->count());
+    // Sized to the screen: 0.6 of its width, 0.4 of its height.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(window.size(), QSize(int(screen.width() * 0.6), int(screen.height() * 0.4)));
 }
 
 // The frame's steps on a real layout: every control it addresses by name

@@ -94,6 +94,24 @@ TEST_F(ExecuteReportTest, WithoutAFileNameWritesAUniqueTemporaryFile)
     EXPECT_TRUE(QFile::exists(first));
 }
 
+// Format -> extension of the temporary file written when no file is named.
+TEST_F(ExecuteReportTest, TemporaryFileTakesTheExtensionOfItsFormat)
+{
+    const std::pair<int, const char *> cases[] = {
+        {0, ".TXT"}, {1, ".RDF"}, {2, ".PDF"}, {3, ".RTF"}, {4, ".XLSX"}, {6, ".HTM"},
+    };
+    for (const auto &[format, extension] : cases) {
+        SCOPED_TRACE(extension);
+        report->ExportFormat = format;
+        report->FileSource.clear();
+        ASSERT_TRUE(report->ExecuteReport());
+        EXPECT_TRUE(report->FileSource.endsWith(QString::fromLatin1(extension))) << qPrintable(report->FileSource);
+        EXPECT_EQ(QFileInfo(report->FileSource).absolutePath(), QDir(temp.path()).absolutePath());
+        EXPECT_FALSE(report->RetrievePDFInBytes().isEmpty());
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 6);
+}
+
 TEST_F(ExecuteReportTest, FormatsOutsideTheTableRunTheLayoutAndWriteNothing)
 {
     for (int format : {7, -1}) {
@@ -147,6 +165,14 @@ TEST_F(ExecuteReportTest, DocFormatLeavesOnlyTheDocBesideTheNamedRtf)
     // A Word 97 document is an OLE compound file.
     EXPECT_TRUE(readAll(doc).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
     EXPECT_TRUE(report->RetrievePDFInBytes().isEmpty());
+
+    // Without a named file the .doc stands beside the temporary RTF.
+    report->FileSource.clear();
+    ASSERT_TRUE(report->ExecuteReport());
+    EXPECT_TRUE(report->FileSource.endsWith(QStringLiteral(".RTF")));
+    EXPECT_FALSE(QFile::exists(report->FileSource));
+    EXPECT_TRUE(QFile::exists(WordDocumentName(report->FileSource)));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST(WordDocumentNameTest, DropsTheLastFourCharacters)

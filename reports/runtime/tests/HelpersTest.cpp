@@ -117,6 +117,19 @@ TEST(HelpersTest, TempFileNamesAreNewAndNeverDeleteAnExport)
     EXPECT_TRUE(form.match(QFileInfo(first).fileName()).hasMatch()) << qPrintable(first);
     EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_TRUE(TempFileName(dir.filePath(QStringLiteral("missing/folder")), QStringLiteral("PDF")).isEmpty());
+
+    // The .doc left by a converted RTF keeps its stem from being given out
+    // again, also by another process whose count starts afresh.
+    const QString rtf = TempFileName(dir.path(), QStringLiteral("RTF"));
+    const QString stem = rtf.left(rtf.lastIndexOf(QLatin1Char('_')) + 1);
+    const int used = QFileInfo(rtf).completeBaseName().section(QLatin1Char('_'), -1).toInt();
+    for (int n = used + 1; n <= used + 20; ++n) {
+        QFile doc(stem + QStringLiteral("%1.doc").arg(n, 3, 10, QLatin1Char('0')));
+        ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    }
+    const QString next = TempFileName(dir.path(), QStringLiteral("RTF"));
+    EXPECT_FALSE(next.isEmpty());
+    EXPECT_FALSE(QFile::exists(next.left(next.size() - 4) + QStringLiteral(".doc"))) << qPrintable(next);
     qunsetenv("QUOVANT_USER");
 }
 

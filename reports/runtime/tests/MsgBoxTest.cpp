@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -152,7 +153,15 @@ TEST_F(MsgBoxTest, DraggingTheBackgroundOrThePanelMovesTheBox)
     // Press on the panel (passed on to the form), move, release.
     QWidget *panel = box.QVContainer;
     const QPoint grip(200, 120);
+    const QPoint topRule(2, FQVMsgBox::px(20) + 1), bottomRule(200, box.height() - FQVMsgBox::px(25) - 1);
+    QImage shot = box.grab().toImage();
+    EXPECT_NE(shot.pixelColor(topRule), QColor(Qt::black));
+    EXPECT_NE(shot.pixelColor(bottomRule), QColor(Qt::black));
     QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+    // The press draws the two thin rules where the panel leaves the form uncovered.
+    shot = box.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(topRule), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(bottomRule), QColor(Qt::black));
     QMouseEvent move(QEvent::MouseMove, QPointF(box.mapFromGlobal(panel->mapToGlobal(grip) + QPoint(30, 20))),
                      QPointF(panel->mapToGlobal(grip) + QPoint(30, 20)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&box, &move);
@@ -199,6 +208,55 @@ TEST_F(MsgBoxTest, ScreenshotAtFullOpacityShowsTitleTextAndButtons)
     EXPECT_GT(darkIn(box.cmdNo->geometry().translated(box.QVContainer->pos())), 5);
     EXPECT_EQ(darkIn(QRect(box.QVContainer->x() + FQVMsgBox::px(945), box.cmdYes->y(), 40, 15)), 0); // no OK
     box.close();
+}
+
+// The box shown for real, as the interactive service runs it: the fade runs
+// on its own timer, Escape does not close it, a message raised while it is
+// up gets a box of its own and hands the module's reference back, and the
+// X answers 1.
+TEST(MsgBoxModalTest, RealModalRun)
+{
+    qv::ui::UiServices::install(nullptr);
+    FQVMsgBox *outer = nullptr;
+    FQVMsgBox *inner = nullptr;
+    bool shownAfterEscape = false, fadedIn = false, outerBackAfterInner = false;
+    int innerCode = -1;
+    int centreOffset = -1;
+    QTimer::singleShot(0, [&] {
+        outer = FQVMsgBox::current();
+        if (!outer)
+            return;
+        centreOffset = (outer->geometry().center() - outer->screen()->geometry().center()).manhattanLength();
+        QTest::keyClick(outer, Qt::Key_Escape);
+        shownAfterEscape = outer->isVisible();
+        fadedIn = QTest::qWaitFor([&] { return outer->beeps() == 1; }, 5000);
+        QTimer::singleShot(0, [&] {
+            inner = FQVMsgBox::current();
+            if (inner)
+                inner->cmdYes->click();
+        });
+        innerCode = ShowMessage(QStringLiteral("¿Continuar?"), 4, QStringLiteral("Quovant"));
+        outerBackAfterInner = FQVMsgBox::current() == outer && outer->isVisible();
+        outer->cmdQuit->click();
+    });
+    EXPECT_EQ(ShowMessage(QStringLiteral("No Hay Información para el Reporte Seleccionado"), 64,
+                          QString::fromUtf8(kModuleTitle)), FQVMsgBox::Cancel);
+    ASSERT_TRUE(outer);
+    EXPECT_TRUE(shownAfterEscape);
+    EXPECT_GE(centreOffset, 0);
+    EXPECT_LE(centreOffset, 2); // centred on the screen
+    EXPECT_TRUE(fadedIn);
+    EXPECT_NE(inner, outer);
+    EXPECT_EQ(innerCode, FQVMsgBox::Yes);
+    EXPECT_TRUE(outerBackAfterInner);
+    EXPECT_EQ(FQVMsgBox::current(), nullptr);
+
+    // Closed by any other way than a button: the code of Abort.
+    QTimer::singleShot(0, [] {
+        if (FQVMsgBox *box = FQVMsgBox::current())
+            box->close();
+    });
+    EXPECT_EQ(ShowMessage(QStringLiteral("x"), 64, QStringLiteral("Quovant")), FQVMsgBox::Abort);
 }
 
 } // namespace
