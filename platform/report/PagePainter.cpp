@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace qv::report {
 
@@ -44,6 +45,40 @@ int textFlags(const ItemStyle &st)
     return f;
 }
 
+// A box that does not grow shows the lines that fit in it whole, not the
+// top half of a line cut by its bottom edge; its first line always shows. Text that fits (a grown box, a part split between pages) is drawn
+// whole: the allowance of a third of a line covers rounding between the
+// measures of the run and of the painter.
+QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
+{
+    const QFontMetricsF &fm = twipsMetrics(st.font);
+    const double room = r.height() + fm.height() / 3;
+    if (fm.boundingRect(QRectF(0, 0, r.width(), 1e9), textFlags(st), text).height() <= room)
+        return text;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(t, twipsFont(st.font));
+    QTextOption option;
+    option.setWrapMode(st.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double bottom = 0;
+    int end = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        bottom += line.height();
+        if (end > 0 && bottom > room)
+            break;
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    QString shown = t.left(end);
+    while (!shown.isEmpty() && (shown.back().isSpace() || shown.back() == QChar::LineSeparator))
+        shown.chop(1);
+    return shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
 } // namespace
 
 void paintPage(QPainter &p, const Page &page)
@@ -57,7 +92,7 @@ void paintPage(QPainter &p, const Page &page)
             if (!it.text.isEmpty()) {
                 p.setFont(twipsFont(st.font));
                 p.setPen(colorFromOle(st.foreColor));
-                p.drawText(it.rect, textFlags(st), it.text);
+                p.drawText(it.rect, textFlags(st), linesThatFit(it.text, st, it.rect));
             }
             paintBorders(p, it);
             break;

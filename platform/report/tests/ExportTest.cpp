@@ -127,6 +127,33 @@ TEST_F(ExportTest, PdfHasTextsInOrderPaperAndEmbeddedFonts)
         }
 }
 
+// A box that does not grow prints the lines that fit in it, not the top of
+// a line cut at its bottom edge; a growing box prints all.
+TEST(PdfText, AFixedBoxShowsTheLinesThatFitAGrowingBoxShowsAll)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST02");
+    l->printer().paperSize = 9;
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 2000;
+    const QString words = QStringLiteral("Consecuencias / Riesgos del informe anual");
+    auto heading = addLabel(*rh, "lblConsecuencia", words, 567, 0, 1700, 283);
+    heading->font = FontSpec{"Verdana", 9, true};
+    auto grown = addField(*rh, "FConsecuencia", {}, 567, 600, 1700, 283);
+    grown->font = FontSpec{"Verdana", 9, false};
+    grown->canGrow = true;
+    grown->setText(QStringLiteral("Riesgo de pérdida de fondos y de exposición a fraudes reiterados."));
+    l->run();
+    const QString pdf = dir.filePath("RTEST02.pdf");
+    ExporterPtr e = Exporter::create("pdf");
+    e->set("FileName", pdf);
+    e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    const QString text = run("pdftotext", {pdf, "-"}).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Consecuencias"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Riesgos"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("exposición a fraudes reiterados."))) << text.toStdString();
+}
+
 TEST_F(ExportTest, TextHasRowsAndPageBreak)
 {
     const QString txt = path("RTEST01.txt");

@@ -1,20 +1,26 @@
 // Throughput of the analytic report C04R11 on an audit with 2,000
-// observations (a generated database): the detail query, the layout run and
-// the PDF export measured apart, and the whole request through the entry
-// object. Built, not run by the tests: `audit_bench [--benchmark_filter=...]`.
+// observations (a generated database, every observation left pending so that
+// all of them print): the detail query, the layout run and the PDF export
+// measured apart, one pass of the three with its time split among them, and
+// the whole request through the entry object. Built, not run by the tests:
+// `audit_bench [--benchmark_filter=...]`.
 #include "audit/AuditGeometry.h"
 #include "audit/AuditQueries.h"
 #include "audit/LayoutBoxes.h"
 
 #include "automation/ClassRegistry.h"
 #include "data/Recordset.h"
+#include "data/SqliteConnection.h"
 #include "report/Exporter.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 
 using namespace QvInformes::audit;
 
@@ -60,7 +66,7 @@ void BM_Layout(benchmark::State &state)
         state.counters["pages"] = layout->pages()->count();
     }
 }
-BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_Export(benchmark::State &state)
 {
@@ -71,7 +77,37 @@ void BM_Export(benchmark::State &state)
     for (auto _ : state)
         pdf->exportPages(*layout->pages());
 }
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// One pass of query, layout and export, each part's share as a counter.
+void BM_QueryLayoutExport(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    QTemporaryDir out;
+    double query = 0, layoutMs = 0, exportMs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const qv::data::RecordsetPtr rows = detailRows();
+        const auto t1 = Clock::now();
+        const qv::report::LayoutPtr layout = runLayout(rows);
+        const auto t2 = Clock::now();
+        qv::report::ExporterPtr pdf = qv::report::Exporter::create(QStringLiteral("pdf"));
+        pdf->fileName = out.filePath(QStringLiteral("RC04R11.pdf"));
+        pdf->exportPages(*layout->pages());
+        const auto t3 = Clock::now();
+        query += ms(t1 - t0);
+        layoutMs += ms(t2 - t1);
+        exportMs += ms(t3 - t2);
+        state.counters["rows"] = rows ? rows->recordCount() : 0;
+        state.counters["pages"] = layout->pages()->count();
+    }
+    const double n = double(state.iterations());
+    state.counters["query_ms"] = query / n;
+    state.counters["layout_ms"] = layoutMs / n;
+    state.counters["export_ms"] = exportMs / n;
+}
+BENCHMARK(BM_QueryLayoutExport)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_WholeRequest(benchmark::State &state)
 {
@@ -90,7 +126,19 @@ void BM_WholeRequest(benchmark::State &state)
         entry->call(QStringLiteral("Build"));
     }
 }
-BENCHMARK(BM_WholeRequest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRequest)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A copy of the generated audit with every observation pending: the
+// generator corrects about a quarter of them, which the report leaves out.
+bool preparePendingCopy(const QString &source, const QString &copy)
+{
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy))
+        return false;
+    qv::data::SqliteConnection db;
+    return db.open(copy)
+           && db.exec(QStringLiteral("Update AuditoriasObservaciones Set CorreccionReal = '1900-01-01'"));
+}
 
 } // namespace
 
@@ -98,9 +146,16 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUOVANT_DB"))
-        qputenv("QUOVANT_DB", AUDIT_BENCH_DB);
     QApplication app(argc, argv);
+    QTemporaryDir work;
+    if (qEnvironmentVariableIsEmpty("QUOVANT_DB")) {
+        const QString db = work.filePath(QStringLiteral("audit-2000-pending.sqlite"));
+        if (!preparePendingCopy(QStringLiteral(AUDIT_BENCH_DB), db)) {
+            std::fprintf(stderr, "cannot prepare the benchmark database from %s\n", AUDIT_BENCH_DB);
+            return 1;
+        }
+        qputenv("QUOVANT_DB", QFile::encodeName(db));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -42,6 +42,38 @@ QString fixture(const char *name)
     return QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/") + QLatin1String(name);
 }
 
+// Per page: the page's width and the right edge of the last word on the
+// line of "Pagina" (the number of pages), in points.
+QList<std::pair<double, double>> pageGroupRightEdges(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\""));
+    static const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<std::pair<double, double>> edges;
+    const QStringList pages = html.split(QStringLiteral("</page>"));
+    for (const QString &page : pages) {
+        const QRegularExpressionMatch pm = pageRe.match(page);
+        if (!pm.hasMatch())
+            continue;
+        double lineY = -1, right = -1;
+        QList<QRegularExpressionMatch> words;
+        for (auto it = wordRe.globalMatch(page); it.hasNext();)
+            words << it.next();
+        for (const auto &w : words)
+            if (w.captured(4) == QLatin1String("Pagina"))
+                lineY = w.captured(2).toDouble();
+        for (const auto &w : words)
+            if (lineY >= 0 && std::abs(w.captured(2).toDouble() - lineY) < 1)
+                right = std::max(right, w.captured(3).toDouble());
+        edges << std::make_pair(pm.captured(1).toDouble(), right);
+    }
+    return edges;
+}
+
 struct PdfCase
 {
     const char *code;
@@ -77,6 +109,15 @@ TEST_P(DemoReports, PdfShowsTheAudit)
         EXPECT_TRUE(page.contains(QStringLiteral("[R") + QLatin1String(c.code) + QStringLiteral("] ")))
             << "page " << p + 1;
         EXPECT_TRUE(page.contains(QStringLiteral("[ Emitido por : auditor el día "))) << "page " << p + 1;
+    }
+    // The page group ends at the right end of the reference line (1000
+    // twips from the paper's edge, less the 360 of the margin), the number
+    // of pages centred in its 355-twip box.
+    const auto edges = pageGroupRightEdges(o.file);
+    ASSERT_EQ(edges.size(), pages.size());
+    for (const auto &[width, right] : edges) {
+        EXPECT_LE(right, width - 32 + 0.5);
+        EXPECT_GE(right, width - 32 - 17.75);
     }
 }
 
