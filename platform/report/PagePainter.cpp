@@ -46,9 +46,10 @@ int textFlags(const ItemStyle &st)
 }
 
 // A box that does not grow shows the lines that fit in it whole, not the
-// top half of a line cut by its bottom edge; its first line always shows. Text that fits (a grown box, a part split between pages) is drawn
-// whole: the allowance of a third of a line covers rounding between the
-// measures of the run and of the painter.
+// top half of a line cut by its bottom edge; its first line always shows.
+// Text that fits (a grown box, a part split between pages) is drawn whole:
+// the allowance of a third of a line covers rounding between the measures
+// of the run and of the painter.
 QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
 {
     const QFontMetricsF &fm = twipsMetrics(st.font);
