@@ -45,6 +45,9 @@ struct PageItem
     // Page number (1) or page count (2) filled in after the run.
     int pageField = 0;
     QString outputFormat;
+    // Set by the run when it measured the text into the box (a field that
+    // can grow), so painting need not measure it again. Not saved.
+    bool textFits = false;
 };
 
 struct Page

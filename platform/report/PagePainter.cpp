@@ -93,7 +93,7 @@ void paintPage(QPainter &p, const Page &page)
             if (!it.text.isEmpty()) {
                 p.setFont(twipsFont(st.font));
                 p.setPen(colorFromOle(st.foreColor));
-                p.drawText(it.rect, textFlags(st), linesThatFit(it.text, st, it.rect));
+                p.drawText(it.rect, textFlags(st), it.textFits ? it.text : linesThatFit(it.text, st, it.rect));
             }
             paintBorders(p, it);
             break;

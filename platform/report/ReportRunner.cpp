@@ -282,6 +282,7 @@ struct ReportRunner::Impl
                     const QFontMetricsF &fm = twipsMetrics(c.font);
                     const int flags = Qt::AlignLeft | Qt::AlignTop | (it.style.wordWrap ? Qt::TextWordWrap : 0);
                     const double h = fm.boundingRect(QRectF(0, 0, c.width, 1e9), flags, it.text).height();
+                    it.textFits = true;
                     if (h > c.height) {
                         it.rect.setHeight(int(std::ceil(h)));
                         fi.splittable = true;
