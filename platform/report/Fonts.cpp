@@ -2,6 +2,8 @@
 #include "report/Fonts.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <memory>
 
@@ -65,6 +67,40 @@ QFont twipsFont(const FontSpec &wanted)
 const QFontMetricsF &twipsMetrics(const FontSpec &wanted)
 {
     return *entry(wanted).metrics;
+}
+
+QTextOption textOption(int flags)
+{
+    QTextOption o(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    o.setWrapMode(!(flags & Qt::TextWordWrap)       ? QTextOption::ManualWrap
+                  : (flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                   : QTextOption::WordWrap);
+    return o;
+}
+
+QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QString &text)
+{
+    // Font metrics alone would break a long word anywhere, not only where it must.
+    if (!(flags & Qt::TextWrapAnywhere))
+        return twipsMetrics(font).boundingRect(box, flags, text);
+    // Font metrics take no layout option, a painter does. The font's size is
+    // in pixels, so the device's resolution does not change the measure. Kept
+    // for the life of the process: opening a painter per measure is slow.
+    struct Measurer
+    {
+        QImage device{1, 1, QImage::Format_ARGB32_Premultiplied};
+        QPainter painter{&device};
+    };
+    static Measurer *m = new Measurer;
+    m->painter.setFont(entry(font).font);
+    return m->painter.boundingRect(box, text, textOption(flags));
+}
+
+double grownTextHeight(const Control &c, const QString &text)
+{
+    const int flags = Qt::AlignLeft | Qt::AlignTop
+                      | (c.wordWrap && c.multiLine ? Qt::TextWordWrap | Qt::TextWrapAnywhere : 0);
+    return textBounds(c.font, QRectF(0, 0, c.width, 1e9), flags, text).height();
 }
 
 } // namespace qv::report

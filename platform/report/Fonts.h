@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextOption>
 
 namespace qv::report {
 
@@ -14,5 +15,15 @@ QString freeFontFamily(const QString &family);
 QFont twipsFont(const FontSpec &wanted);
 // Metrics of that font, cached per font description.
 const QFontMetricsF &twipsMetrics(const FontSpec &wanted);
+
+// How text in a box is laid out, from Qt::AlignmentFlag and wrap flags:
+// Qt::TextWordWrap breaks lines between words; with Qt::TextWrapAnywhere as
+// well, a word wider than the box breaks where it must instead of running
+// into the next column (for boxes that grow to hold the extra lines).
+QTextOption textOption(int flags);
+// Bounds in twips of `text` laid out in `box` as the pages draw it.
+QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QString &text);
+// Height in twips that `text` takes in field `c` when the field grows to hold it.
+double grownTextHeight(const Control &c, const QString &text);
 
 } // namespace qv::report

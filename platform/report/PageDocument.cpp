@@ -11,7 +11,7 @@ namespace qv::report {
 
 namespace {
 constexpr quint32 kMagic = 0x51565044; // "QVPD"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 
 QDataStream &operator<<(QDataStream &s, const FontSpec &f)
 {
@@ -73,7 +73,7 @@ void PageDocument::save(const QString &fileName) const
         s << qint32(p.items.size());
         for (const PageItem &it : p.items)
             s << qint32(it.kind) << it.section << it.control << it.rect << it.line << it.text << it.html
-              << it.style << it.image << qint32(it.pageField) << it.outputFormat;
+              << it.style << it.image << qint32(it.pageField) << it.outputFormat << it.textFits;
     }
     if (s.status() != QDataStream::Ok || !f.commit())
         throw AutomationError(75, QStringLiteral("QvReport"),
@@ -108,7 +108,7 @@ void PageDocument::load(const QString &fileName)
             PageItem it;
             qint32 kind, pf;
             s >> kind >> it.section >> it.control >> it.rect >> it.line >> it.text >> it.html >> it.style
-                >> it.image >> pf >> it.outputFormat;
+                >> it.image >> pf >> it.outputFormat >> it.textFits;
             it.kind = PageItem::Kind(kind);
             it.pageField = pf;
             p.items << it;

@@ -45,8 +45,9 @@ struct PageItem
     // Page number (1) or page count (2) filled in after the run.
     int pageField = 0;
     QString outputFormat;
-    // Set by the run when it measured the text into the box (a field that
-    // can grow), so painting need not measure it again. Not saved.
+    // Set by the run when it measured the text into a box that grows to
+    // hold it: painting need not measure it again, and a word wider than
+    // the box breaks inside it (a box that does not grow keeps it whole).
     bool textFits = false;
 };
 

@@ -60,9 +60,7 @@ QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(t, twipsFont(st.font));
-    QTextOption option;
-    option.setWrapMode(st.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    layout.setTextOption(option);
+    layout.setTextOption(textOption(textFlags(st)));
     layout.beginLayout();
     double bottom = 0;
     int end = 0;
@@ -93,7 +91,10 @@ void paintPage(QPainter &p, const Page &page)
             if (!it.text.isEmpty()) {
                 p.setFont(twipsFont(st.font));
                 p.setPen(colorFromOle(st.foreColor));
-                p.drawText(it.rect, textFlags(st), it.textFits ? it.text : linesThatFit(it.text, st, it.rect));
+                if (it.textFits && st.wordWrap)
+                    p.drawText(QRectF(it.rect), it.text, textOption(textFlags(st) | Qt::TextWrapAnywhere));
+                else
+                    p.drawText(it.rect, textFlags(st), it.textFits ? it.text : linesThatFit(it.text, st, it.rect));
             }
             paintBorders(p, it);
             break;

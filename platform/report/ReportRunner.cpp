@@ -279,9 +279,7 @@ struct ReportRunner::Impl
                     it.text = c.outputFormat.isEmpty() ? c.text() : formatValue(c.value(), c.outputFormat);
                 }
                 if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
-                    const QFontMetricsF &fm = twipsMetrics(c.font);
-                    const int flags = Qt::AlignLeft | Qt::AlignTop | (it.style.wordWrap ? Qt::TextWordWrap : 0);
-                    const double h = fm.boundingRect(QRectF(0, 0, c.width, 1e9), flags, it.text).height();
+                    const double h = grownTextHeight(c, it.text);
                     it.textFits = true;
                     if (h > c.height) {
                         it.rect.setHeight(int(std::ceil(h)));

@@ -14,8 +14,7 @@ int cellBottom(const qv::report::Control &c, bool grown)
 {
     int height = c.height;
     if (grown && c.canGrow && !c.text().isEmpty()) {
-        const int flags = Qt::AlignLeft | Qt::AlignTop | (c.wordWrap ? Qt::TextWordWrap : 0);
-        const double h = qv::report::twipsMetrics(c.font).boundingRect(QRectF(0, 0, c.width, 1e9), flags, c.text()).height();
+        const double h = qv::report::grownTextHeight(c, c.text());
         height = std::max(height, int(std::ceil(h)));
     }
     return c.top + height;

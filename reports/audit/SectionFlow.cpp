@@ -26,8 +26,7 @@ int grownHeight(const qv::report::Control &c)
         doc.setTextWidth(c.width);
         h = doc.size().height();
     } else if (c.kind() == ControlKind::Field && !c.text().isEmpty()) {
-        const int flags = Qt::AlignLeft | Qt::AlignTop | (c.wordWrap ? Qt::TextWordWrap : 0);
-        h = qv::report::twipsMetrics(c.font).boundingRect(QRectF(0, 0, c.width, 1e9), flags, c.text()).height();
+        h = qv::report::grownTextHeight(c, c.text());
     }
     return std::max(c.height, int(std::ceil(h)));
 }

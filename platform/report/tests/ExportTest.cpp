@@ -154,6 +154,46 @@ TEST(PdfText, AFixedBoxShowsTheLinesThatFitAGrowingBoxShowsAll)
     EXPECT_TRUE(text.contains(QStringLiteral("exposición a fraudes reiterados."))) << text.toStdString();
 }
 
+// A word wider than its column once ran on into the next column, drawn
+// over its text; it breaks inside its own column, and no letter is lost.
+TEST(PdfText, AWordWiderThanItsColumnBreaksInsideIt)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST03");
+    l->printer().paperSize = 9;
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 400;
+    auto tema = addField(*rh, "FTema", {}, 567, 0, 900, 283);
+    tema->font = FontSpec{"Verdana", 9, false};
+    tema->setText(QStringLiteral("Administración de usuarios"));
+    auto next = addField(*rh, "FObservacion", {}, 1500, 0, 3000, 283);
+    next->font = tema->font;
+    next->setText(QStringLiteral("Vecino"));
+    l->run();
+    double boundary = -1; // points from the page's left edge
+    for (const PageItem &it : l->pages()->pages.first().items)
+        if (it.control == QLatin1String("FObservacion"))
+            boundary = it.rect.left() / 20.0;
+    ASSERT_GT(boundary, 0);
+
+    const QString pdf = dir.filePath("RTEST03.pdf");
+    ExporterPtr e = Exporter::create("pdf");
+    e->set("FileName", pdf);
+    e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QString column;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        if (w.captured(1).toDouble() >= boundary)
+            continue;
+        EXPECT_LE(w.captured(2).toDouble(), boundary + 0.5) << w.captured(3).toStdString();
+        column += w.captured(3);
+    }
+    EXPECT_EQ(column, QStringLiteral("Administracióndeusuarios")) << html.toStdString();
+}
+
 TEST_F(ExportTest, TextHasRowsAndPageBreak)
 {
     const QString txt = path("RTEST01.txt");
