@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+#include <algorithm>
 
 namespace qv::host {
 
@@ -69,6 +70,18 @@ int runScreenCommand(const QStringList &args)
         return ExitFailed;
     }
     entry.reset();
+    // Build tells nothing when the code has no screen or the screen could not
+    // be made; an empty window would wait for nobody.
+    const QList<QWidget *> shown = window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (std::none_of(shown.begin(), shown.end(), [](const QWidget *w) { return w->isVisible(); })) {
+        printMessage(QStringLiteral("screen %1: the follow-up module opened no screen for this code").arg(code));
+        try {
+            host.close();
+        } catch (const AutomationError &e) {
+            printError(QStringLiteral("screen %1").arg(code), e);
+        }
+        return ExitFailed;
+    }
     const int status = QApplication::exec();
     try {
         host.close();

@@ -34,6 +34,7 @@ public:
                                                                               : QStringLiteral("no window")));
             if (m_container) {
                 m_screen = new QLabel(m_code, m_container);
+                m_screen->show();
                 QTimer::singleShot(0, m_container->window(), &QWidget::close);
             }
             return qv::Variant(false);

@@ -194,3 +194,32 @@ TEST(HostProgram, ScreenCommandOpensTheScreenInAHostWindow)
     EXPECT_GE(build, 0) << r.err.toStdString();
     EXPECT_GT(kill, build) << r.err.toStdString();
 }
+
+TEST(HostProgram, ScreenOfTheRealModuleEndsWhenNoScreenOpens)
+{
+    // The follow-up module's entry object loads its settings from the demo
+    // database; a code without a built screen, or outside its table, opens
+    // nothing, raises nothing and the host says so instead of waiting.
+    for (const char *code : {"M01SOG", "M01RES"}) {
+        const Outcome r = runQuovant({"screen", code});
+        const std::string what = std::string(code) + "\n" + r.err.toStdString();
+        ASSERT_FALSE(r.crashed) << what;
+        EXPECT_EQ(r.exitCode, 1) << what;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("screen %1: the follow-up module opened no screen for this code")
+                                       .arg(QLatin1String(code))))
+            << what;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Error "))) << what;
+    }
+}
+
+TEST(HostProgram, ScreenOfTheRealModuleRaisesErrorFiveWithoutParameters)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("vacia.sqlite"));
+    QFile(db).open(QIODevice::WriteOnly);
+    const Outcome r = runQuovant({"screen", "M01SOG", "--db", db});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("screen M01SOG: Error 5 ([QvTessaS01.Build]): Invalid procedure call")))
+        << r.err.toStdString();
+}

@@ -1,0 +1,3 @@
+#include "runtime/QvSeguimientoLog.h"
+
+Q_LOGGING_CATEGORY(lcQvSeguimiento, "quovant.followup", QtWarningMsg)
