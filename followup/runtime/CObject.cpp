@@ -3,6 +3,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "runtime/MFunciones.h"
 #include "runtime/MenuDispatch.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -14,12 +15,18 @@ namespace {
 const QString kBuildSource = QStringLiteral("[QvTessaS01.Build]");
 const QString kKillSource = QStringLiteral("[QvTessaS01.Kill]");
 
-qint32 whole32(const qv::Variant &v)
+// Inside a catch block: the pointer back to normal and the error on its way
+// to the host with the member's source, keeping its number and description.
+[[noreturn]] void raiseToHost(const QString &source)
 {
-    const qint64 n = v.toInt();
-    if (n < INT32_MIN || n > INT32_MAX)
-        throw qv::AutomationError::standard(qv::AutomationError::Overflow);
-    return qint32(n);
+    qv::ui::BusyPointer::setBusy(false);
+    try {
+        throw;
+    } catch (const qv::AutomationError &e) {
+        throw qv::AutomationError(e.number(), source, e.description());
+    } catch (const std::exception &e) {
+        throw qv::AutomationError(qv::AutomationError::InvalidProcedureCall, source, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void unload(ScreenForm *screen)
@@ -35,9 +42,9 @@ CObject::CObject()
     using qv::Variant;
     // The host interface in its slot order; its properties are written only.
     addProperty(QStringLiteral("ApplicationName"), {}, [this](const Variant &v) { ApplicationName = v.toString(); });
-    addProperty(QStringLiteral("ObjectId"), {}, [this](const Variant &v) { ObjectId = whole32(v); });
+    addProperty(QStringLiteral("ObjectId"), {}, [this](const Variant &v) { ObjectId = WholeNumber(v); });
     addProperty(QStringLiteral("ObjectName"), {}, [this](const Variant &v) { ObjectName = v.toString(); });
-    addProperty(QStringLiteral("ObjectLocation"), {}, [this](const Variant &v) { ObjectLocation = whole32(v); });
+    addProperty(QStringLiteral("ObjectLocation"), {}, [this](const Variant &v) { ObjectLocation = WholeNumber(v); });
     addProperty(QStringLiteral("hwnd"), {}, [this](const Variant &v) { hwnd = v; });
     addProperty(QStringLiteral("ReservedValue"), {}, [this](const Variant &v) { ReservedValue = v; });
     addProperty(QStringLiteral("Parameters"), {}, [this](const Variant &v) { Parameters = v; });
@@ -87,13 +94,8 @@ bool CObject::Build()
             qCInfo(lcQvSeguimiento) << entry->formName << "could not be made";
             qv::ui::BusyPointer::setBusy(false);
         }
-    } catch (const qv::AutomationError &e) {
-        qv::ui::BusyPointer::setBusy(false);
-        throw qv::AutomationError(e.number(), kBuildSource, e.description());
-    } catch (const std::exception &e) {
-        qv::ui::BusyPointer::setBusy(false);
-        throw qv::AutomationError(qv::AutomationError::InvalidProcedureCall, kBuildSource,
-                                  QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception &) {
+        raiseToHost(kBuildSource);
     }
     return false;
 }
@@ -102,13 +104,8 @@ bool CObject::Kill()
 {
     try {
         unload(mScreen);
-    } catch (const qv::AutomationError &e) {
-        qv::ui::BusyPointer::setBusy(false);
-        throw qv::AutomationError(e.number(), kKillSource, e.description());
-    } catch (const std::exception &e) {
-        qv::ui::BusyPointer::setBusy(false);
-        throw qv::AutomationError(qv::AutomationError::InvalidProcedureCall, kKillSource,
-                                  QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception &) {
+        raiseToHost(kKillSource);
     }
     return false;
 }

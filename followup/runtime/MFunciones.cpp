@@ -53,6 +53,14 @@ QString ShortenText(const QString &text, qint16 maximumLength)
     return ProperCase(text);
 }
 
+qint32 WholeNumber(const qv::Variant &value)
+{
+    const qint64 n = value.toInt();
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw qv::AutomationError::standard(qv::AutomationError::Overflow);
+    return qint32(n);
+}
+
 int CharsToTwips(int count)
 {
     if (count < 0 || count > std::numeric_limits<int>::max() / kTwipsPerCharacter)

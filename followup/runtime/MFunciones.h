@@ -20,6 +20,10 @@ QString ShortenText(const QString &text, qint16 maximumLength);
 // First letter of every word upper case, every other letter lower case.
 QString ProperCase(const QString &text);
 
+// The value as a 32-bit whole number (halves to even); raises 13 or 94 when
+// it does not convert and 6 when it is beyond 32 bits.
+qint32 WholeNumber(const qv::Variant &value);
+
 // Width in twips of `count` characters at 120 twips each; -1 when the
 // width cannot be had (a negative count, or one too large).
 int CharsToTwips(int count);

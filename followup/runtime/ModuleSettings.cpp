@@ -6,10 +6,9 @@
 #include "data/Recordset.h"
 #include "data/SqlQuote.h"
 #include "runtime/CRegistry.h"
+#include "runtime/MFunciones.h"
 #include "runtime/MFunctions.h"
 #include "runtime/QvSeguimientoLog.h"
-
-#include <limits>
 
 namespace QvSeguimiento {
 namespace {
@@ -17,14 +16,6 @@ namespace {
 const QString kDataAccessClass = QStringLiteral("KDPoolConnection.KDProcedure");
 // The security tables are always read under this key.
 const QString kSecurityApplication = QStringLiteral("QVS");
-
-qint32 wholeNumber(const qv::Variant &value)
-{
-    const qint64 n = value.toInt();
-    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw qv::AutomationError::standard(qv::AutomationError::Overflow);
-    return qint32(n);
-}
 
 // The rows of a query as the data-access component gives them; null when
 // it gives no record set or one without rows.
@@ -61,11 +52,11 @@ void storeParameter(ModuleSettings &s, const QString &id, const qv::Variant &val
     else if (id == QLatin1String("MAIL_SERVER"))
         s.mMailServer = value.toString();
     else if (id == QLatin1String("HKEY_SEGUIMIENTO_DIAS_IMPORTACION"))
-        s.mDiasImportacion = wholeNumber(value);
+        s.mDiasImportacion = WholeNumber(value);
     else if (id == QLatin1String("HKEY_SEGUIMIENTO_RIESGO_INCORPORACION"))
         s.mRiesgoIncorporacion = QStringLiteral(" ( ") + value.toString().replace(QLatin1Char('|'), QStringLiteral(" , ")) + QStringLiteral(" ) ");
     else if (id == QLatin1String("HKEY_SEGUIMIENTO_PRORROGA_MAX"))
-        s.mProrrogaMax = wholeNumber(value);
+        s.mProrrogaMax = WholeNumber(value);
     else if (id == QLatin1String("HKEY_SEGUIMIENTO_INFORME_ADJUNTO"))
         s.mInformeAdjunto = value.toString();
     else if (id == QLatin1String("HKEY_SEGUIMIENTO_INFORME_ADJUNTO_FORMATO"))
@@ -144,7 +135,7 @@ bool LoadCurrentUser()
             return false;
         }
         const qv::Variant level = user->value(QStringLiteral("UserLevel"));
-        s.mUserLevel = wholeNumber(level);
+        s.mUserLevel = WholeNumber(level);
         s.mIsAdministrator = s.mUserLevel == LevelAdministrator;
         const auto employee = rowsOf(procedure, s.mApplicationName, QStringLiteral("Select * From Empleados Where UserName = ") + name);
         if (!employee) {

@@ -80,3 +80,33 @@ TEST(Helpers, CharsToTwipsCountsOneHundredTwentyTwipsACharacter)
     for (const auto &[count, twips] : cases)
         EXPECT_EQ(CharsToTwips(count), twips) << count;
 }
+
+TEST(Helpers, WholeNumberConvertsOrRaises)
+{
+    struct Case
+    {
+        qv::Variant value;
+        qint32 expected;
+        int error; // 0: converts
+    };
+    const Case cases[] = {
+        {QStringLiteral("180"), 180, 0},
+        {QStringLiteral(" 7 "), 7, 0},
+        {2.5, 2, 0}, // halves to even
+        {3.5, 4, 0},
+        {qint64(-2147483648LL), -2147483647 - 1, 0},
+        {QStringLiteral("mucho"), 0, qv::AutomationError::TypeMismatch},
+        {QString(), 0, qv::AutomationError::TypeMismatch},
+        {qv::Variant::null(), 0, qv::AutomationError::InvalidUseOfNull},
+        {QStringLiteral("3000000000"), 0, qv::AutomationError::Overflow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.typeName().toStdString() + " " + c.value.toText().toStdString());
+        try {
+            EXPECT_EQ(WholeNumber(c.value), c.expected);
+            EXPECT_EQ(c.error, 0);
+        } catch (const qv::AutomationError &e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+    }
+}
