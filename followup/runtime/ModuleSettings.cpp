@@ -32,9 +32,11 @@ qv::data::RecordsetPtr rowsOf(const qv::ObjectPtr &procedure, const QString &app
     return rs;
 }
 
-void storeParameter(ModuleSettings &s, const QString &id, const qv::Variant &value)
+void storeParameter(ModuleSettings &s, const QString &id, const qv::Variant &stored)
 {
-    // toString raises on Null, as the text variables cannot hold one.
+    // A Null value reads as empty text: one blank row must not stop every
+    // screen of the module from opening.
+    const qv::Variant value = stored.isNull() ? qv::Variant(QString()) : stored;
     if (id == QLatin1String("HKEY_ESTADO_SEGUIMIENTO_NIVEL_GER"))
         s.mEstadoNivelGer = value.toString();
     else if (id == QLatin1String("HKEY_ESTADO_SEGUIMIENTO_NIVEL_SUP"))
