@@ -117,6 +117,30 @@ TEST(ObservationReport, FixtureEdgeCases)
     EXPECT_EQ(text.count(QStringLiteral("Fecha Informe")), 4);
 }
 
+// A detail that runs far below its box pushes the request captions down
+// instead of running into them.
+TEST(ObservationReport, LongTextPushesTheRequestCaptions)
+{
+    ReportRun run(fixture());
+    const Outcome o = run.run(c06r01(QStringLiteral("ObservacionSeguimientoId In ( '106' )")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), o.file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    auto top = [&](const QString &word, bool bottom) {
+        const QRegularExpression re(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                                                   "yMax=\"([\\d.]+)\">%1</word>").arg(word));
+        const QRegularExpressionMatch m = re.match(html);
+        return m.hasMatch() ? m.captured(bottom ? 2 : 1).toDouble() : -1.0;
+    };
+    const double lastWord = top(QStringLiteral("Cierre"), true);
+    const double caption = top(QStringLiteral("F.Seguimiento"), false);
+    ASSERT_GT(lastWord, 0) << html.toStdString();
+    ASSERT_GT(caption, 0);
+    EXPECT_LT(lastWord, caption);
+}
+
 // Which observations a filter selects, and the no-data outcome.
 TEST(ObservationReport, Filters)
 {
