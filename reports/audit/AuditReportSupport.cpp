@@ -62,8 +62,7 @@ QString auditoriaId(const ReportFrame &frame)
 
 void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings)
 {
-    for (const auto &[control, column] : bindings)
-        frame.setProperty(QLatin1String(control), QStringLiteral("DataField"), QString(QLatin1String(column)));
+    frame.bindColumns(bindings);
 }
 
 } // namespace QvInformes::audit

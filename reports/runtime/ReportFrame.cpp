@@ -314,11 +314,16 @@ bool ReportFrame::failurePath(const QString &error)
 
 qv::data::RecordsetPtr ReportFrame::query(const QString &sql) const
 {
-    if (!report.mProcedure)
+    return getData(report.mProcedure, sql);
+}
+
+qv::data::RecordsetPtr ReportFrame::getData(const qv::ObjectPtr &procedure, const QString &sql)
+{
+    if (!procedure)
         throw qv::AutomationError::standard(qv::AutomationError::ObjectNotSet,
                                             QStringLiteral("no data-access object for \"%1\"").arg(sql));
     qv::VariantList args{Settings().mApplicationName, sql, qv::Variant::null(), true, 0, 1, 0};
-    const qv::Variant result = report.mProcedure->callRef(QStringLiteral("GetData"), args);
+    const qv::Variant result = procedure->callRef(QStringLiteral("GetData"), args);
     if (!result.isObject())
         return nullptr;
     auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject());
@@ -356,6 +361,12 @@ void ReportFrame::bindDetail(const QString &sql, const QString &dataControl)
 {
     report.mRecordset2 = requireRows(sql);
     setProperty(dataControl, QStringLiteral("Recordset"), qv::ObjectPtr(report.mRecordset2));
+}
+
+void ReportFrame::bindColumns(const QList<std::pair<const char *, const char *>> &bindings)
+{
+    for (const auto &[name, column] : bindings)
+        setProperty(QLatin1String(name), QStringLiteral("DataField"), QString(QLatin1String(column)));
 }
 
 qv::Variant ReportFrame::header(const QString &column) const

@@ -75,6 +75,8 @@ public:
     // GetData of a query under mApplicationName: the rows, or null whether
     // the query found nothing or failed.
     qv::data::RecordsetPtr query(const QString &sql) const;
+    // The same through any data-access object (a layout's own, in a handler).
+    static qv::data::RecordsetPtr getData(const qv::ObjectPtr &procedure, const QString &sql);
     // The rows, or null when the query found nothing; a failed call throws
     // with the database's own text.
     qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
@@ -84,6 +86,8 @@ public:
     QString auditDetailQuery(const QString &sql, const QString &ordering) const;
     // Runs the detail query into mRecordset2 and binds it to the data control.
     void bindDetail(const QString &sql, const QString &dataControl = QStringLiteral("DQVT"));
+    // DataField of each named control or section.
+    void bindColumns(const QList<std::pair<const char *, const char *>> &bindings);
     // A column of the header row (mRecordset1's current row).
     qv::Variant header(const QString &column) const;
 

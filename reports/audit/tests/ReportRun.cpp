@@ -31,6 +31,8 @@ Outcome ReportRun::run(const Request &r)
     entry->set(QStringLiteral("PaperSize"), r.paperSize);
     entry->set(QStringLiteral("PaperOrientation"), r.orientation);
     entry->set(QStringLiteral("ReportFilter"), r.filter);
+    if (!r.fileSource.isEmpty())
+        entry->set(QStringLiteral("FileSource"), r.fileSource);
     entry->call(QStringLiteral("Build"));
     entry->call(QStringLiteral("Kill"));
 

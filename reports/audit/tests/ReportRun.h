@@ -22,6 +22,7 @@ struct Request
     int paperSize = 9;       // A4
     int orientation = 1;     // portrait
     bool preview = false;
+    QString fileSource;      // set by the caller; empty leaves it unset
 };
 
 struct Outcome

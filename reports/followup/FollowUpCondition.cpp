@@ -1,0 +1,58 @@
+// Keyword filter of the follow-up report of observations.
+#include "followup/FollowUpCondition.h"
+
+#include "runtime/MFunctions.h"
+
+#include <QStringList>
+
+namespace QvInformes::followup {
+namespace {
+
+QString valueOf(const QString &clause)
+{
+    QString value = GetToken(clause, QStringLiteral("="), 1, false);
+    value.remove(QLatin1Char('\''));
+    return value;
+}
+
+// "yyyy-mm-dd" of the follow-up date clause as "dd-mm-yyyy".
+QString followUpDate(QString clause)
+{
+    clause.remove(QStringLiteral("DateDiff(dd, Convert(DateTime, '"));
+    clause.remove(QStringLiteral("'), FechaX) = 0"));
+    const QString date = clause.trimmed();
+    return date.mid(8, 2) + QLatin1Char('-') + date.mid(5, 2) + QLatin1Char('-') + date.left(4);
+}
+
+} // namespace
+
+QString keywordCondition(const QString &reportFilter)
+{
+    // Keywords in the order they are tried; the first one a clause holds wins.
+    enum { Entidad, Ejercicio, Riesgo, Estado, Auditoria, Count };
+    static const char *const keywords[Count] = {"EntidadId", "EjercicioId", "RiesgoId", "EstadoId", "AuditoriaId"};
+    static const char *const columns[Count] = {" And EntidadId = ", " And EjercicioId = ", " And RiesgoId = ",
+                                               " And EstadoId = ", " And AuditoriaId = "};
+    QString values[Count];
+    QString date;
+    for (const QString &clause : reportFilter.split(QStringLiteral(" And "))) {
+        int k = 0;
+        while (k < Count && !clause.contains(QLatin1String(keywords[k])))
+            ++k;
+        if (k < Count)
+            values[k] = valueOf(clause);
+        else if (clause.contains(QLatin1String("FechaX")))
+            date = followUpDate(clause);
+        else if (clause.contains(QLatin1String("ObservacionSeguimientoId")))
+            return QStringLiteral("Where ") + reportFilter;
+    }
+    QString condition = QStringLiteral(" Where 1 = 1 ");
+    for (int k = 0; k < Count; ++k)
+        if (!values[k].isEmpty())
+            condition += QLatin1String(columns[k]) + values[k];
+    if (!date.isEmpty())
+        condition += QStringLiteral(" And DateDiff(dd, Convert(DateTime, '") + date + QStringLiteral("'), FechaX) <= 0");
+    return condition;
+}
+
+} // namespace QvInformes::followup

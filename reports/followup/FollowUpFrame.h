@@ -1,0 +1,14 @@
+// What every follow-up report member of CReportC06 shares on top of the
+// runtime's report frame: a fixed orientation whatever the request says, no
+// audit header row, the footer tag "[RC06Rnn] - " and the page group moved
+// and shown by the settings.
+#pragma once
+#include "runtime/ReportFrame.h"
+
+namespace QvInformes::followup {
+
+inline constexpr int kLandscape = 2;
+
+ReportRow followUpRow(const QString &code, int orientation = kLandscape);
+
+} // namespace QvInformes::followup

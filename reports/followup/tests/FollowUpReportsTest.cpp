@@ -1,0 +1,250 @@
+// The follow-up report of observations end to end: requests through
+// "QvInformes.CObject" against the demo database and a small fixture,
+// unattended, the written files read back (PDF through pdftotext).
+#include "ReportRun.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace QvInformes::audit::test;
+
+namespace {
+
+const QString Exported = QStringLiteral("La Exportación Finalizó con Éxito");
+const QString NoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
+
+QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
+
+QString fixture() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/observations.sqlite"); }
+
+Request c06r01(const QString &filter, int format = 2)
+{
+    Request r;
+    r.code = QStringLiteral("C06R01");
+    r.filter = filter;
+    r.format = format;
+    return r;
+}
+
+// The words of the block of one observation: from its title line to the
+// next observation's "Fecha Informe", or the end.
+QString blockOf(const QString &text, const QString &title)
+{
+    const qsizetype at = text.indexOf(title);
+    if (at < 0)
+        return {};
+    const qsizetype start = text.lastIndexOf(QStringLiteral("Fecha Informe"), at);
+    const qsizetype end = text.indexOf(QStringLiteral("Fecha Informe"), at);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+TEST(ObservationReport, DemoDatabaseToPdf)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    // Paper orientation portrait in the request: the report stays landscape.
+    const Outcome o = run.run(c06r01(QString()));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    EXPECT_EQ(o.written, QStringLiteral("RC06R01.pdf"));
+    const QString text = flat(o.text);
+    for (const char *phrase : {"Auditoría Interna - Informe de Seguimiento", "Fecha Informe", "Significatividad",
+                               "F.Regularizado", "Detalle Efecto Recomendación Respuesta",
+                               "F.Seguimiento Nueva Fecha Responsable Estado Comentario",
+                               // 3's answered request: the months of its request and answer.
+                               "abr-2009 may-2009 Gerencia de Operaciones Respondida Solicitamos informar",
+                               // 4's request has no answer date: "N/A" stands for it.
+                               "abr-2009 N/A Gerencia de Operaciones Con Prórroga",
+                               "Observaciones Relacionadas", "Observación : [ 5 ] - ", "Observación : [ 6 ] - ",
+                               "Informe de Auditoria : [ 001/2009 ] - Auditoría Integral Sucursal Río Cuarto",
+                               "[RC06R01] - [ Emitido por : auditor el día ", "Pagina 1 de"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << o.text.toStdString();
+    // Related observations print only in their main one's footer.
+    EXPECT_EQ(text.count(QStringLiteral("Observaciones Relacionadas")), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {o.file});
+    info.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+}
+
+TEST(ObservationReport, FixtureEdgeCases)
+{
+    ReportRun run(fixture());
+    const Outcome o = run.run(c06r01(QString()));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QString text = flat(o.text);
+    struct Case
+    {
+        const char *title;
+        QStringList shows;
+        QStringList hides;
+    };
+    const QList<Case> cases = {
+        // No requests, no dates: one request line of "N/A"s with its state.
+        {"Arqueos sin firma",
+         {"F.Estimada N/A F.Regularizado N/A", "N/A N/A N/A Pendiente N/A", "14/02/2005"},
+         {"Observaciones Relacionadas", "ene-1900"}},
+        // Rich text prints its words; a request without an answer has "N/A" as
+        // its comment, the request's own text not shown either.
+        {"Claves compartidas",
+         {"Texto con formato propio", "Respuesta en texto llano", "jun-2005", "mar-2005 N/A Gerencia de Sistemas En Proceso N/A"},
+         {"Pedido sin respuesta", "rtf1", "ene-1900"}},
+        // Corrected in 2005, two requests, two related observations.
+        {"Conciliaciones atrasadas",
+         {"abr-2005", "may-2005", "Primer pedido Primera respuesta", "Segundo pedido Segunda respuesta",
+          "Observaciones Relacionadas",
+          "Observación : [ 104 ] - Primera relacionada - Informe de Auditoria : [ 201/2005 ] - Relacionada uno",
+          "Observación : [ 105 ] - Segunda relacionada - Informe de Auditoria : [ 201/2005 ] - Relacionada dos",
+          // The greatest of its recommendations.
+          "Conciliar mensualmente"},
+         {"Asignar un responsable"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString block = blockOf(text, QLatin1String(c.title));
+        ASSERT_FALSE(block.isEmpty()) << o.text.toStdString();
+        for (const QString &s : c.shows)
+            EXPECT_TRUE(block.contains(s)) << s.toStdString() << "\n" << block.toStdString();
+        for (const QString &s : c.hides)
+            EXPECT_FALSE(block.contains(s)) << s.toStdString() << "\n" << block.toStdString();
+    }
+    // Related observations are no blocks of their own.
+    EXPECT_EQ(text.count(QStringLiteral("Fecha Informe")), 4);
+}
+
+// A detail that runs far below its box pushes the request captions down
+// instead of running into them.
+TEST(ObservationReport, LongTextPushesTheRequestCaptions)
+{
+    ReportRun run(fixture());
+    const Outcome o = run.run(c06r01(QStringLiteral("ObservacionSeguimientoId In ( '106' )")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), o.file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    auto top = [&](const QString &word, bool bottom) {
+        const QRegularExpression re(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                                                   "yMax=\"([\\d.]+)\">%1</word>").arg(word));
+        const QRegularExpressionMatch m = re.match(html);
+        return m.hasMatch() ? m.captured(bottom ? 2 : 1).toDouble() : -1.0;
+    };
+    const double lastWord = top(QStringLiteral("Cierre"), true);
+    const double caption = top(QStringLiteral("F.Seguimiento"), false);
+    ASSERT_GT(lastWord, 0) << html.toStdString();
+    ASSERT_GT(caption, 0);
+    EXPECT_LT(lastWord, caption);
+}
+
+// Which observations a filter selects, and the no-data outcome.
+TEST(ObservationReport, Filters)
+{
+    ReportRun run(fixture());
+    struct Case
+    {
+        const char *filter;
+        QStringList titles; // printed, in order; none: the no-data message
+    };
+    const QList<Case> cases = {
+        {"ObservacionSeguimientoId In ( '103' , '101' )", {"Arqueos sin firma", "Conciliaciones atrasadas"}},
+        {"EntidadId = '2'", {"Otra entidad"}},
+        {"EntidadId = '1' And EjercicioId = '2010'", {"Conciliaciones atrasadas"}},
+        {"EstadoId = '2' And RiesgoId = '2'", {"Claves compartidas"}},
+        // Follow-up date on or before 31 March 2005: the later of the last
+        // answer and the estimated correction.
+        {"DateDiff(dd, Convert(DateTime, '2005-03-31'), FechaX) = 0", {"Arqueos sin firma", "Otra entidad"}},
+        // A related observation is not a main one: nothing to print.
+        {"ObservacionSeguimientoId In ( '104' )", {}},
+        {"EntidadId = '9'", {}},
+    };
+    const QStringList all = {"Arqueos sin firma", "Claves compartidas", "Conciliaciones atrasadas", "Otra entidad"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter);
+        const Outcome o = run.run(c06r01(QString::fromUtf8(c.filter)));
+        if (c.titles.isEmpty()) {
+            EXPECT_EQ(o.messages, QStringList{NoData});
+            EXPECT_TRUE(o.file.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        const QString text = flat(o.text);
+        QStringList printed;
+        for (const QString &t : all)
+            if (text.contains(QStringLiteral("Titulo ")) && text.contains(t))
+                printed << t;
+        EXPECT_EQ(printed, c.titles);
+    }
+}
+
+// The consoles' request: the report goes to the file they name, without a
+// folder; text always goes to the folder the user picks.
+TEST(ObservationReport, CallersFile)
+{
+    ReportRun run(fixture());
+    QTemporaryDir callers;
+    struct Case
+    {
+        int format;
+        const char *file;        // FileSource given by the caller
+        const char *written;     // what stands afterwards
+        bool inCallersFolder;
+    };
+    const QList<Case> cases = {
+        {2, "attach.pdf", "attach.pdf", true},
+        {3, "attach.rtf", "attach.rtf", true},
+        {0, "attach.txt", "RC06R01.txt", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Request r = c06r01(QStringLiteral("ObservacionSeguimientoId In ( '103' )"), c.format);
+        r.fileSource = callers.filePath(QLatin1String(c.file));
+        const Outcome o = run.run(r);
+        EXPECT_EQ(o.messages, QStringList{Exported});
+        if (c.inCallersFolder) {
+            EXPECT_TRUE(o.file.isEmpty()) << "nothing in the chosen folder";
+            ASSERT_TRUE(QFileInfo::exists(r.fileSource));
+            QFile f(r.fileSource);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray head = f.read(5);
+            EXPECT_EQ(head, c.format == 2 ? QByteArray("%PDF-") : QByteArray("{\\rtf"));
+            if (c.format == 2) {
+                EXPECT_TRUE(flat(ReportRun::pdfText(r.fileSource)).contains(QStringLiteral("Conciliaciones atrasadas")));
+            }
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(r.fileSource));
+            EXPECT_EQ(o.written, QLatin1String(c.written));
+            EXPECT_TRUE(o.text.contains(QStringLiteral("Conciliaciones atrasadas")));
+        }
+    }
+}
+
+// The same request from the command line: `quovant report ... --file`.
+TEST(ObservationReport, HostCommandWritesTheNamedFile)
+{
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("adjunto.pdf"));
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+               {QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"),
+                QStringLiteral("ObservacionSeguimientoId In ( '3' , '4' )"), QStringLiteral("--format"),
+                QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"),
+                out.filePath(QStringLiteral("folder")), QStringLiteral("--file"), file});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString said = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(Exported)) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("folder/RC06R01.pdf"))));
+    const QString text = flat(ReportRun::pdfText(file));
+    EXPECT_TRUE(text.contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Fecha Informe")), 2);
+}
+
+} // namespace
