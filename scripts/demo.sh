@@ -12,11 +12,15 @@ export QT_QPA_PLATFORM=offscreen
 # The demo audit and its report date, as the suite's menu passes them.
 filter="AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"
 
+# The follow-up reports take the observations of the same audit.
+followup_filter="AuditoriaId = '2009001'"
+
 # Report code and output format of each report produced.
 reports=(
   "C04R01 pdf" "C04R02 pdf" "C04R03 pdf"
   "C04R11 pdf" "C04R12 pdf" "C04R13 pdf" "C04R14 pdf" "C04R15 pdf" "C04R16 pdf"
   "C04R11 rtf" "C04R11 htm" "C04R11 txt" "C04R13 doc" "C04R14 xls"
+  "C06R01 pdf" "C06R01 rtf"
 )
 
 log="$(mktemp)"
@@ -24,9 +28,10 @@ trap 'rm -f "$log"' EXIT
 status=0
 for entry in "${reports[@]}"; do
   read -r code format <<<"$entry"
+  case $code in C06*) this_filter=$followup_filter ;; *) this_filter=$filter ;; esac
   echo "demo: quovant report $code --format $format --out $out"
   rc=0
-  ./build/bin/quovant report "$code" --filter "$filter" --format "$format" \
+  ./build/bin/quovant report "$code" --filter "$this_filter" --format "$format" \
     --paper a4 --orientation portrait --out "$out" 2>"$log" || rc=$?
   cat "$log" >&2
   if [ "$rc" -eq 3 ] && [ ! -e build/bin/libQvInformes.so ] \
