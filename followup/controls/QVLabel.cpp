@@ -209,8 +209,7 @@ void QVLabel::setAlignment(qint64 v)
 
 void QVLabel::setAutoSize(bool v)
 {
-    mAutoSize = v;
-    emit propertyChanged(QStringLiteral("AutoSize"));
+    store(mAutoSize, v, "AutoSize");
 }
 
 void QVLabel::setEnabled(bool v)
@@ -260,14 +259,12 @@ void QVLabel::setForeColor(qint64 v)
 
 void QVLabel::setForeColorDown(qint64 v)
 {
-    mForeColorDown = v;
-    emit propertyChanged(QStringLiteral("ForeColorDown"));
+    store(mForeColorDown, v, "ForeColorDown");
 }
 
 void QVLabel::setForeColorOver(qint64 v)
 {
-    mForeColorOver = v;
-    emit propertyChanged(QStringLiteral("ForeColorOver"));
+    store(mForeColorOver, v, "ForeColorOver");
 }
 
 void QVLabel::setMouseIcon(const QPixmap &v)

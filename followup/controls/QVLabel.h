@@ -85,6 +85,13 @@ protected:
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    // Properties kept by the control itself: store and tell the container.
+    template <typename T>
+    void store(T &member, const T &v, const char *name)
+    {
+        member = v;
+        emit propertyChanged(QString::fromLatin1(name));
+    }
     void UserControl_Resize();
     void lblCaption_MouseMove();
     void lblCaption_MouseDown();

@@ -33,29 +33,17 @@ int QVSlider::length() const
 
 // Properties -----------------------------------------------------------------
 
-void QVSlider::setBackColor(qint64 v)
+void QVSlider::setColour(qint64 &member, qint64 v, const QString &name)
 {
-    mBackColor = v;
-    emit propertyChanged(QStringLiteral("BackColor"));
+    member = v;
+    emit propertyChanged(name);
     BuildPalette();
     Redraw();
 }
 
-void QVSlider::setForeColor(qint64 v)
-{
-    mForeColor = v;
-    emit propertyChanged(QStringLiteral("ForeColor"));
-    BuildPalette();
-    Redraw();
-}
-
-void QVSlider::setTabSelectColor(qint64 v)
-{
-    mTabSelectColor = v;
-    emit propertyChanged(QStringLiteral("TabSelectColor"));
-    BuildPalette();
-    Redraw();
-}
+void QVSlider::setBackColor(qint64 v) { setColour(mBackColor, v, QStringLiteral("BackColor")); }
+void QVSlider::setForeColor(qint64 v) { setColour(mForeColor, v, QStringLiteral("ForeColor")); }
+void QVSlider::setTabSelectColor(qint64 v) { setColour(mTabSelectColor, v, QStringLiteral("TabSelectColor")); }
 
 void QVSlider::setOrientation(int v)
 {

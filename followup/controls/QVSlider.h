@@ -72,6 +72,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *) override;
 
 private:
+    void setColour(qint64 &member, qint64 v, const QString &name);
     void BuildPalette();
     void Redraw();
     void DrawTrack(class QPainter &p);

@@ -16,6 +16,22 @@ quint32 at(const QImage &img, int x, int y)
 {
     return colorValue(QColor(img.pixel(x, y)));
 }
+
+// A slider of 120 x 25 on a shown form.
+struct ShownSlider
+{
+    ShownSlider()
+    {
+        top.resize(300, 100);
+        s = new QVSlider(&top);
+        s->setGeometry(0, 0, 120, 25);
+        top.show();
+        exposed = QTest::qWaitForWindowExposed(&top);
+    }
+    QWidget top;
+    QVSlider *s = nullptr;
+    bool exposed = false;
+};
 } // namespace
 
 TEST(Slider, ValueAndPixelGoThroughWholePercents)
@@ -78,14 +94,11 @@ TEST(Slider, RangeSettersKeepMinBelowMax)
 
 TEST(Slider, MouseAndKeysRaiseTheirEvents)
 {
-    QWidget top;
-    top.resize(300, 100);
-    auto *s = new QVSlider(&top);
-    s->setGeometry(0, 0, 120, 25);
+    ShownSlider shown;
+    ASSERT_TRUE(shown.exposed);
+    QVSlider *s = shown.s;
     s->setMax(720);
     s->setValue(0);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
     QSignalSpy clicks(s, &QVSlider::Click), changes(s, &QVSlider::ValueChange);
 
     // A click on the track: value set silently, Click twice.
@@ -166,14 +179,9 @@ TEST(Slider, PalettesBlendTheThreeColours)
 
 TEST(Slider, DrawsThumbTrackAndStatePalettes)
 {
-    QWidget top;
-    top.resize(300, 100);
-    auto *s = new QVSlider(&top);
-    s->setGeometry(0, 0, 120, 25);
-    s->setMax(10);
-    s->setValue(5);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ShownSlider shown;
+    ASSERT_TRUE(shown.exposed);
+    QVSlider *s = shown.s;
     const int a = s->ValueToPixel(5);
     EXPECT_EQ(a, 50);
     QImage img = s->grab().toImage();
@@ -214,12 +222,9 @@ TEST(Slider, DrawsThumbTrackAndStatePalettes)
 
 TEST(Slider, HoverTimerMovesBetweenStates)
 {
-    QWidget top;
-    top.resize(300, 100);
-    auto *s = new QVSlider(&top);
-    s->setGeometry(0, 0, 120, 25);
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ShownSlider shown;
+    ASSERT_TRUE(shown.exposed);
+    QVSlider *s = shown.s;
     const int a = s->ValueToPixel(s->Value());
     const QPoint onThumb(a + 10, 10);
     QCursor::setPos(s->mapToGlobal(onThumb));
