@@ -147,8 +147,12 @@ GridStyle selection(GridStyle style, quint32 background, quint32 background2, qu
     return style;
 }
 
-bool applyNamedStyles(qv::grid::Grid &grid)
+} // namespace
+
+bool ApplyGridStyles(qv::grid::Grid *grid)
 {
+    if (!grid)
+        return false;
     using Change = GridStyle (*)(GridStyle);
     const std::pair<const char *, Change> changes[] = {
         {"Frozen", bordered},
@@ -180,13 +184,11 @@ bool applyNamedStyles(qv::grid::Grid &grid)
     };
     for (const auto &[name, change] : changes) {
         const QString styleName = QString::fromLatin1(name);
-        if (!grid.setStyle(styleName, change(grid.style(styleName))))
+        if (!grid->setStyle(styleName, change(grid->style(styleName))))
             return false;
     }
     return true;
 }
-
-} // namespace
 
 bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::RecordsetPtr &fields)
 {
@@ -218,7 +220,7 @@ bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::Recordset
     } catch (const qv::AutomationError &) {
         return false;
     }
-    return applyNamedStyles(*grid);
+    return ApplyGridStyles(grid);
 }
 
 void ApplyDictionaryWidths(qv::grid::Grid *grid)

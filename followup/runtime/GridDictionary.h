@@ -13,6 +13,11 @@ namespace QvSeguimiento {
 // applied (the columns appended so far stay; the styles are then not set).
 bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::RecordsetPtr &fields);
 
+// The module's look of every grid: the seven named styles with the
+// dictionary grids' colours and heading font. False when the grid does not
+// know one of the names.
+bool ApplyGridStyles(qv::grid::Grid *grid);
+
 // Every column's width back to its dictionary share of the grid's width;
 // hidden columns keep a share of 0.
 void ApplyDictionaryWidths(qv::grid::Grid *grid);

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::grid {
 
 QColor colourFromOle(quint32 value)
@@ -222,6 +224,33 @@ public:
         }
     }
 
+    void sortRows(int column, bool descending)
+    {
+        emit layoutAboutToBeChanged();
+        std::stable_sort(rows.begin(), rows.end(), [&](const GridRow &a, const GridRow &b) {
+            const QVariant x = a.cells.value(column);
+            const QVariant y = b.cells.value(column);
+            return descending ? lessThan(y, x) : lessThan(x, y);
+        });
+        emit layoutChanged();
+    }
+
+    // Empty cells first; numbers by value, everything else as text without regard to case.
+    static bool lessThan(const QVariant &x, const QVariant &y)
+    {
+        if (!x.isValid() || !y.isValid())
+            return !x.isValid() && y.isValid();
+        bool xNumber = false;
+        bool yNumber = false;
+        const double xValue = x.toDouble(&xNumber);
+        const double yValue = y.toDouble(&yNumber);
+        if (xNumber && yNumber && x.typeId() != QMetaType::QString && y.typeId() != QMetaType::QString)
+            return xValue < yValue;
+        if (x.typeId() == QMetaType::QDateTime || x.typeId() == QMetaType::QDate)
+            return QVariant::compare(x, y) == QPartialOrdering::Less;
+        return x.toString().compare(y.toString(), Qt::CaseInsensitive) < 0;
+    }
+
     void refresh()
     {
         if (!rows.empty() && !columns.empty())
@@ -326,6 +355,7 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         emit rowDoubleClicked(index.row());
     });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headingClicked);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     applyLook();
@@ -477,6 +507,14 @@ void Grid::setCurrentRow(int row)
 {
     if (row >= 0 && row < rowCount() && columnCount() > 0)
         m_view->setCurrentIndex(m_model->index(row, qMax(0, m_view->currentIndex().column())));
+}
+
+void Grid::sortRows(int column, int order)
+{
+    if (column < 0 || column >= columnCount() || (order != 1 && order != 2))
+        return;
+    m_model->sortRows(column, order == 2);
+    m_model->columns[column].sortOrder = order;
 }
 
 void Grid::commitEdit()

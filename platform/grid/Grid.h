@@ -76,6 +76,10 @@ public:
     bool isHeading(int row) const;
     void setHeading(int row, bool heading);
 
+    // Sorts the rows by the column's values (order 1 ascending, 2 descending;
+    // equal values keep their order) and records the order in the column.
+    void sortRows(int column, int order);
+
     // Selection and current row (-1 when none).
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
@@ -92,6 +96,8 @@ signals:
     // A mouse button pressed on a cell (row and column -1 outside the rows).
     void mouseButtonPressed(Qt::MouseButton button, int row, int column, const QPoint &globalPos);
     void rowDoubleClicked(int row);
+    // A click on a column's heading.
+    void headingClicked(int column);
     void cellChanged(int row, int column);
     void currentRowChanged(int row);
 

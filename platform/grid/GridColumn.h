@@ -43,6 +43,8 @@ struct GridColumn
     int editorKind = NoEditor;
     int dropDownRows = 8;
     QList<ValueItem> valueItems;
+    // Order of the last sort by this column: 0 none, 1 ascending, 2 descending.
+    int sortOrder = 0;
 
     // The text shown for a cell value: the item's text for a value in the
     // list, the value itself otherwise.

@@ -224,3 +224,36 @@ TEST(Grid, RenderedOffscreenWithItsStylesAndColumns)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10);
 }
+
+TEST(Grid, RowsSortByAColumnAndKeepTheirKind)
+{
+    SmallGrid g;
+    g.grid.setRowType(0, 3);
+    g.grid.sortRows(0, 2);
+    EXPECT_EQ(g.grid.cell(0, 0).toInt(), 12);
+    EXPECT_EQ(g.grid.cell(2, 0).toInt(), 10);
+    EXPECT_EQ(g.grid.rowType(2), 3); // the row's kind travels with it
+    EXPECT_EQ(g.grid.cell(2, 2).toInt(), 1);
+    EXPECT_EQ(g.grid.column(0).sortOrder, 2);
+
+    // Text without regard to case, empty cells first, equal values in their order.
+    const QVariant texts[] = {QStringLiteral("beta"), QVariant(), QStringLiteral("Alfa")};
+    for (int row = 0; row < 3; ++row)
+        g.grid.setCell(row, 1, texts[row]);
+    g.grid.sortRows(1, 1);
+    EXPECT_FALSE(g.grid.cell(0, 1).isValid());
+    EXPECT_EQ(g.grid.cell(1, 1).toString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(g.grid.cell(2, 1).toString(), QStringLiteral("beta"));
+
+    g.grid.sortRows(1, 7); // no such order: nothing moves
+    EXPECT_EQ(g.grid.cell(1, 1).toString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(g.grid.column(1).sortOrder, 1);
+
+    g.grid.show();
+    QSignalSpy clicked(&g.grid, &Grid::headingClicked);
+    QHeaderView *header = g.grid.view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 2);
+}
