@@ -55,6 +55,9 @@ struct GridRow
     int type = 0;
     bool heading = false;
     QList<QVariant> cells;
+    // A group's heading row: the text it shows across the row.
+    bool groupHeading = false;
+    QString headingText;
 };
 
 bool isCheckBox(const GridColumn &column) { return column.editorKind == CheckBoxEditor; }
@@ -109,6 +112,8 @@ public:
     {
         if (!index.isValid())
             return {};
+        if (rows[index.row()].groupHeading)
+            return groupHeadingData(index, role);
         const GridColumn &column = columns[index.column()];
         const QVariant value = rows[index.row()].cells.value(index.column());
         switch (role) {
@@ -156,6 +161,8 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (rows[index.row()].groupHeading)
+            return flags;
         const GridColumn &column = columns[index.column()];
         if (m_grid->allowEdit() && !column.readOnly)
             flags |= isCheckBox(column) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
@@ -222,6 +229,77 @@ public:
             rows.resize(count);
             endRemoveRows();
         }
+    }
+
+    QVariant groupHeadingData(const QModelIndex &index, int role) const
+    {
+        const GridStyle style = m_grid->style(QStringLiteral("GroupHeader"));
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == firstShownColumn() ? QVariant(rows[index.row()].headingText) : QVariant();
+        case Qt::BackgroundRole:
+            return style.background.isValid() ? QVariant(style.background) : QVariant();
+        case Qt::ForegroundRole:
+            return style.foreground.isValid() ? QVariant(style.foreground) : QVariant();
+        case Qt::FontRole:
+            return styledFont(m_grid->font(), style);
+        default:
+            return {};
+        }
+    }
+
+    int firstShownColumn() const
+    {
+        for (int i = 0; i < int(columns.size()); ++i) {
+            if (!columns[i].hidden)
+                return i;
+        }
+        return 0;
+    }
+
+    // Drops the heading rows, sorts the data rows by the group columns
+    // (stable: the order inside a group stays) and puts a heading row before
+    // each new value of each group level.
+    void regroup(const QList<int> &groupColumns)
+    {
+        beginResetModel();
+        std::vector<GridRow> data;
+        for (GridRow &row : rows) {
+            if (!row.groupHeading)
+                data.push_back(std::move(row));
+        }
+        std::stable_sort(data.begin(), data.end(), [&](const GridRow &a, const GridRow &b) {
+            for (int column : groupColumns) {
+                const QVariant x = a.cells.value(column);
+                const QVariant y = b.cells.value(column);
+                if (lessThan(x, y))
+                    return true;
+                if (lessThan(y, x))
+                    return false;
+            }
+            return false;
+        });
+        rows.clear();
+        const GridRow *previous = nullptr;
+        for (GridRow &row : data) {
+            bool changed = previous == nullptr;
+            for (int level = 0; level < int(groupColumns.size()); ++level) {
+                const int column = groupColumns[level];
+                changed = changed || previous->cells.value(column) != row.cells.value(column);
+                if (!changed)
+                    continue;
+                GridRow heading;
+                heading.type = Grid::GroupHeadingRow;
+                heading.heading = true;
+                heading.groupHeading = true;
+                heading.headingText = QString(level * 4, QLatin1Char(' ')) + columns[column].caption
+                    + QStringLiteral(": ") + columns[column].displayText(row.cells.value(column));
+                rows.push_back(heading);
+            }
+            rows.push_back(std::move(row));
+            previous = &rows.back();
+        }
+        endResetModel();
     }
 
     void sortRows(int column, bool descending)
@@ -399,7 +477,13 @@ void Grid::setColumn(int index, const GridColumn &column)
     applyColumnGeometry(index);
 }
 
-void Grid::removeAllColumns() { m_model->resetColumns(); }
+void Grid::removeAllColumns()
+{
+    m_groups.clear();
+    m_model->regroup({});
+    m_view->clearSpans();
+    m_model->resetColumns();
+}
 
 QStringList Grid::styleNames()
 {
@@ -436,7 +520,11 @@ int Grid::rowCount() const { return int(m_model->rows.size()); }
 
 void Grid::setRowCount(int count) { m_model->resizeRows(qMax(0, count)); }
 
-void Grid::removeAllRows() { m_model->resizeRows(0); }
+void Grid::removeAllRows()
+{
+    m_model->resizeRows(0);
+    m_view->clearSpans();
+}
 
 QVariant Grid::cell(int row, int column) const
 {
@@ -515,6 +603,42 @@ void Grid::sortRows(int column, int order)
         return;
     m_model->sortRows(column, order == 2);
     m_model->columns[column].sortOrder = order;
+    if (!m_groups.isEmpty())
+        regroup();
+}
+
+bool Grid::addGroup(const QString &key)
+{
+    const int column = columnIndex(key);
+    if (column < 0)
+        return false;
+    m_groups << column;
+    regroup();
+    return true;
+}
+
+void Grid::removeAllGroups()
+{
+    m_groups.clear();
+    regroup();
+}
+
+QStringList Grid::groupKeys() const
+{
+    QStringList keys;
+    for (int column : m_groups)
+        keys << m_model->columns[column].key;
+    return keys;
+}
+
+void Grid::regroup()
+{
+    m_model->regroup(m_groups);
+    m_view->clearSpans();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_model->rows[row].groupHeading && columnCount() > 1)
+            m_view->setSpan(row, 0, 1, columnCount());
+    }
 }
 
 void Grid::commitEdit()

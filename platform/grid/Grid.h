@@ -80,6 +80,15 @@ public:
     // equal values keep their order) and records the order in the column.
     void sortRows(int column, int order);
 
+    // Groups: the rows ordered by each group column in turn, with a heading
+    // row (kind GroupHeadingRow, heading flag set, styled "GroupHeader")
+    // before each new value; no footer rows. addGroup is false for an
+    // unknown key; removeAllGroups drops the heading rows, keeping the data.
+    static constexpr int GroupHeadingRow = 1;
+    bool addGroup(const QString &key);
+    void removeAllGroups();
+    QStringList groupKeys() const;
+
     // Selection and current row (-1 when none).
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
@@ -107,10 +116,12 @@ protected:
 private:
     void applyColumnGeometry(int index);
     void applyLook();
+    void regroup();
 
     GridModel *m_model;
     QTableView *m_view;
     QMap<QString, GridStyle> m_styles;
+    QList<int> m_groups; // column positions, outer group first
     bool m_allowEdit = false;
     bool m_allowAddRows = false;
     bool m_allowDeleteRows = false;

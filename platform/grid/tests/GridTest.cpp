@@ -257,3 +257,56 @@ TEST(Grid, RowsSortByAColumnAndKeepTheirKind)
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), 2);
 }
+
+TEST(Grid, GroupsPutAHeadingRowBeforeEachValue)
+{
+    Grid grid;
+    grid.resize(600, 300);
+    for (const char *key : {"ObservacionId", "CicloId", "ProcesoId"}) {
+        GridColumn column = grid.column(grid.addColumn(QString::fromLatin1(key)));
+        column.caption = QString::fromLatin1(key).chopped(2);
+        grid.setColumn(grid.columnCount() - 1, column);
+    }
+    // Observation, cycle, process; rows out of group order.
+    const int data[][3] = {{1, 2, 1}, {2, 1, 1}, {3, 2, 2}, {4, 1, 1}, {5, 2, 1}};
+    grid.setRowCount(5);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid.setCell(row, column, data[row][column]);
+
+    EXPECT_FALSE(grid.addGroup(QStringLiteral("Nada")));
+    ASSERT_TRUE(grid.addGroup(QStringLiteral("CicloId")));
+    ASSERT_TRUE(grid.addGroup(QStringLiteral("ProcesoId")));
+    EXPECT_EQ(grid.groupKeys(), (QStringList{QStringLiteral("CicloId"), QStringLiteral("ProcesoId")}));
+
+    // Heading rows read as -1; data rows as their observation, in their order.
+    QList<int> shown;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const bool heading = grid.isHeading(row);
+        EXPECT_EQ(grid.rowType(row) != 0, heading);
+        shown << (heading ? -1 : grid.cell(row, 0).toInt());
+    }
+    EXPECT_EQ(shown, (QList<int>{-1, -1, 2, 4, -1, -1, 1, 5, -1, 3}));
+    const QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Ciclo: 1"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("    Proceso: 1"));
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), 3);
+    EXPECT_FALSE(model->index(0, 0).flags() & Qt::ItemIsEditable);
+
+    // Rendered with the group heading style.
+    GridStyle groupHeader;
+    groupHeader.background = QColor(168, 186, 218);
+    groupHeader.foreground = Qt::white;
+    ASSERT_TRUE(grid.setStyle(QStringLiteral("GroupHeader"), groupHeader));
+    grid.show();
+    const QImage image = grid.grab().toImage();
+    const QRect first = grid.view()->visualRect(model->index(0, 2))
+                            .translated(grid.view()->viewport()->mapTo(&grid, QPoint(0, 0)));
+    EXPECT_EQ(image.pixelColor(first.center()), QColor(168, 186, 218));
+
+    grid.removeAllGroups();
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_TRUE(grid.groupKeys().isEmpty());
+    EXPECT_FALSE(grid.isHeading(0));
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), 1);
+}
