@@ -1,0 +1,25 @@
+// The grid rule of the follow-up screens: a grid's columns come from the
+// DictionaryFields rows of a table, never from code. Callers select the rows
+// ("Select * From DictionaryFields Where TableName = '...' Order By FieldId")
+// and, when the grid changes size, give the columns back their share of it.
+#pragma once
+#include "data/Recordset.h"
+#include "grid/Grid.h"
+
+namespace QvSeguimiento {
+
+// Appends one column per row, in the record set's order, and gives the grid
+// its named styles. False when `fields` is nothing or a row cannot be
+// applied (the columns appended so far stay; the styles are then not set).
+bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::RecordsetPtr &fields);
+
+// The module's look of every grid: the seven named styles with the
+// dictionary grids' colours and heading font. False when the grid does not
+// know one of the names.
+bool ApplyGridStyles(qv::grid::Grid *grid);
+
+// Every column's width back to its dictionary share of the grid's width;
+// hidden columns keep a share of 0.
+void ApplyDictionaryWidths(qv::grid::Grid *grid);
+
+} // namespace QvSeguimiento

@@ -1,0 +1,707 @@
+#include "grid/Grid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv::grid {
+
+QColor colourFromOle(quint32 value)
+{
+    if (value & 0x80000000u)
+        return QApplication::palette().color(QPalette::WindowText);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+Qt::Alignment qtAlignment(int code)
+{
+    switch (code) {
+    case AlignCentre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case AlignRight: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QString GridColumn::displayText(const QVariant &value) const
+{
+    const QString text = value.toString();
+    for (const ValueItem &item : valueItems) {
+        if (item.value.toString() == text)
+            return item.text;
+    }
+    if ((dataKind == DateData || valueType == DateValue) && value.isValid()) {
+        const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        if (date.isValid())
+            return date.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return text;
+}
+
+namespace {
+
+struct GridRow
+{
+    int type = 0;
+    bool heading = false;
+    QList<QVariant> cells;
+    // A group's heading row: the text it shows across the row.
+    bool groupHeading = false;
+    QString headingText;
+};
+
+bool isCheckBox(const GridColumn &column) { return column.editorKind == CheckBoxEditor; }
+
+QFont styledFont(QFont font, const GridStyle &style)
+{
+    if (style.fontFamily)
+        font.setFamily(*style.fontFamily);
+    if (style.fontPointSize)
+        font.setPointSizeF(*style.fontPointSize);
+    if (style.bold)
+        font.setBold(*style.bold);
+    return font;
+}
+
+QString cssColour(const QColor &colour) { return colour.name(QColor::HexRgb); }
+
+QString cssBackground(const GridStyle &style)
+{
+    if (!style.background.isValid())
+        return {};
+    if (style.fillMode == VerticalGradient && style.background2.isValid()) {
+        return QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);")
+            .arg(cssColour(style.background), cssColour(style.background2));
+    }
+    return QStringLiteral("background: %1;").arg(cssColour(style.background));
+}
+
+QString cssFont(const QFont &base, const GridStyle &style)
+{
+    const QFont font = styledFont(base, style);
+    return QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3;")
+        .arg(font.family())
+        .arg(font.pointSizeF())
+        .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+
+} // namespace
+
+class GridModel : public QAbstractTableModel
+{
+public:
+    explicit GridModel(Grid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (rows[index.row()].groupHeading)
+            return groupHeadingData(index, role);
+        const GridColumn &column = columns[index.column()];
+        const QVariant value = rows[index.row()].cells.value(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return isCheckBox(column) ? QVariant() : QVariant(column.displayText(value));
+        case Qt::EditRole:
+            return value;
+        case Qt::CheckStateRole:
+            if (isCheckBox(column))
+                return value.toBool() ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(qtAlignment(column.style.textAlignment));
+        case Qt::ForegroundRole:
+            if (column.style.foreground.isValid())
+                return column.style.foreground;
+            return {};
+        case Qt::BackgroundRole: {
+            const GridStyle normal = m_grid->style(QStringLiteral("Normal"));
+            if (normal.background.isValid())
+                return normal.background;
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid())
+            return false;
+        QVariant stored = value;
+        if (role == Qt::CheckStateRole)
+            stored = value.toInt() == Qt::Checked;
+        else if (role != Qt::EditRole)
+            return false;
+        setCell(index.row(), index.column(), stored);
+        emit m_grid->cellChanged(index.row(), index.column());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (rows[index.row()].groupHeading)
+            return flags;
+        const GridColumn &column = columns[index.column()];
+        if (m_grid->allowEdit() && !column.readOnly)
+            flags |= isCheckBox(column) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+        return flags;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Vertical)
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        if (section < 0 || section >= int(columns.size()))
+            return {};
+        if (role == Qt::DisplayRole)
+            return columns[section].caption;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(qtAlignment(columns[section].style.textAlignment));
+        return {};
+    }
+
+    void setCell(int row, int column, const QVariant &value)
+    {
+        QList<QVariant> &cells = rows[row].cells;
+        if (cells.size() <= column)
+            cells.resize(column + 1);
+        cells[column] = value;
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at);
+    }
+
+    void appendColumn(const GridColumn &column)
+    {
+        const int at = int(columns.size());
+        beginInsertColumns({}, at, at);
+        columns.push_back(column);
+        endInsertColumns();
+    }
+
+    void replaceColumn(int index, const GridColumn &column)
+    {
+        columns[index] = column;
+        emit headerDataChanged(Qt::Horizontal, index, index);
+        if (!rows.empty())
+            emit dataChanged(this->index(0, index), this->index(int(rows.size()) - 1, index));
+    }
+
+    void resetColumns()
+    {
+        beginResetModel();
+        columns.clear();
+        for (GridRow &row : rows)
+            row.cells.clear();
+        endResetModel();
+    }
+
+    void resizeRows(int count)
+    {
+        const int now = int(rows.size());
+        if (count > now) {
+            beginInsertRows({}, now, count - 1);
+            rows.resize(count);
+            endInsertRows();
+        } else if (count < now) {
+            beginRemoveRows({}, count, now - 1);
+            rows.resize(count);
+            endRemoveRows();
+        }
+    }
+
+    QVariant groupHeadingData(const QModelIndex &index, int role) const
+    {
+        const GridStyle style = m_grid->style(QStringLiteral("GroupHeader"));
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == firstShownColumn() ? QVariant(rows[index.row()].headingText) : QVariant();
+        case Qt::BackgroundRole:
+            return style.background.isValid() ? QVariant(style.background) : QVariant();
+        case Qt::ForegroundRole:
+            return style.foreground.isValid() ? QVariant(style.foreground) : QVariant();
+        case Qt::FontRole:
+            return styledFont(m_grid->font(), style);
+        default:
+            return {};
+        }
+    }
+
+    int firstShownColumn() const
+    {
+        for (int i = 0; i < int(columns.size()); ++i) {
+            if (!columns[i].hidden)
+                return i;
+        }
+        return 0;
+    }
+
+    // Drops the heading rows, sorts the data rows by the group columns
+    // (stable: the order inside a group stays) and puts a heading row before
+    // each new value of each group level.
+    void regroup(const QList<int> &groupColumns)
+    {
+        beginResetModel();
+        std::vector<GridRow> data;
+        for (GridRow &row : rows) {
+            if (!row.groupHeading)
+                data.push_back(std::move(row));
+        }
+        std::stable_sort(data.begin(), data.end(), [&](const GridRow &a, const GridRow &b) {
+            for (int column : groupColumns) {
+                const QVariant x = a.cells.value(column);
+                const QVariant y = b.cells.value(column);
+                if (lessThan(x, y))
+                    return true;
+                if (lessThan(y, x))
+                    return false;
+            }
+            return false;
+        });
+        rows.clear();
+        const GridRow *previous = nullptr;
+        for (GridRow &row : data) {
+            bool changed = previous == nullptr;
+            for (int level = 0; level < int(groupColumns.size()); ++level) {
+                const int column = groupColumns[level];
+                changed = changed || previous->cells.value(column) != row.cells.value(column);
+                if (!changed)
+                    continue;
+                GridRow heading;
+                heading.type = Grid::GroupHeadingRow;
+                heading.heading = true;
+                heading.groupHeading = true;
+                heading.headingText = QString(level * 4, QLatin1Char(' ')) + columns[column].caption
+                    + QStringLiteral(": ") + columns[column].displayText(row.cells.value(column));
+                rows.push_back(heading);
+            }
+            rows.push_back(std::move(row));
+            previous = &rows.back();
+        }
+        endResetModel();
+    }
+
+    void sortRows(int column, bool descending)
+    {
+        emit layoutAboutToBeChanged();
+        std::stable_sort(rows.begin(), rows.end(), [&](const GridRow &a, const GridRow &b) {
+            const QVariant x = a.cells.value(column);
+            const QVariant y = b.cells.value(column);
+            return descending ? lessThan(y, x) : lessThan(x, y);
+        });
+        emit layoutChanged();
+    }
+
+    // Empty cells first; numbers by value, everything else as text without regard to case.
+    static bool lessThan(const QVariant &x, const QVariant &y)
+    {
+        if (!x.isValid() || !y.isValid())
+            return !x.isValid() && y.isValid();
+        bool xNumber = false;
+        bool yNumber = false;
+        const double xValue = x.toDouble(&xNumber);
+        const double yValue = y.toDouble(&yNumber);
+        if (xNumber && yNumber && x.typeId() != QMetaType::QString && y.typeId() != QMetaType::QString)
+            return xValue < yValue;
+        if (x.typeId() == QMetaType::QDateTime || x.typeId() == QMetaType::QDate)
+            return QVariant::compare(x, y) == QPartialOrdering::Less;
+        return x.toString().compare(y.toString(), Qt::CaseInsensitive) < 0;
+    }
+
+    void refresh()
+    {
+        if (!rows.empty() && !columns.empty())
+            emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+    }
+
+    std::vector<GridColumn> columns;
+    std::vector<GridRow> rows;
+
+private:
+    Grid *m_grid;
+};
+
+namespace {
+
+// Drop-down lists for columns with value items, a length limit for text,
+// and the selection style's boldness.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(Grid *grid, GridModel *model) : QStyledItemDelegate(grid), m_grid(grid), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const GridColumn &column = m_model->columns[index.column()];
+        if (column.editorKind == DropDownListEditor) {
+            auto *combo = new QComboBox(parent);
+            combo->setMaxVisibleItems(qMax(1, column.dropDownRows));
+            for (const ValueItem &item : column.valueItems)
+                combo->addItem(item.text, item.value);
+            openEditor = combo;
+            return combo;
+        }
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && column.maxLength > 0)
+            line->setMaxLength(column.maxLength);
+        openEditor = editor;
+        return editor;
+    }
+
+    // The editor of the cell being edited; the view destroys it when the edit ends.
+    mutable QPointer<QWidget> openEditor;
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const QString value = index.data(Qt::EditRole).toString();
+            for (int i = 0; i < combo->count(); ++i) {
+                if (combo->itemData(i).toString() == value)
+                    combo->setCurrentIndex(i);
+            }
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        const bool active = option->state & QStyle::State_Active;
+        const GridStyle style = m_grid->style(active ? QStringLiteral("Selection") : QStringLiteral("InactiveSelection"));
+        option->font = styledFont(option->font, style);
+    }
+
+private:
+    Grid *m_grid;
+    GridModel *m_model;
+};
+
+} // namespace
+
+Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new QTableView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new GridDelegate(this, m_model));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->setDefaultSectionSize(20);
+    m_view->verticalHeader()->setFixedWidth(16);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->viewport()->installEventFilter(this);
+    for (const QString &name : styleNames())
+        m_styles.insert(name, GridStyle{});
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        emit rowDoubleClicked(index.row());
+    });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headingClicked);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    applyLook();
+}
+
+Grid::~Grid() = default;
+
+int Grid::columnCount() const { return int(m_model->columns.size()); }
+
+int Grid::addColumn(const QString &key)
+{
+    GridColumn column;
+    column.key = key;
+    m_model->appendColumn(column);
+    const int index = columnCount() - 1;
+    applyColumnGeometry(index);
+    return index;
+}
+
+int Grid::columnIndex(const QString &key) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (m_model->columns[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+GridColumn Grid::column(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        return {};
+    return m_model->columns[index];
+}
+
+void Grid::setColumn(int index, const GridColumn &column)
+{
+    if (index < 0 || index >= columnCount())
+        return;
+    m_model->replaceColumn(index, column);
+    applyColumnGeometry(index);
+}
+
+void Grid::removeAllColumns()
+{
+    m_groups.clear();
+    m_model->regroup({});
+    m_view->clearSpans();
+    m_model->resetColumns();
+}
+
+QStringList Grid::styleNames()
+{
+    return {QStringLiteral("Frozen"),         QStringLiteral("Normal"),  QStringLiteral("GridBackground"),
+            QStringLiteral("Heading"),        QStringLiteral("Selection"), QStringLiteral("InactiveSelection"),
+            QStringLiteral("Tip"),            QStringLiteral("GroupHeader"), QStringLiteral("GroupFooter")};
+}
+
+bool Grid::hasStyle(const QString &name) const { return m_styles.contains(name); }
+
+GridStyle Grid::style(const QString &name) const { return m_styles.value(name); }
+
+bool Grid::setStyle(const QString &name, const GridStyle &style)
+{
+    if (!m_styles.contains(name))
+        return false;
+    m_styles[name] = style;
+    applyLook();
+    m_model->refresh();
+    return true;
+}
+
+int Grid::widthTwips() const { return width() * kTwipsPerPixel; }
+
+void Grid::setAllowEdit(bool allow)
+{
+    m_allowEdit = allow;
+    m_view->setEditTriggers(allow ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                        | QAbstractItemView::SelectedClicked
+                                  : QAbstractItemView::NoEditTriggers);
+}
+
+int Grid::rowCount() const { return int(m_model->rows.size()); }
+
+void Grid::setRowCount(int count) { m_model->resizeRows(qMax(0, count)); }
+
+void Grid::removeAllRows()
+{
+    m_model->resizeRows(0);
+    m_view->clearSpans();
+}
+
+QVariant Grid::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return m_model->rows[row].cells.value(column);
+}
+
+QVariant Grid::cell(int row, const QString &key) const { return cell(row, columnIndex(key)); }
+
+bool Grid::setCell(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return false;
+    m_model->setCell(row, column, value);
+    return true;
+}
+
+bool Grid::setCell(int row, const QString &key, const QVariant &value) { return setCell(row, columnIndex(key), value); }
+
+int Grid::rowType(int row) const { return row >= 0 && row < rowCount() ? m_model->rows[row].type : 0; }
+
+void Grid::setRowType(int row, int type)
+{
+    if (row >= 0 && row < rowCount())
+        m_model->rows[row].type = type;
+}
+
+bool Grid::isHeading(int row) const { return row >= 0 && row < rowCount() && m_model->rows[row].heading; }
+
+void Grid::setHeading(int row, bool heading)
+{
+    if (row >= 0 && row < rowCount())
+        m_model->rows[row].heading = heading;
+}
+
+bool Grid::isRowSelected(int row) const
+{
+    return row >= 0 && row < rowCount() && m_view->selectionModel()->isRowSelected(row, {});
+}
+
+void Grid::setRowSelected(int row, bool selected)
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0)
+        return;
+    m_view->selectionModel()->select(m_model->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                                       : QItemSelectionModel::Deselect)
+                                                                  | QItemSelectionModel::Rows);
+}
+
+QList<int> Grid::selectedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isRowSelected(row))
+            rows << row;
+    }
+    return rows;
+}
+
+int Grid::currentRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void Grid::setCurrentRow(int row)
+{
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        m_view->setCurrentIndex(m_model->index(row, qMax(0, m_view->currentIndex().column())));
+}
+
+void Grid::sortRows(int column, int order)
+{
+    if (column < 0 || column >= columnCount() || (order != 1 && order != 2))
+        return;
+    m_model->sortRows(column, order == 2);
+    m_model->columns[column].sortOrder = order;
+    if (!m_groups.isEmpty())
+        regroup();
+}
+
+bool Grid::addGroup(const QString &key)
+{
+    const int column = columnIndex(key);
+    if (column < 0)
+        return false;
+    m_groups << column;
+    regroup();
+    return true;
+}
+
+void Grid::removeAllGroups()
+{
+    m_groups.clear();
+    regroup();
+}
+
+QStringList Grid::groupKeys() const
+{
+    QStringList keys;
+    for (int column : m_groups)
+        keys << m_model->columns[column].key;
+    return keys;
+}
+
+void Grid::regroup()
+{
+    m_model->regroup(m_groups);
+    m_view->clearSpans();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_model->rows[row].groupHeading && columnCount() > 1)
+            m_view->setSpan(row, 0, 1, columnCount());
+    }
+}
+
+void Grid::commitEdit()
+{
+    auto *delegate = static_cast<GridDelegate *>(m_view->itemDelegate());
+    if (QWidget *editor = delegate->openEditor) {
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+    }
+}
+
+bool Grid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex at = m_view->indexAt(mouse->position().toPoint());
+        emit mouseButtonPressed(mouse->button(), at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1,
+                                mouse->globalPosition().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Grid::applyColumnGeometry(int index)
+{
+    const GridColumn &column = m_model->columns[index];
+    m_view->setColumnHidden(index, column.hidden);
+    if (!column.hidden)
+        m_view->setColumnWidth(index, qMax(0, column.width / kTwipsPerPixel));
+}
+
+void Grid::applyLook()
+{
+    const GridStyle heading = m_styles.value(QStringLiteral("Heading"));
+    const GridStyle normal = m_styles.value(QStringLiteral("Normal"));
+    const GridStyle backdrop = m_styles.value(QStringLiteral("GridBackground"));
+    QString css;
+    QString header = cssBackground(heading);
+    if (heading.foreground.isValid())
+        header += QStringLiteral("color: %1;").arg(cssColour(heading.foreground));
+    header += cssFont(font(), heading);
+    if (heading.borderSides == 0)
+        header += QStringLiteral("border: none;");
+    css += QStringLiteral("QHeaderView::section { %1 }").arg(header);
+    QString table;
+    if (backdrop.background.isValid())
+        table += QStringLiteral("background-color: %1;").arg(cssColour(backdrop.background));
+    if (normal.borderSides != 0 && normal.borderColor.isValid())
+        table += QStringLiteral("gridline-color: %1;").arg(cssColour(normal.borderColor));
+    // Selection colours go in the style sheet too: once a view has one, it
+    // no longer paints the selection from its palette.
+    const GridStyle active = m_styles.value(QStringLiteral("Selection"));
+    const GridStyle inactive = m_styles.value(QStringLiteral("InactiveSelection"));
+    const auto selection = [](const GridStyle &style) {
+        QString text;
+        if (style.background.isValid())
+            text += QStringLiteral("selection-background-color: %1;").arg(cssColour(style.background));
+        if (style.foreground.isValid())
+            text += QStringLiteral("selection-color: %1;").arg(cssColour(style.foreground));
+        return text;
+    };
+    css += QStringLiteral("QTableView { %1 %2 }").arg(table, selection(active));
+    css += QStringLiteral("QTableView:!active { %1 }").arg(selection(inactive));
+    m_view->setStyleSheet(css);
+}
+
+} // namespace qv::grid

@@ -1,0 +1,130 @@
+// A data grid for the follow-up screens: keyed columns built by the caller,
+// rows of cells addressed by position or column key, named styles for the
+// look, a row-header column, editing that the caller switches on, and the
+// events the screens react to. Positions count from 0 and cover the data
+// columns only; the row-header column has no position.
+#pragma once
+#include "grid/GridColumn.h"
+#include "grid/GridStyle.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class QTableView;
+
+namespace qv::grid {
+
+class GridModel;
+
+class Grid : public QWidget
+{
+    Q_OBJECT
+public:
+    // Twips to a screen pixel.
+    static constexpr int kTwipsPerPixel = 15;
+
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+
+    // Columns
+    int columnCount() const;
+    // Appends a column with the key and the defaults of GridColumn; returns its position.
+    int addColumn(const QString &key);
+    // -1 when no column has the key (compared exactly).
+    int columnIndex(const QString &key) const;
+    // Out of range: a default column, and setColumn does nothing.
+    GridColumn column(int index) const;
+    void setColumn(int index, const GridColumn &column);
+    void removeAllColumns();
+
+    // Named styles: "Frozen", "Normal", "GridBackground", "Heading",
+    // "Selection", "InactiveSelection", "Tip", "GroupHeader", "GroupFooter".
+    static QStringList styleNames();
+    bool hasStyle(const QString &name) const;
+    GridStyle style(const QString &name) const;
+    // False, changing nothing, for a name the grid does not know.
+    bool setStyle(const QString &name, const GridStyle &style);
+
+    // Width of the grid in twips, the unit of the column widths.
+    int widthTwips() const;
+
+    // Editing permissions; all off in a new grid.
+    bool allowEdit() const { return m_allowEdit; }
+    void setAllowEdit(bool allow);
+    bool allowAddRows() const { return m_allowAddRows; }
+    void setAllowAddRows(bool allow) { m_allowAddRows = allow; }
+    bool allowDeleteRows() const { return m_allowDeleteRows; }
+    void setAllowDeleteRows(bool allow) { m_allowDeleteRows = allow; }
+
+    // Rows
+    int rowCount() const;
+    // Adds empty rows at the end or drops rows from the end.
+    void setRowCount(int count);
+    void removeAllRows();
+    // Null outside the grid.
+    QVariant cell(int row, int column) const;
+    QVariant cell(int row, const QString &key) const;
+    // False outside the grid.
+    bool setCell(int row, int column, const QVariant &value);
+    bool setCell(int row, const QString &key, const QVariant &value);
+    // Row kind: 0 a data row; a heading row (a group's heading) is no data row.
+    int rowType(int row) const;
+    void setRowType(int row, int type);
+    bool isHeading(int row) const;
+    void setHeading(int row, bool heading);
+
+    // Sorts the rows by the column's values (order 1 ascending, 2 descending;
+    // equal values keep their order) and records the order in the column.
+    void sortRows(int column, int order);
+
+    // Groups: the rows ordered by each group column in turn, with a heading
+    // row (kind GroupHeadingRow, heading flag set, styled "GroupHeader")
+    // before each new value; no footer rows. addGroup is false for an
+    // unknown key; removeAllGroups drops the heading rows, keeping the data.
+    static constexpr int GroupHeadingRow = 1;
+    bool addGroup(const QString &key);
+    void removeAllGroups();
+    QStringList groupKeys() const;
+
+    // Selection and current row (-1 when none).
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    QList<int> selectedRows() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    // Ends the cell edit in progress, keeping what was typed.
+    void commitEdit();
+
+    QTableView *view() const { return m_view; }
+
+signals:
+    // A mouse button pressed on a cell (row and column -1 outside the rows).
+    void mouseButtonPressed(Qt::MouseButton button, int row, int column, const QPoint &globalPos);
+    void rowDoubleClicked(int row);
+    // A click on a column's heading.
+    void headingClicked(int column);
+    void cellChanged(int row, int column);
+    void currentRowChanged(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyColumnGeometry(int index);
+    void applyLook();
+    void regroup();
+
+    GridModel *m_model;
+    QTableView *m_view;
+    QMap<QString, GridStyle> m_styles;
+    QList<int> m_groups; // column positions, outer group first
+    bool m_allowEdit = false;
+    bool m_allowAddRows = false;
+    bool m_allowDeleteRows = false;
+};
+
+} // namespace qv::grid

@@ -1,0 +1,312 @@
+#include "grid/Grid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv::grid;
+
+namespace {
+
+// A grid of three columns and three rows, the middle column hidden.
+struct SmallGrid
+{
+    Grid grid;
+    SmallGrid()
+    {
+        grid.resize(600, 200);
+        for (const char *key : {"Id", "Secreto", "Riesgo"}) {
+            GridColumn column = grid.column(grid.addColumn(QString::fromLatin1(key)));
+            column.caption = QString::fromLatin1(key).toUpper();
+            column.width = 1500;
+            grid.setColumn(grid.columnCount() - 1, column);
+        }
+        GridColumn hidden = grid.column(1);
+        hidden.hidden = true;
+        grid.setColumn(1, hidden);
+        GridColumn risk = grid.column(2);
+        risk.valueItems = {{1, QStringLiteral("Alta")}, {2, QStringLiteral("Media")}};
+        risk.editorKind = DropDownListEditor;
+        risk.style.textAlignment = AlignRight;
+        grid.setColumn(2, risk);
+        grid.setRowCount(3);
+        for (int row = 0; row < 3; ++row) {
+            grid.setCell(row, 0, row + 10);
+            grid.setCell(row, QStringLiteral("Riesgo"), row + 1);
+        }
+    }
+    QModelIndex at(int row, int column) { return grid.view()->model()->index(row, column); }
+};
+
+QColor pixel(const QImage &image, const QPoint &point) { return image.pixelColor(point); }
+
+// Gradients and blending may be off by a step or two per channel.
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+} // namespace
+
+TEST(Grid, CellsByPositionAndKeyStayInsideTheGrid)
+{
+    SmallGrid g;
+    EXPECT_EQ(g.grid.columnCount(), 3);
+    EXPECT_EQ(g.grid.columnIndex(QStringLiteral("Riesgo")), 2);
+    EXPECT_EQ(g.grid.columnIndex(QStringLiteral("riesgo")), -1); // keys compare exactly
+    EXPECT_EQ(g.grid.cell(1, 0).toInt(), 11);
+    EXPECT_EQ(g.grid.cell(2, QStringLiteral("Riesgo")).toInt(), 3);
+    EXPECT_FALSE(g.grid.cell(3, 0).isValid());
+    EXPECT_FALSE(g.grid.cell(0, QStringLiteral("Nada")).isValid());
+    EXPECT_FALSE(g.grid.setCell(3, 0, 1));
+    EXPECT_FALSE(g.grid.setCell(0, QStringLiteral("Nada"), 1));
+
+    g.grid.setRowCount(5);
+    EXPECT_EQ(g.grid.rowCount(), 5);
+    EXPECT_EQ(g.grid.cell(1, 0).toInt(), 11); // growing keeps the rows there
+    EXPECT_FALSE(g.grid.cell(4, 0).isValid());
+    g.grid.removeAllRows();
+    EXPECT_EQ(g.grid.rowCount(), 0);
+    EXPECT_EQ(g.grid.columnCount(), 3);
+}
+
+TEST(Grid, ValueItemsAndDatesShowTheirText)
+{
+    SmallGrid g;
+    EXPECT_EQ(g.at(0, 2).data(Qt::DisplayRole).toString(), QStringLiteral("Alta"));
+    EXPECT_EQ(g.at(2, 2).data(Qt::DisplayRole).toString(), QStringLiteral("3")); // no item: the value
+    EXPECT_EQ(g.at(0, 2).data(Qt::EditRole).toInt(), 1);
+
+    GridColumn date = g.grid.column(0);
+    date.dataKind = DateData;
+    g.grid.setColumn(0, date);
+    g.grid.setCell(0, 0, QDate(2024, 3, 5));
+    EXPECT_EQ(g.at(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("05/03/2024"));
+}
+
+TEST(Grid, RowsKeepKindHeadingAndSelection)
+{
+    SmallGrid g;
+    g.grid.setRowType(1, 2);
+    g.grid.setHeading(2, true);
+    EXPECT_EQ(g.grid.rowType(0), 0);
+    EXPECT_EQ(g.grid.rowType(1), 2);
+    EXPECT_TRUE(g.grid.isHeading(2));
+    EXPECT_FALSE(g.grid.isHeading(7));
+
+    g.grid.setRowSelected(0, true);
+    g.grid.setRowSelected(2, true);
+    EXPECT_EQ(g.grid.selectedRows(), (QList<int>{0, 2}));
+    g.grid.setRowSelected(0, false);
+    EXPECT_EQ(g.grid.selectedRows(), (QList<int>{2}));
+    g.grid.setCurrentRow(1);
+    EXPECT_EQ(g.grid.currentRow(), 1);
+}
+
+TEST(Grid, EditingNeedsTheGridSwitchAndAnOpenColumn)
+{
+    SmallGrid g;
+    const auto editable = [&](int column) { return bool(g.at(0, column).flags() & Qt::ItemIsEditable); };
+    EXPECT_FALSE(editable(0)); // new grid: no editing
+    g.grid.setAllowEdit(true);
+    EXPECT_FALSE(editable(0)); // new column: read-only
+    GridColumn open = g.grid.column(0);
+    open.readOnly = false;
+    open.maxLength = 4;
+    g.grid.setColumn(0, open);
+    EXPECT_TRUE(editable(0));
+    g.grid.setAllowEdit(false);
+    EXPECT_FALSE(editable(0));
+
+    // The real editors: a length limit on text, a drop-down of the value items.
+    g.grid.setAllowEdit(true);
+    GridColumn list = g.grid.column(2);
+    list.readOnly = false;
+    g.grid.setColumn(2, list);
+    g.grid.setCell(0, 0, QStringLiteral("texto"));
+    g.grid.show();
+    g.grid.view()->edit(g.at(0, 0));
+    auto *line = g.grid.view()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->maxLength(), 4);
+    g.grid.commitEdit();
+
+    g.grid.view()->setCurrentIndex(g.at(1, 2));
+    g.grid.view()->edit(g.at(1, 2));
+    auto *combo = g.grid.view()->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Media"));
+    QSignalSpy changed(&g.grid, &Grid::cellChanged);
+    combo->setCurrentIndex(0);
+    g.grid.commitEdit();
+    EXPECT_EQ(g.grid.cell(1, 2).toInt(), 1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(Grid, UnknownStyleNameIsRefused)
+{
+    Grid grid;
+    GridStyle style;
+    style.background = Qt::red;
+    EXPECT_FALSE(grid.setStyle(QStringLiteral("Encabezado"), style));
+    EXPECT_FALSE(grid.hasStyle(QStringLiteral("Encabezado")));
+    for (const QString &name : Grid::styleNames())
+        EXPECT_TRUE(grid.setStyle(name, style)) << name.toStdString();
+}
+
+TEST(Grid, MouseButtonReportsTheCellUnderThePointer)
+{
+    SmallGrid g;
+    g.grid.show();
+    QSignalSpy pressed(&g.grid, &Grid::mouseButtonPressed);
+    QTableView *view = g.grid.view();
+    const QPoint inRow1 = view->visualRect(g.at(1, 2)).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, inRow1);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(view->viewport()->width() - 2,
+                                                                   view->viewport()->height() - 2));
+    ASSERT_EQ(pressed.count(), 2);
+    EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(pressed[0][1].toInt(), 1);
+    EXPECT_EQ(pressed[0][2].toInt(), 2);
+    EXPECT_EQ(pressed[1][1].toInt(), -1); // below the rows
+}
+
+TEST(Grid, RenderedOffscreenWithItsStylesAndColumns)
+{
+    SmallGrid g;
+    GridStyle heading;
+    heading.background = QColor(168, 186, 218);
+    heading.background2 = QColor(168, 186, 218);
+    heading.fillMode = VerticalGradient;
+    heading.foreground = QColor(2, 45, 123);
+    heading.bold = true;
+    ASSERT_TRUE(g.grid.setStyle(QStringLiteral("Heading"), heading));
+    GridStyle normal;
+    normal.background = QColor(250, 250, 210);
+    ASSERT_TRUE(g.grid.setStyle(QStringLiteral("Normal"), normal));
+    GridStyle selection;
+    selection.background = QColor(253, 252, 238);
+    selection.foreground = Qt::black;
+    ASSERT_TRUE(g.grid.setStyle(QStringLiteral("Selection"), selection));
+    ASSERT_TRUE(g.grid.setStyle(QStringLiteral("InactiveSelection"), selection));
+    g.grid.setRowSelected(2, true);
+    g.grid.show();
+    QCoreApplication::processEvents();
+
+    QTableView *view = g.grid.view();
+    // Hidden column: no room on screen; widths in twips at 15 to a pixel.
+    EXPECT_TRUE(view->isColumnHidden(1));
+    EXPECT_EQ(view->columnWidth(0), 100);
+    EXPECT_EQ(view->columnViewportPosition(2), 100);
+    EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+
+    const QImage image = g.grid.grab().toImage();
+    const QPoint origin = view->viewport()->mapTo(&g.grid, QPoint(0, 0));
+    const QRect header = view->horizontalHeader()->geometry();
+    // The heading background, clear of the caption text.
+    EXPECT_PRED2(near, pixel(image, header.topLeft() + QPoint(view->columnWidth(0) - 6, header.height() / 2)),
+                 QColor(168, 186, 218));
+    // An unselected cell takes the Normal background, a selected row the Selection one.
+    const QRect cell0 = view->visualRect(g.at(0, 0)).translated(origin);
+    const QRect cell2 = view->visualRect(g.at(2, 0)).translated(origin);
+    EXPECT_PRED2(near, pixel(image, cell0.topRight() + QPoint(-4, 4)), QColor(250, 250, 210));
+    EXPECT_PRED2(near, pixel(image, cell2.topRight() + QPoint(-4, 4)), QColor(253, 252, 238));
+    // The value item's text is painted: dark pixels inside the right-aligned "Alta" cell.
+    const QRect risk = view->visualRect(g.at(0, 2)).translated(origin);
+    int dark = 0;
+    for (int x = risk.left(); x <= risk.right(); ++x)
+        for (int y = risk.top(); y <= risk.bottom(); ++y)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 10);
+}
+
+TEST(Grid, RowsSortByAColumnAndKeepTheirKind)
+{
+    SmallGrid g;
+    g.grid.setRowType(0, 3);
+    g.grid.sortRows(0, 2);
+    EXPECT_EQ(g.grid.cell(0, 0).toInt(), 12);
+    EXPECT_EQ(g.grid.cell(2, 0).toInt(), 10);
+    EXPECT_EQ(g.grid.rowType(2), 3); // the row's kind travels with it
+    EXPECT_EQ(g.grid.cell(2, 2).toInt(), 1);
+    EXPECT_EQ(g.grid.column(0).sortOrder, 2);
+
+    // Text without regard to case, empty cells first, equal values in their order.
+    const QVariant texts[] = {QStringLiteral("beta"), QVariant(), QStringLiteral("Alfa")};
+    for (int row = 0; row < 3; ++row)
+        g.grid.setCell(row, 1, texts[row]);
+    g.grid.sortRows(1, 1);
+    EXPECT_FALSE(g.grid.cell(0, 1).isValid());
+    EXPECT_EQ(g.grid.cell(1, 1).toString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(g.grid.cell(2, 1).toString(), QStringLiteral("beta"));
+
+    g.grid.sortRows(1, 7); // no such order: nothing moves
+    EXPECT_EQ(g.grid.cell(1, 1).toString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(g.grid.column(1).sortOrder, 1);
+
+    g.grid.show();
+    QSignalSpy clicked(&g.grid, &Grid::headingClicked);
+    QHeaderView *header = g.grid.view()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 2);
+}
+
+TEST(Grid, GroupsPutAHeadingRowBeforeEachValue)
+{
+    Grid grid;
+    grid.resize(600, 300);
+    for (const char *key : {"ObservacionId", "CicloId", "ProcesoId"}) {
+        GridColumn column = grid.column(grid.addColumn(QString::fromLatin1(key)));
+        column.caption = QString::fromLatin1(key).chopped(2);
+        grid.setColumn(grid.columnCount() - 1, column);
+    }
+    // Observation, cycle, process; rows out of group order.
+    const int data[][3] = {{1, 2, 1}, {2, 1, 1}, {3, 2, 2}, {4, 1, 1}, {5, 2, 1}};
+    grid.setRowCount(5);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid.setCell(row, column, data[row][column]);
+
+    EXPECT_FALSE(grid.addGroup(QStringLiteral("Nada")));
+    ASSERT_TRUE(grid.addGroup(QStringLiteral("CicloId")));
+    ASSERT_TRUE(grid.addGroup(QStringLiteral("ProcesoId")));
+    EXPECT_EQ(grid.groupKeys(), (QStringList{QStringLiteral("CicloId"), QStringLiteral("ProcesoId")}));
+
+    // Heading rows read as -1; data rows as their observation, in their order.
+    QList<int> shown;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const bool heading = grid.isHeading(row);
+        EXPECT_EQ(grid.rowType(row) != 0, heading);
+        shown << (heading ? -1 : grid.cell(row, 0).toInt());
+    }
+    EXPECT_EQ(shown, (QList<int>{-1, -1, 2, 4, -1, -1, 1, 5, -1, 3}));
+    const QAbstractItemModel *model = grid.view()->model();
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Ciclo: 1"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("    Proceso: 1"));
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), 3);
+    EXPECT_FALSE(model->index(0, 0).flags() & Qt::ItemIsEditable);
+
+    // Rendered with the group heading style.
+    GridStyle groupHeader;
+    groupHeader.background = QColor(168, 186, 218);
+    groupHeader.foreground = Qt::white;
+    ASSERT_TRUE(grid.setStyle(QStringLiteral("GroupHeader"), groupHeader));
+    grid.show();
+    const QImage image = grid.grab().toImage();
+    const QRect first = grid.view()->visualRect(model->index(0, 2))
+                            .translated(grid.view()->viewport()->mapTo(&grid, QPoint(0, 0)));
+    EXPECT_EQ(image.pixelColor(first.center()), QColor(168, 186, 218));
+
+    grid.removeAllGroups();
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_TRUE(grid.groupKeys().isEmpty());
+    EXPECT_FALSE(grid.isHeading(0));
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), 1);
+}
