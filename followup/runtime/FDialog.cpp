@@ -140,9 +140,9 @@ int FDialog::runModal(const QString &text)
 
 void FDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Escape closes as X does, never without a result.
+    // No cancel key: only the dialog's buttons close it.
     if (event->key() == Qt::Key_Escape) {
-        cancelDialog();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -59,30 +59,27 @@ void QVEditorCtl::setReadOnly(bool readOnly)
 
 bool QVEditorCtl::isReadOnly() const { return m_edit->isReadOnly(); }
 
-void QVEditorCtl::openFile()
+QString QVEditorCtl::chooseFile(bool save)
 {
     qv::ui::FileRequest request;
-    request.title = QStringLiteral("Abrir");
+    request.save = save;
+    request.title = save ? QStringLiteral("Guardar") : QStringLiteral("Abrir");
     request.filter = kFileFilter;
     const auto files = qv::ui::UiServices::instance().chooseFiles(this, request);
-    if (!files)
-        return;
-    QFile f(files->first());
-    if (f.open(QIODevice::ReadOnly))
+    return files ? files->first() : QString();
+}
+
+void QVEditorCtl::openFile()
+{
+    QFile f(chooseFile(false));
+    if (!f.fileName().isEmpty() && f.open(QIODevice::ReadOnly))
         setTextRTF(QString::fromLatin1(f.readAll()));
 }
 
 void QVEditorCtl::saveFile()
 {
-    qv::ui::FileRequest request;
-    request.save = true;
-    request.title = QStringLiteral("Guardar");
-    request.filter = kFileFilter;
-    const auto files = qv::ui::UiServices::instance().chooseFiles(this, request);
-    if (!files)
-        return;
-    QFile f(files->first());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile f(chooseFile(true));
+    if (!f.fileName().isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(textRTF().toLatin1());
 }
 

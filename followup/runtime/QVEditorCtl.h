@@ -29,6 +29,8 @@ public:
     QToolButton *cmdNew = nullptr;
 
 private:
+    // The file the user chose, or "" when he cancelled.
+    QString chooseFile(bool save);
     void openFile();
     void saveFile();
     QTextEdit *m_edit = nullptr;

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -224,6 +226,46 @@ TEST_F(EditorTest, UnattendedAnswersWithoutShowing)
     EXPECT_EQ(ui->shown()[0].title, QStringLiteral("Edición de Prorrogas"));
     EXPECT_EQ(ui->shown()[0].answer, "OK");
     EXPECT_EQ(ui->shown()[1].title, "Editor");
+}
+
+// Dialogs really run; file dialogs answer from the script.
+class DriveUi : public qv::ui::UnattendedUi
+{
+public:
+    bool isUnattended() const override { return false; }
+    QString runModal(QDialog *dialog, qv::ui::Shown, const std::function<QString()> &pressed) override
+    {
+        dialog->exec();
+        return pressed ? pressed() : QString();
+    }
+};
+
+TEST_F(EditorTest, EscapeDoesNotCloseAndTheEditorsFileButtonsKeepRichText)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("texto.rtf"));
+    auto owned = std::make_unique<DriveUi>();
+    DriveUi *ui = owned.get();
+    qv::ui::UiServices::install(std::move(owned));
+    FEditorRTF editor;
+    editor.mTexto = kRtf;
+    const int code = show(editor, [&](FEditorRTF &e) {
+        QTest::keyClick(&e, Qt::Key_Escape);
+        EXPECT_TRUE(e.isVisible());
+        ui->queueAnswer(file);
+        e.rtfTexto->cmdSave->click();
+        e.rtfTexto->cmdNew->click();
+        EXPECT_TRUE(e.rtfTexto->text().isEmpty());
+        ui->queueAnswer(file);
+        e.rtfTexto->cmdOpen->click();
+        e.cmdOK->click();
+    });
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(editor.mTexto, QStringLiteral("Primera línea\nSegunda"));
+    EXPECT_TRUE(editor.mTextoRTF.contains(QStringLiteral("\\b")));
+    ASSERT_EQ(ui->shown().size(), 2);
+    EXPECT_EQ(ui->shown()[0].kind, "save-file");
+    EXPECT_EQ(ui->shown()[1].kind, "open-file");
 }
 
 // A template dialog with combos; the load fills them from their Tags.
