@@ -50,6 +50,18 @@ public:
         return f;
     }
 
+    std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &r) override
+    {
+        QFileDialog dialog(parent, r.title, r.start, r.filter);
+        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(r.save ? QFileDialog::AnyFile
+                                  : (r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles();
+    }
+
     void showPreview(QWidget *window, const QString &, int, bool modal) override
     {
         if (!modal) {
@@ -107,6 +119,15 @@ std::unique_ptr<UiServices> &current()
 } // namespace
 
 UiServices::~UiServices() = default;
+
+std::optional<QStringList> UiServices::chooseFiles(QWidget *parent, const FileRequest &r)
+{
+    const std::optional<QString> one =
+        r.save ? saveFileName(parent, r.title, r.filter, r.start) : openFileName(parent, r.title, r.filter, r.start);
+    if (!one)
+        return std::nullopt;
+    return QStringList{*one};
+}
 
 UiServices &UiServices::instance() { return *current(); }
 

@@ -14,6 +14,17 @@ class QWidget;
 
 namespace qv::ui {
 
+// A file dialog with the choices the simple calls leave fixed.
+struct FileRequest
+{
+    bool save = false;
+    bool multiple = false;         // open: several files may be chosen
+    bool confirmOverwrite = true;  // save: ask before replacing a file
+    QString title;
+    QString filter;                // Qt filter ("Excel Files (*.xls)")
+    QString start;                 // folder, or a file to start on
+};
+
 // What a modal window showed, for the record and for scripted answers.
 struct Shown
 {
@@ -49,6 +60,10 @@ public:
                                                 const QString &filter, const QString &startFolder = {}) = 0;
     virtual std::optional<QString> saveFileName(QWidget *parent, const QString &title,
                                                 const QString &filter, const QString &suggested = {}) = 0;
+
+    // The files chosen (full paths, in the dialog's order), or nothing when
+    // cancelled. The default goes through openFileName / saveFileName.
+    virtual std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &request);
 
     // A preview window: interactive shows it (modal when `modal`) and returns
     // at once or when it closes; unattended records caption and page count.

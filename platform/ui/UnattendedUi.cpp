@@ -89,6 +89,19 @@ std::optional<QString> UnattendedUi::saveFileName(QWidget *, const QString &titl
     return s.answer;
 }
 
+std::optional<QStringList> UnattendedUi::chooseFiles(QWidget *, const FileRequest &r)
+{
+    Shown s{r.save ? QStringLiteral("save-file") : QStringLiteral("open-file"), r.title, r.filter, {}, {}, 0};
+    s.answer = m_answers.isEmpty() ? file : m_answers.takeFirst();
+    record(s);
+    if (s.answer.isEmpty())
+        return std::nullopt;
+    QStringList paths = s.answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!r.multiple && paths.size() > 1)
+        paths = paths.mid(0, 1);
+    return paths;
+}
+
 void UnattendedUi::showPreview(QWidget *window, const QString &caption, int pages, bool)
 {
     Shown s{QStringLiteral("preview"), caption, {}, {}, {}, pages};

@@ -23,6 +23,9 @@ public:
                                         const QString &filter, const QString &startFolder = {}) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &title,
                                         const QString &filter, const QString &suggested = {}) override;
+    // Records "open-file" or "save-file"; a multiple answer lists its paths
+    // one to a line.
+    std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &request) override;
     void showPreview(QWidget *window, const QString &caption, int pages, bool modal) override;
 
     // Scripted answers, taken in order; when none is left the defaults below apply.

@@ -24,14 +24,8 @@ CReportCategory::CReportCategory(QString className, const QStringList &reportMem
     }
 
     addMethod(QStringLiteral("ExecuteReport"), [this](qv::VariantList &) { return Variant(ExecuteReport()); });
-    addMethod(QStringLiteral("RetrievePDFInBytes"), [this](qv::VariantList &) {
-        const QByteArray bytes = RetrievePDFInBytes();
-        qv::VariantList list;
-        list.reserve(bytes.size());
-        for (char c : bytes)
-            list.append(qint64(uchar(c)));
-        return Variant(list);
-    });
+    addMethod(QStringLiteral("RetrievePDFInBytes"),
+              [this](qv::VariantList &) { return ByteArrayValue(RetrievePDFInBytes()); });
     addMethod(QStringLiteral("KillReport"), [this](qv::VariantList &) { return Variant(KillReport()); });
     addMethod(QStringLiteral("GetPapers"), [this](qv::VariantList &) { return GetPapers(); });
 

@@ -36,6 +36,15 @@ QByteArray RetrieveFileBytes(const QString &fileSource)
     return file.readAll();
 }
 
+qv::Variant ByteArrayValue(const QByteArray &bytes)
+{
+    qv::VariantList list;
+    list.reserve(bytes.size());
+    for (char c : bytes)
+        list.append(qint64(uchar(c)));
+    return qv::Variant(list);
+}
+
 void KillFile(const QString &fileSource)
 {
     if (!fileSource.isEmpty())

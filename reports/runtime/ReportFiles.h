@@ -12,6 +12,8 @@ namespace QvInformes {
 
 // Every byte of the file; empty when it is missing or cannot be read.
 QByteArray RetrieveFileBytes(const QString &fileSource);
+// The bytes as an array of whole numbers 0..255, as callers by name get them.
+qv::Variant ByteArrayValue(const QByteArray &bytes);
 // Deletes the file; every failure is passed over.
 void KillFile(const QString &fileSource);
 

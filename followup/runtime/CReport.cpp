@@ -1,0 +1,240 @@
+// The list report class: its members by name, the query, the run and the
+// output by export format, and the spreadsheet of the rows.
+#include "runtime/CReport.h"
+
+#include "automation/AutomationError.h"
+#include "automation/ClassRegistry.h"
+#include "runtime/FPrintReport.h"
+#include "runtime/MFunctions.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QvSeguimientoLog.h"
+#include "runtime/ReportFiles.h"
+#include "system/SystemInfo.h"
+#include "ui/BusyPointer.h"
+
+#include <QFile>
+#include <xlsxwriter.h>
+
+namespace QvSeguimiento {
+namespace {
+
+const QString kStem = QStringLiteral("\\RC06R99");
+const QString kNoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
+const QString kExported = QStringLiteral("La Exportación Finalizó con Éxito");
+const QString kNotExported = QStringLiteral("La Exportación No se Pudo Realizar");
+
+struct Output
+{
+    const char *exporterClass; // null: page document (1) or spreadsheet (4)
+    const char *extension;
+};
+// Export format 0 to 6.
+const Output kOutputs[] = {
+    {"QvReport.TextExport", ".txt"}, {nullptr, ""},       {"QvReport.PdfExport", ".pdf"},
+    {"QvReport.RtfExport", ".rtf"},  {nullptr, ".xls"},   {"QvReport.RtfExport", ".doc"},
+    {"QvReport.HtmlExport", ".htm"},
+};
+
+void tell(const QString &text)
+{
+    QvInformes::ShowMessage(text, 64, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
+}
+
+void resetPointer() { qv::ui::BusyPointer::setBusy(false); }
+
+} // namespace
+
+CReport::CReport()
+{
+    try {
+        mProcedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
+    } catch (const std::exception &e) {
+        qCWarning(lcQvSeguimiento) << "CReport data access:" << e.what();
+    }
+    mReport = std::make_shared<qv::report::Layout>(QStringLiteral("ARReport"));
+    mReport->printer().paperSize = 1;
+    mReport->printer().orientation = 1;
+
+    addProperty(QStringLiteral("RecordSource"), [this] { return qv::Variant(RecordSource); },
+                [this](const qv::Variant &v) { RecordSource = v.toText(); });
+    addProperty(QStringLiteral("RFields"), {}, [this](const qv::Variant &v) {
+        auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(v.toObject());
+        if (!rs)
+            throw qv::AutomationError::standard(qv::AutomationError::TypeMismatch, QStringLiteral("RFields"));
+        RFields = rs;
+    });
+    addProperty(QStringLiteral("ReportTitle"), {}, [this](const qv::Variant &v) { ReportTitle = v.toText(); });
+    addProperty(QStringLiteral("ExportFormat"), {}, [this](const qv::Variant &v) { ExportFormat = int(v.toInt()); });
+    addProperty(QStringLiteral("PaperSize"), {}, [this](const qv::Variant &v) { setPaperSize(int(v.toInt())); });
+    addProperty(QStringLiteral("PaperOrientation"), {},
+                [this](const qv::Variant &v) { setPaperOrientation(int(v.toInt())); });
+    addProperty(QStringLiteral("FontName"), {}, [this](const qv::Variant &v) { FontName = v.toText(); });
+    addProperty(QStringLiteral("FontSize"), {}, [this](const qv::Variant &v) { FontSize = int(v.toInt()); });
+    addProperty(QStringLiteral("FileSource"), [this] { return qv::Variant(FileSource); },
+                [this](const qv::Variant &v) { FileSource = v.toText(); });
+    addProperty(QStringLiteral("PictureReport"), [this] { return PictureReport; },
+                [this](const qv::Variant &v) { PictureReport = v; });
+    addMethod(QStringLiteral("LoadReport"), [this](qv::VariantList &) { return qv::Variant(LoadReport()); });
+    addMethod(QStringLiteral("ExecuteReport"), [this](qv::VariantList &) { return qv::Variant(ExecuteReport()); });
+    addMethod(QStringLiteral("RetrievePDFInBytes"),
+              [this](qv::VariantList &) { return QvInformes::ByteArrayValue(QvInformes::RetrieveFileBytes(FileSource)); });
+    addMethod(QStringLiteral("KillReport"), [this](qv::VariantList &) {
+        QvInformes::KillFile(FileSource);
+        return qv::Variant(true);
+    });
+    addMethod(QStringLiteral("GetPapers"), [](qv::VariantList &) {
+        return QvInformes::PaperList(QvInformes::DefaultPrinterPapers(), QvInformes::PaperNames());
+    });
+}
+
+CReport::~CReport() = default;
+
+void CReport::setPaperSize(int size)
+{
+    mReport->printer().paperSize = qint16(size);
+    PaperSize = size;
+}
+
+void CReport::setPaperOrientation(int orientation)
+{
+    mReport->printer().orientation = orientation;
+    PaperOrientation = orientation;
+}
+
+bool CReport::hasPicture() const { return !PictureReport.isBlank(); }
+
+bool CReport::LoadReport()
+{
+    try {
+        ReportTitle = QStringLiteral("Informe de Observaciones en Seguimiento");
+        if (!LoadColumns()) {
+            resetPointer();
+            return false;
+        }
+        QString list;
+        for (RFields->moveFirst(); !RFields->isEOF(); RFields->moveNext())
+            list += RFields->value(QStringLiteral("FieldName")).toText() + QStringLiteral(" As '") +
+                    RFields->value(QStringLiteral("Caption")).toText() + QStringLiteral("' , ");
+        list.chop(3);
+        const QString query = QStringLiteral("Select ") + list + QStringLiteral(" From ( ") + RecordSource +
+                              QStringLiteral(" ) A ");
+        mData.reset();
+        if (mProcedure) {
+            qv::VariantList args{Settings().mApplicationName, query, qv::Variant::null(), true, 0, 1, 0};
+            const qv::Variant rows = mProcedure->callRef(QStringLiteral("GetData"), args);
+            if (rows.isObject() && !rows.isBlank())
+                mData = std::dynamic_pointer_cast<qv::data::Recordset>(rows.toObject());
+        }
+        if (!ExecuteReport()) {
+            resetPointer();
+            return false;
+        }
+        if (ExportFormat == 1) {
+            QvInformes::FPrintReport preview(QvInformes::ModuleBuild::Seguimiento);
+            preview.ReportPrint(ReportTitle, FileSource);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcQvSeguimiento) << "CReport.LoadReport:" << e.what();
+    }
+    resetPointer();
+    return false;
+}
+
+bool CReport::ExecuteReport()
+{
+    try {
+        if (!FitColumnsToPage() || !BuildLayout())
+            throw qv::AutomationError(5, QStringLiteral("CReport.ExecuteReport"), QStringLiteral("no layout"));
+        mReport->run();
+        if (ExportFormat < 0 || ExportFormat > 6)
+            return true;
+        const Output &out = kOutputs[ExportFormat];
+        if (ExportFormat == 1) {
+            if (FileSource.isEmpty())
+                FileSource = QvInformes::TempFileName(qEnvironmentVariable("TEMP", qv::sys::tempFolder()),
+                                                      QStringLiteral("RDF"));
+            mReport->pages()->save(qv::sys::nativePath(FileSource));
+            return true;
+        }
+        if (FileSource.isEmpty()) {
+            const QString folder = QvInformes::BrowseForFolder(nullptr, QStringLiteral("Open Folder"));
+            if (folder.isEmpty())
+                return false;
+            FileSource = folder + kStem + QString::fromLatin1(out.extension);
+        }
+        if (ExportFormat == 4) {
+            tell(ExportToExcel() ? kExported : kNotExported);
+            return true;
+        }
+        const qv::ObjectPtr exporter = qv::ClassRegistry::createObject(QString::fromLatin1(out.exporterClass));
+        exporter->set(QStringLiteral("FileName"), qv::sys::nativePath(FileSource));
+        exporter->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(mReport->pages()))});
+        tell(kExported);
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport:" << e.what();
+    }
+    resetPointer();
+    tell(kNoData);
+    return false;
+}
+
+bool CReport::ExportToExcel()
+{
+    // The spreadsheet of the rows themselves: captions in bold on the first
+    // row, one row per record, every row written however many there are.
+    const QString file = qv::sys::nativePath(FileSource);
+    if (QFile::exists(file))
+        QFile::remove(file);
+    if (!mData || mData->recordCount() == 0)
+        return false;
+    const QByteArray name = QFile::encodeName(file);
+    lxw_workbook *book = workbook_new(name.constData());
+    if (!book)
+        return false;
+    bool ok = true;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *header = workbook_add_format(book);
+    format_set_font_name(header, "Verdana");
+    format_set_font_size(header, 10);
+    format_set_bold(header);
+    const int columns = mData->fieldCount();
+    QList<int> widths(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        const QByteArray caption = mData->fieldName(c).toUtf8();
+        ok &= worksheet_write_string(sheet, 0, lxw_col_t(c), caption.constData(), header) == LXW_NO_ERROR;
+        widths[c] = int(mData->fieldName(c).size());
+    }
+    int row = 1;
+    try {
+        for (mData->moveFirst(); !mData->isEOF(); mData->moveNext(), ++row) {
+            for (int c = 0; c < columns; ++c) {
+                const qv::Variant v = mData->value(c);
+                if (v.isNull() || v.isEmpty())
+                    continue;
+                if (v.type() == qv::Variant::Type::Int || v.type() == qv::Variant::Type::Double) {
+                    ok &= worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), v.toDouble(), nullptr) ==
+                          LXW_NO_ERROR;
+                    widths[c] = std::max<int>(widths[c], int(v.toText().size()));
+                } else {
+                    const QString text = v.toText();
+                    ok &= worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c), text.toUtf8().constData(),
+                                                 nullptr) == LXW_NO_ERROR;
+                    widths[c] = std::max<int>(widths[c], int(text.size()));
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcQvSeguimiento) << "CReport spreadsheet:" << e.what();
+        ok = false;
+    }
+    for (int c = 0; c < columns; ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], 80) + 2.0, nullptr);
+    ok &= workbook_close(book) == LXW_NO_ERROR;
+    return ok;
+}
+
+QV_REGISTER_CLASS("QvSeguimiento.CReport", CReport)
+
+} // namespace QvSeguimiento

@@ -1,0 +1,86 @@
+// The editor control over the rich-text layer's reader and writer.
+#include "runtime/QVEditorCtl.h"
+
+#include "richtext/RichText.h"
+#include "ui/UiServices.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace QvSeguimiento {
+namespace {
+const QString kFileFilter = QStringLiteral("Rich Text (*.rtf);;Text (*.txt)");
+}
+
+QVEditorCtl::QVEditorCtl(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    const auto tool = [&](const char *name, const QString &caption) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        buttons->addWidget(b);
+        return b;
+    };
+    cmdOpen = tool("cmdOpen", QStringLiteral("Abrir"));
+    cmdSave = tool("cmdSave", QStringLiteral("Guardar"));
+    cmdNew = tool("cmdNew", QStringLiteral("Nuevo"));
+    buttons->addStretch();
+    column->addLayout(buttons);
+    m_edit = new QTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("txtEditor"));
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setAcceptRichText(true);
+    column->addWidget(m_edit);
+    connect(cmdOpen, &QToolButton::clicked, this, &QVEditorCtl::openFile);
+    connect(cmdSave, &QToolButton::clicked, this, &QVEditorCtl::saveFile);
+    connect(cmdNew, &QToolButton::clicked, m_edit, &QTextEdit::clear);
+}
+
+void QVEditorCtl::setTextRTF(const QString &text) { qv::richtext::readRtf(text, m_edit->document()); }
+
+QString QVEditorCtl::textRTF() const { return qv::richtext::writeRtf(*m_edit->document()); }
+
+QString QVEditorCtl::text() const { return m_edit->document()->toPlainText(); }
+
+void QVEditorCtl::setReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+    cmdOpen->setEnabled(!readOnly);
+    cmdNew->setEnabled(!readOnly);
+}
+
+bool QVEditorCtl::isReadOnly() const { return m_edit->isReadOnly(); }
+
+QString QVEditorCtl::chooseFile(bool save)
+{
+    qv::ui::FileRequest request;
+    request.save = save;
+    request.title = save ? QStringLiteral("Guardar") : QStringLiteral("Abrir");
+    request.filter = kFileFilter;
+    const auto files = qv::ui::UiServices::instance().chooseFiles(this, request);
+    return files ? files->first() : QString();
+}
+
+void QVEditorCtl::openFile()
+{
+    QFile f(chooseFile(false));
+    if (!f.fileName().isEmpty() && f.open(QIODevice::ReadOnly))
+        setTextRTF(QString::fromLatin1(f.readAll()));
+}
+
+void QVEditorCtl::saveFile()
+{
+    QFile f(chooseFile(true));
+    if (!f.fileName().isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(textRTF().toLatin1());
+}
+
+} // namespace QvSeguimiento

@@ -1,0 +1,226 @@
+// The list report on a copy of the demo database: created by class name,
+// exported and read back (pdftotext, openpyxl), its failures and messages
+// under the unattended UI, and the fitting of the columns to the paper.
+#include "RuntimeFixture.h"
+#include "automation/ClassRegistry.h"
+#include "data/ClientRecordset.h"
+#include "runtime/CReport.h"
+#include "system/SystemInfo.h"
+#include "ui/UnattendedUi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace QvSeguimiento;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("<timeout>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Col { QString field, caption; int dataType, width, alignment; };
+
+qv::data::RecordsetPtr rfields(const QList<Col> &cols)
+{
+    QList<qv::data::RecordsetColumn> names;
+    for (const char *n : {"FieldName", "FieldId", "Caption", "DataType", "FieldWidth", "Alignment"})
+        names << qv::data::RecordsetColumn{QString::fromLatin1(n)};
+    QList<QList<qv::Variant>> rows;
+    int id = 0;
+    for (const Col &c : cols)
+        rows << QList<qv::Variant>{c.field, ++id, c.caption, c.dataType, c.width, c.alignment};
+    return std::make_shared<qv::data::ClientRecordset>(names, rows);
+}
+
+const QString kSource = QStringLiteral("Select * From ObservacionesSeguimiento");
+const QList<Col> kColumns = {
+    {"ObservacionSeguimientoNumero", "Número", 1, 15, 1},
+    {"Observacion", "Observación", 1, 60, 1},
+    {"ObservacionSeguimientoId", "Id", 1, -1, 2}, // selected, not shown
+    {"EstadoId", "Estado", 1, 25, 2},
+};
+
+class ListReportTest : public test::RuntimeFixture
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        Settings().mApplicationName = QStringLiteral("QvSeguimiento");
+        ui = qv::ui::UnattendedUi::install();
+        ui->folder = m_dir.path();
+    }
+    void TearDown() override
+    {
+        qv::ui::UiServices::install(nullptr);
+        RuntimeFixture::TearDown();
+    }
+    // A report made by class name and set by name, as the consoles do.
+    qv::ObjectPtr report(int format, const QList<Col> &cols = kColumns)
+    {
+        qv::ObjectPtr r = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CReport"));
+        r->set(QStringLiteral("RFields"), qv::Variant(qv::ObjectPtr(rfields(cols))));
+        r->set(QStringLiteral("RecordSource"), kSource);
+        r->set(QStringLiteral("ExportFormat"), format);
+        r->set(QStringLiteral("PaperSize"), 9);
+        r->set(QStringLiteral("PaperOrientation"), 2);
+        r->set(QStringLiteral("ReportTitle"), QStringLiteral("Otro título"));
+        return r;
+    }
+    QStringList messages() const
+    {
+        QStringList m;
+        for (const auto &s : ui->shown())
+            if (s.kind == QLatin1String("message"))
+                m << s.text;
+        return m;
+    }
+    qv::ui::UnattendedUi *ui = nullptr;
+};
+
+TEST_F(ListReportTest, PdfInTheChosenFolderReadsBack)
+{
+    qv::ObjectPtr r = report(2);
+    ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
+    const QString file = r->get(QStringLiteral("FileSource")).toString();
+    EXPECT_EQ(qv::sys::nativePath(file), m_dir.filePath(QStringLiteral("RC06R99.pdf")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación Finalizó con Éxito")});
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), qv::sys::nativePath(file), QStringLiteral("-")});
+    // The fixed title in proper case, whatever the caller set.
+    EXPECT_TRUE(text.contains(QStringLiteral("Informe De Observaciones En Seguimiento"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Otro título")));
+    for (const char *s : {"Número", "Observación", "Estado", "OS-1", "Diferencia en arqueo de caja",
+                          "Reporte Emitido por el Usuario : mfernandez", "Página 1 De 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // The left-out column is not shown.
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bId\\b"))));
+    const QString info = run(QStringLiteral("pdfinfo"), {qv::sys::nativePath(file)});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12][.\\d]* x 595")))) << info.toStdString();
+}
+
+TEST_F(ListReportTest, SpreadsheetHoldsCaptionsAndRows)
+{
+    qv::ObjectPtr r = report(4);
+    ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
+    const QString file = qv::sys::nativePath(r->get(QStringLiteral("FileSource")).toString());
+    EXPECT_TRUE(file.endsWith(QStringLiteral("RC06R99.xls")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación Finalizó con Éxito")});
+    const QString script = QStringLiteral(
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(open(sys.argv[1],'rb')).active\n"
+        "print(ws.cell(1,1).font.b, ws.cell(1,1).font.name)\n"
+        "for r in ws.iter_rows(values_only=True):\n"
+        "    print('|'.join('' if v is None else str(v) for v in r))\n");
+    const QStringList lines = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 + 13) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("True Verdana"));
+    EXPECT_EQ(lines[1], QStringLiteral("Número|Observación|Id|Estado"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("OS-1|Diferencia en arqueo de caja|1|"))) << lines[2].toStdString();
+}
+
+TEST_F(ListReportTest, PreviewSavesTheDocumentWhereTheCallerSaid)
+{
+    qv::ObjectPtr r = report(1);
+    const QString file = m_dir.filePath(QStringLiteral("vista.rdf"));
+    r->set(QStringLiteral("FileSource"), file);
+    ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(r->get(QStringLiteral("FileSource")).toString(), file);
+    ASSERT_FALSE(ui->shown().isEmpty());
+    EXPECT_EQ(ui->shown().last().kind, "preview");
+    EXPECT_EQ(ui->shown().last().pages, 1);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ListReportTest, FailuresAndWhatTheUserSees)
+{
+    const QString noData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
+    struct Case { const char *name; QList<Col> cols; QString source; QString folder; int format; bool result; QStringList seen; };
+    const Case cases[] = {
+        {"apostrophe in a caption", {{"Observacion", "Observación del 'auditor'", 1, 100, 1}}, kSource, m_dir.path(), 2, false, {noData}},
+        {"query without rows", kColumns, kSource + " Where 1 = 0", m_dir.path(), 2, false, {noData}},
+        {"no column rows", {}, kSource, m_dir.path(), 2, false, {}},
+        {"one row sharing the width with nobody", {{"Observacion", "Obs", 1, 0, 1}}, kSource, m_dir.path(), 2, false, {}},
+        {"folder question cancelled", kColumns, kSource, {}, 2, false, {}},
+        {"format outside 0 to 6", kColumns, kSource, m_dir.path(), 9, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->clear();
+        ui->folder = c.folder;
+        qv::ObjectPtr r = report(c.format, c.cols);
+        r->set(QStringLiteral("RecordSource"), c.source);
+        EXPECT_EQ(r->call(QStringLiteral("LoadReport")).toBool(), c.result);
+        EXPECT_EQ(messages(), c.seen);
+    }
+}
+
+TEST_F(ListReportTest, SecondRunWritesTheSameFileWithoutDoubledControls)
+{
+    qv::ObjectPtr r = report(0);
+    ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
+    ui->folder.clear(); // no second question
+    ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
+    QFile f(m_dir.filePath(QStringLiteral("RC06R99.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("Diferencia en arqueo de caja")), 1) << text.toStdString();
+}
+
+// Column descriptions -> widths after the fitting.
+TEST_F(ListReportTest, ColumnsAreFittedToThePrintWidth)
+{
+    {
+        SCOPED_TRACE("percentages of 100 on landscape A4 are stretched to the page");
+        CReport r;
+        r.RFields = rfields({{"A", "A", 1, 25, 1}, {"B", "B", 1, 75, 1}});
+        ASSERT_TRUE(r.LoadColumns());
+        EXPECT_EQ(r.columns()[0].Width, 2340);
+        r.setPaperSize(9);
+        r.setPaperOrientation(2);
+        ASSERT_TRUE(r.FitColumnsToPage());
+        const int w = r.layout()->printWidth;
+        EXPECT_GT(w, 15000);
+        EXPECT_NEAR(r.columns()[0].Width, w / 4, 1);
+        EXPECT_NEAR(r.SumColumnWidths(), w, 1);
+        EXPECT_EQ(r.FontSize, 8);
+    }
+    {
+        SCOPED_TRACE("twenty columns of 10 % on portrait");
+        QList<Col> cols;
+        for (int i = 0; i < 20; ++i)
+            cols << Col{QStringLiteral("Campo%1").arg(i), QStringLiteral("C%1").arg(i), 1, 10, 1};
+        CReport r;
+        r.RFields = rfields(cols);
+        ASSERT_TRUE(r.LoadColumns());
+        EXPECT_EQ(r.SumColumnWidths(), 18720);
+        r.setPaperSize(9);
+        r.setPaperOrientation(1);
+        ASSERT_TRUE(r.FitColumnsToPage());
+        EXPECT_EQ(r.FontSize, 7);                             // lowered once
+        EXPECT_EQ(r.layout()->printer().orientation, 2);      // turned to landscape
+        for (const ReportColumn &c : r.columns())
+            EXPECT_EQ(c.Width, r.columns()[0].Width);
+        EXPECT_NEAR(r.SumColumnWidths(), r.layout()->printWidth, 20);
+    }
+    {
+        SCOPED_TRACE("a width of 0 shares the width with the other rows");
+        CReport r;
+        r.RFields = rfields({{"A", "A", 1, 0, 1}, {"B", "B", 1, 10, 1}, {"C", "C", 1, 10, 1}, {"D", "D", 1, 10, 1},
+                             {"E", "E", 1, -1, 1}});
+        ASSERT_TRUE(r.LoadColumns());
+        ASSERT_EQ(r.columns().size(), 4);
+        EXPECT_EQ(r.columns()[0].Width, 2340);
+    }
+}
+
+} // namespace
