@@ -47,4 +47,106 @@ QString relatedObservations(qint64 id)
            QString::number(id);
 }
 
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The observation's FechaAlta as the integer yyyymmdd.
+const QString CreationDay = QStringLiteral(
+    "Convert(Int,Convert(VarChar,Year(FechaAlta))+Right('00'+Convert(VarChar,Month(FechaAlta)),2)+Right('00'+Convert("
+    "VarChar,Day(FechaAlta)),2))");
+
+// The names of cycle, process, objective and task, then the entity and the
+// plan when there is one.
+QString namesAndEntity(const QString &entity, const QString &plan)
+{
+    QString sql = QStringLiteral(
+                      "Left Join Ciclos B On A.PlanId = B.PlanId And A.CicloId = B.CicloId  \r\n"
+                      "Left Join Procesos C On A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = "
+                      "C.ProcesoId  \r\n"
+                      "Left Join Objetivos D On A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = "
+                      "D.ProcesoId And A.ObjetivoId = D.ObjetivoId  \r\n"
+                      "Left Join Tareas E On A.PlanId = E.PlanId And A.CicloId = E.CicloId And A.ProcesoId = E.ProcesoId "
+                      "And A.ObjetivoId = E.ObjetivoId And A.TareaId = E.TareaId \r\n"
+                      "Where A.EntidadId = ") +
+                  entity;
+    if (!plan.isEmpty())
+        sql += QStringLiteral(" And A.PlanId = ") + plan;
+    return sql;
+}
+
+} // namespace
+
+QString stockAtDate(const QString &entity, const QString &stockDate, const QString &plan)
+{
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea  \r\n"
+                          "From ( Select A.* From V_ObservacionesSeguimiento A Inner Join ( Select "
+                          "ObservacionSeguimientoId , Min(HistoricoId) As HistoricoId From V_ObservacionesSeguimiento "
+                          "Where HistoricoId > ") +
+           stockDate +
+           QStringLiteral(" Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = "
+                          "B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId Where A.EstadoId In ( 1 , 2 ) "
+                          "And A.ObservacionRelacionId = 0 And ") +
+           CreationDay + QStringLiteral(" <= ") + stockDate + QStringLiteral(" ) A ") + CrLf +
+           namesAndEntity(entity, plan);
+}
+
+QString newObservations(const QString &entity, const QString &from, const QString &to, const QString &plan)
+{
+    // Snapshots of the period, filtered by a condition of their own.
+    auto inPeriod = [&](const char *condition) {
+        return QStringLiteral("( Select A.* From V_ObservacionesSeguimiento A Where HistoricoId >= ") + from +
+               QStringLiteral(" And HistoricoId <= ") + to + QStringLiteral(" And ") + QLatin1String(condition) +
+               QStringLiteral(" )");
+    };
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea  \r\n"
+                          "From ( \r\n"
+                          " Select A.* From ( Select ObservacionSeguimientoId , HistoricoId , "
+                          "Max(ObservacionSeguimientoNumero) As ObservacionSeguimientoNumero , Max(AuditoriaId) As "
+                          "AuditoriaId , Max(Auditoria) As Auditoria , Max(AuditoriaFecha) As AuditoriaFecha , "
+                          "Max(EntidadId) As EntidadId , Max(SucursalId) As SucursalId , Max(EjercicioId) As EjercicioId "
+                          ", Max(PlanId) As PlanId , Max(CicloId) As CicloId , Max(ProcesoId) As ProcesoId , "
+                          "Max(ObjetivoId) As ObjetivoId , Max(TareaId) As TareaId , Max(ObservacionId) As ObservacionId "
+                          ", Max(Convert(VarChar,Observacion)) As Observacion ,  \r\n"
+                          " Max(Convert(VarChar,Descripcion)) As Descripcion , Max(Convert(VarChar,ComentarioAuditor)) "
+                          "As ComentarioAuditor , Max(Convert(VarChar,ComentarioAuditado)) As ComentarioAuditado , "
+                          "Max(Convert(VarChar,Consecuencia)) As Consecuencia , Max(TipoObservacionId) As "
+                          "TipoObservacionId , Max(RiesgoId) As RiesgoId , Max(PrioridadId) As PrioridadId , "
+                          "Max(FResolucionId) As FResolucionId , Max(CorreccionEstimada) As CorreccionEstimada , "
+                          "Max(CorreccionReal) As CorreccionReal , Max(AuditorId) As AuditorId , Max(AuditadoId) As "
+                          "AuditadoId , Max(GerenciaId) As GerenciaId ,  \r\n"
+                          " Max(ObservacionRelacionId) As ObservacionRelacionId , Max(PCTAvance) As PCTAvance , "
+                          "Max(TipoSolucionId) As TipoSolucionId , Max(EstadoId) As EstadoId , Max(Usuario) As Usuario , "
+                          "Max(FechaAlta) As FechaAlta , Max(FechaModificacion) As FechaModificacion From "
+                          "V_ObservacionesSeguimiento A Group By ObservacionSeguimientoId , HistoricoId ) A Inner Join ( "
+                          "Select Distinct * From ( \r\n") +
+           // New observations, on their creation day.
+           QStringLiteral(" Select A.ObservacionSeguimientoId , ") + CreationDay +
+           QStringLiteral(" As HistoricoId From ObservacionesSeguimiento A Where ") + CreationDay + QStringLiteral(" >= ") +
+           from + QStringLiteral(" And ") + CreationDay + QStringLiteral(" <= ") + to + QStringLiteral("  \r\n") +
+           QStringLiteral(" Union All \r\n") +
+           // Related and main in the period, on the days it was related.
+           QStringLiteral(" Select A.ObservacionSeguimientoId , A.HistoricoId From ") + inPeriod("ObservacionRelacionId <> 0") +
+           QStringLiteral(" A Inner Join ") + inPeriod("ObservacionRelacionId = 0") +
+           QStringLiteral(" B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId \r\n") +
+           QStringLiteral(" Union All \r\n") +
+           // Closed and open in the period but not in the stock at its start,
+           // on the days it was closed.
+           QStringLiteral(" Select A.ObservacionSeguimientoId , A.HistoricoId From ") + inPeriod("EstadoId In ( 3 , 4 , 5 )") +
+           QStringLiteral(" A Inner Join ") + inPeriod("EstadoId In ( 1 , 2 )") +
+           QStringLiteral(" B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId Where A.ObservacionSeguimientoId "
+                          "Not In ( Select A.ObservacionSeguimientoId From V_ObservacionesSeguimiento A Inner Join  \r\n"
+                          " ( Select ObservacionSeguimientoId , Min(HistoricoId) As HistoricoId From "
+                          "V_ObservacionesSeguimiento Where HistoricoId >= ") +
+           from +
+           QStringLiteral(" Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId "
+                          "And A.HistoricoId = B.HistoricoId Where A.EstadoId In ( 1 , 2 ) And A.ObservacionRelacionId = 0 "
+                          "And ") +
+           CreationDay + QStringLiteral(" <= ") + from +
+           QStringLiteral("  ) ) A ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId And A.HistoricoId = "
+                          "B.HistoricoId \r\n"
+                          " ) A \r\n") +
+           namesAndEntity(entity, plan);
+}
+
 } // namespace QvInformes::followup::queries

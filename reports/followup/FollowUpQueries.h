@@ -11,4 +11,15 @@ QString observations(const QString &condition);
 // The observations related to the main observation `id`.
 QString relatedObservations(qint64 id);
 
+// The observations open on the day `stockDate` (yyyymmdd) of entity `entity`,
+// as their first snapshot after that day shows them, with the names of their
+// cycle, process, objective and task; `plan` restricts them when not empty.
+QString stockAtDate(const QString &entity, const QString &stockDate, const QString &plan);
+
+// The observations of `entity` that entered follow-up or its open stock from
+// `from` to `to` (yyyymmdd, both included): created then, made related then,
+// or closed and open then without being in the stock at `from`; each as its
+// snapshots of that day hold it.
+QString newObservations(const QString &entity, const QString &from, const QString &to, const QString &plan);
+
 } // namespace QvInformes::followup::queries

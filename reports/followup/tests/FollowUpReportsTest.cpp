@@ -19,6 +19,7 @@ const QString NoData = QStringLiteral("No Hay Información para el Reporte Selec
 QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
 
 QString fixture() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/observations.sqlite"); }
+QString snapshots() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/snapshots.sqlite"); }
 
 Request c06r01(const QString &filter, int format = 2)
 {
@@ -245,6 +246,150 @@ TEST(ObservationReport, HostCommandWritesTheNamedFile)
     const QString text = flat(ReportRun::pdfText(file));
     EXPECT_TRUE(text.contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Fecha Informe")), 2);
+}
+
+// The stock-at-a-date reports: filters written as the host writes them.
+QString stockFilter(const char *entity, const char *from, const char *to, const QString &extra = QString())
+{
+    QString f = QStringLiteral("EntidadId = '%1' And DateDiff(dd, Convert(DateTime, '%2',101), FechaDH) >= 0 And "
+                               "DateDiff(dd, Convert(DateTime, '%3',101), FechaDH) <= 0")
+                    .arg(QLatin1String(entity), QLatin1String(from), QLatin1String(to));
+    if (!extra.isEmpty())
+        f += QStringLiteral(" And ") + extra;
+    return f;
+}
+
+Request stockRequest(const char *code, const QString &filter)
+{
+    Request r;
+    r.code = QLatin1String(code);
+    r.filter = filter;
+    return r;
+}
+
+TEST(StockReport, DemoDatabaseToPdf)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    for (const char *code : {"C06R28", "C06R32"}) {
+        SCOPED_TRACE(code);
+        // On 30 April 2009 the demo's 3 and 4 were in process (their
+        // snapshot of 2 May); the rest have no snapshot after that day.
+        const Outcome o = run.run(stockRequest(code, stockFilter("1", "2009-01-01", "2009-04-30")));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("R%1.pdf").arg(QLatin1String(code)));
+        const QString text = flat(o.text);
+        for (const QString &phrase :
+             {QStringLiteral("Informe de Seguimiento - Detalle de Stock a una Fecha"),
+              QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = "
+                             "20090101 - Hasta = 20090430 ]"),
+              QStringLiteral("Obs Auditoria Ciclo Proceso Objetivo Tarea Observacion P.Acción Sector/Sucursal CR FR"),
+              QStringLiteral("OS-3 "), QStringLiteral("OS-4 "), QStringLiteral("Total 2"),
+              QStringLiteral("[R%1] - [ Emitido por : auditor el día ").arg(QLatin1String(code)),
+              QStringLiteral("Pagina 1 de")})
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("OS-1 ")));
+        EXPECT_FALSE(text.contains(QStringLiteral("9999")));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {o.file});
+        info.waitForFinished(30000);
+        static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+        const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+    }
+}
+
+// Which observations a request lists on the fixture's snapshots, and the
+// requests that end with the no-data message.
+TEST(StockReport, Filters)
+{
+    ReportRun run(snapshots());
+    const QStringList all = {"Creada el día del stock", "Creada al día siguiente", "Respondida antes del stock",
+                             "Abierta entonces y cerrada después", "Sin foto posterior", "Relacionada con otra",
+                             "Dos fotos el mismo día", "De otra entidad", "De otro plan"};
+    struct Case
+    {
+        const char *code;
+        QString filter;
+        QStringList listed; // none: the no-data message
+        int total;
+    };
+    const QList<Case> cases = {
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-06-30"),
+         {"Creada el día del stock", "Abierta entonces y cerrada después", "Dos fotos el mismo día", "De otro plan"}, 5},
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("PlanId = '1'")),
+         {"Creada el día del stock", "Abierta entonces y cerrada después", "Dos fotos el mismo día"}, 4},
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("PlanId = ''")),
+         {"Creada el día del stock", "Abierta entonces y cerrada después", "Dos fotos el mismo día", "De otro plan"}, 5},
+        // C06R32 takes a bare plan id; the quoted form fails its query.
+        {"C06R32", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("2")), {"De otro plan"}, 1},
+        {"C06R32", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("PlanId = '2'")), {}, 0},
+        {"C06R28", stockFilter("2", "2010-01-01", "2010-06-30"), {"De otra entidad"}, 1},
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-08-01"), {}, 0},
+        {"C06R28", QString(), {}, 0},
+        {"C06R32", QStringLiteral("EntidadId = '1'"), {}, 0},
+        {"C06R28", QStringLiteral("EntidadId In (1) And x And DateDiff(dd, Convert(DateTime, '2010-06-30',101), FechaDH) <= 0"), {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.code), c.filter).toStdString());
+        const Outcome o = run.run(stockRequest(c.code, c.filter));
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(o.messages, QStringList{NoData});
+            EXPECT_TRUE(o.file.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        const QString text = flat(o.text);
+        QStringList listed;
+        for (const QString &t : all)
+            if (text.contains(t))
+                listed << t;
+        EXPECT_EQ(listed, c.listed) << o.text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Total %1").arg(c.total))) << o.text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Dos fotos el mismo día")), c.listed.contains(QStringLiteral("Dos fotos el mismo día")) ? 2 : 0);
+    }
+}
+
+// The new observations of a period: the demo's observations all came into
+// follow-up on 25 March 2009; the fixture's April 2010 shows the rows of
+// each kind of entry, texts cut to 30 characters.
+TEST(NewObservationsReport, DemoAndFixture)
+{
+    {
+        ReportRun run(ReportRun::demoDatabase());
+        const Outcome o = run.run(stockRequest("C06R29", stockFilter("1", "2009-03-01", "2009-03-31")));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("RC06R29.pdf"));
+        const QString text = flat(o.text);
+        for (const QString &phrase :
+             {QStringLiteral("Informe de Seguimiento - Detalle de Altas"),
+              QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = "
+                             "20090301 - Hasta = 20090331 ]"),
+              QStringLiteral("OS-1 "), QStringLiteral("[RC06R29] - [ Emitido por : ")})
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+    }
+    ReportRun run(snapshots());
+    const Outcome o = run.run(stockRequest("C06R29", stockFilter("1", "2010-04-01", "2010-04-30")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QString text = flat(o.text);
+    struct Case
+    {
+        const char *title;
+        int lines;
+    };
+    const QList<Case> cases = {{"Alta el primer día", 1},    {"Alta el último día", 1},
+                               {"Alta sin foto del día", 0}, {"Alta anterior", 0},
+                               {"Alta abierta y cerrada", 2}, {"Principal y luego relacionada", 1},
+                               {"En stock al inicio", 0},     {"Alta relacionada", 1},
+                               {"Alta y relacionada a la vez", 1}, {"Alta de otra entidad", 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(text.count(QString::fromUtf8(c.title)), c.lines) << c.title << "\n" << o.text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Una observación con un texto m"))) << o.text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("más largo que treinta")));
+    EXPECT_FALSE(text.contains(QStringLiteral("largo de más")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total 8"))) << o.text.toStdString();
+    // Without its dates the query is rejected: the no-data message.
+    EXPECT_EQ(run.run(stockRequest("C06R29", QStringLiteral("EntidadId = '1'"))).messages, QStringList{NoData});
 }
 
 } // namespace
