@@ -75,6 +75,29 @@ QString namesAndEntity(const QString &entity, const QString &plan)
     return sql;
 }
 
+// One row per observation and snapshot day, each column the greatest of
+// that day's snapshots; the long texts cut to 30 characters.
+QString dayRows()
+{
+    return QStringLiteral("Select ObservacionSeguimientoId , HistoricoId , Max(ObservacionSeguimientoNumero) As "
+                          "ObservacionSeguimientoNumero , Max(AuditoriaId) As AuditoriaId , Max(Auditoria) As Auditoria , "
+                          "Max(AuditoriaFecha) As AuditoriaFecha , Max(EntidadId) As EntidadId , Max(SucursalId) As "
+                          "SucursalId , Max(EjercicioId) As EjercicioId , Max(PlanId) As PlanId , Max(CicloId) As CicloId "
+                          ", Max(ProcesoId) As ProcesoId , Max(ObjetivoId) As ObjetivoId , Max(TareaId) As TareaId , "
+                          "Max(ObservacionId) As ObservacionId , Max(Convert(VarChar,Observacion)) As Observacion ,  \r\n"
+                          " Max(Convert(VarChar,Descripcion)) As Descripcion , Max(Convert(VarChar,ComentarioAuditor)) "
+                          "As ComentarioAuditor , Max(Convert(VarChar,ComentarioAuditado)) As ComentarioAuditado , "
+                          "Max(Convert(VarChar,Consecuencia)) As Consecuencia , Max(TipoObservacionId) As "
+                          "TipoObservacionId , Max(RiesgoId) As RiesgoId , Max(PrioridadId) As PrioridadId , "
+                          "Max(FResolucionId) As FResolucionId , Max(CorreccionEstimada) As CorreccionEstimada , "
+                          "Max(CorreccionReal) As CorreccionReal , Max(AuditorId) As AuditorId , Max(AuditadoId) As "
+                          "AuditadoId , Max(GerenciaId) As GerenciaId ,  \r\n"
+                          " Max(ObservacionRelacionId) As ObservacionRelacionId , Max(PCTAvance) As PCTAvance , "
+                          "Max(TipoSolucionId) As TipoSolucionId , Max(EstadoId) As EstadoId , Max(Usuario) As Usuario , "
+                          "Max(FechaAlta) As FechaAlta , Max(FechaModificacion) As FechaModificacion From "
+                          "V_ObservacionesSeguimiento A Group By ObservacionSeguimientoId , HistoricoId ) A");
+}
+
 } // namespace
 
 QString stockAtDate(const QString &entity, const QString &stockDate, const QString &plan)
@@ -101,25 +124,8 @@ QString newObservations(const QString &entity, const QString &from, const QStrin
     };
     return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea  \r\n"
                           "From ( \r\n"
-                          " Select A.* From ( Select ObservacionSeguimientoId , HistoricoId , "
-                          "Max(ObservacionSeguimientoNumero) As ObservacionSeguimientoNumero , Max(AuditoriaId) As "
-                          "AuditoriaId , Max(Auditoria) As Auditoria , Max(AuditoriaFecha) As AuditoriaFecha , "
-                          "Max(EntidadId) As EntidadId , Max(SucursalId) As SucursalId , Max(EjercicioId) As EjercicioId "
-                          ", Max(PlanId) As PlanId , Max(CicloId) As CicloId , Max(ProcesoId) As ProcesoId , "
-                          "Max(ObjetivoId) As ObjetivoId , Max(TareaId) As TareaId , Max(ObservacionId) As ObservacionId "
-                          ", Max(Convert(VarChar,Observacion)) As Observacion ,  \r\n"
-                          " Max(Convert(VarChar,Descripcion)) As Descripcion , Max(Convert(VarChar,ComentarioAuditor)) "
-                          "As ComentarioAuditor , Max(Convert(VarChar,ComentarioAuditado)) As ComentarioAuditado , "
-                          "Max(Convert(VarChar,Consecuencia)) As Consecuencia , Max(TipoObservacionId) As "
-                          "TipoObservacionId , Max(RiesgoId) As RiesgoId , Max(PrioridadId) As PrioridadId , "
-                          "Max(FResolucionId) As FResolucionId , Max(CorreccionEstimada) As CorreccionEstimada , "
-                          "Max(CorreccionReal) As CorreccionReal , Max(AuditorId) As AuditorId , Max(AuditadoId) As "
-                          "AuditadoId , Max(GerenciaId) As GerenciaId ,  \r\n"
-                          " Max(ObservacionRelacionId) As ObservacionRelacionId , Max(PCTAvance) As PCTAvance , "
-                          "Max(TipoSolucionId) As TipoSolucionId , Max(EstadoId) As EstadoId , Max(Usuario) As Usuario , "
-                          "Max(FechaAlta) As FechaAlta , Max(FechaModificacion) As FechaModificacion From "
-                          "V_ObservacionesSeguimiento A Group By ObservacionSeguimientoId , HistoricoId ) A Inner Join ( "
-                          "Select Distinct * From ( \r\n") +
+                          " Select A.* From ( ") +
+           dayRows() + QStringLiteral(" Inner Join ( Select Distinct * From ( \r\n") +
            // New observations, on their creation day.
            QStringLiteral(" Select A.ObservacionSeguimientoId , ") + CreationDay +
            QStringLiteral(" As HistoricoId From ObservacionesSeguimiento A Where ") + CreationDay + QStringLiteral(" >= ") +
@@ -147,6 +153,32 @@ QString newObservations(const QString &entity, const QString &from, const QStrin
                           "B.HistoricoId \r\n"
                           " ) A \r\n") +
            namesAndEntity(entity, plan);
+}
+
+QString closedObservations(const QString &entity, const QString &from, const QString &to, const QString &plan)
+{
+    // The snapshots of each observation's first day after `date` that meet `condition`.
+    auto firstDayAfter = [](const QString &date, const char *condition) {
+        return QStringLiteral("Select A.* From V_ObservacionesSeguimiento A Inner Join ( Select ObservacionSeguimientoId "
+                              ", Min(HistoricoId) As HistoricoId From V_ObservacionesSeguimiento Where HistoricoId > ") +
+               date +
+               QStringLiteral(" Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = "
+                              "B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId Where ") +
+               QLatin1String(condition);
+    };
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea\r\nFrom (\r\nSelect A.* From (") +
+           dayRows() + CrLf +
+           // Open after `from` and closed after `to`; main after `from` and related after `to`.
+           QStringLiteral("Inner Join ( Select Distinct A.ObservacionSeguimientoId , A.HistoricoId From (") +
+           firstDayAfter(to, "A.EstadoId In ( 3 , 4 , 5 ) And A.ObservacionRelacionId = 0") +
+           QStringLiteral(" ) A Inner Join (") + firstDayAfter(from, "A.EstadoId In ( 1 , 2 ) And A.ObservacionRelacionId = 0") +
+           QStringLiteral(" ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId Union All Select "
+                          "A.ObservacionSeguimientoId , A.HistoricoId From (") +
+           firstDayAfter(to, "A.ObservacionRelacionId <> 0") + QStringLiteral(" ) A Inner Join (") +
+           firstDayAfter(from, "A.ObservacionRelacionId = 0") +
+           QStringLiteral(" ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) B On "
+                          "A.ObservacionSeguimientoId = B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId ) A ") +
+           CrLf + namesAndEntity(entity, plan);
 }
 
 } // namespace QvInformes::followup::queries

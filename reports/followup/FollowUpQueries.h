@@ -22,4 +22,9 @@ QString stockAtDate(const QString &entity, const QString &stockDate, const QStri
 // snapshots of that day hold it.
 QString newObservations(const QString &entity, const QString &from, const QString &to, const QString &plan);
 
+// The main observations of `entity` that left the open stock from `from` to
+// `to`: open then closed, or main then related, by their first snapshot day
+// after each date; each as its day row after `to`.
+QString closedObservations(const QString &entity, const QString &from, const QString &to, const QString &plan);
+
 } // namespace QvInformes::followup::queries

@@ -1,6 +1,6 @@
 // The detail reports of a period of CReportC06, one line per observation and
-// their count, on twin layouts: the stock at a date (C06R28, C06R32) and the
-// new observations of the period (C06R29). The stock reports differ only in
+// their count, on twin layouts: the stock at a date (C06R28, C06R32), the
+// new observations of the period (C06R29) and the closed ones (C06R30). The stock reports differ only in
 // how the plan restriction is read from clause 3.
 #include "followup/FollowUpCondition.h"
 #include "followup/FollowUpFrame.h"
@@ -33,6 +33,7 @@ Period periodOf(const QStringList &clauses, PlanOf planOf)
 
 QString stock(const Period &p) { return queries::stockAtDate(p.entity, p.to, p.plan); }
 QString newOnes(const Period &p) { return queries::newObservations(p.entity, p.from, p.to, p.plan); }
+QString closed(const Period &p) { return queries::closedObservations(p.entity, p.from, p.to, p.plan); }
 
 ReportRow detailRow(const QString &code, QueryOf queryOf, PlanOf planOf = planValue)
 {
@@ -74,10 +75,17 @@ bool PrintReport_C06R29(CReportCategory &report)
     return ReportFrame(report, row).run();
 }
 
+bool PrintReport_C06R30(CReportCategory &report)
+{
+    static const ReportRow row = detailRow(QStringLiteral("C06R30"), closed);
+    return ReportFrame(report, row).run();
+}
+
 } // namespace
 
 QV_REPORT_MEMBER("PrintReport_C06R28", PrintReport_C06R28)
 QV_REPORT_MEMBER("PrintReport_C06R29", PrintReport_C06R29)
+QV_REPORT_MEMBER("PrintReport_C06R30", PrintReport_C06R30)
 QV_REPORT_MEMBER("PrintReport_C06R32", PrintReport_C06R32)
 
 } // namespace QvInformes::followup

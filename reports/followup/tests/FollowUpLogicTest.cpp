@@ -197,9 +197,9 @@ TEST(FollowUpQueries, StockAtADate)
     }
 }
 
-// The new observations of April 2010 on the fixture's snapshots: which
-// (observation, day) rows the query gives.
-TEST(FollowUpQueries, NewObservations)
+// The new observations of April 2010 and the closed ones of September on the
+// fixture's snapshots: which (observation, day) rows the queries give.
+TEST(FollowUpQueries, NewAndClosedObservations)
 {
     const QString text = queries::newObservations(QStringLiteral("1"), QStringLiteral("20100401"),
                                                   QStringLiteral("20100430"), QString());
@@ -228,6 +228,12 @@ TEST(FollowUpQueries, NewObservations)
          {{411, 20100403}}},
         {"plan 2", queries::newObservations(QStringLiteral("1"), QStringLiteral("20100401"), QStringLiteral("20100430"), QStringLiteral("2")),
          {}},
+        // September: 501 open then answered; 505 main then related, its two
+        // snapshots of that day twice; 506 closed twice that day, once.
+        {"closed", queries::closedObservations(QStringLiteral("3"), QStringLiteral("20100901"), QStringLiteral("20100930"), QString()),
+         {{501, 20101005}, {505, 20101005}, {505, 20101005}, {506, 20101005}}},
+        {"closed, entity 4", queries::closedObservations(QStringLiteral("4"), QStringLiteral("20100901"), QStringLiteral("20100930"), QString()),
+         {{508, 20101005}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

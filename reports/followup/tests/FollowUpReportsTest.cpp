@@ -30,6 +30,17 @@ Request c06r01(const QString &filter, int format = 2)
     return r;
 }
 
+// Whether the PDF's pages are wider than high.
+bool landscape(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
+}
+
 // The words of the block of one observation: from its title line to the
 // next observation's "Fecha Informe", or the end.
 QString blockOf(const QString &text, const QString &title)
@@ -64,13 +75,7 @@ TEST(ObservationReport, DemoDatabaseToPdf)
     // Related observations print only in their main one's footer.
     EXPECT_EQ(text.count(QStringLiteral("Observaciones Relacionadas")), 1);
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {o.file});
-    info.waitForFinished(30000);
-    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
-    const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+    EXPECT_TRUE(landscape(o.file));
 }
 
 TEST(ObservationReport, FixtureEdgeCases)
@@ -289,13 +294,7 @@ TEST(StockReport, DemoDatabaseToPdf)
             EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("OS-1 ")));
         EXPECT_FALSE(text.contains(QStringLiteral("9999")));
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {o.file});
-        info.waitForFinished(30000);
-        static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
-        const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
-        ASSERT_TRUE(m.hasMatch());
-        EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+        EXPECT_TRUE(landscape(o.file));
     }
 }
 
@@ -390,6 +389,44 @@ TEST(NewObservationsReport, DemoAndFixture)
     EXPECT_TRUE(text.contains(QStringLiteral("Total 8"))) << o.text.toStdString();
     // Without its dates the query is rejected: the no-data message.
     EXPECT_EQ(run.run(stockRequest("C06R29", QStringLiteral("EntidadId = '1'"))).messages, QStringList{NoData});
+}
+
+// The closed observations of a period: the demo's 3, in process on 2 May
+// 2009 and answered on 10 May; the fixture's September 2010.
+TEST(ClosedObservationsReport, DemoAndFixture)
+{
+    {
+        ReportRun run(ReportRun::demoDatabase());
+        const Outcome o = run.run(stockRequest("C06R30", stockFilter("1", "2009-04-30", "2009-05-05")));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("RC06R30.pdf"));
+        const QString text = flat(o.text);
+        for (const QString &phrase :
+             {QStringLiteral("Informe de Seguimiento - Detalle de Bajas"),
+              QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = "
+                             "20090430 - Hasta = 20090505 ]"),
+              QStringLiteral("OS-3 "), QStringLiteral("Total 1"), QStringLiteral("[RC06R30] - [ Emitido por : ")})
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("OS-4 ")));
+    }
+    ReportRun run(snapshots());
+    const Outcome o = run.run(stockRequest("C06R30", stockFilter("3", "2010-09-01", "2010-09-30")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QString text = flat(o.text);
+    struct Case
+    {
+        const char *title;
+        int lines;
+    };
+    const QList<Case> cases = {{"Abierta y luego respondida", 1}, {"Cerrada sin foto posterior", 0},
+                               {"Relacionada en ambas fechas", 0}, {"Regularizada después", 0},
+                               {"Pasó a relacionada", 2},          {"Dos fotos al cerrar", 1},
+                               {"Sin foto tras el inicio", 0},     {"Cerrada de otra entidad", 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(text.count(QString::fromUtf8(c.title)), c.lines) << c.title << "\n" << o.text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total 4"))) << o.text.toStdString();
+    for (const QString &filter : {QString(), QStringLiteral("EntidadId = '3'")})
+        EXPECT_EQ(run.run(stockRequest("C06R30", filter)).messages, QStringList{NoData}) << filter.toStdString();
 }
 
 } // namespace
