@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace QvInformes::audit::test;
 
@@ -349,84 +350,77 @@ TEST(StockReport, Filters)
     }
 }
 
-// The new observations of a period: the demo's observations all came into
-// follow-up on 25 March 2009; the fixture's April 2010 shows the rows of
-// each kind of entry, texts cut to 30 characters.
-TEST(NewObservationsReport, DemoAndFixture)
+// The new and the closed observations of a period, from the demo database
+// and from the fixture's snapshots: how many lines each observation gives,
+// texts cut to 30 characters, the total, and the no-data outcome.
+TEST(PeriodDetailReports, DemoAndFixture)
 {
-    {
-        ReportRun run(ReportRun::demoDatabase());
-        const Outcome o = run.run(stockRequest("C06R29", stockFilter("1", "2009-03-01", "2009-03-31")));
-        ASSERT_EQ(o.messages, QStringList{Exported});
-        EXPECT_EQ(o.written, QStringLiteral("RC06R29.pdf"));
-        const QString text = flat(o.text);
-        for (const QString &phrase :
-             {QStringLiteral("Informe de Seguimiento - Detalle de Altas"),
-              QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = "
-                             "20090301 - Hasta = 20090331 ]"),
-              QStringLiteral("OS-1 "), QStringLiteral("[RC06R29] - [ Emitido por : ")})
-            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
-    }
-    ReportRun run(snapshots());
-    const Outcome o = run.run(stockRequest("C06R29", stockFilter("1", "2010-04-01", "2010-04-30")));
-    ASSERT_EQ(o.messages, QStringList{Exported});
-    const QString text = flat(o.text);
-    struct Case
+    struct Lines
     {
         const char *title;
         int lines;
     };
-    const QList<Case> cases = {{"Alta el primer día", 1},    {"Alta el último día", 1},
-                               {"Alta sin foto del día", 0}, {"Alta anterior", 0},
-                               {"Alta abierta y cerrada", 2}, {"Principal y luego relacionada", 1},
-                               {"En stock al inicio", 0},     {"Alta relacionada", 1},
-                               {"Alta y relacionada a la vez", 1}, {"Alta de otra entidad", 0}};
-    for (const Case &c : cases)
-        EXPECT_EQ(text.count(QString::fromUtf8(c.title)), c.lines) << c.title << "\n" << o.text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Una observación con un texto m"))) << o.text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("más largo que treinta")));
-    EXPECT_FALSE(text.contains(QStringLiteral("largo de más")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Total 8"))) << o.text.toStdString();
-    // Without its dates the query is rejected: the no-data message.
-    EXPECT_EQ(run.run(stockRequest("C06R29", QStringLiteral("EntidadId = '1'"))).messages, QStringList{NoData});
-}
+    struct Case
+    {
+        const char *code;
+        QString demoFilter;
+        QStringList demoShows, demoHides;
+        QString fixtureFilter;
+        QList<Lines> lines;
+        int total;
+    };
+    const QList<Case> cases = {
+        // The demo's observations all came into follow-up on 25 March 2009.
+        {"C06R29", stockFilter("1", "2009-03-01", "2009-03-31"),
+         {"Informe de Seguimiento - Detalle de Altas",
+          "Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = 20090301 - Hasta = "
+          "20090331 ]",
+          "OS-1 ", "[RC06R29] - [ Emitido por : "},
+         {},
+         stockFilter("1", "2010-04-01", "2010-04-30"),
+         {{"Alta el primer día", 1}, {"Alta el último día", 1}, {"Alta sin foto del día", 0}, {"Alta anterior", 0},
+          {"Alta abierta y cerrada", 2}, {"Principal y luego relacionada", 1}, {"En stock al inicio", 0},
+          {"Alta relacionada", 1}, {"Alta y relacionada a la vez", 1}, {"Alta de otra entidad", 0},
+          {"Una observación con un texto m", 1}, {"más largo que treinta", 0}, {"largo de más", 0}},
+         8},
+        // The demo's 3 was in process on 2 May 2009 and answered on 10 May.
+        {"C06R30", stockFilter("1", "2009-04-30", "2009-05-05"),
+         {"Informe de Seguimiento - Detalle de Bajas",
+          "Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = 20090430 - Hasta = "
+          "20090505 ]",
+          "OS-3 ", "Total 1", "[RC06R30] - [ Emitido por : "},
+         {"OS-4 "},
+         stockFilter("3", "2010-09-01", "2010-09-30"),
+         {{"Abierta y luego respondida", 1}, {"Cerrada sin foto posterior", 0}, {"Relacionada en ambas fechas", 0},
+          {"Regularizada después", 0}, {"Pasó a relacionada", 2}, {"Dos fotos al cerrar", 1},
+          {"Sin foto tras el inicio", 0}, {"Cerrada de otra entidad", 0}},
+         4},
+    };
+    // One runner at a time: each installs the unattended screens.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        auto run = std::make_unique<ReportRun>(ReportRun::demoDatabase());
+        Outcome o = run->run(stockRequest(c.code, c.demoFilter));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("R%1.pdf").arg(QLatin1String(c.code)));
+        QString text = flat(o.text);
+        for (const QString &phrase : c.demoShows)
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+        for (const QString &phrase : c.demoHides)
+            EXPECT_FALSE(text.contains(phrase)) << phrase.toStdString();
 
-// The closed observations of a period: the demo's 3, in process on 2 May
-// 2009 and answered on 10 May; the fixture's September 2010.
-TEST(ClosedObservationsReport, DemoAndFixture)
-{
-    {
-        ReportRun run(ReportRun::demoDatabase());
-        const Outcome o = run.run(stockRequest("C06R30", stockFilter("1", "2009-04-30", "2009-05-05")));
+        run.reset();
+        run = std::make_unique<ReportRun>(snapshots());
+        o = run->run(stockRequest(c.code, c.fixtureFilter));
         ASSERT_EQ(o.messages, QStringList{Exported});
-        EXPECT_EQ(o.written, QStringLiteral("RC06R30.pdf"));
-        const QString text = flat(o.text);
-        for (const QString &phrase :
-             {QStringLiteral("Informe de Seguimiento - Detalle de Bajas"),
-              QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = "
-                             "20090430 - Hasta = 20090505 ]"),
-              QStringLiteral("OS-3 "), QStringLiteral("Total 1"), QStringLiteral("[RC06R30] - [ Emitido por : ")})
-            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("OS-4 ")));
+        text = flat(o.text);
+        for (const Lines &l : c.lines)
+            EXPECT_EQ(text.count(QString::fromUtf8(l.title)), l.lines) << l.title << "\n" << o.text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Total %1").arg(c.total))) << o.text.toStdString();
+        // Without a filter, or without its dates (a query the database rejects).
+        for (const QString &filter : {QString(), QStringLiteral("EntidadId = '1'")})
+            EXPECT_EQ(run->run(stockRequest(c.code, filter)).messages, QStringList{NoData}) << filter.toStdString();
     }
-    ReportRun run(snapshots());
-    const Outcome o = run.run(stockRequest("C06R30", stockFilter("3", "2010-09-01", "2010-09-30")));
-    ASSERT_EQ(o.messages, QStringList{Exported});
-    const QString text = flat(o.text);
-    struct Case
-    {
-        const char *title;
-        int lines;
-    };
-    const QList<Case> cases = {{"Abierta y luego respondida", 1}, {"Cerrada sin foto posterior", 0},
-                               {"Relacionada en ambas fechas", 0}, {"Regularizada después", 0},
-                               {"Pasó a relacionada", 2},          {"Dos fotos al cerrar", 1},
-                               {"Sin foto tras el inicio", 0},     {"Cerrada de otra entidad", 0}};
-    for (const Case &c : cases)
-        EXPECT_EQ(text.count(QString::fromUtf8(c.title)), c.lines) << c.title << "\n" << o.text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Total 4"))) << o.text.toStdString();
-    for (const QString &filter : {QString(), QStringLiteral("EntidadId = '3'")})
-        EXPECT_EQ(run.run(stockRequest("C06R30", filter)).messages, QStringList{NoData}) << filter.toStdString();
 }
 
 } // namespace
