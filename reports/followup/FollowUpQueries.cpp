@@ -1,6 +1,8 @@
 // Query texts of the follow-up reports, in the suite's dialect.
 #include "followup/FollowUpQueries.h"
 
+#include <QStringList>
+
 namespace QvInformes::followup::queries {
 
 QString observations(const QString &condition)
@@ -179,6 +181,47 @@ QString closedObservations(const QString &entity, const QString &from, const QSt
            QStringLiteral(" ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) B On "
                           "A.ObservacionSeguimientoId = B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId ) A ") +
            CrLf + namesAndEntity(entity, plan);
+}
+
+QString criticalObservations(const QString &entity, const QString &date)
+{
+    static const char *const columns[] = {
+        "ObservacionSeguimientoId", "ObservacionSeguimientoNumero", "AuditoriaId", "Auditoria", "AuditoriaFecha",
+        "EntidadId", "SucursalId", "EjercicioId", "PlanId", "CicloId", "ProcesoId", "ObjetivoId", "TareaId",
+        "ObservacionId", "Observacion", "Descripcion", "ComentarioAuditor", "ComentarioAuditado", "Consecuencia",
+        "TipoObservacionId", "RiesgoId", "PrioridadId", "FResolucionId", "CorreccionEstimada", "CorreccionReal",
+        "AuditorId", "AuditadoId", "GerenciaId", "ObservacionRelacionId", "PCTAvance", "TipoSolucionId", "EstadoId",
+        "IsEnabled", "Usuario", "FechaAlta", "FechaModificacion"};
+    // A closed observation's correction: its first regularising entry, else its own date.
+    QStringList corrected;
+    for (const char *column : columns)
+        corrected << (qstrcmp(column, "CorreccionReal") == 0
+                          ? QStringLiteral("Coalesce(B.FechaCorreccion,A.CorreccionReal) As CorreccionReal")
+                          : QStringLiteral("A.") + QLatin1String(column));
+    const QString onOrBefore = QStringLiteral(" And ObservacionRelacionId = 0 And DateDiff(Day, '") + date +
+                               QStringLiteral("', FechaAlta) <= 0 And EstadoId In ( ");
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea From ( Select * From "
+                          "ObservacionesSeguimiento Where EntidadId = ") +
+           entity + onOrBefore + QStringLiteral("1 , 2 ) Union All \r\n") + QStringLiteral("Select * From ( Select ") +
+           corrected.join(QStringLiteral(" , ")) + QStringLiteral(" \r\n") +
+           QStringLiteral("From ObservacionesSeguimiento A Left Join ( Select ObservacionSeguimientoId , Min(FechaAlta) As "
+                          "FechaCorreccion From ObservacionesSeguimientoAcciones Where Accion In ( 'Cambiar a Estado ( "
+                          "Levantada )' , 'LEVANTADA' , 'Regularizada Sin Verificar' , 'REGULARIZADA SIN VERIFICACION' , "
+                          "'Cambiar a Estado ( Regularizada Sin Verificar )' , 'Cambiar a Estado ( Reg. Verificada )' , "
+                          "'REGULARIZADA CON VERIFICACION' , 'Regularizada verificada' ) Group By "
+                          "ObservacionSeguimientoId  ) B \r\n") +
+           QStringLiteral("On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) A Where EntidadId = ") + entity +
+           onOrBefore + QStringLiteral("3 , 4 , 5 ) And DateDiff(Day, '") + date +
+           QStringLiteral("', CorreccionReal) > 0 ) A \r\n") +
+           QStringLiteral("Left Join Ciclos B On A.PlanId = B.PlanId And A.CicloId = B.CicloId Left Join Procesos C On "
+                          "A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = C.ProcesoId Left Join "
+                          "Objetivos D On A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = D.ProcesoId And "
+                          "A.ObjetivoId = D.ObjetivoId Left Join Tareas E On A.PlanId = E.PlanId And A.CicloId = "
+                          "E.CicloId And A.ProcesoId = E.ProcesoId And A.ObjetivoId = E.ObjetivoId And A.TareaId = "
+                          "E.TareaId \r\n") +
+           QStringLiteral("Where A.EntidadId = ") + entity +
+           QStringLiteral(" And ( ( A.RiesgoId In ( 1 ) And A.FResolucionId In ( 1 , 2 ) ) Or ( A.RiesgoId In ( 2 ) And "
+                          "A.FResolucionId In ( 1 ) ) )");
 }
 
 } // namespace QvInformes::followup::queries

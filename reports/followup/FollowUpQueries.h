@@ -27,4 +27,9 @@ QString newObservations(const QString &entity, const QString &from, const QStrin
 // after each date; each as its day row after `to`.
 QString closedObservations(const QString &entity, const QString &from, const QString &to, const QString &plan);
 
+// The critical main observations of `entity` open on the day `date` (a date
+// text for the database): registered by then and open now, or closed with a
+// correction after that day; read from the current rows, not the history.
+QString criticalObservations(const QString &entity, const QString &date);
+
 } // namespace QvInformes::followup::queries

@@ -153,7 +153,8 @@ TEST(PositionalFilter, ClauseValues)
 }
 
 // The stock at a date runs as written on the fixture's snapshots: the first
-// snapshot after the day tells whether an observation was open then.
+// snapshot after the day tells whether an observation was open then; the
+// critical observations open on a day, on its current rows.
 TEST(FollowUpQueries, StockAtADate)
 {
     const QString text = queries::stockAtDate(QStringLiteral("1"), QStringLiteral("20100630"), QString());
@@ -179,6 +180,10 @@ TEST(FollowUpQueries, StockAtADate)
         // On 10 June 304's first snapshot after is the closed one of 15 June.
         {"10 June", queries::stockAtDate(QStringLiteral("1"), QStringLiteral("20100610"), QString()), {307, 307, 309}},
         {"no snapshot after", queries::stockAtDate(QStringLiteral("1"), QStringLiteral("20100801"), QString()), {}},
+        // The critical ones open on 30 June, from the current rows: 601
+        // registered that day; 603 and 607 corrected after it (603 by its
+        // first "LEVANTADA" entry, not its own earlier date).
+        {"critical", queries::criticalObservations(QStringLiteral("5"), QStringLiteral("2010-06-30")), {601, 603, 607}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

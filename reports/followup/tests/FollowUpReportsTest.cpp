@@ -350,8 +350,8 @@ TEST(StockReport, Filters)
     }
 }
 
-// The new and the closed observations of a period, from the demo database
-// and from the fixture's snapshots: how many lines each observation gives,
+// The new, the closed and the critical observations of a period, from the
+// demo database and from the fixture: how many lines each observation gives,
 // texts cut to 30 characters, the total, and the no-data outcome.
 TEST(PeriodDetailReports, DemoAndFixture)
 {
@@ -395,6 +395,20 @@ TEST(PeriodDetailReports, DemoAndFixture)
           {"Regularizada después", 0}, {"Pasó a relacionada", 2}, {"Dos fotos al cerrar", 1},
           {"Sin foto tras el inicio", 0}, {"Cerrada de otra entidad", 0}},
          4},
+        // Critical and open on 30 June 2009 in the demo: 1, 10 and 13. The
+        // dates keep their dashes.
+        {"C06R31", stockFilter("1", "2009-01-01", "2009-06-30"),
+         {"Informe de Seguimiento (Detalle de Observaciones Críticas)",
+          "Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = 2009-01-01 - Hasta = "
+          "2009-06-30 ]",
+          "OS-1 ", "OS-10 ", "OS-13 ", "Total 3", "[RC06R31] - [ Emitido por : "},
+         {"OS-2 "},
+         stockFilter("5", "2010-06-30", "2010-06-30"),
+         {{"Abierta crítica", 1}, {"Registrada después", 0}, {"Levantada después", 1}, {"Levantada antes", 0},
+          {"Sin acciones ni fecha", 0}, {"Corregida ese día", 0}, {"Corregida después", 1}, {"Ya regularizada", 0},
+          {"Relacionada crítica", 0}, {"Riesgo alto fácil", 0}, {"Riesgo medio de dificultad media", 0},
+          {"Sin dificultad", 0}, {"Acción que no regulariza", 0}},
+         3},
     };
     // One runner at a time: each installs the unattended screens.
     for (const Case &c : cases) {
