@@ -7,6 +7,7 @@
 
 namespace QvInformes::followup {
 
+inline constexpr int kPortrait = 1;
 inline constexpr int kLandscape = 2;
 
 ReportRow followUpRow(const QString &code, int orientation = kLandscape);

@@ -183,7 +183,12 @@ QString closedObservations(const QString &entity, const QString &from, const QSt
            CrLf + namesAndEntity(entity, plan);
 }
 
-QString criticalObservations(const QString &entity, const QString &date)
+namespace {
+
+// The second branch of the observations open at a day from the current rows:
+// every column, a closed observation's correction being its first
+// regularising entry, else its own date; the entity's condition follows.
+QString correctedRows()
 {
     static const char *const columns[] = {
         "ObservacionSeguimientoId", "ObservacionSeguimientoNumero", "AuditoriaId", "Auditoria", "AuditoriaFecha",
@@ -192,27 +197,36 @@ QString criticalObservations(const QString &entity, const QString &date)
         "TipoObservacionId", "RiesgoId", "PrioridadId", "FResolucionId", "CorreccionEstimada", "CorreccionReal",
         "AuditorId", "AuditadoId", "GerenciaId", "ObservacionRelacionId", "PCTAvance", "TipoSolucionId", "EstadoId",
         "IsEnabled", "Usuario", "FechaAlta", "FechaModificacion"};
-    // A closed observation's correction: its first regularising entry, else its own date.
     QStringList corrected;
     for (const char *column : columns)
         corrected << (qstrcmp(column, "CorreccionReal") == 0
                           ? QStringLiteral("Coalesce(B.FechaCorreccion,A.CorreccionReal) As CorreccionReal")
                           : QStringLiteral("A.") + QLatin1String(column));
-    const QString onOrBefore = QStringLiteral(" And ObservacionRelacionId = 0 And DateDiff(Day, '") + date +
-                               QStringLiteral("', FechaAlta) <= 0 And EstadoId In ( ");
-    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea From ( Select * From "
-                          "ObservacionesSeguimiento Where EntidadId = ") +
-           entity + onOrBefore + QStringLiteral("1 , 2 ) Union All \r\n") + QStringLiteral("Select * From ( Select ") +
-           corrected.join(QStringLiteral(" , ")) + QStringLiteral(" \r\n") +
+    return QStringLiteral("Select * From ( Select ") + corrected.join(QStringLiteral(" , ")) + QStringLiteral(" \r\n") +
            QStringLiteral("From ObservacionesSeguimiento A Left Join ( Select ObservacionSeguimientoId , Min(FechaAlta) As "
                           "FechaCorreccion From ObservacionesSeguimientoAcciones Where Accion In ( 'Cambiar a Estado ( "
                           "Levantada )' , 'LEVANTADA' , 'Regularizada Sin Verificar' , 'REGULARIZADA SIN VERIFICACION' , "
                           "'Cambiar a Estado ( Regularizada Sin Verificar )' , 'Cambiar a Estado ( Reg. Verificada )' , "
                           "'REGULARIZADA CON VERIFICACION' , 'Regularizada verificada' ) Group By "
                           "ObservacionSeguimientoId  ) B \r\n") +
-           QStringLiteral("On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) A Where EntidadId = ") + entity +
-           onOrBefore + QStringLiteral("3 , 4 , 5 ) And DateDiff(Day, '") + date +
-           QStringLiteral("', CorreccionReal) > 0 ) A \r\n") +
+           QStringLiteral("On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) A Where EntidadId = ");
+}
+
+// " And ObservacionRelacionId = 0 And DateDiff(Day, '<date>', FechaAlta) <= 0 And EstadoId In ( "
+QString mainBy(const QString &date)
+{
+    return QStringLiteral(" And ObservacionRelacionId = 0 And DateDiff(Day, '") + date +
+           QStringLiteral("', FechaAlta) <= 0 And EstadoId In ( ");
+}
+
+} // namespace
+
+QString criticalObservations(const QString &entity, const QString &date)
+{
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea From ( Select * From "
+                          "ObservacionesSeguimiento Where EntidadId = ") +
+           entity + mainBy(date) + QStringLiteral("1 , 2 ) Union All \r\n") + correctedRows() + entity + mainBy(date) +
+           QStringLiteral("3 , 4 , 5 ) And DateDiff(Day, '") + date + QStringLiteral("', CorreccionReal) > 0 ) A \r\n") +
            QStringLiteral("Left Join Ciclos B On A.PlanId = B.PlanId And A.CicloId = B.CicloId Left Join Procesos C On "
                           "A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = C.ProcesoId Left Join "
                           "Objetivos D On A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = D.ProcesoId And "
@@ -222,6 +236,24 @@ QString criticalObservations(const QString &entity, const QString &date)
            QStringLiteral("Where A.EntidadId = ") + entity +
            QStringLiteral(" And ( ( A.RiesgoId In ( 1 ) And A.FResolucionId In ( 1 , 2 ) ) Or ( A.RiesgoId In ( 2 ) And "
                           "A.FResolucionId In ( 1 ) ) )");
+}
+
+QString nonCriticalByOrigin(const QString &entity, const QString &date)
+{
+    return QStringLiteral("Select A.Origen , A.CicloId , B.Ciclo , A.Cantidad From ( Select Origen , CicloId , Count(*) "
+                          "As Cantidad From ( Select Case When SucursalId > 810 Then 'Areas Centrales' When SucursalId <= "
+                          "810 Then 'Sucursales' End As Origen , CicloId From ( ") +
+           QStringLiteral("Select * From ( Select * From ObservacionesSeguimiento Where EntidadId = ") + entity +
+           mainBy(date) +
+           QStringLiteral("1 , 2 ) And RiesgoId In ( 2 , 3 ) And FResolucionId In ( 2 , 3 ) Union All \r\n") +
+           correctedRows() + entity + mainBy(date) +
+           QStringLiteral("3 , 4 , 5 ) And ( ( RiesgoId = 3 And FResolucionId In ( 2 , 3 ) ) Or ( RiesgoId = 2 And "
+                          "FResolucionId In ( 2 , 3 ) ) Or ( RiesgoId = 1 And FResolucionId = 3 ) ) And DateDiff(Day, '") +
+           date + QStringLiteral("', CorreccionReal) > 0 ) A Where EntidadId = ") + entity +
+           QStringLiteral(" ) A Where EntidadId = ") + entity +
+           QStringLiteral(" ) A Group By Origen , CicloId ) A Left Join ( Select B.* From Entidades A Inner Join Ciclos B "
+                          "On A.PlanId = B.PlanId Where A.EntidadId = ") +
+           entity + QStringLiteral(" ) B On A.CicloId = B.CicloId Order By A.Origen , A.CicloId");
 }
 
 } // namespace QvInformes::followup::queries

@@ -32,4 +32,8 @@ QString closedObservations(const QString &entity, const QString &from, const QSt
 // correction after that day; read from the current rows, not the history.
 QString criticalObservations(const QString &entity, const QString &date);
 
+// The non-critical main observations of `entity` open on the day `date`,
+// counted by origin ("Areas Centrales", "Sucursales") and cycle.
+QString nonCriticalByOrigin(const QString &entity, const QString &date);
+
 } // namespace QvInformes::followup::queries

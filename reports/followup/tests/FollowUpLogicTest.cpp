@@ -253,4 +253,25 @@ TEST(FollowUpQueries, NewAndClosedObservations)
     }
 }
 
+// The non-critical observations open on 30 June 2010 on the fixture's
+// current rows, counted by origin and cycle in the report's order.
+TEST(FollowUpQueries, NonCriticalByOrigin)
+{
+    qputenv("QUOVANT_DB", QUOVANT_BINARY_DIR "/reports/followup/tests/snapshots.sqlite");
+    qv::data::KDProcedure db;
+    auto rs = db.fetch(QStringLiteral("QVI"), queries::nonCriticalByOrigin(QStringLiteral("1"), QStringLiteral("2010-06-30")), {}, 1);
+    ASSERT_TRUE(rs) << db.errDescription().toStdString();
+    QStringList lines;
+    for (rs->moveFirst(); !rs->isEOF(); rs->moveNext())
+        lines << QStringLiteral("%1|%2|%3|%4").arg(rs->value(QStringLiteral("Origen")).toText(),
+                                                    rs->value(QStringLiteral("CicloId")).toText(),
+                                                    rs->value(QStringLiteral("Ciclo")).toText(),
+                                                    rs->value(QStringLiteral("Cantidad")).toText());
+    // 711 has no branch; 810 is a branch; 705's cycle 9 is not in plan 1;
+    // 707 (risk 1, resolution 3) counts because it was corrected later.
+    EXPECT_EQ(lines, QStringList({"|3|Ciclo de Tecnología|1", "Areas Centrales|1|Ciclo de Tesorería|1",
+                                  "Areas Centrales|2|Ciclo de Créditos|2", "Sucursales|1|Ciclo de Tesorería|2",
+                                  "Sucursales|9||1"}));
+}
+
 } // namespace

@@ -437,4 +437,41 @@ TEST(PeriodDetailReports, DemoAndFixture)
     }
 }
 
+// The non-critical observations by origin and cycle: portrait, each origin
+// on its group's first line, sub totals and the grand total.
+TEST(OriginStatistics, DemoAndFixture)
+{
+    {
+        // The demo has no non-critical observation open at any date: its 3
+        // (risk 2, resolution 2) is answered and has no correction date.
+        ReportRun run(ReportRun::demoDatabase());
+        EXPECT_EQ(run.run(stockRequest("C06R64", stockFilter("1", "2009-01-01", "2009-04-30"))).messages,
+                  QStringList{NoData});
+    }
+    ReportRun run(snapshots());
+    const Outcome o = run.run(stockRequest("C06R64", stockFilter("1", "2010-01-01", "2010-06-30")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    EXPECT_EQ(o.written, QStringLiteral("RC06R64.pdf"));
+    EXPECT_FALSE(landscape(o.file)) << "portrait";
+    const QString text = flat(o.text);
+    for (const QString &phrase :
+         {QStringLiteral("Estadística de Seguimiento - Observaciones No Críticas por Origen y Ciclo"),
+          QStringLiteral("Parámetros Utilizados [ Entidad = 1 | F. de Observaciones Desde = 2010-01-01 - Hasta = "
+                         "2010-06-30 ]"),
+          QStringLiteral("Origen Ciclo Total"), QStringLiteral("[RC06R64] - [ Emitido por : "),
+          QStringLiteral("Hoja 1 de 1")})
+        EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+    // No origin first, then the centrals (811, 900, 812) and the branches
+    // (810 and below); a cycle outside the entity's plan has no name.
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Ciclo de Tecnología 1 Sub Total 1 Areas Centrales Ciclo de Tesorería 1 Ciclo de Créditos 2 Sub Total 3 "
+        "Sucursales Ciclo de Tesorería 2 1 Sub Total 3 Total 7")))
+        << o.text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Areas Centrales")), 1);
+    // The from date changes only the parameter line.
+    const Outcome other = run.run(stockRequest("C06R64", stockFilter("1", "2009-01-01", "2010-06-30")));
+    EXPECT_TRUE(flat(other.text).contains(QStringLiteral("Sub Total 3 Total 7"))) << other.text.toStdString();
+    EXPECT_EQ(run.run(stockRequest("C06R64", QString())).messages, QStringList{NoData});
+}
+
 } // namespace
