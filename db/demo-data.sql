@@ -190,6 +190,19 @@ Insert Into ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, Histori
          'rnunez', FechaAlta, '2009-04-20'
   From ObservacionesSeguimiento Where ObservacionSeguimientoId In (3, 4);
 
+-- 3's answer of 10 May (state 4) as its snapshot of that day.
+Insert Into ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId, ObservacionSeguimientoNumero, AuditoriaId,
+  Auditoria, AuditoriaFecha, EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
+  Observacion, Descripcion, ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId,
+  FResolucionId, CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance,
+  TipoSolucionId, EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion)
+  Select ObservacionSeguimientoId, 20090510, ObservacionSeguimientoNumero, AuditoriaId, Auditoria, AuditoriaFecha, EntidadId,
+         SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion,
+         ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, FResolucionId,
+         CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance, TipoSolucionId,
+         EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion
+  From ObservacionesSeguimiento Where ObservacionSeguimientoId = 3;
+
 Insert Into ObservacionesSeguimientoAcciones (ObservacionSeguimientoId, AccionId, AccionCode, Accion, Comentario, Usuario, FechaAlta) Values
   (3, 1, Null, 'En Proceso', 'La sucursal informó el inicio de la depuración.', 'rnunez', '2009-04-20'),
   (3, 2, Null, 'Respondida', 'Se recibió la respuesta con el detalle de partidas depuradas.', 'rnunez', '2009-05-10'),
@@ -302,6 +315,19 @@ Insert Into ObservacionesSeguimiento (ObservacionSeguimientoId, ObservacionSegui
 Update ObservacionesSeguimiento Set EstadoId = 6 Where ObservacionSeguimientoId = 11;
 Update ObservacionesSeguimiento Set EstadoId = 7, PCTAvance = 0, TipoSolucionId = 3 Where ObservacionSeguimientoId = 12;
 Update ObservacionesSeguimiento Set EstadoId = 2, PCTAvance = 25 Where ObservacionSeguimientoId = 13;
+-- 3's answer of 10 May (state 4) as its snapshot of that day.
+Insert Into ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId, ObservacionSeguimientoNumero, AuditoriaId,
+  Auditoria, AuditoriaFecha, EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
+  Observacion, Descripcion, ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId,
+  FResolucionId, CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance,
+  TipoSolucionId, EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion)
+  Select ObservacionSeguimientoId, 20090510, ObservacionSeguimientoNumero, AuditoriaId, Auditoria, AuditoriaFecha, EntidadId,
+         SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion,
+         ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, FResolucionId,
+         CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance, TipoSolucionId,
+         EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion
+  From ObservacionesSeguimiento Where ObservacionSeguimientoId = 3;
+
 Insert Into ObservacionesSeguimientoAcciones (ObservacionSeguimientoId, AccionId, AccionCode, Accion, Comentario, Usuario, FechaAlta) Values
   (11, 1, Null, 'Regularizada', 'Verificación incorporada al circuito de créditos.', 'rnunez', '2009-01-20'),
   (12, 1, Null, 'Asumida por la Gerencia', 'La Gerencia de Créditos asume el riesgo.', 'mfernandez', '2008-12-15');

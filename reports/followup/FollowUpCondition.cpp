@@ -8,13 +8,6 @@
 namespace QvInformes::followup {
 namespace {
 
-QString valueOf(const QString &clause)
-{
-    QString value = GetToken(clause, QStringLiteral("="), 1, false);
-    value.remove(QLatin1Char('\''));
-    return value;
-}
-
 // "yyyy-mm-dd" of the follow-up date clause as "dd-mm-yyyy".
 QString followUpDate(QString clause)
 {
@@ -24,7 +17,51 @@ QString followUpDate(QString clause)
     return date.mid(8, 2) + QLatin1Char('-') + date.mid(5, 2) + QLatin1Char('-') + date.left(4);
 }
 
+QString dateOf(QString clause, const QString &tail, DateForm form)
+{
+    clause.remove(QStringLiteral("DateDiff(dd, Convert(DateTime, '"));
+    clause.remove(tail);
+    clause = clause.trimmed();
+    if (form == DateForm::Compact)
+        clause.remove(QLatin1Char('-'));
+    return clause;
+}
+
 } // namespace
+
+QString clauseAt(const QStringList &clauses, int n) { return n < clauses.size() ? clauses.at(n) : QString(); }
+
+QString clauseValue(const QString &clause)
+{
+    QString value = GetToken(clause, QStringLiteral("="), 1, false);
+    value.remove(QLatin1Char('\''));
+    return value;
+}
+
+QString fromDate(const QString &clause, DateForm form)
+{
+    return dateOf(clause, QStringLiteral("',101), FechaDH) >= 0"), form);
+}
+
+QString toDate(const QString &clause, DateForm form)
+{
+    return dateOf(clause, QStringLiteral("',101), FechaDH) <= 0"), form);
+}
+
+QString planValue(const QString &clause)
+{
+    QString plan = clause;
+    plan.remove(QStringLiteral("PlanId = "));
+    plan.remove(QLatin1Char('\''));
+    return plan.trimmed();
+}
+
+QString periodParameters(const QString &entity, const QString &from, const QString &to)
+{
+    return QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = ") + entity +
+           QStringLiteral(" | Fecha de Observaciones Desde = ") + from + QStringLiteral(" - Hasta = ") + to +
+           QStringLiteral(" ]");
+}
 
 QString keywordCondition(const QString &reportFilter)
 {
@@ -40,7 +77,7 @@ QString keywordCondition(const QString &reportFilter)
         while (k < Count && !clause.contains(QLatin1String(keywords[k])))
             ++k;
         if (k < Count)
-            values[k] = valueOf(clause);
+            values[k] = clauseValue(clause);
         else if (clause.contains(QLatin1String("FechaX")))
             date = followUpDate(clause);
         else if (clause.contains(QLatin1String("ObservacionSeguimientoId")))

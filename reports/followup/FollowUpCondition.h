@@ -4,9 +4,28 @@
 // whole filter over as it stands.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace QvInformes::followup {
 
 QString keywordCondition(const QString &reportFilter);
+
+// The filter read by position: the clauses split at " And ", numbered from 0.
+// Clause n of them, "" when there is none.
+QString clauseAt(const QStringList &clauses, int n);
+// The value of a clause "<column> = '<value>'": the text after its first
+// "=", trimmed, without quotes; "" when it has no "=".
+QString clauseValue(const QString &clause);
+
+// A from-date or to-date clause on FechaDH without its fixed texts; the
+// compact form drops the dashes, so yyyy-mm-dd reads yyyymmdd.
+enum class DateForm { Compact, AsWritten };
+QString fromDate(const QString &clause, DateForm form);
+QString toDate(const QString &clause, DateForm form);
+// "PlanId = '<id>'" as the plan id.
+QString planValue(const QString &clause);
+
+// The parameter line of the reports asked for an entity and a period.
+QString periodParameters(const QString &entity, const QString &from, const QString &to);
 
 } // namespace QvInformes::followup

@@ -1,6 +1,8 @@
 // Shared settings of the follow-up report members.
 #include "followup/FollowUpFrame.h"
 
+#include "runtime/CReportCategory.h"
+
 namespace QvInformes::followup {
 
 ReportRow followUpRow(const QString &code, int orientation)
@@ -16,6 +18,24 @@ ReportRow followUpRow(const QString &code, int orientation)
     row.stretched.clear();
     row.tag = FooterTag::Dash;
     return row;
+}
+
+ReportRow positionalRow(const QString &code, int orientation)
+{
+    ReportRow row = followUpRow(code, orientation);
+    row.filter = FilterStyle::Own;
+    row.prepare = [](ReportFrame &f) {
+        if (f.report.ReportFilter.isEmpty())
+            throw NoData(QStringLiteral("the report filter names no entity"));
+        f.conditions = f.report.ReportFilter.split(QStringLiteral(" And "));
+    };
+    return row;
+}
+
+void showRows(ReportFrame &f, const QString &parameters)
+{
+    f.setProperty(QStringLiteral("DCADO"), QStringLiteral("Recordset"), qv::ObjectPtr(f.report.mRecordset1));
+    f.setProperty(QStringLiteral("lblParameter"), QStringLiteral("Caption"), parameters);
 }
 
 } // namespace QvInformes::followup

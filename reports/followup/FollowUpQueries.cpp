@@ -1,6 +1,8 @@
 // Query texts of the follow-up reports, in the suite's dialect.
 #include "followup/FollowUpQueries.h"
 
+#include <QStringList>
+
 namespace QvInformes::followup::queries {
 
 QString observations(const QString &condition)
@@ -45,6 +47,213 @@ QString relatedObservations(qint64 id)
                           "AuditoriaNumero , A.Auditoria From ObservacionesSeguimiento A Left Join AuditoriasHeader B "
                           "On A.AuditoriaId = B.AuditoriaId Where A.ObservacionRelacionId = ") +
            QString::number(id);
+}
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The observation's FechaAlta as the integer yyyymmdd.
+const QString CreationDay = QStringLiteral(
+    "Convert(Int,Convert(VarChar,Year(FechaAlta))+Right('00'+Convert(VarChar,Month(FechaAlta)),2)+Right('00'+Convert("
+    "VarChar,Day(FechaAlta)),2))");
+
+// The names of cycle, process, objective and task, then the entity and the
+// plan when there is one.
+QString namesAndEntity(const QString &entity, const QString &plan)
+{
+    QString sql = QStringLiteral(
+                      "Left Join Ciclos B On A.PlanId = B.PlanId And A.CicloId = B.CicloId  \r\n"
+                      "Left Join Procesos C On A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = "
+                      "C.ProcesoId  \r\n"
+                      "Left Join Objetivos D On A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = "
+                      "D.ProcesoId And A.ObjetivoId = D.ObjetivoId  \r\n"
+                      "Left Join Tareas E On A.PlanId = E.PlanId And A.CicloId = E.CicloId And A.ProcesoId = E.ProcesoId "
+                      "And A.ObjetivoId = E.ObjetivoId And A.TareaId = E.TareaId \r\n"
+                      "Where A.EntidadId = ") +
+                  entity;
+    if (!plan.isEmpty())
+        sql += QStringLiteral(" And A.PlanId = ") + plan;
+    return sql;
+}
+
+// One row per observation and snapshot day, each column the greatest of
+// that day's snapshots; the long texts cut to 30 characters.
+QString dayRows()
+{
+    return QStringLiteral("Select ObservacionSeguimientoId , HistoricoId , Max(ObservacionSeguimientoNumero) As "
+                          "ObservacionSeguimientoNumero , Max(AuditoriaId) As AuditoriaId , Max(Auditoria) As Auditoria , "
+                          "Max(AuditoriaFecha) As AuditoriaFecha , Max(EntidadId) As EntidadId , Max(SucursalId) As "
+                          "SucursalId , Max(EjercicioId) As EjercicioId , Max(PlanId) As PlanId , Max(CicloId) As CicloId "
+                          ", Max(ProcesoId) As ProcesoId , Max(ObjetivoId) As ObjetivoId , Max(TareaId) As TareaId , "
+                          "Max(ObservacionId) As ObservacionId , Max(Convert(VarChar,Observacion)) As Observacion ,  \r\n"
+                          " Max(Convert(VarChar,Descripcion)) As Descripcion , Max(Convert(VarChar,ComentarioAuditor)) "
+                          "As ComentarioAuditor , Max(Convert(VarChar,ComentarioAuditado)) As ComentarioAuditado , "
+                          "Max(Convert(VarChar,Consecuencia)) As Consecuencia , Max(TipoObservacionId) As "
+                          "TipoObservacionId , Max(RiesgoId) As RiesgoId , Max(PrioridadId) As PrioridadId , "
+                          "Max(FResolucionId) As FResolucionId , Max(CorreccionEstimada) As CorreccionEstimada , "
+                          "Max(CorreccionReal) As CorreccionReal , Max(AuditorId) As AuditorId , Max(AuditadoId) As "
+                          "AuditadoId , Max(GerenciaId) As GerenciaId ,  \r\n"
+                          " Max(ObservacionRelacionId) As ObservacionRelacionId , Max(PCTAvance) As PCTAvance , "
+                          "Max(TipoSolucionId) As TipoSolucionId , Max(EstadoId) As EstadoId , Max(Usuario) As Usuario , "
+                          "Max(FechaAlta) As FechaAlta , Max(FechaModificacion) As FechaModificacion From "
+                          "V_ObservacionesSeguimiento A Group By ObservacionSeguimientoId , HistoricoId ) A");
+}
+
+} // namespace
+
+QString stockAtDate(const QString &entity, const QString &stockDate, const QString &plan)
+{
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea  \r\n"
+                          "From ( Select A.* From V_ObservacionesSeguimiento A Inner Join ( Select "
+                          "ObservacionSeguimientoId , Min(HistoricoId) As HistoricoId From V_ObservacionesSeguimiento "
+                          "Where HistoricoId > ") +
+           stockDate +
+           QStringLiteral(" Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = "
+                          "B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId Where A.EstadoId In ( 1 , 2 ) "
+                          "And A.ObservacionRelacionId = 0 And ") +
+           CreationDay + QStringLiteral(" <= ") + stockDate + QStringLiteral(" ) A ") + CrLf +
+           namesAndEntity(entity, plan);
+}
+
+QString newObservations(const QString &entity, const QString &from, const QString &to, const QString &plan)
+{
+    // Snapshots of the period, filtered by a condition of their own.
+    auto inPeriod = [&](const char *condition) {
+        return QStringLiteral("( Select A.* From V_ObservacionesSeguimiento A Where HistoricoId >= ") + from +
+               QStringLiteral(" And HistoricoId <= ") + to + QStringLiteral(" And ") + QLatin1String(condition) +
+               QStringLiteral(" )");
+    };
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea  \r\n"
+                          "From ( \r\n"
+                          " Select A.* From ( ") +
+           dayRows() + QStringLiteral(" Inner Join ( Select Distinct * From ( \r\n") +
+           // New observations, on their creation day.
+           QStringLiteral(" Select A.ObservacionSeguimientoId , ") + CreationDay +
+           QStringLiteral(" As HistoricoId From ObservacionesSeguimiento A Where ") + CreationDay + QStringLiteral(" >= ") +
+           from + QStringLiteral(" And ") + CreationDay + QStringLiteral(" <= ") + to + QStringLiteral("  \r\n") +
+           QStringLiteral(" Union All \r\n") +
+           // Related and main in the period, on the days it was related.
+           QStringLiteral(" Select A.ObservacionSeguimientoId , A.HistoricoId From ") + inPeriod("ObservacionRelacionId <> 0") +
+           QStringLiteral(" A Inner Join ") + inPeriod("ObservacionRelacionId = 0") +
+           QStringLiteral(" B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId \r\n") +
+           QStringLiteral(" Union All \r\n") +
+           // Closed and open in the period but not in the stock at its start,
+           // on the days it was closed.
+           QStringLiteral(" Select A.ObservacionSeguimientoId , A.HistoricoId From ") + inPeriod("EstadoId In ( 3 , 4 , 5 )") +
+           QStringLiteral(" A Inner Join ") + inPeriod("EstadoId In ( 1 , 2 )") +
+           QStringLiteral(" B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId Where A.ObservacionSeguimientoId "
+                          "Not In ( Select A.ObservacionSeguimientoId From V_ObservacionesSeguimiento A Inner Join  \r\n"
+                          " ( Select ObservacionSeguimientoId , Min(HistoricoId) As HistoricoId From "
+                          "V_ObservacionesSeguimiento Where HistoricoId >= ") +
+           from +
+           QStringLiteral(" Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId "
+                          "And A.HistoricoId = B.HistoricoId Where A.EstadoId In ( 1 , 2 ) And A.ObservacionRelacionId = 0 "
+                          "And ") +
+           CreationDay + QStringLiteral(" <= ") + from +
+           QStringLiteral("  ) ) A ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId And A.HistoricoId = "
+                          "B.HistoricoId \r\n"
+                          " ) A \r\n") +
+           namesAndEntity(entity, plan);
+}
+
+QString closedObservations(const QString &entity, const QString &from, const QString &to, const QString &plan)
+{
+    // The snapshots of each observation's first day after `date` that meet `condition`.
+    auto firstDayAfter = [](const QString &date, const char *condition) {
+        return QStringLiteral("Select A.* From V_ObservacionesSeguimiento A Inner Join ( Select ObservacionSeguimientoId "
+                              ", Min(HistoricoId) As HistoricoId From V_ObservacionesSeguimiento Where HistoricoId > ") +
+               date +
+               QStringLiteral(" Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = "
+                              "B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId Where ") +
+               QLatin1String(condition);
+    };
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea\r\nFrom (\r\nSelect A.* From (") +
+           dayRows() + CrLf +
+           // Open after `from` and closed after `to`; main after `from` and related after `to`.
+           QStringLiteral("Inner Join ( Select Distinct A.ObservacionSeguimientoId , A.HistoricoId From (") +
+           firstDayAfter(to, "A.EstadoId In ( 3 , 4 , 5 ) And A.ObservacionRelacionId = 0") +
+           QStringLiteral(" ) A Inner Join (") + firstDayAfter(from, "A.EstadoId In ( 1 , 2 ) And A.ObservacionRelacionId = 0") +
+           QStringLiteral(" ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId Union All Select "
+                          "A.ObservacionSeguimientoId , A.HistoricoId From (") +
+           firstDayAfter(to, "A.ObservacionRelacionId <> 0") + QStringLiteral(" ) A Inner Join (") +
+           firstDayAfter(from, "A.ObservacionRelacionId = 0") +
+           QStringLiteral(" ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) B On "
+                          "A.ObservacionSeguimientoId = B.ObservacionSeguimientoId And A.HistoricoId = B.HistoricoId ) A ") +
+           CrLf + namesAndEntity(entity, plan);
+}
+
+namespace {
+
+// The second branch of the observations open at a day from the current rows:
+// every column, a closed observation's correction being its first
+// regularising entry, else its own date; the entity's condition follows.
+QString correctedRows()
+{
+    static const char *const columns[] = {
+        "ObservacionSeguimientoId", "ObservacionSeguimientoNumero", "AuditoriaId", "Auditoria", "AuditoriaFecha",
+        "EntidadId", "SucursalId", "EjercicioId", "PlanId", "CicloId", "ProcesoId", "ObjetivoId", "TareaId",
+        "ObservacionId", "Observacion", "Descripcion", "ComentarioAuditor", "ComentarioAuditado", "Consecuencia",
+        "TipoObservacionId", "RiesgoId", "PrioridadId", "FResolucionId", "CorreccionEstimada", "CorreccionReal",
+        "AuditorId", "AuditadoId", "GerenciaId", "ObservacionRelacionId", "PCTAvance", "TipoSolucionId", "EstadoId",
+        "IsEnabled", "Usuario", "FechaAlta", "FechaModificacion"};
+    QStringList corrected;
+    for (const char *column : columns)
+        corrected << (qstrcmp(column, "CorreccionReal") == 0
+                          ? QStringLiteral("Coalesce(B.FechaCorreccion,A.CorreccionReal) As CorreccionReal")
+                          : QStringLiteral("A.") + QLatin1String(column));
+    return QStringLiteral("Select * From ( Select ") + corrected.join(QStringLiteral(" , ")) + QStringLiteral(" \r\n") +
+           QStringLiteral("From ObservacionesSeguimiento A Left Join ( Select ObservacionSeguimientoId , Min(FechaAlta) As "
+                          "FechaCorreccion From ObservacionesSeguimientoAcciones Where Accion In ( 'Cambiar a Estado ( "
+                          "Levantada )' , 'LEVANTADA' , 'Regularizada Sin Verificar' , 'REGULARIZADA SIN VERIFICACION' , "
+                          "'Cambiar a Estado ( Regularizada Sin Verificar )' , 'Cambiar a Estado ( Reg. Verificada )' , "
+                          "'REGULARIZADA CON VERIFICACION' , 'Regularizada verificada' ) Group By "
+                          "ObservacionSeguimientoId  ) B \r\n") +
+           QStringLiteral("On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ) A Where EntidadId = ");
+}
+
+// " And ObservacionRelacionId = 0 And DateDiff(Day, '<date>', FechaAlta) <= 0 And EstadoId In ( "
+QString mainBy(const QString &date)
+{
+    return QStringLiteral(" And ObservacionRelacionId = 0 And DateDiff(Day, '") + date +
+           QStringLiteral("', FechaAlta) <= 0 And EstadoId In ( ");
+}
+
+} // namespace
+
+QString criticalObservations(const QString &entity, const QString &date)
+{
+    return QStringLiteral("Select A.* , B.Ciclo , C.Proceso , D.Objetivo , E.Tarea From ( Select * From "
+                          "ObservacionesSeguimiento Where EntidadId = ") +
+           entity + mainBy(date) + QStringLiteral("1 , 2 ) Union All \r\n") + correctedRows() + entity + mainBy(date) +
+           QStringLiteral("3 , 4 , 5 ) And DateDiff(Day, '") + date + QStringLiteral("', CorreccionReal) > 0 ) A \r\n") +
+           QStringLiteral("Left Join Ciclos B On A.PlanId = B.PlanId And A.CicloId = B.CicloId Left Join Procesos C On "
+                          "A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = C.ProcesoId Left Join "
+                          "Objetivos D On A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = D.ProcesoId And "
+                          "A.ObjetivoId = D.ObjetivoId Left Join Tareas E On A.PlanId = E.PlanId And A.CicloId = "
+                          "E.CicloId And A.ProcesoId = E.ProcesoId And A.ObjetivoId = E.ObjetivoId And A.TareaId = "
+                          "E.TareaId \r\n") +
+           QStringLiteral("Where A.EntidadId = ") + entity +
+           QStringLiteral(" And ( ( A.RiesgoId In ( 1 ) And A.FResolucionId In ( 1 , 2 ) ) Or ( A.RiesgoId In ( 2 ) And "
+                          "A.FResolucionId In ( 1 ) ) )");
+}
+
+QString nonCriticalByOrigin(const QString &entity, const QString &date)
+{
+    return QStringLiteral("Select A.Origen , A.CicloId , B.Ciclo , A.Cantidad From ( Select Origen , CicloId , Count(*) "
+                          "As Cantidad From ( Select Case When SucursalId > 810 Then 'Areas Centrales' When SucursalId <= "
+                          "810 Then 'Sucursales' End As Origen , CicloId From ( ") +
+           QStringLiteral("Select * From ( Select * From ObservacionesSeguimiento Where EntidadId = ") + entity +
+           mainBy(date) +
+           QStringLiteral("1 , 2 ) And RiesgoId In ( 2 , 3 ) And FResolucionId In ( 2 , 3 ) Union All \r\n") +
+           correctedRows() + entity + mainBy(date) +
+           QStringLiteral("3 , 4 , 5 ) And ( ( RiesgoId = 3 And FResolucionId In ( 2 , 3 ) ) Or ( RiesgoId = 2 And "
+                          "FResolucionId In ( 2 , 3 ) ) Or ( RiesgoId = 1 And FResolucionId = 3 ) ) And DateDiff(Day, '") +
+           date + QStringLiteral("', CorreccionReal) > 0 ) A Where EntidadId = ") + entity +
+           QStringLiteral(" ) A Where EntidadId = ") + entity +
+           QStringLiteral(" ) A Group By Origen , CicloId ) A Left Join ( Select B.* From Entidades A Inner Join Ciclos B "
+                          "On A.PlanId = B.PlanId Where A.EntidadId = ") +
+           entity + QStringLiteral(" ) B On A.CicloId = B.CicloId Order By A.Origen , A.CicloId");
 }
 
 } // namespace QvInformes::followup::queries

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace QvInformes::audit::test;
 
@@ -19,6 +20,7 @@ const QString NoData = QStringLiteral("No Hay Información para el Reporte Selec
 QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
 
 QString fixture() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/observations.sqlite"); }
+QString snapshots() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/snapshots.sqlite"); }
 
 Request c06r01(const QString &filter, int format = 2)
 {
@@ -27,6 +29,17 @@ Request c06r01(const QString &filter, int format = 2)
     r.filter = filter;
     r.format = format;
     return r;
+}
+
+// Whether the PDF's pages are wider than high.
+bool landscape(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
 }
 
 // The words of the block of one observation: from its title line to the
@@ -63,13 +76,7 @@ TEST(ObservationReport, DemoDatabaseToPdf)
     // Related observations print only in their main one's footer.
     EXPECT_EQ(text.count(QStringLiteral("Observaciones Relacionadas")), 1);
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {o.file});
-    info.waitForFinished(30000);
-    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
-    const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << "landscape";
+    EXPECT_TRUE(landscape(o.file));
 }
 
 TEST(ObservationReport, FixtureEdgeCases)
@@ -245,6 +252,226 @@ TEST(ObservationReport, HostCommandWritesTheNamedFile)
     const QString text = flat(ReportRun::pdfText(file));
     EXPECT_TRUE(text.contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Fecha Informe")), 2);
+}
+
+// The stock-at-a-date reports: filters written as the host writes them.
+QString stockFilter(const char *entity, const char *from, const char *to, const QString &extra = QString())
+{
+    QString f = QStringLiteral("EntidadId = '%1' And DateDiff(dd, Convert(DateTime, '%2',101), FechaDH) >= 0 And "
+                               "DateDiff(dd, Convert(DateTime, '%3',101), FechaDH) <= 0")
+                    .arg(QLatin1String(entity), QLatin1String(from), QLatin1String(to));
+    if (!extra.isEmpty())
+        f += QStringLiteral(" And ") + extra;
+    return f;
+}
+
+Request stockRequest(const char *code, const QString &filter)
+{
+    Request r;
+    r.code = QLatin1String(code);
+    r.filter = filter;
+    return r;
+}
+
+TEST(StockReport, DemoDatabaseToPdf)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    for (const char *code : {"C06R28", "C06R32"}) {
+        SCOPED_TRACE(code);
+        // On 30 April 2009 the demo's 3 and 4 were in process (their
+        // snapshot of 2 May); the rest have no snapshot after that day.
+        const Outcome o = run.run(stockRequest(code, stockFilter("1", "2009-01-01", "2009-04-30")));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("R%1.pdf").arg(QLatin1String(code)));
+        const QString text = flat(o.text);
+        for (const QString &phrase :
+             {QStringLiteral("Informe de Seguimiento - Detalle de Stock a una Fecha"),
+              QStringLiteral("Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = "
+                             "20090101 - Hasta = 20090430 ]"),
+              QStringLiteral("Obs Auditoria Ciclo Proceso Objetivo Tarea Observacion P.Acción Sector/Sucursal CR FR"),
+              QStringLiteral("OS-3 "), QStringLiteral("OS-4 "), QStringLiteral("Total 2"),
+              QStringLiteral("[R%1] - [ Emitido por : auditor el día ").arg(QLatin1String(code)),
+              QStringLiteral("Pagina 1 de")})
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("OS-1 ")));
+        EXPECT_FALSE(text.contains(QStringLiteral("9999")));
+        EXPECT_TRUE(landscape(o.file));
+    }
+}
+
+// Which observations a request lists on the fixture's snapshots, and the
+// requests that end with the no-data message.
+TEST(StockReport, Filters)
+{
+    ReportRun run(snapshots());
+    const QStringList all = {"Creada el día del stock", "Creada al día siguiente", "Respondida antes del stock",
+                             "Abierta entonces y cerrada después", "Sin foto posterior", "Relacionada con otra",
+                             "Dos fotos el mismo día", "De otra entidad", "De otro plan"};
+    struct Case
+    {
+        const char *code;
+        QString filter;
+        QStringList listed; // none: the no-data message
+        int total;
+    };
+    const QList<Case> cases = {
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-06-30"),
+         {"Creada el día del stock", "Abierta entonces y cerrada después", "Dos fotos el mismo día", "De otro plan"}, 5},
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("PlanId = '1'")),
+         {"Creada el día del stock", "Abierta entonces y cerrada después", "Dos fotos el mismo día"}, 4},
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("PlanId = ''")),
+         {"Creada el día del stock", "Abierta entonces y cerrada después", "Dos fotos el mismo día", "De otro plan"}, 5},
+        // C06R32 takes a bare plan id; the quoted form fails its query.
+        {"C06R32", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("2")), {"De otro plan"}, 1},
+        {"C06R32", stockFilter("1", "2010-01-01", "2010-06-30", QStringLiteral("PlanId = '2'")), {}, 0},
+        {"C06R28", stockFilter("2", "2010-01-01", "2010-06-30"), {"De otra entidad"}, 1},
+        {"C06R28", stockFilter("1", "2010-01-01", "2010-08-01"), {}, 0},
+        {"C06R28", QString(), {}, 0},
+        {"C06R32", QStringLiteral("EntidadId = '1'"), {}, 0},
+        {"C06R28", QStringLiteral("EntidadId In (1) And x And DateDiff(dd, Convert(DateTime, '2010-06-30',101), FechaDH) <= 0"), {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.code), c.filter).toStdString());
+        const Outcome o = run.run(stockRequest(c.code, c.filter));
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(o.messages, QStringList{NoData});
+            EXPECT_TRUE(o.file.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        const QString text = flat(o.text);
+        QStringList listed;
+        for (const QString &t : all)
+            if (text.contains(t))
+                listed << t;
+        EXPECT_EQ(listed, c.listed) << o.text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Total %1").arg(c.total))) << o.text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Dos fotos el mismo día")), c.listed.contains(QStringLiteral("Dos fotos el mismo día")) ? 2 : 0);
+    }
+}
+
+// The new, the closed and the critical observations of a period, from the
+// demo database and from the fixture: how many lines each observation gives,
+// texts cut to 30 characters, the total, and the no-data outcome.
+TEST(PeriodDetailReports, DemoAndFixture)
+{
+    struct Lines
+    {
+        const char *title;
+        int lines;
+    };
+    struct Case
+    {
+        const char *code;
+        QString demoFilter;
+        QStringList demoShows, demoHides;
+        QString fixtureFilter;
+        QList<Lines> lines;
+        int total;
+    };
+    const QList<Case> cases = {
+        // The demo's observations all came into follow-up on 25 March 2009.
+        {"C06R29", stockFilter("1", "2009-03-01", "2009-03-31"),
+         {"Informe de Seguimiento - Detalle de Altas",
+          "Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = 20090301 - Hasta = "
+          "20090331 ]",
+          "OS-1 ", "[RC06R29] - [ Emitido por : "},
+         {},
+         stockFilter("1", "2010-04-01", "2010-04-30"),
+         {{"Alta el primer día", 1}, {"Alta el último día", 1}, {"Alta sin foto del día", 0}, {"Alta anterior", 0},
+          {"Alta abierta y cerrada", 2}, {"Principal y luego relacionada", 1}, {"En stock al inicio", 0},
+          {"Alta relacionada", 1}, {"Alta y relacionada a la vez", 1}, {"Alta de otra entidad", 0},
+          {"Una observación con un texto m", 1}, {"más largo que treinta", 0}, {"largo de más", 0}},
+         8},
+        // The demo's 3 was in process on 2 May 2009 and answered on 10 May.
+        {"C06R30", stockFilter("1", "2009-04-30", "2009-05-05"),
+         {"Informe de Seguimiento - Detalle de Bajas",
+          "Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = 20090430 - Hasta = "
+          "20090505 ]",
+          "OS-3 ", "Total 1", "[RC06R30] - [ Emitido por : "},
+         {"OS-4 "},
+         stockFilter("3", "2010-09-01", "2010-09-30"),
+         {{"Abierta y luego respondida", 1}, {"Cerrada sin foto posterior", 0}, {"Relacionada en ambas fechas", 0},
+          {"Regularizada después", 0}, {"Pasó a relacionada", 2}, {"Dos fotos al cerrar", 1},
+          {"Sin foto tras el inicio", 0}, {"Cerrada de otra entidad", 0}},
+         4},
+        // Critical and open on 30 June 2009 in the demo: 1, 10 and 13. The
+        // dates keep their dashes.
+        {"C06R31", stockFilter("1", "2009-01-01", "2009-06-30"),
+         {"Informe de Seguimiento (Detalle de Observaciones Críticas)",
+          "Parámetros Utilizados en el Reporte [ Entidad = 1 | Fecha de Observaciones Desde = 2009-01-01 - Hasta = "
+          "2009-06-30 ]",
+          "OS-1 ", "OS-10 ", "OS-13 ", "Total 3", "[RC06R31] - [ Emitido por : "},
+         {"OS-2 "},
+         stockFilter("5", "2010-06-30", "2010-06-30"),
+         {{"Abierta crítica", 1}, {"Registrada después", 0}, {"Levantada después", 1}, {"Levantada antes", 0},
+          {"Sin acciones ni fecha", 0}, {"Corregida ese día", 0}, {"Corregida después", 1}, {"Ya regularizada", 0},
+          {"Relacionada crítica", 0}, {"Riesgo alto fácil", 0}, {"Riesgo medio de dificultad media", 0},
+          {"Sin dificultad", 0}, {"Acción que no regulariza", 0}},
+         3},
+    };
+    // One runner at a time: each installs the unattended screens.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        auto run = std::make_unique<ReportRun>(ReportRun::demoDatabase());
+        Outcome o = run->run(stockRequest(c.code, c.demoFilter));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("R%1.pdf").arg(QLatin1String(c.code)));
+        QString text = flat(o.text);
+        for (const QString &phrase : c.demoShows)
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+        for (const QString &phrase : c.demoHides)
+            EXPECT_FALSE(text.contains(phrase)) << phrase.toStdString();
+
+        run.reset();
+        run = std::make_unique<ReportRun>(snapshots());
+        o = run->run(stockRequest(c.code, c.fixtureFilter));
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        text = flat(o.text);
+        for (const Lines &l : c.lines)
+            EXPECT_EQ(text.count(QString::fromUtf8(l.title)), l.lines) << l.title << "\n" << o.text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Total %1").arg(c.total))) << o.text.toStdString();
+        // Without a filter, or without its dates (a query the database rejects).
+        for (const QString &filter : {QString(), QStringLiteral("EntidadId = '1'")})
+            EXPECT_EQ(run->run(stockRequest(c.code, filter)).messages, QStringList{NoData}) << filter.toStdString();
+    }
+}
+
+// The non-critical observations by origin and cycle: portrait, each origin
+// on its group's first line, sub totals and the grand total.
+TEST(OriginStatistics, DemoAndFixture)
+{
+    {
+        // The demo has no non-critical observation open at any date: its 3
+        // (risk 2, resolution 2) is answered and has no correction date.
+        ReportRun run(ReportRun::demoDatabase());
+        EXPECT_EQ(run.run(stockRequest("C06R64", stockFilter("1", "2009-01-01", "2009-04-30"))).messages,
+                  QStringList{NoData});
+    }
+    ReportRun run(snapshots());
+    const Outcome o = run.run(stockRequest("C06R64", stockFilter("1", "2010-01-01", "2010-06-30")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    EXPECT_EQ(o.written, QStringLiteral("RC06R64.pdf"));
+    EXPECT_FALSE(landscape(o.file)) << "portrait";
+    const QString text = flat(o.text);
+    for (const QString &phrase :
+         {QStringLiteral("Estadística de Seguimiento - Observaciones No Críticas por Origen y Ciclo"),
+          QStringLiteral("Parámetros Utilizados [ Entidad = 1 | F. de Observaciones Desde = 2010-01-01 - Hasta = "
+                         "2010-06-30 ]"),
+          QStringLiteral("Origen Ciclo Total"), QStringLiteral("[RC06R64] - [ Emitido por : "),
+          QStringLiteral("Hoja 1 de 1")})
+        EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
+    // No origin first, then the centrals (811, 900, 812) and the branches
+    // (810 and below); a cycle outside the entity's plan has no name.
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Ciclo de Tecnología 1 Sub Total 1 Areas Centrales Ciclo de Tesorería 1 Ciclo de Créditos 2 Sub Total 3 "
+        "Sucursales Ciclo de Tesorería 2 1 Sub Total 3 Total 7")))
+        << o.text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Areas Centrales")), 1);
+    // The from date changes only the parameter line.
+    const Outcome other = run.run(stockRequest("C06R64", stockFilter("1", "2009-01-01", "2010-06-30")));
+    EXPECT_TRUE(flat(other.text).contains(QStringLiteral("Sub Total 3 Total 7"))) << other.text.toStdString();
+    EXPECT_EQ(run.run(stockRequest("C06R64", QString())).messages, QStringList{NoData});
 }
 
 } // namespace
