@@ -198,12 +198,7 @@ FSearch::FSearch(QWidget *parent) : FDialog(QStringLiteral("FSearch"), kFade, kW
     connect(cmdNext, &QPushButton::clicked, this, &FSearch::NextPage);
     connect(cmdLast, &QPushButton::clicked, this, &FSearch::LastPage);
     connect(cboPageSize, &QComboBox::activated, this, [this](int) { ChangePageSize(); });
-    connect(cmdMaximizar, &QPushButton::clicked, this, [this] {
-        if (windowState() & Qt::WindowMaximized)
-            showNormal();
-        else
-            showMaximized();
-    });
+    connect(cmdMaximizar, &QPushButton::clicked, this, &FSearch::ToggleMaximised);
 
     LayoutControls();
     Form_Load();
@@ -597,11 +592,8 @@ void FSearch::resizeEvent(QResizeEvent *event)
 void FSearch::LayoutControls()
 {
     // The rules are in twips, as the form was drawn.
-    const int W = twips(width()) - 60, H = twips(height()) - 50;
-    QVContainer->setGeometry(px(60), 0, px(W), px(H));
-    const int quitW = twips(cmdQuit->width()), maxW = twips(cmdMaximizar->width());
-    cmdQuit->move(px(W - quitW - 50), cmdQuit->y());
-    cmdMaximizar->move(px(W - quitW - maxW - 60), cmdMaximizar->y());
+    const QSize frame = LayoutFrame(cmdMaximizar);
+    const int W = frame.width(), H = frame.height();
 
     const int tabLeft = twips(TContainer->x()), tabTop = twips(TContainer->y());
     const int tabW = W - tabLeft - 200, tabH = H - 1700;
