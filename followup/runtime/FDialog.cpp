@@ -59,6 +59,24 @@ QPushButton *FDialog::makeButton(const char *name, const QString &caption, QWidg
     return button;
 }
 
+QSize FDialog::LayoutFrame(QPushButton *maximise)
+{
+    const int frameW = twips(width()) - 60, frameH = twips(height()) - 50;
+    QVContainer->setGeometry(px(60), 0, px(frameW), px(frameH));
+    const int quitW = twips(cmdQuit->width()), maxW = twips(maximise->width());
+    cmdQuit->move(px(frameW - quitW - 50), cmdQuit->y());
+    maximise->move(px(frameW - quitW - maxW - 60), maximise->y());
+    return {frameW, frameH};
+}
+
+void FDialog::ToggleMaximised()
+{
+    if (windowState() & Qt::WindowMaximized)
+        showNormal();
+    else
+        showMaximized();
+}
+
 void FDialog::Form_Load()
 {
     m_fadeLevel = 10;

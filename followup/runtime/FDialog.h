@@ -63,6 +63,11 @@ protected:
     int runModal(const QString &text = {});
 
     QPushButton *makeButton(const char *name, const QString &caption, QWidget *parent);
+    // The frame over the window less its left 60 and bottom 50 twips, with
+    // "X" and "-" at its top right; gives the frame's width and height in twips.
+    QSize LayoutFrame(QPushButton *maximise);
+    // "-": maximises the dialog, or restores it when maximised.
+    void ToggleMaximised();
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

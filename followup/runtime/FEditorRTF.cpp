@@ -40,12 +40,7 @@ FEditorRTF::FEditorRTF(QWidget *parent) : FDialog(QStringLiteral("FEditorRTF"), 
     cmdCancel = makeButton("cmdCancel", QStringLiteral("&Cancel"), QVContainer);
     cmdCancel->resize(px(915), px(330));
 
-    connect(cmdMaximizar, &QPushButton::clicked, this, [this] {
-        if (windowState() & Qt::WindowMaximized)
-            showNormal();
-        else
-            showMaximized();
-    });
+    connect(cmdMaximizar, &QPushButton::clicked, this, &FEditorRTF::ToggleMaximised);
     connect(cmdOK, &QPushButton::clicked, this, &FEditorRTF::acceptDialog);
     connect(cmdCancel, &QPushButton::clicked, this, &FEditorRTF::cancelDialog);
 
@@ -98,11 +93,8 @@ void FEditorRTF::resizeEvent(QResizeEvent *event)
 void FEditorRTF::LayoutControls()
 {
     // The rules are in twips, as the form was drawn.
-    const int frameW = twips(width()) - 60, frameH = twips(height()) - 50;
-    QVContainer->setGeometry(px(60), 0, px(frameW), px(frameH));
-    const int quitW = twips(cmdQuit->width()), maxW = twips(cmdMaximizar->width());
-    cmdQuit->move(px(frameW - quitW - 50), cmdQuit->y());
-    cmdMaximizar->move(px(frameW - quitW - maxW - 60), cmdMaximizar->y());
+    const QSize frame = LayoutFrame(cmdMaximizar);
+    const int frameW = frame.width(), frameH = frame.height();
     const int editLeft = twips(rtfTexto->x()), editTop = twips(rtfTexto->y());
     const int editW = frameW - 200, editH = frameH - 1200;
     rtfTexto->resize(px(editW), px(editH));

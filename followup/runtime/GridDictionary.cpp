@@ -13,17 +13,6 @@ using qv::grid::GridStyle;
 
 namespace {
 
-QVariant toQVariant(const qv::Variant &value)
-{
-    switch (value.type()) {
-    case qv::Variant::Type::Bool: return value.toBool();
-    case qv::Variant::Type::Int: return value.toInt();
-    case qv::Variant::Type::Double: return value.toDouble();
-    case qv::Variant::Type::Date: return value.toDateTime();
-    case qv::Variant::Type::String: return value.toString();
-    default: return {};
-    }
-}
 
 // Null and text that is no number give no code: the row's setting is skipped.
 int codeOf(const qv::Variant &value)
@@ -51,7 +40,7 @@ void fillQueryList(GridColumn &column, const qv::Variant &sentence, qv::data::KD
         return;
     for (rows->moveFirst(); !rows->isEOF(); rows->moveNext()) {
         try {
-            column.valueItems.append({toQVariant(rows->value(0)), rows->value(1).toText()});
+            column.valueItems.append({CellValue(rows->value(0)), rows->value(1).toText()});
         } catch (const qv::AutomationError &) {
         }
     }
@@ -232,6 +221,34 @@ void ApplyDictionaryWidths(qv::grid::Grid *grid)
         GridColumn column = grid->column(i);
         column.width = qRound(column.userValue.toDouble() * gridWidth / 100.0);
         grid->setColumn(i, column);
+    }
+}
+
+QVariant CellValue(const qv::Variant &value)
+{
+    switch (value.type()) {
+    case qv::Variant::Type::Bool: return value.toBool();
+    case qv::Variant::Type::Int: return value.toInt();
+    case qv::Variant::Type::Double: return value.toDouble();
+    case qv::Variant::Type::Date: return value.toDateTime();
+    case qv::Variant::Type::String: return value.toString();
+    default: return {};
+    }
+}
+
+qv::Variant VariantOfCell(const QVariant &cell)
+{
+    switch (cell.typeId()) {
+    case QMetaType::UnknownType: return qv::Variant::null();
+    case QMetaType::Bool: return cell.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return qint64(cell.toLongLong());
+    case QMetaType::Double: return cell.toDouble();
+    case QMetaType::QDateTime: return cell.toDateTime();
+    case QMetaType::QDate: return cell.toDate();
+    default: return cell.toString();
     }
 }
 

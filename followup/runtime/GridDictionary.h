@@ -22,4 +22,8 @@ bool ApplyGridStyles(qv::grid::Grid *grid);
 // hidden columns keep a share of 0.
 void ApplyDictionaryWidths(qv::grid::Grid *grid);
 
+// A database value as a grid cell holds it (Empty and Null: no value), and back.
+QVariant CellValue(const qv::Variant &value);
+qv::Variant VariantOfCell(const QVariant &cell);
+
 } // namespace QvSeguimiento
