@@ -40,6 +40,15 @@ public:
     bool echo = false;
 
     const QList<Shown> &shown() const { return m_shown; }
+    // The texts of what was shown of one kind ("message", ...), in order.
+    QStringList shownTexts(const QString &kind) const
+    {
+        QStringList texts;
+        for (const Shown &s : m_shown)
+            if (s.kind == kind)
+                texts << s.text;
+        return texts;
+    }
     void clear() { m_shown.clear(); m_answers.clear(); }
 
 private:

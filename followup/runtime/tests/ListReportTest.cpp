@@ -75,14 +75,7 @@ protected:
         r->set(QStringLiteral("ReportTitle"), QStringLiteral("Otro título"));
         return r;
     }
-    QStringList messages() const
-    {
-        QStringList m;
-        for (const auto &s : ui->shown())
-            if (s.kind == QLatin1String("message"))
-                m << s.text;
-        return m;
-    }
+    QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
     qv::ui::UnattendedUi *ui = nullptr;
 };
 

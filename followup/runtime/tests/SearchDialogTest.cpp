@@ -77,14 +77,7 @@ protected:
             out << QString::number(k);
         return out;
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto &s : ui->shown())
-            if (s.kind == QLatin1String("message"))
-                out << s.text;
-        return out;
-    }
+    QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
 
     qv::ui::UnattendedUi *ui = nullptr;
 };

@@ -85,14 +85,7 @@ protected:
         qv::ui::UiServices::install(nullptr);
     }
     bool run() { return ReportFrame(*report, row).run(); }
-    QStringList messages() const
-    {
-        QStringList m;
-        for (const auto &s : ui->shown())
-            if (s.kind == QLatin1String("message"))
-                m << s.text;
-        return m;
-    }
+    QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
     QStringList queries() const
     {
         QStringList q;
