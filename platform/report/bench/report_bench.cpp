@@ -1,6 +1,6 @@
 // In-process timing of the engine on the report-throughput data: layout
 // run alone, and run plus PDF, at 1,000 rows (Google Benchmark).
-#include "../tests/FakeRecordset.h"
+#include "BenchData.h"
 #include "report/Exporter.h"
 #include "report/Layout.h"
 
@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
 
 using namespace qv::report;
@@ -21,18 +20,7 @@ std::shared_ptr<FakeRecordset> data(int n)
     if (!QFile::exists(file))
         QProcess::execute(QStringLiteral("/usr/bin/python3"),
                           {QStringLiteral(QV_BENCH_SHARED "/gen_data.py"), QString::number(n), file});
-    QFile f(file);
-    f.open(QIODevice::ReadOnly | QIODevice::Text);
-    QTextStream in(&f);
-    const QStringList columns = in.readLine().split(QLatin1Char('\t'));
-    QList<qv::VariantList> rows;
-    while (!in.atEnd()) {
-        qv::VariantList row;
-        for (const QString &v : in.readLine().split(QLatin1Char('\t')))
-            row << qv::Variant(v);
-        rows << row;
-    }
-    return std::make_shared<FakeRecordset>(columns, rows);
+    return readTsv(file);
 }
 
 LayoutPtr layout(int n)

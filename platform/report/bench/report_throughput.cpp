@@ -1,43 +1,16 @@
 // The engine's side of the report-throughput benchmark: the shared data
 // (TSV) bound to the RBENCH layout file, run and written to PDF.
 // usage: qv_report_throughput <data.tsv> <out.pdf>
-#include "../tests/FakeRecordset.h"
+#include "BenchData.h"
 #include "report/Exporter.h"
 #include "report/Layout.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTextStream>
 #include <cstdio>
 
 using namespace qv::report;
-
-// Group heading made of the audit code and name, as the benchmark prints it.
-QV_REGISTER_LAYOUT_CODE(RBENCH, [](Layout &l) {
-    l.onFormat(QStringLiteral("GRPAuditH"), [](Layout &r) {
-        r.control(QStringLiteral("lblAuditoria"))->caption =
-            QStringLiteral("Auditoría %1 — %2").arg(r.control(QStringLiteral("FAudit"))->text(),
-                                                   r.control(QStringLiteral("FAuditName"))->text());
-    });
-})
-
-static std::shared_ptr<FakeRecordset> readTsv(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return nullptr;
-    QTextStream in(&f);
-    const QStringList columns = in.readLine().split(QLatin1Char('\t'));
-    QList<qv::VariantList> rows;
-    while (!in.atEnd()) {
-        qv::VariantList row;
-        for (const QString &v : in.readLine().split(QLatin1Char('\t')))
-            row << qv::Variant(v);
-        rows << row;
-    }
-    return std::make_shared<FakeRecordset>(columns, rows);
-}
 
 int main(int argc, char **argv)
 {
