@@ -59,7 +59,10 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
     const QStringList valued{QStringLiteral("--filter"), QStringLiteral("--format"),
                              QStringLiteral("--out"),    QStringLiteral("--file"),
                              QStringLiteral("--paper"),  QStringLiteral("--orientation"),
-                             QStringLiteral("--parameter"), QStringLiteral("--db")};
+                             QStringLiteral("--parameter"), QStringLiteral("--db"),
+                             QStringLiteral("--audit"),  QStringLiteral("--date"),
+                             QStringLiteral("--entity"), QStringLiteral("--from"),
+                             QStringLiteral("--to"),     QStringLiteral("--plan")};
     bool haveCode = false;
     for (int i = 0; i < args.size(); ++i) {
         QString name = args.at(i);
@@ -118,6 +121,22 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
             o.paperOrientation = orientations().value(word);
         } else if (name == QLatin1String("--parameter")) {
             o.parameter = v;
+        } else if (name == QLatin1String("--audit") || name == QLatin1String("--entity")
+                   || name == QLatin1String("--plan")) {
+            if (v.isEmpty())
+                return fail(QStringLiteral("%1 needs a value").arg(name));
+            (name == QLatin1String("--audit") ? o.selection.auditId
+             : name == QLatin1String("--entity") ? o.selection.entityId
+                                                 : o.selection.planId) = v;
+            o.selectionGiven = true;
+        } else if (name == QLatin1String("--date") || name == QLatin1String("--from") || name == QLatin1String("--to")) {
+            const QDate d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid())
+                return fail(QStringLiteral("%1 must be a date written yyyy-mm-dd, not '%2'").arg(name, v));
+            (name == QLatin1String("--date") ? o.selection.date
+             : name == QLatin1String("--from") ? o.selection.from
+                                               : o.selection.to) = d;
+            o.selectionGiven = true;
         } else if (name == QLatin1String("--db")) {
             if (v.isEmpty())
                 return fail(QStringLiteral("--db needs a database file"));
@@ -126,6 +145,14 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
     }
     if (!haveCode || o.code.isEmpty())
         return fail(QStringLiteral("a report code is needed, e.g. %1").arg(reportCodes().value(2)));
+    if (o.selectionGiven) {
+        if (o.filter)
+            return fail(QStringLiteral("--filter cannot be combined with --audit, --date, --entity, --from, --to or --plan"));
+        const std::optional<QString> built = buildReportFilter(o.code, o.selection);
+        if (!built)
+            return fail(QStringLiteral("%1 has no request form yet; give its condition with --filter").arg(o.code));
+        o.filter = *built;
+    }
     *options = o;
     return true;
 }
