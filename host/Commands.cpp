@@ -18,6 +18,7 @@ QString usage()
         "                 [--audit ID] [--date yyyy-mm-dd] [--entity ID] [--from yyyy-mm-dd]\n"
         "                 [--to yyyy-mm-dd] [--plan ID]   (the filter the menu window builds)\n"
         "  quovant screen MENUCODE [--db PATH]\n"
+        "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n"
         "  quovant sql ARGS...");
 }
 

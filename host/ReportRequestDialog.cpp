@@ -200,7 +200,7 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
 
     fillAudits();
     updateFilter();
-    resize(620, sizeHint().height());
+    resize(720, sizeHint().height());
 }
 
 void ReportRequestDialog::fillAudits()
@@ -229,9 +229,8 @@ void ReportRequestDialog::fillAudits()
     }
     if (!m_audits->currentItem() && m_audits->topLevelItemCount() > 0)
         m_audits->setCurrentItem(m_audits->topLevelItem(0));
-    m_audits->resizeColumnToContents(0);
-    m_audits->resizeColumnToContents(1);
-    m_audits->setColumnWidth(2, 300);
+    for (int c = 0; c < m_audits->columnCount(); ++c)
+        m_audits->resizeColumnToContents(c);
     updateFilter();
 }
 
