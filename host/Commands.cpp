@@ -16,7 +16,8 @@ QString usage()
         "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
         "                 [--orientation portrait|landscape] [--parameter TEXT] [--db PATH] [--yes]\n"
         "                 [--audit ID] [--date yyyy-mm-dd] [--entity ID] [--from yyyy-mm-dd]\n"
-        "                 [--to yyyy-mm-dd] [--plan ID]   (the filter the menu window builds)\n"
+        "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID]\n"
+        "                 (the filter the menu window builds)\n"
         "  quovant screen MENUCODE [--db PATH]\n"
         "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n"
         "  quovant sql ARGS...");

@@ -141,17 +141,18 @@ void MainWindow::showWrittenFile(const QString &layout, qint64 sinceMsecs)
     const QString folder = ui::UiServices::lastFolderChosen();
     if (folder.isEmpty())
         return;
-    QFileInfo newest;
+    QFileInfoList written;
     const QFileInfoList files = QDir(folder).entryInfoList({layout + QLatin1Char('*')}, QDir::Files, QDir::Time);
     for (const QFileInfo &f : files)
-        if (f.lastModified().toMSecsSinceEpoch() >= sinceMsecs - 2000) {
-            newest = f;
-            break;
-        }
-    if (!newest.exists())
+        if (f.lastModified().toMSecsSinceEpoch() >= sinceMsecs - 2000)
+            written << f; // newest first
+    if (written.isEmpty())
         return;
-    m_lastFile = newest.absoluteFilePath();
-    m_fileLabel->setText(QStringLiteral("Archivo escrito: %1").arg(QDir::toNativeSeparators(m_lastFile)));
+    m_lastFile = written.first().absoluteFilePath();
+    const QString path = QDir::toNativeSeparators(m_lastFile);
+    m_fileLabel->setText(written.size() == 1
+                             ? QStringLiteral("Archivo escrito: %1").arg(path)
+                             : QStringLiteral("%1 archivos escritos; el último: %2").arg(written.size()).arg(path));
     m_openFile->show();
 }
 

@@ -38,6 +38,12 @@ QString followUpKeywordFilter(const ReportSelection &s)
     QStringList clauses;
     if (!s.entityId.isEmpty())
         clauses << QStringLiteral("EntidadId = '%1'").arg(bare(s.entityId));
+    if (!s.yearId.isEmpty())
+        clauses << QStringLiteral("EjercicioId = '%1'").arg(bare(s.yearId));
+    if (!s.riskId.isEmpty())
+        clauses << QStringLiteral("RiesgoId = '%1'").arg(bare(s.riskId));
+    if (!s.stateId.isEmpty())
+        clauses << QStringLiteral("EstadoId = '%1'").arg(bare(s.stateId));
     if (!s.auditId.isEmpty())
         clauses << QStringLiteral("AuditoriaId = '%1'").arg(bare(s.auditId));
     if (s.date.isValid())
@@ -92,6 +98,9 @@ std::optional<QString> buildReportFilter(const QString &code, const ReportSelect
     case FilterStyle::FollowUpWhole:
         return followUpWholeFilter(s);
     case FilterStyle::Pending:
+        // Work plans (C01), rating models (C05R03, C05R04), events (C08) and
+        // the reports across audits (C09) get their builder here, beside the
+        // others, when those reports are built.
         break;
     }
     return std::nullopt;

@@ -15,6 +15,9 @@ struct ReportSelection
     QString entityId; // EntidadId
     QString auditId;  // AuditoriaId
     QString planId;   // PlanId
+    QString yearId;   // EjercicioId
+    QString riskId;   // RiesgoId
+    QString stateId;  // EstadoId of the follow-up states
     QDate date;       // report date, or follow-up date
     QDate from;       // first day of a period
     QDate to;         // last day of a period (the stock date)
@@ -25,7 +28,8 @@ struct ReportSelection
 QString auditDocumentFilter(const ReportSelection &s);
 // One audit, taken whole by the report: "AuditoriaId = '2009001'".
 QString auditFilter(const ReportSelection &s);
-// C06R01: entity, audit and follow-up date clauses, each when chosen.
+// C06R01: entity, fiscal year, risk, state, audit and follow-up date
+// clauses, each when chosen.
 QString followUpKeywordFilter(const ReportSelection &s);
 // Entity, from date, to date and, for the reports that take it, the plan.
 QString followUpPeriodFilter(const QString &code, const ReportSelection &s);

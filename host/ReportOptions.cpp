@@ -62,7 +62,9 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
                              QStringLiteral("--parameter"), QStringLiteral("--db"),
                              QStringLiteral("--audit"),  QStringLiteral("--date"),
                              QStringLiteral("--entity"), QStringLiteral("--from"),
-                             QStringLiteral("--to"),     QStringLiteral("--plan")};
+                             QStringLiteral("--to"),     QStringLiteral("--plan"),
+                             QStringLiteral("--year"),   QStringLiteral("--risk"),
+                             QStringLiteral("--state")};
     bool haveCode = false;
     for (int i = 0; i < args.size(); ++i) {
         QString name = args.at(i);
@@ -121,13 +123,16 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
             o.paperOrientation = orientations().value(word);
         } else if (name == QLatin1String("--parameter")) {
             o.parameter = v;
-        } else if (name == QLatin1String("--audit") || name == QLatin1String("--entity")
-                   || name == QLatin1String("--plan")) {
+        } else if (QString *field = name == QLatin1String("--audit")    ? &o.selection.auditId
+                                    : name == QLatin1String("--entity") ? &o.selection.entityId
+                                    : name == QLatin1String("--plan")   ? &o.selection.planId
+                                    : name == QLatin1String("--year")   ? &o.selection.yearId
+                                    : name == QLatin1String("--risk")   ? &o.selection.riskId
+                                    : name == QLatin1String("--state")  ? &o.selection.stateId
+                                                                        : nullptr) {
             if (v.isEmpty())
                 return fail(QStringLiteral("%1 needs a value").arg(name));
-            (name == QLatin1String("--audit") ? o.selection.auditId
-             : name == QLatin1String("--entity") ? o.selection.entityId
-                                                 : o.selection.planId) = v;
+            *field = v;
             o.selectionGiven = true;
         } else if (name == QLatin1String("--date") || name == QLatin1String("--from") || name == QLatin1String("--to")) {
             const QDate d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
@@ -147,7 +152,8 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
         return fail(QStringLiteral("a report code is needed, e.g. %1").arg(reportCodes().value(2)));
     if (o.selectionGiven) {
         if (o.filter)
-            return fail(QStringLiteral("--filter cannot be combined with --audit, --date, --entity, --from, --to or --plan"));
+            return fail(QStringLiteral("--filter cannot be combined with the choices --audit, --date, --entity, "
+                                       "--from, --to, --plan, --year, --risk and --state"));
         const std::optional<QString> built = buildReportFilter(o.code, o.selection);
         if (!built)
             return fail(QStringLiteral("%1 has no request form yet; give its condition with --filter").arg(o.code));

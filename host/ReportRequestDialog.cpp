@@ -63,6 +63,16 @@ QDateEdit *dateEdit(const char *name, const QDate &date, QWidget *parent)
     return edit;
 }
 
+QComboBox *optionalCombo(const char *name, const QList<NamedRow> &rows, bool showId, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->addItem(QStringLiteral("(Todos)"), QString());
+    for (const NamedRow &r : rows)
+        combo->addItem(showId ? QStringLiteral("%1 - %2").arg(r.id, r.name) : r.name, r.id);
+    return combo;
+}
+
 bool takesPlan(const QString &code)
 {
     return code == QLatin1String("C06R28") || code == QLatin1String("C06R29") || code == QLatin1String("C06R30")
@@ -133,6 +143,12 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
         form->addRow(m_useDate, m_date);
         connect(m_useDate, &QCheckBox::toggled, m_date, &QWidget::setEnabled);
         connect(m_useDate, &QCheckBox::toggled, this, &ReportRequestDialog::updateFilter);
+        m_year = optionalCombo("yearCombo", data.years, false, selectionBox);
+        m_risk = optionalCombo("riskCombo", data.risks, true, selectionBox);
+        m_state = optionalCombo("stateCombo", data.followUpStates, true, selectionBox);
+        form->addRow(QStringLiteral("Ejercicio:"), m_year);
+        form->addRow(QStringLiteral("Riesgo:"), m_risk);
+        form->addRow(QStringLiteral("Estado:"), m_state);
     } else if (style == FilterStyle::FollowUpPeriod) {
         m_from = dateEdit("fromEdit", QDate(today.year(), 1, 1), selectionBox);
         m_to = dateEdit("toEdit", today, selectionBox);
@@ -190,8 +206,9 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
     for (QDateEdit *d : {m_date, m_from, m_to})
         if (d)
             connect(d, &QDateEdit::dateChanged, this, &ReportRequestDialog::updateFilter);
-    if (m_plan)
-        connect(m_plan, &QComboBox::currentIndexChanged, this, &ReportRequestDialog::updateFilter);
+    for (QComboBox *c : {m_plan, m_year, m_risk, m_state})
+        if (c)
+            connect(c, &QComboBox::currentIndexChanged, this, &ReportRequestDialog::updateFilter);
     connect(m_advanced, &QCheckBox::toggled, this, [this](bool on) {
         m_filter->setReadOnly(!on);
         if (!on)
@@ -248,6 +265,11 @@ ReportSelection ReportRequestDialog::selection() const
         s.to = m_to->date();
     if (m_plan)
         s.planId = m_plan->currentData().toString();
+    if (m_year) {
+        s.yearId = m_year->currentData().toString();
+        s.riskId = m_risk->currentData().toString();
+        s.stateId = m_state->currentData().toString();
+    }
     return s;
 }
 

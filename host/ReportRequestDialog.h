@@ -55,6 +55,9 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QComboBox *m_plan = nullptr;
+    QComboBox *m_year = nullptr;
+    QComboBox *m_risk = nullptr;
+    QComboBox *m_state = nullptr;
     QComboBox *m_format = nullptr;
     QComboBox *m_paper = nullptr;
     QComboBox *m_orientation = nullptr;

@@ -52,6 +52,24 @@ RequestData loadRequestData()
         return d;
     for (const QStringList &r : rows)
         d.plans.append({r[0], r[1]});
+    const struct
+    {
+        const char *query;
+        QList<NamedRow> *into;
+    } lists[] = {
+        {"Select Distinct EjercicioId , EjercicioId From ObservacionesSeguimiento Where EjercicioId Is Not Null "
+         "Order By EjercicioId Desc",
+         &d.years},
+        {"Select RiesgoId , Riesgo From Riesgos Order By RiesgoId", &d.risks},
+        {"Select EstadoId , Estado From TipoEstadosSeguimiento Order By EstadoId", &d.followUpStates},
+    };
+    for (const auto &list : lists) {
+        rows.clear();
+        if (!readRows(proc, QString::fromLatin1(list.query), 2, &rows, &d.error))
+            return d;
+        for (const QStringList &r : rows)
+            list.into->append({r[0], r[1]});
+    }
     return d;
 }
 

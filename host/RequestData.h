@@ -27,6 +27,9 @@ struct RequestData
     QList<NamedRow> entities;
     QList<AuditRow> audits;
     QList<NamedRow> plans;
+    QList<NamedRow> years;          // fiscal years of the follow-up register
+    QList<NamedRow> risks;
+    QList<NamedRow> followUpStates;
     QString error; // the data layer's text when the database could not be read
 };
 

@@ -27,6 +27,9 @@ RequestData fixture()
                 {"2009002", "002/2009", "2009", "Procesos Tucumán", "1", "En Ejecución"},
                 {"O'Brien", "007/2010", "2010", "Créditos", "2", "Cerrada"}};
     d.plans = {{"1", "Plan 2009"}, {"2", "Plan 2010"}};
+    d.years = {{"2010", "2010"}, {"2009", "2009"}};
+    d.risks = {{"1", "Alto"}, {"2", "Medio"}};
+    d.followUpStates = {{"1", "Pendiente"}, {"6", "Regularizada"}};
     return d;
 }
 
@@ -38,6 +41,7 @@ struct Choices
     QString date, from, to;
     bool useDate = false;
     QString plan;       // text of the plan item
+    QString year, risk, state;
 };
 
 void choose(ReportRequestDialog &dialog, const Choices &c)
@@ -53,6 +57,9 @@ void choose(ReportRequestDialog &dialog, const Choices &c)
     };
     pick("entityCombo", c.entity);
     pick("planCombo", c.plan);
+    pick("yearCombo", c.year);
+    pick("riskCombo", c.risk);
+    pick("stateCombo", c.state);
     if (!c.audit.isEmpty()) {
         auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("auditList"));
         ASSERT_TRUE(list);
@@ -105,6 +112,10 @@ TEST(ReportFilters, DialogAndCommandLineBuildTheFilterTheReportsTakeApart)
          {"--entity", "1", "--audit", "2009001", "--date", "2010-03-31"},
          "EntidadId = '1' And AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2010-03-31'), FechaX) = 0"},
         {"C06R01", {"2 -", "(Todas las auditorías)"}, {"--entity", "2"}, "EntidadId = '2'"},
+        // ... in the order the report builds its condition from them.
+        {"C06R01", {"1 -", "002/2009", "", "", "", false, "", "2009", "1 -", "6 -"},
+         {"--state", "6", "--audit", "2009002", "--risk", "1", "--year", "2009", "--entity", "1"},
+         "EntidadId = '1' And EjercicioId = '2009' And RiesgoId = '1' And EstadoId = '6' And AuditoriaId = '2009002'"},
         // Clauses by position: entity, from, to, and the plan where taken.
         {"C06R28", {"1 -", "", "", "2010-01-01", "2010-06-30", false, "2 -"},
          {"--entity", "1", "--from", "2010-01-01", "--to", "2010-06-30", "--plan", "2"},
