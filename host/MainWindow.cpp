@@ -79,6 +79,8 @@ void MainWindow::buildMenus(const MemberProbe &probe)
             QAction *action = menu->addAction(menuText(entry, available), this, [this, code] { openReport(code); });
             action->setData(code);
             action->setEnabled(available);
+            if (!available)
+                action->setToolTip(QStringLiteral("Este informe todavía no está disponible"));
         }
     }
 

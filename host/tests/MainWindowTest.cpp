@@ -11,6 +11,7 @@
 #include "system/SettingsStore.h"
 
 #include <QComboBox>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 
 #include <QAction>
@@ -260,23 +261,27 @@ TEST_F(MainWindowTest, DatabaseThatCannotBeOpenedIsToldOnce)
 TEST_F(MainWindowTest, LastChoicesAreRememberedPerFamily)
 {
     MainWindow w(nullptr, everyMember);
-    QString seen;
-    auto c = QObject::connect(&w, &MainWindow::requestDialogShown, [](ReportRequestDialog *d) {
+    QString seen, chosenAudit;
+    auto c = QObject::connect(&w, &MainWindow::requestDialogShown, [&chosenAudit](ReportRequestDialog *d) {
         d->findChild<QComboBox *>("formatCombo")->setCurrentText("Hoja de cálculo");
         d->findChild<QComboBox *>("paperCombo")->setCurrentText("Oficio");
+        auto *audits = d->findChild<QTreeWidget *>("auditList");
+        ASSERT_GE(audits->topLevelItemCount(), 2);
+        audits->setCurrentItem(audits->topLevelItem(1)); // not the one offered first
+        chosenAudit = d->selection().auditId;
     });
     ui->queueAnswer("OK");
     reportAction(w, "C04R11")->trigger();
     QObject::disconnect(c);
     c = QObject::connect(&w, &MainWindow::requestDialogShown, [&seen](ReportRequestDialog *d) {
         seen += d->findChild<QComboBox *>("formatCombo")->currentText() + "/"
-            + d->findChild<QComboBox *>("paperCombo")->currentText() + ";";
+            + d->findChild<QComboBox *>("paperCombo")->currentText() + "/" + d->selection().auditId + ";";
     });
     for (const char *code : {"C04R12", "C06R01"}) { // same family, then another
         ui->queueAnswer("Cancel");
         reportAction(w, code)->trigger();
     }
-    EXPECT_EQ(seen, "Hoja de cálculo/Oficio;Vista previa/A4;");
+    EXPECT_EQ(seen, "Hoja de cálculo/Oficio/" + chosenAudit + ";Vista previa/A4/;");
     EXPECT_EQ(sys::SettingsStore::value(ReportRequestDialog::settingsSection(findReport("C04R11")->family), "Formato"),
               "Hoja de cálculo");
     // A cancelled request remembers nothing.
