@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -91,6 +94,16 @@ protected:
     ui::UnattendedUi *ui = nullptr;
 };
 
+// Stands in for the desktop's default program.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
 void selectAudit(ReportRequestDialog *d, const QString &auditId)
 {
     auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList"));
@@ -168,7 +181,14 @@ TEST_F(ReportMenuTest, AnalyticReportOfTheChosenAuditAsPdf)
     // The status bar names the file and offers to open it.
     EXPECT_EQ(QFileInfo(w.lastWrittenFile()), QFileInfo(file));
     EXPECT_TRUE(w.findChild<QLabel *>("writtenFileLabel")->text().contains("RC04R11.pdf"));
-    EXPECT_FALSE(w.findChild<QWidget *>("openFileButton")->isHidden());
+    auto *open = w.findChild<QPushButton *>("openFileButton");
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isHidden());
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    open->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(w.lastWrittenFile())});
 }
 
 TEST_F(ReportMenuTest, FollowUpReportOfTheChosenAuditAsPdf)
@@ -259,3 +279,5 @@ TEST_F(ReportMenuTest, EveryOfferedEntryEndsInAFileOrTheNoDataMessage)
     }
     EXPECT_GE(runs, 3);
 }
+
+#include "ReportMenuTest.moc"
