@@ -20,6 +20,7 @@ enum ExitStatus : int {
 QString usage();
 int runReportCommand(const QStringList &args);
 int runScreenCommand(const QStringList &args);
+int runSnapshotCommand(const QStringList &args);
 int runMainWindow();
 
 // "quovant: Error N (source): description" on standard error.

@@ -1,7 +1,10 @@
-// Menus, dispatch of a picked code to its module, and the error box.
+// Menus, the request dialog in front of each report, dispatch of a picked
+// code to its module, the file an export wrote and the error box.
 #include "MainWindow.h"
 
 #include "Modules.h"
+#include "ReportRequestDialog.h"
+#include "RequestData.h"
 #include "ScreenHost.h"
 
 #include "automation/AutomationError.h"
@@ -10,20 +13,39 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
 
 namespace qv::host {
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent, MemberProbe probe) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Quovant"));
     m_container = new QWidget(this);
     m_container->setObjectName(QStringLiteral("screenContainer"));
     setCentralWidget(m_container);
     m_screens = std::make_unique<ScreenHost>(m_container);
-    buildMenus();
+    buildMenus(probe ? probe : moduleMemberProbe());
+
+    m_fileLabel = new QLabel(this);
+    m_fileLabel->setObjectName(QStringLiteral("writtenFileLabel"));
+    m_openFile = new QPushButton(QStringLiteral("Abrir"), this);
+    m_openFile->setObjectName(QStringLiteral("openFileButton"));
+    m_openFile->setToolTip(QStringLiteral("Abre el archivo con el programa predeterminado"));
+    m_openFile->hide();
+    statusBar()->addWidget(m_fileLabel, 1);
+    statusBar()->addPermanentWidget(m_openFile);
+    connect(m_openFile, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastFile)); });
     resize(1024, 720);
 }
 
@@ -38,19 +60,28 @@ MainWindow::~MainWindow()
     }
 }
 
-void MainWindow::buildMenus()
+void MainWindow::buildMenus(const MemberProbe &probe)
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Archivo"));
     file->addAction(QStringLiteral("&Salir"), this, &QWidget::close);
 
     QMenu *reports = menuBar()->addMenu(QStringLiteral("&Informes"));
     reports->setObjectName(QStringLiteral("reportsMenu"));
-    QMenu *category = nullptr;
-    for (const QString &code : reportCodes()) {
-        if (!category || category->title() != reportCategory(code))
-            category = reports->addMenu(reportCategory(code));
-        QAction *action = category->addAction(code, this, [this, code] { openReport(code); });
-        action->setData(code);
+    for (const QString &family : reportFamilies()) {
+        QMenu *menu = reports->addMenu(family);
+        for (const ReportEntry &entry : reportCatalog()) {
+            if (entry.family != family)
+                continue;
+            // A report without its member, or without a request form, would
+            // only end in an error: listed, but not offered.
+            const bool available = entry.style != FilterStyle::Pending && probe(entry);
+            const QString code = entry.code;
+            QAction *action = menu->addAction(menuText(entry, available), this, [this, code] { openReport(code); });
+            action->setData(code);
+            action->setEnabled(available);
+            if (!available)
+                action->setToolTip(QStringLiteral("Este informe todavía no está disponible"));
+        }
     }
 
     QMenu *followUp = menuBar()->addMenu(QStringLiteral("&Seguimiento"));
@@ -63,17 +94,68 @@ void MainWindow::buildMenus()
 
 void MainWindow::openReport(const QString &code)
 {
+    const ReportEntry *entry = findReport(code);
+    if (!entry)
+        return;
+    const RequestData data = loadRequestData();
+    if (!data.error.isEmpty())
+        showDataError(data.error);
+    ReportRequestDialog dialog(*entry, data, this);
+    dialog.restoreChoices();
+    emit requestDialogShown(&dialog);
+    const QString title = dialog.windowTitle();
+    const QString answer = ui::UiServices::instance().runModal(
+        &dialog, ui::Shown{QStringLiteral("dialog"), title, dialog.filterText(), {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, 0},
+        [&dialog] { return dialog.result() == QDialog::Accepted ? QStringLiteral("OK") : QStringLiteral("Cancel"); });
+    if (answer != QLatin1String("OK") || !dialog.canAccept())
+        return;
+    dialog.saveChoices();
+    buildReport(dialog.options());
+}
+
+void MainWindow::buildReport(const ReportOptions &options)
+{
+    m_lastFile.clear();
+    m_fileLabel->clear();
+    m_openFile->hide();
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    ui::UiServices::forgetFolderChosen();
     try {
         // A new pick replaces the last report's entry object.
         if (ObjectPtr last = std::move(m_report))
             last->call(QStringLiteral("Kill"));
         m_report = ClassRegistry::createObject(ReportsEntryClass);
-        m_report->set(QStringLiteral("ApplicationName"), ReportsApplication);
-        m_report->set(QStringLiteral("ObjectName"), code);
+        for (const auto &[name, value] : reportProperties(options))
+            m_report->set(name, value);
         m_report->call(QStringLiteral("Build"));
     } catch (const AutomationError &e) {
         showError(e);
+        return;
     }
+    if (const ReportEntry *entry = findReport(options.code))
+        showWrittenFile(entry->layout, started);
+}
+
+void MainWindow::showWrittenFile(const QString &layout, qint64 sinceMsecs)
+{
+    // The module names its files after the layout, in the folder the user
+    // chose; reports split in parts add to that name.
+    const QString folder = ui::UiServices::lastFolderChosen();
+    if (folder.isEmpty())
+        return;
+    QFileInfoList written;
+    const QFileInfoList files = QDir(folder).entryInfoList({layout + QLatin1Char('*')}, QDir::Files, QDir::Time);
+    for (const QFileInfo &f : files)
+        if (f.lastModified().toMSecsSinceEpoch() >= sinceMsecs - 2000)
+            written << f; // newest first
+    if (written.isEmpty())
+        return;
+    m_lastFile = written.first().absoluteFilePath();
+    const QString path = QDir::toNativeSeparators(m_lastFile);
+    m_fileLabel->setText(written.size() == 1
+                             ? QStringLiteral("Archivo escrito: %1").arg(path)
+                             : QStringLiteral("%1 archivos escritos; el último: %2").arg(written.size()).arg(path));
+    m_openFile->show();
 }
 
 void MainWindow::openScreen(const QString &menuCode)
@@ -111,6 +193,19 @@ void MainWindow::showError(const AutomationError &error)
                              .arg(error.source().isEmpty() ? QStringLiteral("-") : error.source(),
                                   error.description());
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+    ui::UiServices::instance().runModal(&box, ui::Shown{QStringLiteral("message"), title, text,
+                                                        {QStringLiteral("OK")}, {}, 0},
+                                        [] { return QStringLiteral("OK"); });
+}
+
+void MainWindow::showDataError(const QString &text)
+{
+    // Every report entry reads the same database: say it once, not per entry.
+    if (text == m_dataErrorShown)
+        return;
+    m_dataErrorShown = text;
+    const QString title = QStringLiteral("Quovant");
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     ui::UiServices::instance().runModal(&box, ui::Shown{QStringLiteral("message"), title, text,
                                                         {QStringLiteral("OK")}, {}, 0},
                                         [] { return QStringLiteral("OK"); });

@@ -59,7 +59,12 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
     const QStringList valued{QStringLiteral("--filter"), QStringLiteral("--format"),
                              QStringLiteral("--out"),    QStringLiteral("--file"),
                              QStringLiteral("--paper"),  QStringLiteral("--orientation"),
-                             QStringLiteral("--parameter"), QStringLiteral("--db")};
+                             QStringLiteral("--parameter"), QStringLiteral("--db"),
+                             QStringLiteral("--audit"),  QStringLiteral("--date"),
+                             QStringLiteral("--entity"), QStringLiteral("--from"),
+                             QStringLiteral("--to"),     QStringLiteral("--plan"),
+                             QStringLiteral("--year"),   QStringLiteral("--risk"),
+                             QStringLiteral("--state")};
     bool haveCode = false;
     for (int i = 0; i < args.size(); ++i) {
         QString name = args.at(i);
@@ -118,6 +123,25 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
             o.paperOrientation = orientations().value(word);
         } else if (name == QLatin1String("--parameter")) {
             o.parameter = v;
+        } else if (QString *field = name == QLatin1String("--audit")    ? &o.selection.auditId
+                                    : name == QLatin1String("--entity") ? &o.selection.entityId
+                                    : name == QLatin1String("--plan")   ? &o.selection.planId
+                                    : name == QLatin1String("--year")   ? &o.selection.yearId
+                                    : name == QLatin1String("--risk")   ? &o.selection.riskId
+                                    : name == QLatin1String("--state")  ? &o.selection.stateId
+                                                                        : nullptr) {
+            if (v.isEmpty())
+                return fail(QStringLiteral("%1 needs a value").arg(name));
+            *field = v;
+            o.selectionGiven = true;
+        } else if (name == QLatin1String("--date") || name == QLatin1String("--from") || name == QLatin1String("--to")) {
+            const QDate d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid())
+                return fail(QStringLiteral("%1 must be a date written yyyy-mm-dd, not '%2'").arg(name, v));
+            (name == QLatin1String("--date") ? o.selection.date
+             : name == QLatin1String("--from") ? o.selection.from
+                                               : o.selection.to) = d;
+            o.selectionGiven = true;
         } else if (name == QLatin1String("--db")) {
             if (v.isEmpty())
                 return fail(QStringLiteral("--db needs a database file"));
@@ -126,6 +150,15 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
     }
     if (!haveCode || o.code.isEmpty())
         return fail(QStringLiteral("a report code is needed, e.g. %1").arg(reportCodes().value(2)));
+    if (o.selectionGiven) {
+        if (o.filter)
+            return fail(QStringLiteral("--filter cannot be combined with the choices --audit, --date, --entity, "
+                                       "--from, --to, --plan, --year, --risk and --state"));
+        const std::optional<QString> built = buildReportFilter(o.code, o.selection);
+        if (!built)
+            return fail(QStringLiteral("%1 has no request form yet; give its condition with --filter").arg(o.code));
+        o.filter = *built;
+    }
     *options = o;
     return true;
 }

@@ -1,6 +1,7 @@
 // The command line of `quovant report`, read into the request's settings and
 // turned into the property writes the reports module's entry object expects.
 #pragma once
+#include "ReportFilters.h"
 #include "automation/Variant.h"
 
 #include <QList>
@@ -24,6 +25,10 @@ struct ReportOptions
     QString outFolder;                   // answer to the folder dialog
     QString database;                    // QUOVANT_DB for this run
     bool answerYes = false;
+    // --audit, --date, --entity, --from, --to, --plan: the choices of the menu
+    // window's request dialog, turned into `filter` by the same builders.
+    ReportSelection selection;
+    bool selectionGiven = false;
 };
 
 // Reads the arguments that follow "report". On a fault returns false and

@@ -17,7 +17,8 @@ int main(int argc, char **argv)
         std::printf("%s\n", qv::host::usage().toLocal8Bit().constData());
         return qv::host::ExitOk;
     }
-    const bool headless = command == QLatin1String("report") || command == QLatin1String("sql");
+    const bool headless = command == QLatin1String("report") || command == QLatin1String("sql")
+        || command == QLatin1String("snapshot");
     if (!headless && !command.isEmpty() && command != QLatin1String("screen")
         && !command.startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "quovant: unknown command '%s'\n%s\n", command.toLocal8Bit().constData(),
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
         return qv::host::runReportCommand(rest);
     if (command == QLatin1String("sql"))
         return runSqlCommand(rest);
+    if (command == QLatin1String("snapshot"))
+        return qv::host::runSnapshotCommand(rest);
     if (args.value(0) == QLatin1String("screen"))
         return qv::host::runScreenCommand(rest);
     std::fprintf(stderr, "quovant: unknown command '%s'\n%s\n", args.value(0).toLocal8Bit().constData(),

@@ -48,5 +48,8 @@ for entry in "${reports[@]}"; do
     status=1
   fi
 done
+# Pictures of the menu window and of the request dialog, for the README.
+echo "demo: quovant snapshot $out"
+./build/bin/quovant snapshot "$out" || status=1
 ls -l "$out"
 exit $status

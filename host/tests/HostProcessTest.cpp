@@ -2,6 +2,7 @@
 // missing, and with stand-in modules that show what the host hands them.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -222,4 +223,28 @@ TEST(HostProgram, ScreenOfTheRealModuleRaisesErrorFiveWithoutParameters)
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("screen M01SOG: Error 5 ([QvTessaS01.Build]): Invalid procedure call")))
         << r.err.toStdString();
+}
+
+TEST(HostProgram, ReportBuildsTheMenuWindowsFilterFromTheChoices)
+{
+    QTemporaryDir dir;
+    const Outcome r = runQuovant({"report", "C04R11", "--audit", "2009001", "--date", "2011-12-28", "--out", dir.path()},
+                                 BinDir + QStringLiteral("/quovant"), FakeModules);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("fake QvInformes: ReportFilter = AuditoriaId = '2009001' And DateDiff(dd, "
+                               "Convert(DateTime, '2011-12-28'), FechaInforme) = 0 (String)"))
+        << r.err.toStdString();
+}
+
+TEST(HostProgram, SnapshotDrawsTheMenuWindowAndTheRequestDialog)
+{
+    QTemporaryDir dir;
+    const Outcome r = runQuovant({"snapshot", dir.path()});
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char *name : {"menu.png", "dialog-C04R11.png", "dialog-C06R28.png"}) {
+        const QImage picture(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+        EXPECT_FALSE(picture.isNull()) << name;
+        EXPECT_GT(picture.width(), 400) << name;
+    }
 }

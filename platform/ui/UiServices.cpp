@@ -29,6 +29,7 @@ public:
         const QString dir = QFileDialog::getExistingDirectory(parent, title, startFolder);
         if (dir.isEmpty())
             return std::nullopt;
+        noteFolderChosen(dir);
         return dir;
     }
 
@@ -130,6 +131,18 @@ std::optional<QStringList> UiServices::chooseFiles(QWidget *parent, const FileRe
 }
 
 UiServices &UiServices::instance() { return *current(); }
+
+namespace {
+QString &folderChosen()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString UiServices::lastFolderChosen() { return folderChosen(); }
+void UiServices::forgetFolderChosen() { folderChosen().clear(); }
+void UiServices::noteFolderChosen(const QString &folder) { folderChosen() = folder; }
 
 void UiServices::install(std::unique_ptr<UiServices> service)
 {

@@ -45,6 +45,11 @@ public:
     // The service in force; interactive unless one was installed.
     static UiServices &instance();
     static void install(std::unique_ptr<UiServices> service);
+
+    // The folder last chosen in a folder dialog of either service, so that a
+    // caller can find what a module wrote there; empty after forgetting.
+    static QString lastFolderChosen();
+    static void forgetFolderChosen();
     virtual bool isUnattended() const = 0;
 
     // Runs a modal window the caller built. Interactive: exec() and return
@@ -68,6 +73,9 @@ public:
     // A preview window: interactive shows it (modal when `modal`) and returns
     // at once or when it closes; unattended records caption and page count.
     virtual void showPreview(QWidget *window, const QString &caption, int pages, bool modal) = 0;
+
+protected:
+    static void noteFolderChosen(const QString &folder);
 };
 
 } // namespace qv::ui

@@ -64,6 +64,7 @@ std::optional<QString> UnattendedUi::browseForFolder(QWidget *, const QString &t
     record(s);
     if (s.answer.isEmpty())
         return std::nullopt;
+    noteFolderChosen(s.answer);
     return s.answer;
 }
 

@@ -1,0 +1,374 @@
+// Widgets are named (objectName) so that tests and scripts can fill the
+// dialog the way a person would.
+#include "ReportRequestDialog.h"
+
+#include "system/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv::host {
+namespace {
+
+struct Choice
+{
+    const char *text;
+    int value;
+    int preview; // -1: not written
+};
+
+// ExportFormat and Preview of each format offered.
+const Choice Formats[] = {{"Vista previa", 1, 1}, {"Imprimir", 1, 0}, {"PDF", 2, -1},
+                          {"RTF", 3, -1},          {"Hoja de cálculo", 4, -1}, {"Documento", 5, -1},
+                          {"HTML", 6, -1},         {"Texto", 0, -1}};
+const Choice Papers[] = {{"A4", 9, -1}, {"Carta", 1, -1}, {"Oficio", 5, -1}, {"A3", 8, -1}};
+const Choice Orientations[] = {{"Vertical", 1, -1}, {"Horizontal", 2, -1}};
+
+template <size_t N>
+QComboBox *choiceCombo(const char *name, const Choice (&choices)[N], QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    for (size_t i = 0; i < N; ++i)
+        combo->addItem(QString::fromUtf8(choices[i].text), static_cast<int>(i));
+    return combo;
+}
+
+const QStringList &familyKeys()
+{
+    static const QStringList keys{QStringLiteral("OrdenesAnaliticos"), QStringLiteral("Seguimiento"),
+                                  QStringLiteral("Sinteticos"),        QStringLiteral("PapelesTrabajo"),
+                                  QStringLiteral("Calificacion"),      QStringLiteral("Eventos")};
+    return keys;
+}
+
+QDateEdit *dateEdit(const char *name, const QDate &date, QWidget *parent)
+{
+    auto *edit = new QDateEdit(date, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return edit;
+}
+
+QComboBox *optionalCombo(const char *name, const QList<NamedRow> &rows, bool showId, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->addItem(QStringLiteral("(Todos)"), QString());
+    for (const NamedRow &r : rows)
+        combo->addItem(showId ? QStringLiteral("%1 - %2").arg(r.id, r.name) : r.name, r.id);
+    return combo;
+}
+
+bool takesPlan(const QString &code)
+{
+    return code == QLatin1String("C06R28") || code == QLatin1String("C06R29") || code == QLatin1String("C06R30")
+        || code == QLatin1String("C06R32");
+}
+
+} // namespace
+
+QString ReportRequestDialog::settingsSection(const QString &family)
+{
+    const int i = reportFamilies().indexOf(family);
+    return QStringLiteral("Software/Quovant/Host/Informes/") + familyKeys().value(i, QStringLiteral("Otros"));
+}
+
+ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const RequestData &data, QWidget *parent)
+    : QDialog(parent), m_entry(entry), m_data(data)
+{
+    setObjectName(QStringLiteral("reportRequestDialog"));
+    setWindowTitle(menuText(entry, true));
+    const FilterStyle style = entry.style;
+    const bool auditStyle = style == FilterStyle::AuditAndDate || style == FilterStyle::Audit;
+    const bool listsAudits = auditStyle || style == FilterStyle::FollowUpKeyword;
+    const bool entityOptional = style != FilterStyle::FollowUpPeriod && style != FilterStyle::FollowUpDate;
+
+    auto *layout = new QVBoxLayout(this);
+    auto *selectionBox = new QGroupBox(QStringLiteral("Selección"), this);
+    auto *form = new QFormLayout(selectionBox);
+    layout->addWidget(selectionBox);
+
+    m_entity = new QComboBox(selectionBox);
+    m_entity->setObjectName(QStringLiteral("entityCombo"));
+    if (entityOptional)
+        m_entity->addItem(QStringLiteral("(Todas)"), QString());
+    for (const NamedRow &e : data.entities)
+        m_entity->addItem(QStringLiteral("%1 - %2").arg(e.id, e.name), e.id);
+    form->addRow(QStringLiteral("Entidad:"), m_entity);
+
+    if (listsAudits) {
+        m_auditSearch = new QLineEdit(selectionBox);
+        m_auditSearch->setObjectName(QStringLiteral("auditSearch"));
+        m_auditSearch->setPlaceholderText(QStringLiteral("Escriba para filtrar por número, año, nombre o estado"));
+        form->addRow(QStringLiteral("Buscar:"), m_auditSearch);
+        m_audits = new QTreeWidget(selectionBox);
+        m_audits->setObjectName(QStringLiteral("auditList"));
+        m_audits->setRootIsDecorated(false);
+        m_audits->setHeaderLabels({QStringLiteral("Número"), QStringLiteral("Año"), QStringLiteral("Auditoría"),
+                                   QStringLiteral("Estado")});
+        m_audits->setMinimumHeight(150);
+        form->addRow(QStringLiteral("Auditoría:"), m_audits);
+        m_noAudits = new QLabel(QStringLiteral("No hay auditorías en la base de datos"), selectionBox);
+        m_noAudits->setObjectName(QStringLiteral("noAuditsLabel"));
+        m_noAudits->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+        m_noAudits->setVisible(auditStyle && data.audits.isEmpty());
+        form->addRow(m_noAudits);
+    }
+
+    const QDate today = QDate::currentDate();
+    if (style == FilterStyle::AuditAndDate || style == FilterStyle::FollowUpDate) {
+        m_date = dateEdit("dateEdit", today, selectionBox);
+        form->addRow(style == FilterStyle::AuditAndDate ? QStringLiteral("Fecha del informe:")
+                                                        : QStringLiteral("Fecha de seguimiento:"),
+                     m_date);
+    } else if (style == FilterStyle::FollowUpKeyword) {
+        m_useDate = new QCheckBox(QStringLiteral("Fecha de seguimiento:"), selectionBox);
+        m_useDate->setObjectName(QStringLiteral("useDateCheck"));
+        m_date = dateEdit("dateEdit", today, selectionBox);
+        m_date->setEnabled(false);
+        form->addRow(m_useDate, m_date);
+        connect(m_useDate, &QCheckBox::toggled, m_date, &QWidget::setEnabled);
+        connect(m_useDate, &QCheckBox::toggled, this, &ReportRequestDialog::updateFilter);
+        m_year = optionalCombo("yearCombo", data.years, false, selectionBox);
+        m_risk = optionalCombo("riskCombo", data.risks, true, selectionBox);
+        m_state = optionalCombo("stateCombo", data.followUpStates, true, selectionBox);
+        form->addRow(QStringLiteral("Ejercicio:"), m_year);
+        form->addRow(QStringLiteral("Riesgo:"), m_risk);
+        form->addRow(QStringLiteral("Estado:"), m_state);
+    } else if (style == FilterStyle::FollowUpPeriod) {
+        m_from = dateEdit("fromEdit", QDate(today.year(), 1, 1), selectionBox);
+        m_to = dateEdit("toEdit", today, selectionBox);
+        form->addRow(QStringLiteral("Desde:"), m_from);
+        form->addRow(QStringLiteral("Hasta:"), m_to);
+        if (takesPlan(entry.code)) {
+            m_plan = new QComboBox(selectionBox);
+            m_plan->setObjectName(QStringLiteral("planCombo"));
+            m_plan->addItem(QStringLiteral("(Todos)"), QString());
+            for (const NamedRow &p : data.plans)
+                m_plan->addItem(QStringLiteral("%1 - %2").arg(p.id, p.name), p.id);
+            form->addRow(QStringLiteral("Plan:"), m_plan);
+        }
+    }
+
+    auto *outputBox = new QGroupBox(QStringLiteral("Salida"), this);
+    auto *output = new QFormLayout(outputBox);
+    m_format = choiceCombo("formatCombo", Formats, outputBox);
+    m_paper = choiceCombo("paperCombo", Papers, outputBox);
+    m_orientation = choiceCombo("orientationCombo", Orientations, outputBox);
+    output->addRow(QStringLiteral("Formato:"), m_format);
+    output->addRow(QStringLiteral("Papel:"), m_paper);
+    output->addRow(QStringLiteral("Orientación:"), m_orientation);
+    layout->addWidget(outputBox);
+
+    auto *filterBox = new QGroupBox(QStringLiteral("Filtro del informe"), this);
+    auto *filterLayout = new QVBoxLayout(filterBox);
+    m_filter = new QPlainTextEdit(filterBox);
+    m_filter->setObjectName(QStringLiteral("filterText"));
+    m_filter->setReadOnly(true);
+    m_filter->setMaximumHeight(70);
+    m_advanced = new QCheckBox(QStringLiteral("Avanzado"), filterBox);
+    m_advanced->setObjectName(QStringLiteral("advancedCheck"));
+    m_advanced->setToolTip(QStringLiteral("Permite editar el filtro a mano"));
+    filterLayout->addWidget(m_filter);
+    filterLayout->addWidget(m_advanced);
+    layout->addWidget(filterBox);
+
+    m_buttons = new QDialogButtonBox(this);
+    m_buttons->setObjectName(QStringLiteral("buttons"));
+    m_buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("acceptButton"));
+    m_buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelButton"));
+    layout->addWidget(m_buttons);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    connect(m_entity, &QComboBox::currentIndexChanged, this, [this] {
+        fillAudits();
+        updateFilter();
+    });
+    if (m_auditSearch)
+        connect(m_auditSearch, &QLineEdit::textChanged, this, &ReportRequestDialog::fillAudits);
+    if (m_audits)
+        connect(m_audits, &QTreeWidget::currentItemChanged, this, &ReportRequestDialog::updateFilter);
+    for (QDateEdit *d : {m_date, m_from, m_to})
+        if (d)
+            connect(d, &QDateEdit::dateChanged, this, &ReportRequestDialog::updateFilter);
+    for (QComboBox *c : {m_plan, m_year, m_risk, m_state})
+        if (c)
+            connect(c, &QComboBox::currentIndexChanged, this, &ReportRequestDialog::updateFilter);
+    connect(m_advanced, &QCheckBox::toggled, this, [this](bool on) {
+        m_filter->setReadOnly(!on);
+        if (!on)
+            updateFilter(); // back to the text the choices give
+    });
+
+    fillAudits();
+    updateFilter();
+    resize(720, sizeHint().height());
+}
+
+void ReportRequestDialog::fillAudits()
+{
+    if (!m_audits)
+        return;
+    const QString keep = m_audits->currentItem() ? m_audits->currentItem()->data(0, Qt::UserRole).toString()
+                                                 : QString();
+    const QString entity = m_entity->currentData().toString();
+    const QString typed = m_auditSearch->text().trimmed();
+    m_audits->clear();
+    if (m_entry.style == FilterStyle::FollowUpKeyword) {
+        auto *all = new QTreeWidgetItem(m_audits, {QString(), QString(), QStringLiteral("(Todas las auditorías)")});
+        all->setData(0, Qt::UserRole, QString());
+    }
+    for (const AuditRow &a : m_data.audits) {
+        if (!entity.isEmpty() && a.entityId != entity)
+            continue;
+        const QStringList cells{a.number, a.year, a.name, a.state};
+        if (!typed.isEmpty() && !cells.join(QLatin1Char(' ')).contains(typed, Qt::CaseInsensitive))
+            continue;
+        auto *item = new QTreeWidgetItem(m_audits, cells);
+        item->setData(0, Qt::UserRole, a.id);
+        if (a.id == keep)
+            m_audits->setCurrentItem(item);
+    }
+    if (!m_audits->currentItem() && m_audits->topLevelItemCount() > 0)
+        m_audits->setCurrentItem(m_audits->topLevelItem(0));
+    for (int c = 0; c < m_audits->columnCount(); ++c)
+        m_audits->resizeColumnToContents(c);
+    updateFilter();
+}
+
+ReportSelection ReportRequestDialog::selection() const
+{
+    ReportSelection s;
+    s.entityId = m_entity->currentData().toString();
+    if (m_audits && m_audits->currentItem())
+        s.auditId = m_audits->currentItem()->data(0, Qt::UserRole).toString();
+    if (m_date && (!m_useDate || m_useDate->isChecked()))
+        s.date = m_date->date();
+    if (m_from)
+        s.from = m_from->date();
+    if (m_to)
+        s.to = m_to->date();
+    if (m_plan)
+        s.planId = m_plan->currentData().toString();
+    if (m_year) {
+        s.yearId = m_year->currentData().toString();
+        s.riskId = m_risk->currentData().toString();
+        s.stateId = m_state->currentData().toString();
+    }
+    return s;
+}
+
+bool ReportRequestDialog::canAccept() const
+{
+    const bool needsAudit = m_entry.style == FilterStyle::AuditAndDate || m_entry.style == FilterStyle::Audit;
+    if (needsAudit && selection().auditId.isEmpty())
+        return false;
+    const bool needsEntity = m_entry.style == FilterStyle::FollowUpPeriod || m_entry.style == FilterStyle::FollowUpDate;
+    return !(needsEntity && selection().entityId.isEmpty());
+}
+
+void ReportRequestDialog::updateFilter()
+{
+    if (!m_filter || !m_buttons)
+        return; // still being built
+    if (!m_advanced->isChecked())
+        m_filter->setPlainText(canAccept() ? buildReportFilter(m_entry.code, selection()).value_or(QString())
+                                           : QString());
+    if (QPushButton *ok = m_buttons->findChild<QPushButton *>(QStringLiteral("acceptButton")))
+        ok->setEnabled(canAccept());
+}
+
+QString ReportRequestDialog::filterText() const { return m_filter->toPlainText().trimmed(); }
+
+QString ReportRequestDialog::description() const
+{
+    // Shown by the reports that print a description of their filter.
+    QStringList parts;
+    const ReportSelection s = selection();
+    if (!s.entityId.isEmpty())
+        parts << QStringLiteral("Entidad = %1").arg(s.entityId);
+    if (m_audits && m_audits->currentItem() && !s.auditId.isEmpty())
+        parts << QStringLiteral("Auditoría = %1").arg(m_audits->currentItem()->text(0));
+    if (s.date.isValid())
+        parts << QStringLiteral("Fecha = %1").arg(s.date.toString(QStringLiteral("dd/MM/yyyy")));
+    if (s.from.isValid())
+        parts << QStringLiteral("Desde = %1 - Hasta = %2")
+                     .arg(s.from.toString(QStringLiteral("dd/MM/yyyy")), s.to.toString(QStringLiteral("dd/MM/yyyy")));
+    return parts.join(QStringLiteral(" | "));
+}
+
+ReportOptions ReportRequestDialog::options() const
+{
+    ReportOptions o;
+    o.code = m_entry.code;
+    o.filter = filterText();
+    o.parameter = description();
+    const Choice &format = Formats[m_format->currentData().toInt()];
+    o.exportFormat = format.value;
+    if (format.preview >= 0)
+        o.preview = format.preview == 1;
+    o.paperSize = Papers[m_paper->currentData().toInt()].value;
+    o.paperOrientation = Orientations[m_orientation->currentData().toInt()].value;
+    return o;
+}
+
+void ReportRequestDialog::restoreChoices()
+{
+    const QString section = settingsSection(m_entry.family);
+    const auto pick = [&section](QComboBox *combo, const char *key) {
+        if (!combo || !sys::SettingsStore::contains(section, QString::fromLatin1(key)))
+            return;
+        const int i = combo->findText(sys::SettingsStore::value(section, QString::fromLatin1(key)).toString());
+        if (i >= 0)
+            combo->setCurrentIndex(i);
+    };
+    pick(m_format, "Formato");
+    pick(m_paper, "Papel");
+    pick(m_orientation, "Orientacion");
+    const auto pickData = [&section](QComboBox *combo, const char *key) {
+        if (!combo || !sys::SettingsStore::contains(section, QString::fromLatin1(key)))
+            return;
+        const int i = combo->findData(sys::SettingsStore::value(section, QString::fromLatin1(key)).toString());
+        if (i >= 0)
+            combo->setCurrentIndex(i);
+    };
+    pickData(m_entity, "Entidad");
+    pickData(m_plan, "Plan");
+    if (m_audits) {
+        const QString audit = sys::SettingsStore::value(section, QStringLiteral("Auditoria")).toString();
+        for (int i = 0; i < m_audits->topLevelItemCount(); ++i)
+            if (m_audits->topLevelItem(i)->data(0, Qt::UserRole).toString() == audit)
+                m_audits->setCurrentItem(m_audits->topLevelItem(i));
+    }
+    updateFilter();
+}
+
+void ReportRequestDialog::saveChoices() const
+{
+    const QString section = settingsSection(m_entry.family);
+    sys::SettingsStore::setValue(section, QStringLiteral("Formato"), m_format->currentText());
+    sys::SettingsStore::setValue(section, QStringLiteral("Papel"), m_paper->currentText());
+    sys::SettingsStore::setValue(section, QStringLiteral("Orientacion"), m_orientation->currentText());
+    sys::SettingsStore::setValue(section, QStringLiteral("Entidad"), m_entity->currentData().toString());
+    if (m_plan)
+        sys::SettingsStore::setValue(section, QStringLiteral("Plan"), m_plan->currentData().toString());
+    if (m_audits)
+        sys::SettingsStore::setValue(section, QStringLiteral("Auditoria"), selection().auditId);
+}
+
+} // namespace qv::host

@@ -1,0 +1,69 @@
+// The request dialog a report entry of the menu window opens before the
+// report is built: the selection its filter carries (audit, entity, dates),
+// the output format, the paper and orientation, and the filter text built
+// from them, which an expert may edit under "Avanzado".
+#pragma once
+#include "ReportCatalog.h"
+#include "ReportFilters.h"
+#include "ReportOptions.h"
+#include "RequestData.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+
+namespace qv::host {
+
+class ReportRequestDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ReportRequestDialog(const ReportEntry &entry, const RequestData &data, QWidget *parent = nullptr);
+
+    ReportSelection selection() const;
+    QString filterText() const;
+    // The request as `quovant report` would make it from its command line.
+    ReportOptions options() const;
+    bool canAccept() const;
+
+    // The last choices of the report's family, kept in the settings store.
+    void restoreChoices();
+    void saveChoices() const;
+    // Settings-store section of a menu family's choices.
+    static QString settingsSection(const QString &family);
+
+private:
+    void fillAudits();
+    void updateFilter();
+    QString description() const;
+
+    ReportEntry m_entry;
+    RequestData m_data;
+    QComboBox *m_entity = nullptr;
+    QLineEdit *m_auditSearch = nullptr;
+    QTreeWidget *m_audits = nullptr;
+    QLabel *m_noAudits = nullptr;
+    QCheckBox *m_useDate = nullptr;
+    QDateEdit *m_date = nullptr;
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+    QComboBox *m_plan = nullptr;
+    QComboBox *m_year = nullptr;
+    QComboBox *m_risk = nullptr;
+    QComboBox *m_state = nullptr;
+    QComboBox *m_format = nullptr;
+    QComboBox *m_paper = nullptr;
+    QComboBox *m_orientation = nullptr;
+    QPlainTextEdit *m_filter = nullptr;
+    QCheckBox *m_advanced = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+};
+
+} // namespace qv::host

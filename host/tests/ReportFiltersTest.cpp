@@ -1,0 +1,277 @@
+// The report filter of each family, three ways: the text the request dialog
+// shows for a person's choices, the filter `quovant report` builds from
+// --audit, --date and the like, and the literal the reports take apart.
+#include "ReportOptions.h"
+#include "ReportRequestDialog.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace qv::host;
+
+namespace {
+
+RequestData fixture()
+{
+    RequestData d;
+    d.entities = {{"1", "Banco Uno"}, {"2", "Banco Dos"}};
+    d.audits = {{"2009001", "001/2009", "2009", "Integral Río Cuarto", "1", "Emitido"},
+                {"2009002", "002/2009", "2009", "Procesos Tucumán", "1", "En Ejecución"},
+                {"O'Brien", "007/2010", "2010", "Créditos", "2", "Cerrada"}};
+    d.plans = {{"1", "Plan 2009"}, {"2", "Plan 2010"}};
+    d.years = {{"2010", "2010"}, {"2009", "2009"}};
+    d.risks = {{"1", "Alto"}, {"2", "Medio"}};
+    d.followUpStates = {{"1", "Pendiente"}, {"6", "Regularizada"}};
+    return d;
+}
+
+// What a person does in the dialog: pick by visible text, type dates.
+struct Choices
+{
+    QString entity;     // text of the entity item
+    QString audit;      // number of the audit row
+    QString date, from, to;
+    bool useDate = false;
+    QString plan;       // text of the plan item
+    QString year, risk, state;
+};
+
+void choose(ReportRequestDialog &dialog, const Choices &c)
+{
+    const auto pick = [&dialog](const char *name, const QString &text) {
+        if (text.isEmpty())
+            return;
+        auto *combo = dialog.findChild<QComboBox *>(QString::fromLatin1(name));
+        ASSERT_TRUE(combo) << name;
+        const int i = combo->findText(text, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+    };
+    pick("entityCombo", c.entity);
+    pick("planCombo", c.plan);
+    pick("yearCombo", c.year);
+    pick("riskCombo", c.risk);
+    pick("stateCombo", c.state);
+    if (!c.audit.isEmpty()) {
+        auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("auditList"));
+        ASSERT_TRUE(list);
+        auto found = list->findItems(c.audit, Qt::MatchExactly, 0);
+        if (found.isEmpty())
+            found = list->findItems(c.audit, Qt::MatchExactly, 2); // "(Todas las auditorías)"
+
+        ASSERT_EQ(found.size(), 1) << c.audit.toStdString();
+        list->setCurrentItem(found.first());
+    }
+    if (c.useDate)
+        dialog.findChild<QCheckBox *>(QStringLiteral("useDateCheck"))->setChecked(true);
+    for (const auto &[name, text] : {std::pair{"dateEdit", c.date}, {"fromEdit", c.from}, {"toEdit", c.to}})
+        if (!text.isEmpty())
+            dialog.findChild<QDateEdit *>(QString::fromLatin1(name))
+                ->setDate(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
+}
+
+// "Name=value(Type);..." in write order.
+QString written(const ReportOptions &o)
+{
+    QStringList parts;
+    for (const auto &[name, value] : reportProperties(o))
+        parts << QStringLiteral("%1=%2(%3)").arg(name, value.toText(), value.typeName());
+    return parts.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+TEST(ReportFilters, DialogAndCommandLineBuildTheFilterTheReportsTakeApart)
+{
+    struct Case
+    {
+        const char *code;
+        Choices choices;
+        QStringList args; // after the code
+        QString filter;
+    };
+    const QList<Case> cases{
+        // Audit-document reports: the audit, then the report date.
+        {"C04R11", {"", "001/2009", "2011-12-28"}, {"--audit", "2009001", "--date", "2011-12-28"},
+         "AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2011-12-28'), FechaInforme) = 0"},
+        {"C04R39", {"2 -", "007/2010", "2010-03-01"}, {"--audit", "O'Brien", "--date", "2010-03-01"},
+         "AuditoriaId = 'O''Brien' And DateDiff(dd, Convert(DateTime, '2010-03-01'), FechaInforme) = 0"},
+        // Rating reports: the audit alone, taken whole.
+        {"C05R05", {"", "002/2009"}, {"--audit", "2009002"}, "AuditoriaId = '2009002'"},
+        // C06R01: each chosen value a clause its report finds by name.
+        {"C06R01", {"", "001/2009"}, {"--audit", "2009001"}, "AuditoriaId = '2009001'"},
+        {"C06R01", {"1 -", "001/2009", "2010-03-31", "", "", true},
+         {"--entity", "1", "--audit", "2009001", "--date", "2010-03-31"},
+         "EntidadId = '1' And AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2010-03-31'), FechaX) = 0"},
+        {"C06R01", {"2 -", "(Todas las auditorías)"}, {"--entity", "2"}, "EntidadId = '2'"},
+        // ... in the order the report builds its condition from them.
+        {"C06R01", {"1 -", "002/2009", "", "", "", false, "", "2009", "1 -", "6 -"},
+         {"--state", "6", "--audit", "2009002", "--risk", "1", "--year", "2009", "--entity", "1"},
+         "EntidadId = '1' And EjercicioId = '2009' And RiesgoId = '1' And EstadoId = '6' And AuditoriaId = '2009002'"},
+        // Clauses by position: entity, from, to, and the plan where taken.
+        {"C06R28", {"1 -", "", "", "2010-01-01", "2010-06-30", false, "2 -"},
+         {"--entity", "1", "--from", "2010-01-01", "--to", "2010-06-30", "--plan", "2"},
+         "EntidadId = '1' And DateDiff(dd, Convert(DateTime, '2010-01-01',101), FechaDH) >= 0 And "
+         "DateDiff(dd, Convert(DateTime, '2010-06-30',101), FechaDH) <= 0 And PlanId = '2'"},
+        {"C06R30", {"2 -", "", "", "2009-01-01", "2009-12-31"},
+         {"--entity", "2", "--from", "2009-01-01", "--to", "2009-12-31"},
+         "EntidadId = '2' And DateDiff(dd, Convert(DateTime, '2009-01-01',101), FechaDH) >= 0 And "
+         "DateDiff(dd, Convert(DateTime, '2009-12-31',101), FechaDH) <= 0"},
+        {"C06R32", {"1 -", "", "", "2010-01-01", "2010-06-30", false, "1 -"},
+         {"--entity", "1", "--from", "2010-01-01", "--to", "2010-06-30", "--plan", "1"},
+         "EntidadId = '1' And DateDiff(dd, Convert(DateTime, '2010-01-01',101), FechaDH) >= 0 And "
+         "DateDiff(dd, Convert(DateTime, '2010-06-30',101), FechaDH) <= 0 And 1"},
+        {"C06R64", {"1 -", "", "", "2010-01-01", "2010-06-30"},
+         {"--entity", "1", "--from", "2010-01-01", "--to", "2010-06-30"},
+         "EntidadId = '1' And DateDiff(dd, Convert(DateTime, '2010-01-01',101), FechaDH) >= 0 And "
+         "DateDiff(dd, Convert(DateTime, '2010-06-30',101), FechaDH) <= 0"},
+        {"C06R63", {"1 -", "", "2010-06-30"}, {"--entity", "1", "--date", "2010-06-30"},
+         "EntidadId = '1' And DateDiff(dd, Convert(DateTime, '2010-06-30'), FechaX) = 0"},
+        // Whole: one condition, or none for the whole register.
+        {"C06R61", {"2 -"}, {"--entity", "2"}, "EntidadId = '2'"},
+        {"C06R65", {"1 -"}, {"--entity", "1"}, "EntidadId = '1'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const ReportEntry *entry = findReport(QString::fromLatin1(c.code));
+        ASSERT_TRUE(entry);
+        ReportRequestDialog dialog(*entry, fixture());
+        choose(dialog, c.choices);
+        EXPECT_EQ(dialog.filterText(), c.filter);
+        EXPECT_TRUE(dialog.canAccept());
+
+        ReportOptions o;
+        QString why;
+        ASSERT_TRUE(parseReportArguments(QStringList{QString::fromLatin1(c.code)} + c.args, &o, &why))
+            << why.toStdString();
+        EXPECT_EQ(o.filter.value_or("<none>"), c.filter);
+    }
+}
+
+TEST(ReportFilters, WholeRegisterWhenNoEntityIsChosen)
+{
+    ReportRequestDialog dialog(*findReport("C06R61"), fixture());
+    choose(dialog, {"(Todas)"});
+    EXPECT_EQ(dialog.filterText(), "");
+    EXPECT_TRUE(dialog.canAccept());
+}
+
+TEST(ReportFilters, DialogWritesTheRequestAsTheCommandLineDoes)
+{
+    ReportRequestDialog dialog(*findReport("C04R11"), fixture());
+    choose(dialog, {"", "002/2009", "2010-09-08"});
+    struct Case
+    {
+        const char *format, *paper, *orientation;
+        QStringList args;
+    };
+    const QList<Case> cases{{"Vista previa", "A4", "Vertical", {"--format", "preview", "--paper", "a4", "--orientation", "portrait"}},
+                            {"Imprimir", "Carta", "Horizontal", {"--format", "print", "--paper", "letter", "--orientation", "landscape"}},
+                            {"PDF", "Oficio", "Vertical", {"--format", "pdf", "--paper", "legal", "--orientation", "portrait"}},
+                            {"RTF", "A3", "Vertical", {"--format", "rtf", "--paper", "a3", "--orientation", "portrait"}},
+                            {"Hoja de cálculo", "A4", "Vertical", {"--format", "xls", "--paper", "a4", "--orientation", "portrait"}},
+                            {"Documento", "A4", "Vertical", {"--format", "doc", "--paper", "a4", "--orientation", "portrait"}},
+                            {"HTML", "A4", "Vertical", {"--format", "htm", "--paper", "a4", "--orientation", "portrait"}},
+                            {"Texto", "A4", "Vertical", {"--format", "txt", "--paper", "a4", "--orientation", "portrait"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        dialog.findChild<QComboBox *>("formatCombo")->setCurrentText(QString::fromUtf8(c.format));
+        dialog.findChild<QComboBox *>("paperCombo")->setCurrentText(QString::fromLatin1(c.paper));
+        dialog.findChild<QComboBox *>("orientationCombo")->setCurrentText(QString::fromLatin1(c.orientation));
+        ReportOptions fromDialog = dialog.options();
+        ReportOptions fromArgs;
+        QString why;
+        ASSERT_TRUE(parseReportArguments(QStringList{"C04R11", "--audit", "2009002", "--date", "2010-09-08"} + c.args,
+                                         &fromArgs, &why));
+        fromArgs.parameter = fromDialog.parameter; // a description only the dialog writes
+        EXPECT_EQ(written(fromDialog), written(fromArgs));
+    }
+}
+
+TEST(ReportFilters, AdvancedLetsTheFilterBeEditedAndGivesTheBuiltTextBack)
+{
+    ReportRequestDialog dialog(*findReport("C04R11"), fixture());
+    choose(dialog, {"", "001/2009", "2010-09-08"});
+    const QString built = dialog.filterText();
+    auto *text = dialog.findChild<QPlainTextEdit *>("filterText");
+    EXPECT_TRUE(text->isReadOnly());
+    dialog.findChild<QCheckBox *>("advancedCheck")->setChecked(true);
+    EXPECT_FALSE(text->isReadOnly());
+    text->setPlainText("AuditoriaId In ('2009001', '2009002')");
+    choose(dialog, {"", "002/2009"}); // an expert's text survives other picks
+    EXPECT_EQ(dialog.options().filter, "AuditoriaId In ('2009001', '2009002')");
+    dialog.findChild<QCheckBox *>("advancedCheck")->setChecked(false);
+    EXPECT_EQ(dialog.filterText(),
+              "AuditoriaId = '2009002' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0");
+    EXPECT_NE(dialog.filterText(), built);
+}
+
+TEST(ReportFilters, AuditListFollowsTheEntityAndWhatIsTyped)
+{
+    ReportRequestDialog dialog(*findReport("C04R11"), fixture());
+    auto *list = dialog.findChild<QTreeWidget *>("auditList");
+    const auto shown = [list] {
+        QStringList numbers;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            numbers << list->topLevelItem(i)->text(0);
+        return numbers.join(',');
+    };
+    EXPECT_EQ(shown(), "001/2009,002/2009,007/2010");
+    choose(dialog, {"1 -"});
+    EXPECT_EQ(shown(), "001/2009,002/2009");
+    dialog.findChild<QLineEdit *>("auditSearch")->setText("tucum");
+    EXPECT_EQ(shown(), "002/2009");
+    EXPECT_TRUE(dialog.filterText().startsWith("AuditoriaId = '2009002'"));
+    dialog.findChild<QLineEdit *>("auditSearch")->setText("nada así");
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(dialog.canAccept());
+    EXPECT_FALSE(dialog.findChild<QPushButton *>("acceptButton")->isEnabled());
+}
+
+TEST(ReportFilters, NoAuditsSaysSoAndCannotBeAccepted)
+{
+    RequestData empty = fixture();
+    empty.audits.clear();
+    for (const char *code : {"C04R11", "C05R05"}) {
+        ReportRequestDialog dialog(*findReport(code), empty);
+        auto *label = dialog.findChild<QLabel *>("noAuditsLabel");
+        ASSERT_TRUE(label);
+        EXPECT_FALSE(label->isHidden()) << code;
+        EXPECT_EQ(label->text(), "No hay auditorías en la base de datos");
+        EXPECT_FALSE(dialog.findChild<QPushButton *>("acceptButton")->isEnabled()) << code;
+    }
+    // The follow-up report of every audit needs none.
+    ReportRequestDialog followUp(*findReport("C06R01"), empty);
+    EXPECT_TRUE(followUp.findChild<QLabel *>("noAuditsLabel")->isHidden());
+    EXPECT_TRUE(followUp.findChild<QPushButton *>("acceptButton")->isEnabled());
+}
+
+TEST(ReportFilters, CommandLineSelectionsThatCannotBeBuiltAreRefused)
+{
+    struct Case
+    {
+        QStringList args;
+        const char *why;
+    };
+    const QList<Case> cases{
+        {{"C04R11", "--audit", "1", "--filter", "x"}, "--filter cannot be combined"},
+        {{"C04R11", "--audit", "1", "--date", "28/12/2011"}, "--date must be a date written yyyy-mm-dd, not '28/12/2011'"},
+        {{"C06R28", "--entity", "1", "--from", "2010-02-30"}, "--from must be a date"},
+        {{"C04R11", "--audit="}, "--audit needs a value"},
+        {{"C08R05", "--audit", "1"}, "C08R05 has no request form yet; give its condition with --filter"},
+    };
+    for (const Case &c : cases) {
+        ReportOptions o;
+        QString why;
+        EXPECT_FALSE(parseReportArguments(c.args, &o, &why)) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+    }
+}
