@@ -37,7 +37,7 @@ Insert Into DictionaryFields (TableName, FieldId, FieldName, FieldCaption, ToolT
   ('ObservacionesSeguimiento', 27, 'AuditadoId', 'Auditado', 'Empleado auditado', Null, 'ComboBox', 'Select EmpleadoId , Empleado From Empleados Where IsAuditor = 0', 202, 1, 10, 10, 0, 0, 1, 1),
   ('ObservacionesSeguimiento', 28, 'GerenciaId', 'Gerencia', 'Gerencia responsable', Null, 'ComboBox', 'Select GerenciaId , Gerencia From Gerencias Where IsEnabled = 1', 3, 1, 10, 10, 0, 0, 1, 1),
   ('ObservacionesSeguimiento', 29, 'ObservacionRelacionId', 'Relacionada con', 'Observación principal', '0', 'TextBox', Null, 5, 2, 5, 10, 0, 1, 0, 0),
-  ('ObservacionesSeguimiento', 30, 'PCTAvance', '% Avance', 'Porcentaje de avance', '0', 'PGBar', '0-0%|25-25%|50-50%|75-75%|100-100%', 3, 2, 6, 3, 0, 0, 1, 1),
+  ('ObservacionesSeguimiento', 30, 'PCTAvance', '% Avance', 'Porcentaje de avance', '0', 'PGBar', Null, 3, 2, 6, 3, 0, 0, 1, 1),
   ('ObservacionesSeguimiento', 31, 'TipoSolucionId', 'Solución', 'Tipo de solución', Null, 'ComboBox', 'Select TipoSolucionId , TipoSolucion From TipoSoluciones', 3, 1, 8, 10, 0, 1, 1, 0),
   ('ObservacionesSeguimiento', 32, 'EstadoId', 'Estado', 'Estado del seguimiento', '1', 'ComboBox', 'Select EstadoId , Estado From TipoEstadosSeguimiento Where IsEnabled = 1', 3, 1, 8, 10, 0, 0, 1, 1),
   ('ObservacionesSeguimiento', 33, 'IsEnabled', 'Habilitada', 'Observación habilitada', '1', 'CheckBox', Null, 11, 2, 4, 1, 0, 0, 0, 0),

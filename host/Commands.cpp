@@ -15,7 +15,7 @@ QString usage()
         "  quovant report CODE [--filter TEXT] [--format txt|preview|pdf|rtf|xls|doc|htm|print]\n"
         "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
         "                 [--orientation portrait|landscape] [--parameter TEXT] [--db PATH] [--yes]\n"
-        "  quovant screen MENUCODE [--db PATH]\n"
+        "  quovant screen MENUCODE [--db PATH] [--texts] [--grab FILE.png]\n"
         "  quovant sql ARGS...");
 }
 
