@@ -804,7 +804,8 @@ bool Grid::exportToWorkbook(const QString &path) const
             const GridColumn &column = m_model->columns[shown[i]];
             const QVariant value = m_model->rows[r].cells.value(shown[i]);
             const int type = value.typeId();
-            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
+            const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+            if (number && column.valueItems.isEmpty())
                 ok = book.writeNumber(out, i, value.toDouble()) && ok;
             else if (!value.isNull())
                 ok = book.writeText(out, i, column.displayText(value)) && ok;
