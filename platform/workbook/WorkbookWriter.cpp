@@ -61,6 +61,12 @@ int WorkbookWriter::addFormat(const CellFormat &f)
         format_set_font_size(format, f.fontSize);
     if (!f.numberFormat.isEmpty())
         format_set_num_format(format, f.numberFormat.toUtf8().constData());
+    if (f.wrap)
+        format_set_text_wrap(format);
+    if (f.centred) {
+        format_set_align(format, LXW_ALIGN_CENTER);
+        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    }
     m_book->formats.push_back(format);
     return int(m_book->formats.size()) - 1;
 }
@@ -106,6 +112,36 @@ bool WorkbookWriter::writeDate(int row, int column, const QDateTime &dt, int for
     return e == LXW_NO_ERROR
                ? true
                : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeBoolean(int row, int column, bool value, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    const lxw_error e = worksheet_write_boolean(m_book->sheet, lxw_row_t(row), lxw_col_t(column), value,
+                                                Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeBlank(int row, int column, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    const lxw_error e =
+        worksheet_write_blank(m_book->sheet, lxw_row_t(row), lxw_col_t(column), Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+void WorkbookWriter::discard()
+{
+    if (m_book->book)
+        lxw_workbook_free(m_book->book);
+    m_book->book = nullptr;
+    m_book->sheet = nullptr;
 }
 
 void WorkbookWriter::setColumnWidth(int first, int last, double width)

@@ -16,6 +16,8 @@ struct CellFormat
     QString fontName;      // "" keeps the workbook's own
     double fontSize = 0;   // 0 keeps the workbook's own
     QString numberFormat;  // for dates, e.g. "dd/mm/yyyy hh:mm:ss"
+    bool wrap = false;     // text wraps inside the cell
+    bool centred = false;  // centred both ways
 };
 
 class WorkbookWriter
@@ -42,11 +44,15 @@ public:
     bool writeText(int row, int column, const QString &text, int format = 0);
     bool writeNumber(int row, int column, double value, int format = 0);
     bool writeDate(int row, int column, const QDateTime &value, int format = 0);
+    bool writeBoolean(int row, int column, bool value, int format = 0);
+    bool writeBlank(int row, int column, int format = 0);
     void setColumnWidth(int first, int last, double width);
 
     // Saves the file; false when it could not be saved or anything before
     // failed. A failed save leaves no file.
     bool close();
+    // Drops the workbook unsaved: no file is written.
+    void discard();
     // What failed first; "" when nothing did.
     QString error() const { return m_error; }
 
