@@ -387,11 +387,22 @@ TEST_F(RegisterScreenTest, TabButtonsAfterALoad)
     EXPECT_TRUE(s->txtAuditoria->locked());
     EXPECT_TRUE(s->rtfDescripcion->isReadOnly());
     EXPECT_FALSE(s->cboGerenciaId->locked());
-    exec(QStringLiteral("Update ObservacionesSeguimiento Set ObservacionId = 77 Where ObservacionSeguimientoId = 4"));
-    ASSERT_TRUE(s->LoadObservacion(4));
+    // One registered directly here keeps them editable.
+    const int direct = scalar(QStringLiteral(
+        "Select Min(S.ObservacionSeguimientoId) From ObservacionesSeguimiento S Where Not Exists (Select 1 From "
+        "AuditoriasObservaciones O Where O.AuditoriaId = S.AuditoriaId And O.CicloId = S.CicloId And O.ProcesoId = "
+        "S.ProcesoId And O.ObjetivoId = S.ObjetivoId And O.TareaId = S.TareaId And O.ObservacionId = S.ObservacionId)"))
+                           .toInt();
+    ASSERT_GT(direct, 0);
+    ASSERT_TRUE(s->LoadObservacion(direct));
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, direct);
     EXPECT_FALSE(s->cboEntidadId->locked());
     EXPECT_FALSE(s->txtAuditoria->locked());
     EXPECT_FALSE(s->rtfDescripcion->isReadOnly());
+    // A row of 4 that no longer matches its audit observation likewise.
+    exec(QStringLiteral("Update ObservacionesSeguimiento Set ObservacionId = 77 Where ObservacionSeguimientoId = 4"));
+    ASSERT_TRUE(s->LoadObservacion(4));
+    EXPECT_FALSE(s->txtAuditoria->locked());
 }
 
 TEST_F(RegisterScreenTest, NewObservationAfterARelatedOne)
@@ -555,6 +566,22 @@ TEST_F(RegisterScreenTest, HeaderCollapseLaysTheFormOutOnceLoaded)
     EXPECT_LT(s->QVContainerData->y(), top);
     s->QVHeader->setExpandedState(1);
     EXPECT_EQ(s->QVContainerData->y(), top);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegisterScreenTest, ColumnLayoutOnlyWhereTheTabHasAGrid)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 4);
+    s->TContainer->setSelectedTab(0);
+    s->TBarDetail_ButtonClick(0, QStringLiteral("CFG_GRD"));
+    EXPECT_TRUE(ui->shown().isEmpty());
+    s->TContainer->setSelectedTab(3);
+    s->TBarDetail_ButtonClick(0, QStringLiteral("CFG_GRD"));
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().kind, QStringLiteral("dialog"));
 }
 
 } // namespace
