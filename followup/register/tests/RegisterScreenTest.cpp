@@ -551,6 +551,20 @@ TEST_F(RegisterScreenTest, ExportsTheSelectedGrid)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
     EXPECT_TRUE(QDir(out.filePath(QStringLiteral("nada"))).isEmpty());
 
+    // No workbook can be written there (a folder has its name): delimited
+    // text beside it, only the extension changed.
+    ui->clear();
+    ASSERT_TRUE(QDir(out.path()).mkpath(QStringLiteral("Sub/lista.Xls")));
+    ui->file = out.filePath(QStringLiteral("Sub/lista"));
+    s->TBarDetail_ButtonClick(0, QStringLiteral("EXP_XLS"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se ha Realizado la Exportación de Datos")});
+    QFile csv(out.filePath(QStringLiteral("Sub/lista.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList csvLines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(csvLines.size(), 1 + s->GRDetail[8]->rowCount());
+    EXPECT_TRUE(csvLines.value(1).startsWith(QStringLiteral("5") + Settings().mListSeparator.toText()))
+        << csvLines.value(1).toStdString();
+
     // Cancelled: nothing at all.
     ui->clear();
     ui->file.clear();
