@@ -18,7 +18,7 @@ QString usage()
         "                 [--audit ID] [--date yyyy-mm-dd] [--entity ID] [--from yyyy-mm-dd]\n"
         "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID]\n"
         "                 (the filter the menu window builds)\n"
-        "  quovant screen MENUCODE [--db PATH]\n"
+        "  quovant screen MENUCODE [--db PATH] [--texts] [--grab FILE.png]\n"
         "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n"
         "  quovant sql ARGS...");
 }

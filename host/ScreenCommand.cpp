@@ -1,17 +1,22 @@
 // `quovant screen MENUCODE`: one follow-up screen in a host window, run
-// until the window is closed.
+// until the window is closed; with --texts or --grab the screen is opened
+// unattended, its texts printed or its picture saved, and closed again.
 #include "Commands.h"
 #include "Modules.h"
 #include "ScreenHost.h"
+#include "ScreenTexts.h"
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "ui/UnattendedUi.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+#include <QPixmap>
 #include <algorithm>
+#include <cstdio>
 
 namespace qv::host {
 
@@ -19,12 +24,20 @@ int runScreenCommand(const QStringList &args)
 {
     QString code;
     QString database;
+    QString grabFile;
+    bool texts = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == QLatin1String("--db") && i + 1 < args.size()) {
             database = args.at(++i);
         } else if (a.startsWith(QLatin1String("--db="))) {
             database = a.mid(5);
+        } else if (a == QLatin1String("--texts")) {
+            texts = true;
+        } else if (a == QLatin1String("--grab") && i + 1 < args.size()) {
+            grabFile = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--grab="))) {
+            grabFile = a.mid(7);
         } else if (!a.startsWith(QLatin1String("--")) && code.isEmpty()) {
             code = a;
         } else {
@@ -48,6 +61,13 @@ int runScreenCommand(const QStringList &args)
             return ExitFailed;
         }
         qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
+    }
+
+    const bool unattended = texts || !grabFile.isEmpty();
+    if (unattended) {
+        // Nobody is there to answer: every window the screen opens is
+        // answered at once and echoed to standard error.
+        ui::UnattendedUi::install()->echo = true;
     }
 
     ObjectPtr entry;
@@ -81,6 +101,26 @@ int runScreenCommand(const QStringList &args)
             printError(QStringLiteral("screen %1").arg(code), e);
         }
         return ExitFailed;
+    }
+    if (unattended) {
+        QApplication::processEvents();
+        int status = ExitOk;
+        if (texts) {
+            for (const QString &text : visibleTexts(&window))
+                std::printf("%s\n", text.toLocal8Bit().constData());
+            std::fflush(stdout);
+        }
+        if (!grabFile.isEmpty() && !window.grab().save(grabFile, "PNG")) {
+            printMessage(QStringLiteral("screen %1: --grab: cannot write %2").arg(code, grabFile));
+            status = ExitFailed;
+        }
+        try {
+            host.close();
+        } catch (const AutomationError &e) {
+            printError(QStringLiteral("screen %1").arg(code), e);
+            return ExitFailed;
+        }
+        return status;
     }
     const int status = QApplication::exec();
     try {

@@ -11,9 +11,9 @@
 #include "runtime/ReportFiles.h"
 #include "system/SystemInfo.h"
 #include "ui/BusyPointer.h"
+#include "workbook/WorkbookWriter.h"
 
 #include <QFile>
-#include <xlsxwriter.h>
 
 namespace QvSeguimiento {
 namespace {
@@ -189,21 +189,19 @@ bool CReport::ExportToExcel()
         QFile::remove(file);
     if (!mData || mData->recordCount() == 0)
         return false;
-    const QByteArray name = QFile::encodeName(file);
-    lxw_workbook *book = workbook_new(name.constData());
-    if (!book)
+    qv::workbook::WorkbookWriter book(file);
+    if (!book.isOpen())
         return false;
-    bool ok = true;
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *header = workbook_add_format(book);
-    format_set_font_name(header, "Verdana");
-    format_set_font_size(header, 10);
-    format_set_bold(header);
+    bool ok = book.addSheet();
+    qv::workbook::CellFormat headerFormat;
+    headerFormat.fontName = QStringLiteral("Verdana");
+    headerFormat.fontSize = 10;
+    headerFormat.bold = true;
+    const int header = book.addFormat(headerFormat);
     const int columns = mData->fieldCount();
     QList<int> widths(columns, 0);
     for (int c = 0; c < columns; ++c) {
-        const QByteArray caption = mData->fieldName(c).toUtf8();
-        ok &= worksheet_write_string(sheet, 0, lxw_col_t(c), caption.constData(), header) == LXW_NO_ERROR;
+        ok &= book.writeText(0, c, mData->fieldName(c), header);
         widths[c] = int(mData->fieldName(c).size());
     }
     int row = 1;
@@ -214,13 +212,11 @@ bool CReport::ExportToExcel()
                 if (v.isNull() || v.isEmpty())
                     continue;
                 if (v.type() == qv::Variant::Type::Int || v.type() == qv::Variant::Type::Double) {
-                    ok &= worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), v.toDouble(), nullptr) ==
-                          LXW_NO_ERROR;
+                    ok &= book.writeNumber(row, c, v.toDouble());
                     widths[c] = std::max<int>(widths[c], int(v.toText().size()));
                 } else {
                     const QString text = v.toText();
-                    ok &= worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c), text.toUtf8().constData(),
-                                                 nullptr) == LXW_NO_ERROR;
+                    ok &= book.writeText(row, c, text);
                     widths[c] = std::max<int>(widths[c], int(text.size()));
                 }
             }
@@ -230,8 +226,8 @@ bool CReport::ExportToExcel()
         ok = false;
     }
     for (int c = 0; c < columns; ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], 80) + 2.0, nullptr);
-    ok &= workbook_close(book) == LXW_NO_ERROR;
+        book.setColumnWidth(c, c, std::min(widths[c], 80) + 2.0);
+    ok &= book.close();
     return ok;
 }
 

@@ -59,6 +59,13 @@ void QVEditorCtl::setReadOnly(bool readOnly)
 
 bool QVEditorCtl::isReadOnly() const { return m_edit->isReadOnly(); }
 
+void QVEditorCtl::setToolBarNotVisible(bool hidden)
+{
+    m_toolBarNotVisible = hidden;
+    for (QToolButton *b : {cmdOpen, cmdSave, cmdNew})
+        b->setVisible(!hidden);
+}
+
 QString QVEditorCtl::chooseFile(bool save)
 {
     qv::ui::FileRequest request;

@@ -22,6 +22,9 @@ public:
     QString text() const;
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
+    // Hides the open, save and new buttons (a text shown for reading).
+    bool ToolBarNotVisible() const { return m_toolBarNotVisible; }
+    void setToolBarNotVisible(bool hidden);
 
     QTextEdit *textEdit() const { return m_edit; }
     QToolButton *cmdOpen = nullptr;
@@ -34,6 +37,7 @@ private:
     void openFile();
     void saveFile();
     QTextEdit *m_edit = nullptr;
+    bool m_toolBarNotVisible = false;
 };
 
 } // namespace QvSeguimiento

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -246,5 +247,39 @@ TEST(HostProgram, SnapshotDrawsTheMenuWindowAndTheRequestDialog)
         const QImage picture(QDir(dir.path()).filePath(QString::fromLatin1(name)));
         EXPECT_FALSE(picture.isNull()) << name;
         EXPECT_GT(picture.width(), 400) << name;
+    }
+}
+
+TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
+{
+    QTemporaryDir dir;
+    for (const char *code : {"M01NEW", "M01CON"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUOVANT_DB"));
+        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+        p.setProcessEnvironment(env);
+        const QString png = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(code)));
+        p.start(BinDir + QStringLiteral("/quovant"),
+                {QStringLiteral("screen"), QString::fromLatin1(code), QStringLiteral("--texts"), QStringLiteral("--grab"), png});
+        ASSERT_TRUE(p.waitForFinished(60000)) << code;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const std::string what = std::string(code) + "\n" + out.toStdString() + QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        for (const char *text : {"Datos Principales de la Observacion", "Detalle de la Observacion", "  Riesgo  ",
+                                 "  Relac.  ", "F.Corrección (Estimada/Real)", "Estado", "Entidad"})
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n" << what;
+        QImage picture(png);
+        ASSERT_FALSE(picture.isNull()) << what;
+        // Not blank: more than a handful of colours.
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = 0; x < picture.width(); x += 7)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 5) << code;
     }
 }

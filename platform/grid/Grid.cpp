@@ -1,4 +1,8 @@
 #include "grid/Grid.h"
+#include "workbook/WorkbookWriter.h"
+
+#include <QFile>
+#include <algorithm>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -127,10 +131,23 @@ public:
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(qtAlignment(column.style.textAlignment));
-        case Qt::ForegroundRole:
+        case Qt::ForegroundRole: {
+            const QString rowStyle = m_grid->rowStyle(index.row());
+            if (!rowStyle.isEmpty()) {
+                const GridStyle style = m_grid->style(rowStyle);
+                if (style.foreground.isValid())
+                    return style.foreground;
+            }
             if (column.style.foreground.isValid())
                 return column.style.foreground;
             return {};
+        }
+        case Qt::FontRole: {
+            const QString rowStyle = m_grid->rowStyle(index.row());
+            if (rowStyle.isEmpty())
+                return {};
+            return styledFont(m_grid->font(), m_grid->style(rowStyle));
+        }
         case Qt::BackgroundRole: {
             const GridStyle normal = m_grid->style(QStringLiteral("Normal"));
             if (normal.background.isValid())
@@ -702,6 +719,145 @@ void Grid::applyLook()
     css += QStringLiteral("QTableView { %1 %2 }").arg(table, selection(active));
     css += QStringLiteral("QTableView:!active { %1 }").arg(selection(inactive));
     m_view->setStyleSheet(css);
+}
+
+bool Grid::addRowStyle(const QString &name, const GridStyle &style)
+{
+    if (name.isEmpty() || m_styles.contains(name))
+        return false;
+    m_styles.insert(name, style);
+    m_rowStyles.append(RowStyle{name, {}});
+    return true;
+}
+
+bool Grid::addStyleCondition(const QString &styleName, const QString &columnKey, int op, const QVariant &value)
+{
+    const int column = columnIndex(columnKey);
+    if (column < 0 || (op != OperatorEqual && op != OperatorNotEqual))
+        return false;
+    for (RowStyle &rs : m_rowStyles) {
+        if (rs.name == styleName) {
+            rs.conditions.append(StyleCondition{column, op, value});
+            m_view->viewport()->update();
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Numbers compare as numbers ("0" equals 0), anything else as text.
+bool SameValue(const QVariant &a, const QVariant &b)
+{
+    bool aNumber = false;
+    bool bNumber = false;
+    const double x = a.toDouble(&aNumber);
+    const double y = b.toDouble(&bNumber);
+    if (aNumber && bNumber)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+QString Grid::rowStyle(int row) const
+{
+    if (row < 0 || row >= rowCount() || m_model->rows[row].groupHeading)
+        return {};
+    for (const RowStyle &rs : m_rowStyles) {
+        if (rs.conditions.isEmpty())
+            continue;
+        bool holds = true;
+        for (const StyleCondition &c : rs.conditions) {
+            const bool same = SameValue(m_model->rows[row].cells.value(c.column), c.value);
+            holds = holds && (c.op == OperatorEqual ? same : !same);
+        }
+        if (holds)
+            return rs.name;
+    }
+    return {};
+}
+
+bool Grid::exportToWorkbook(const QString &path) const
+{
+    qv::workbook::WorkbookWriter book(path);
+    if (!book.isOpen())
+        return false;
+    qv::workbook::CellFormat headingFormat;
+    headingFormat.bold = true;
+    const int heading = book.addFormat(headingFormat);
+    bool ok = book.addSheet();
+    QList<int> shown;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!m_model->columns[c].hidden)
+            shown << c;
+    for (int i = 0; i < shown.size(); ++i) {
+        ok = book.writeText(0, i, m_model->columns[shown[i]].caption, heading) && ok;
+        book.setColumnWidth(i, i, std::clamp(m_model->columns[shown[i]].width / 120.0, 4.0, 80.0));
+    }
+    int out = 1;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (m_model->rows[r].groupHeading)
+            continue;
+        for (int i = 0; i < shown.size(); ++i) {
+            const GridColumn &column = m_model->columns[shown[i]];
+            const QVariant value = m_model->rows[r].cells.value(shown[i]);
+            const int type = value.typeId();
+            const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+            if (number && column.valueItems.isEmpty())
+                ok = book.writeNumber(out, i, value.toDouble()) && ok;
+            else if (!value.isNull())
+                ok = book.writeText(out, i, column.displayText(value)) && ok;
+        }
+        ++out;
+    }
+    if (!book.close() || !ok) {
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+bool Grid::exportToDelimited(const QString &path, const QString &delimiter) const
+{
+    const QString sep = delimiter.isEmpty() ? QStringLiteral(",") : delimiter;
+    auto field = [&sep](const QString &text) {
+        if (!text.contains(sep) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+            && !text.contains(QLatin1Char('\r')))
+            return text;
+        QString quoted = text;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + quoted + QLatin1Char('"');
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QList<int> shown;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!m_model->columns[c].hidden)
+            shown << c;
+    QStringList lines;
+    QStringList captions;
+    for (int c : shown)
+        captions << field(m_model->columns[c].caption);
+    lines << captions.join(sep);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (m_model->rows[r].groupHeading)
+            continue;
+        QStringList values;
+        for (int c : shown) {
+            const QVariant value = m_model->rows[r].cells.value(c);
+            values << field(value.isNull() ? QString() : m_model->columns[c].displayText(value));
+        }
+        lines << values.join(sep);
+    }
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    const bool ok = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!ok)
+        QFile::remove(path);
+    return ok;
 }
 
 } // namespace qv::grid

@@ -48,6 +48,24 @@ public:
     // False, changing nothing, for a name the grid does not know.
     bool setStyle(const QString &name, const GridStyle &style);
 
+    // Row styles: named styles beyond the grid's own, each given to the data
+    // rows that meet every one of its conditions (column value compared
+    // with a value); the first style added whose conditions hold wins.
+    enum ConditionOperator { OperatorNotEqual = 4, OperatorEqual = 6 };
+    // False for a name the grid already knows.
+    bool addRowStyle(const QString &name, const GridStyle &style);
+    // False for an unknown style, column key or operator.
+    bool addStyleCondition(const QString &styleName, const QString &columnKey, int op, const QVariant &value);
+    // The row style a row shows; "" for none.
+    QString rowStyle(int row) const;
+
+    // The rows as shown (captions on the first line, hidden columns left
+    // out) to a workbook, or to delimited text with `delimiter` between
+    // values (fields holding it, quotes or line breaks are quoted). False,
+    // with no file left, when the file cannot be written.
+    bool exportToWorkbook(const QString &path) const;
+    bool exportToDelimited(const QString &path, const QString &delimiter) const;
+
     // Width of the grid in twips, the unit of the column widths.
     int widthTwips() const;
 
@@ -121,6 +139,18 @@ private:
     GridModel *m_model;
     QTableView *m_view;
     QMap<QString, GridStyle> m_styles;
+    struct StyleCondition
+    {
+        int column;
+        int op;
+        QVariant value;
+    };
+    struct RowStyle
+    {
+        QString name;
+        QList<StyleCondition> conditions;
+    };
+    QList<RowStyle> m_rowStyles;
     QList<int> m_groups; // column positions, outer group first
     bool m_allowEdit = false;
     bool m_allowAddRows = false;

@@ -1,4 +1,4 @@
-// Spreadsheet export (.xlsx through libxlsxwriter): one worksheet, a row per
+// Spreadsheet export (.xlsx through the shared workbook writer): one worksheet, a row per
 // row of text items, a column per distinct left edge across the report;
 // numbers that read as numbers in the regional settings are written as text
 // exactly as printed.
@@ -6,7 +6,9 @@
 #include "report/Exporter.h"
 
 #include <QMap>
-#include <xlsxwriter.h>
+#include "workbook/WorkbookWriter.h"
+
+#include <algorithm>
 
 namespace qv::report {
 
@@ -30,31 +32,28 @@ public:
         for (auto it = columns.begin(); it != columns.end(); ++it)
             it.value() = c++;
 
-        const QByteArray name = fileName.toLocal8Bit();
-        lxw_workbook *wb = workbook_new(name.constData());
-        if (!wb)
+        qv::workbook::WorkbookWriter book(fileName);
+        if (!book.isOpen())
             fail(QStringLiteral("Cannot create %1").arg(fileName));
-        lxw_worksheet *ws = workbook_add_worksheet(wb, "Informe");
-        lxw_format *bold = workbook_add_format(wb);
-        format_set_bold(bold);
+        book.addSheet(QStringLiteral("Informe"));
+        qv::workbook::CellFormat boldFormat;
+        boldFormat.bold = true;
+        const int bold = book.addFormat(boldFormat);
         // Column widths from the distance to the next left edge.
         const QList<int> lefts = columns.keys();
         for (int i = 0; i < lefts.size(); ++i) {
             const int span = i + 1 < lefts.size() ? (lefts[i + 1] - lefts[i]) * 60 : 1440;
-            worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), std::clamp(span / 110.0, 2.0, 80.0), nullptr);
+            book.setColumnWidth(i, i, std::clamp(span / 110.0, 2.0, 80.0));
         }
-        lxw_row_t r = 0;
+        int r = 0;
         for (const QList<ItemRow> &rows : pages) {
             for (const ItemRow &row : rows) {
-                for (const PageItem *it : row) {
-                    const QByteArray text = it->text.toUtf8();
-                    worksheet_write_string(ws, r, lxw_col_t(columns.value(it->rect.left() / 60)), text.constData(),
-                                           it->style.font.bold ? bold : nullptr);
-                }
+                for (const PageItem *it : row)
+                    book.writeText(r, columns.value(it->rect.left() / 60), it->text, it->style.font.bold ? bold : 0);
                 ++r;
             }
         }
-        if (workbook_close(wb) != LXW_NO_ERROR)
+        if (!book.close())
             fail(QStringLiteral("Cannot write %1").arg(fileName));
     }
 };

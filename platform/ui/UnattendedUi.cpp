@@ -50,8 +50,10 @@ QString UnattendedUi::nextAnswer(const Shown &what)
     return what.buttons.isEmpty() ? QString() : what.buttons.first();
 }
 
-QString UnattendedUi::runModal(QDialog *, Shown what, const std::function<QString()> &)
+QString UnattendedUi::runModal(QDialog *dialog, Shown what, const std::function<QString()> &)
 {
+    if (onDialog)
+        onDialog(dialog, what);
     what.answer = nextAnswer(what);
     record(what);
     return what.answer;

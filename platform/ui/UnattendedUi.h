@@ -5,6 +5,7 @@
 #include "ui/UiServices.h"
 
 #include <QList>
+#include <functional>
 
 namespace qv::ui {
 
@@ -38,6 +39,9 @@ public:
     QString file;
     // Print every record to standard error as it happens.
     bool echo = false;
+    // Runs for every modal window a caller built, before its answer is
+    // taken: a test fills the dialog (or queues the answer) here.
+    std::function<void(QDialog *dialog, const Shown &what)> onDialog;
 
     const QList<Shown> &shown() const { return m_shown; }
     // The texts of what was shown of one kind ("message", ...), in order.

@@ -2,6 +2,7 @@
 #include "followup/FollowUpCondition.h"
 
 #include "runtime/MFunctions.h"
+#include "data/SqlQuote.h"
 
 #include <QStringList>
 
@@ -86,7 +87,9 @@ QString keywordCondition(const QString &reportFilter)
     QString condition = QStringLiteral(" Where 1 = 1 ");
     for (int k = 0; k < Count; ++k)
         if (!values[k].isEmpty())
-            condition += QLatin1String(columns[k]) + values[k];
+            // Quoted: audit ids are texts ("BCRA-2009"), and a bare one is either
+            // a column name or a number the server cannot compare with them.
+            condition += QLatin1String(columns[k]) + qv::data::quoted(values[k]);
     if (!date.isEmpty())
         condition += QStringLiteral(" And DateDiff(dd, Convert(DateTime, '") + date + QStringLiteral("'), FechaX) <= 0");
     return condition;

@@ -1,5 +1,6 @@
 // Drawing of the message box's framed panel.
 #include "runtime/QVFrameContainer.h"
+#include "widgets/FrameDrawing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,16 +28,10 @@ void QVFrameContainer::setBorderColor(const QColor &color)
 void QVFrameContainer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    // Caption bar: the title in the border colour over a thin rule.
-    QFont f = font();
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(m_borderColor);
-    p.drawText(QRect(8, 0, width() - 40, kCaptionHeight), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
-    p.drawLine(4, kCaptionHeight, width() - 5, kCaptionHeight);
-    p.setPen(QPen(m_borderColor, 1));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    qv::widgets::FrameColours colours;
+    colours.back = colours.headerLight = colours.headerDark = Qt::white;
+    colours.border = colours.text = m_borderColor;
+    qv::widgets::paintCaptionFrame(p, rect(), m_caption, font(), colours, kCaptionHeight);
 }
 
 void QVFrameContainer::mousePressEvent(QMouseEvent *event)

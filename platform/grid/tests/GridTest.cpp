@@ -1,6 +1,9 @@
 #include "grid/Grid.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -309,4 +312,71 @@ TEST(Grid, GroupsPutAHeadingRowBeforeEachValue)
     EXPECT_TRUE(grid.groupKeys().isEmpty());
     EXPECT_FALSE(grid.isHeading(0));
     EXPECT_EQ(grid.view()->columnSpan(0, 0), 1);
+}
+
+TEST(Grid, RowStylesFollowTheirConditions)
+{
+    SmallGrid g;
+    GridStyle main;
+    main.bold = true;
+    main.foreground = colourFromOle(0xFF0000);
+    GridStyle other;
+    other.bold = false;
+    EXPECT_FALSE(g.grid.addRowStyle(QStringLiteral("Normal"), main)); // the grid's own names stay its own
+    ASSERT_TRUE(g.grid.addRowStyle(QStringLiteral("RaizSI"), main));
+    ASSERT_TRUE(g.grid.addRowStyle(QStringLiteral("RaizNO"), other));
+    EXPECT_FALSE(g.grid.addRowStyle(QStringLiteral("RaizSI"), other));
+    EXPECT_FALSE(g.grid.addStyleCondition(QStringLiteral("RaizSI"), QStringLiteral("Nada"), Grid::OperatorEqual, 0));
+    EXPECT_FALSE(g.grid.addStyleCondition(QStringLiteral("Nada"), QStringLiteral("Id"), Grid::OperatorEqual, 0));
+    EXPECT_FALSE(g.grid.addStyleCondition(QStringLiteral("RaizSI"), QStringLiteral("Id"), 5, 0));
+    ASSERT_TRUE(g.grid.addStyleCondition(QStringLiteral("RaizSI"), QStringLiteral("Riesgo"), Grid::OperatorEqual, 2));
+    ASSERT_TRUE(g.grid.addStyleCondition(QStringLiteral("RaizNO"), QStringLiteral("Riesgo"), Grid::OperatorNotEqual, 2));
+    g.grid.setCell(2, QStringLiteral("Riesgo"), QStringLiteral("2")); // text compares as its number
+    struct Case
+    {
+        int row;
+        const char *style;
+    };
+    for (const Case &c : {Case{0, "RaizNO"}, Case{1, "RaizSI"}, Case{2, "RaizSI"}}) {
+        EXPECT_EQ(g.grid.rowStyle(c.row), QString::fromLatin1(c.style)) << c.row;
+        const QFont font = g.at(c.row, 0).data(Qt::FontRole).value<QFont>();
+        EXPECT_EQ(font.bold(), QLatin1String(c.style) == QLatin1String("RaizSI")) << c.row;
+    }
+    EXPECT_EQ(g.at(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(g.grid.rowStyle(7), QString());
+}
+
+TEST(Grid, ExportsToDelimitedText)
+{
+    SmallGrid g;
+    g.grid.setCell(0, 0, QStringLiteral("a;b"));
+    g.grid.setCell(1, 0, QStringLiteral("dice \"si\""));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datos.csv"));
+    ASSERT_TRUE(g.grid.exportToDelimited(path, QStringLiteral(";")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // Hidden columns stay out; value items show their text.
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("ID;RIESGO\n\"a;b\";Alta\n\"dice \"\"si\"\"\";Media\n12;3\n"));
+    EXPECT_FALSE(g.grid.exportToDelimited(dir.filePath(QStringLiteral("no/such/folder.csv")), QStringLiteral(";")));
+}
+
+TEST(Grid, ExportsToAWorkbook)
+{
+    SmallGrid g;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("datos.Xls"));
+    ASSERT_TRUE(g.grid.exportToWorkbook(path));
+    const QString script = QStringLiteral(
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(open(sys.argv[1],'rb')).active\n"
+        "for r in ws.iter_rows(values_only=True):\n"
+        "    print('|'.join('' if v is None else str(v) for v in r))\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), "ID|RIESGO\n10|Alta\n11|Media\n12|3\n");
+    EXPECT_FALSE(g.grid.exportToWorkbook(dir.filePath(QStringLiteral("no/such/folder.xlsx"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no/such/folder.xlsx"))));
 }

@@ -163,3 +163,25 @@ TEST(UiServices, InteractiveModalPreviewHoldsTheCallerUntilClosed)
     EXPECT_TRUE(closedByUser) << "returned before the preview was closed";
     EXPECT_FALSE(preview.isVisible());
 }
+
+TEST(UnattendedUi, DialogCallbackSeesTheDialogBeforeTheAnswer)
+{
+    UnattendedUi ui;
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("FBuscar"));
+    QString seenTitle;
+    QDialog *seen = nullptr;
+    ui.onDialog = [&](QDialog *d, const Shown &what) {
+        seen = d;
+        seenTitle = what.title;
+        d->setProperty("filled", true);
+        ui.queueAnswer(QStringLiteral("OK"));
+    };
+    Shown what{QStringLiteral("dialog"), QStringLiteral("Buscar"), {}, {QStringLiteral("OK"), QStringLiteral("Cancel")}, {}, 0};
+    // Without the callback's answer the default would cancel.
+    EXPECT_EQ(ui.runModal(&dialog, what, [] { return QString(); }), QStringLiteral("OK"));
+    EXPECT_EQ(seen, &dialog);
+    EXPECT_EQ(seenTitle, QStringLiteral("Buscar"));
+    EXPECT_TRUE(dialog.property("filled").toBool());
+    EXPECT_EQ(ui.shown().first().answer, QStringLiteral("OK"));
+}

@@ -33,15 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeywordFilter,
     ::testing::Values(
         ConditionCase{"", " Where 1 = 1 "},
-        // Values go in bare, in the keywords' order whatever the filter's.
-        ConditionCase{"EntidadId = '1' And EjercicioId = '2009'", " Where 1 = 1  And EntidadId = 1 And EjercicioId = 2009"},
+        // Values go in quoted, in the keywords' order whatever the filter's.
+        ConditionCase{"EntidadId = '1' And EjercicioId = '2009'", " Where 1 = 1  And EntidadId = '1' And EjercicioId = '2009'"},
         ConditionCase{"AuditoriaId = 'S0001' And EstadoId = '2' And RiesgoId = '3' And EntidadId = '1'",
-                      " Where 1 = 1  And EntidadId = 1 And RiesgoId = 3 And EstadoId = 2 And AuditoriaId = S0001"},
+                      " Where 1 = 1  And EntidadId = '1' And RiesgoId = '3' And EstadoId = '2' And AuditoriaId = 'S0001'"},
+        // A quote inside a value cannot end the text early.
+        ConditionCase{"AuditoriaId = 'O'Brien'", " Where 1 = 1  And AuditoriaId = 'OBrien'"},
         // A later clause of the same keyword wins.
-        ConditionCase{"EntidadId = '1' And EntidadId = '2'", " Where 1 = 1  And EntidadId = 2"},
+        ConditionCase{"EntidadId = '1' And EntidadId = '2'", " Where 1 = 1  And EntidadId = '2'"},
         // The follow-up date, written yyyy-mm-dd, compared as dd-mm-yyyy.
         ConditionCase{"EntidadId = '1' And DateDiff(dd, Convert(DateTime, '2010-03-31'), FechaX) = 0",
-                      " Where 1 = 1  And EntidadId = 1 And DateDiff(dd, Convert(DateTime, '31-03-2010'), FechaX) <= 0"},
+                      " Where 1 = 1  And EntidadId = '1' And DateDiff(dd, Convert(DateTime, '31-03-2010'), FechaX) <= 0"},
         // Without "=" a clause gives no value; keywords are case-sensitive.
         ConditionCase{"RiesgoId In (1,2)", " Where 1 = 1 "},
         ConditionCase{"entidadid = '1'", " Where 1 = 1 "},
@@ -101,7 +103,11 @@ TEST(FollowUpQueries, RunOnTheDemoDatabase)
         QList<qint64> ids; // ObservacionSeguimientoId of each row, in order
     };
     const QList<Case> cases = {
-        {"main observations", queries::observations(keywordCondition(QString())), {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}},
+        // The first audits' observations; the demo grows beyond them.
+        {"main observations",
+         queries::observations(keywordCondition(QStringLiteral(
+             "ObservacionSeguimientoId In ( '1' , '2' , '3' , '4' , '5' , '6' , '7' , '8' , '9' , '10' , '11' , '12' , '13' )"))),
+         {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}},
         {"chosen ones", queries::observations(keywordCondition(QStringLiteral("ObservacionSeguimientoId In ( '3' , '5' )"))), {3}},
         {"a related one only", queries::observations(keywordCondition(QStringLiteral("ObservacionSeguimientoId In ( '5' )"))), {}},
         {"related of 1", queries::relatedObservations(1), {5, 6}},

@@ -1,0 +1,35 @@
+// The register screen on a scratch copy of the demo database, made as the
+// entry object makes it, with the unattended UI answering and recording.
+#pragma once
+#include "RuntimeFixture.h"
+
+#include "register/FObservacionesABM.h"
+#include "ui/UnattendedUi.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace QvSeguimiento::test {
+
+class RegisterFixture : public RuntimeFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the module settings for `user` and makes the screen in `mode`,
+    // for observation `key` when above 0. Fails the test when MakeForm does.
+    FObservacionesABM *open(const QString &mode, double key = 0, const QString &user = QStringLiteral("admin"));
+    // Loads the settings as Build does, without making a screen.
+    void loadSettings(const QString &user);
+    // One value of the database copy.
+    QString scalar(const QString &sql);
+    // Messages shown since the last clear.
+    QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
+
+    qv::ui::UnattendedUi *ui = nullptr;
+    QWidget container;
+    QPointer<FObservacionesABM> screen;
+};
+
+} // namespace QvSeguimiento::test

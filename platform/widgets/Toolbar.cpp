@@ -1,0 +1,153 @@
+// Keyed toolbar buttons on QToolBar.
+#include "widgets/Toolbar.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace qv::widgets {
+
+Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
+{
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(16, 16));
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+int Toolbar::append(Item item, const QString &toolTip)
+{
+    const int pos = int(m_items.size()) + 1;
+    if (item.separator) {
+        item.action = addSeparator();
+    } else {
+        auto *button = new QToolButton(this);
+        button->setObjectName(item.key);
+        button->setToolTip(toolTip);
+        button->setAutoRaise(true);
+        button->setMinimumWidth(item.dropDown ? 44 : 24);
+        // A face of its own so the buttons can be told apart without pictures.
+        button->setText(item.dropDown ? QStringLiteral("%1 \u25BE").arg(item.key.mid(4)) : item.key.mid(4));
+        item.button = button;
+        item.action = addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, pos] {
+            const Item &it = m_items[pos - 1];
+            const QRect r = buttonRect(pos);
+            emit buttonClicked(pos, it.key, QPoint(r.left(), r.bottom()), false);
+        });
+    }
+    m_items.push_back(item);
+    apply(m_items.back());
+    return pos;
+}
+
+int Toolbar::addButton(const QString &key, const QString &toolTip)
+{
+    Item item;
+    item.key = key;
+    return append(item, toolTip);
+}
+
+int Toolbar::addDropDownButton(const QString &key, const QString &toolTip)
+{
+    Item item;
+    item.key = key;
+    item.dropDown = true;
+    return append(item, toolTip);
+}
+
+int Toolbar::addSeparatorItem()
+{
+    Item item;
+    item.separator = true;
+    return append(item, {});
+}
+
+int Toolbar::position(const QString &key) const
+{
+    if (key.isEmpty())
+        return 0;
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (!m_items[i].separator && m_items[i].key == key)
+            return int(i) + 1;
+    return 0;
+}
+
+QString Toolbar::key(int position) const
+{
+    return position >= 1 && position <= buttonCount() ? m_items[position - 1].key : QString();
+}
+
+bool Toolbar::isDropDown(int position) const
+{
+    return position >= 1 && position <= buttonCount() && m_items[position - 1].dropDown;
+}
+
+bool Toolbar::isSeparator(int position) const
+{
+    return position >= 1 && position <= buttonCount() && m_items[position - 1].separator;
+}
+
+bool Toolbar::buttonEnabled(int position) const
+{
+    return position >= 1 && position <= buttonCount() && m_items[position - 1].enabled;
+}
+
+void Toolbar::setButtonEnabled(int position, bool enabled)
+{
+    if (position < 1 || position > buttonCount())
+        return;
+    m_items[position - 1].enabled = enabled;
+    apply(m_items[position - 1]);
+}
+
+int Toolbar::buttonState(int position) const
+{
+    return position >= 1 && position <= buttonCount() ? m_items[position - 1].state : StateNormal;
+}
+
+void Toolbar::setButtonState(int position, int state)
+{
+    if (position < 1 || position > buttonCount())
+        return;
+    m_items[position - 1].state = state;
+    apply(m_items[position - 1]);
+}
+
+void Toolbar::setButton(const QString &key, bool enabled, int state)
+{
+    const int pos = position(key);
+    if (pos == 0)
+        return;
+    m_items[pos - 1].enabled = enabled;
+    m_items[pos - 1].state = state;
+    apply(m_items[pos - 1]);
+}
+
+void Toolbar::apply(const Item &item)
+{
+    if (!item.button)
+        return;
+    item.button->setEnabled(item.enabled && item.state != StateDisabled);
+    item.button->setDown(item.state == StatePressed);
+}
+
+QRect Toolbar::buttonRect(int position) const
+{
+    if (position < 1 || position > buttonCount())
+        return {};
+    return actionGeometry(m_items[position - 1].action);
+}
+
+bool Toolbar::click(const QString &key)
+{
+    const int pos = position(key);
+    if (pos == 0)
+        return false;
+    const Item &it = m_items[pos - 1];
+    if (!it.button || !it.button->isEnabled())
+        return false;
+    it.button->click();
+    return true;
+}
+
+} // namespace qv::widgets

@@ -1,0 +1,169 @@
+#include "workbook/WorkbookWriter.h"
+
+#include <QFile>
+#include <xlsxwriter.h>
+
+#include <vector>
+
+namespace qv::workbook {
+
+struct WorkbookWriter::Book
+{
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    std::vector<lxw_format *> formats{nullptr};
+};
+
+WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Book>()), m_path(path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    m_book->book = workbook_new(file.constData());
+    if (!m_book->book)
+        m_error = QStringLiteral("cannot create the workbook \"%1\"").arg(path);
+}
+
+WorkbookWriter::~WorkbookWriter()
+{
+    if (m_book->book)
+        close();
+}
+
+bool WorkbookWriter::isOpen() const { return m_book->book != nullptr; }
+
+bool WorkbookWriter::fail(const QString &what)
+{
+    if (m_error.isEmpty())
+        m_error = what;
+    return false;
+}
+
+bool WorkbookWriter::addSheet(const QString &name)
+{
+    if (!m_book->book)
+        return fail(QStringLiteral("no workbook"));
+    const QByteArray n = name.toUtf8();
+    m_book->sheet = workbook_add_worksheet(m_book->book, name.isEmpty() ? nullptr : n.constData());
+    return m_book->sheet ? true : fail(QStringLiteral("cannot add the worksheet \"%1\"").arg(name));
+}
+
+int WorkbookWriter::addFormat(const CellFormat &f)
+{
+    if (!m_book->book)
+        return -1;
+    lxw_format *format = workbook_add_format(m_book->book);
+    if (!format)
+        return -1;
+    if (f.bold)
+        format_set_bold(format);
+    if (!f.fontName.isEmpty())
+        format_set_font_name(format, f.fontName.toUtf8().constData());
+    if (f.fontSize > 0)
+        format_set_font_size(format, f.fontSize);
+    if (!f.numberFormat.isEmpty())
+        format_set_num_format(format, f.numberFormat.toUtf8().constData());
+    if (f.wrap)
+        format_set_text_wrap(format);
+    if (f.centred) {
+        format_set_align(format, LXW_ALIGN_CENTER);
+        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    }
+    m_book->formats.push_back(format);
+    return int(m_book->formats.size()) - 1;
+}
+
+namespace {
+lxw_format *Format(const std::vector<lxw_format *> &formats, int index)
+{
+    return index > 0 && index < int(formats.size()) ? formats[size_t(index)] : nullptr;
+}
+} // namespace
+
+bool WorkbookWriter::writeText(int row, int column, const QString &text, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
+    const lxw_error e = worksheet_write_string(m_book->sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
+                                               Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeNumber(int row, int column, double value, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    const lxw_error e = worksheet_write_number(m_book->sheet, lxw_row_t(row), lxw_col_t(column), value,
+                                               Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeDate(int row, int column, const QDateTime &dt, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    lxw_datetime d = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
+                      dt.time().second() + dt.time().msec() / 1000.0};
+    const lxw_error e = worksheet_write_datetime(m_book->sheet, lxw_row_t(row), lxw_col_t(column), &d,
+                                                 Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeBoolean(int row, int column, bool value, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    const lxw_error e = worksheet_write_boolean(m_book->sheet, lxw_row_t(row), lxw_col_t(column), value,
+                                                Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeBlank(int row, int column, int format)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    const lxw_error e =
+        worksheet_write_blank(m_book->sheet, lxw_row_t(row), lxw_col_t(column), Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+void WorkbookWriter::discard()
+{
+    if (m_book->book)
+        lxw_workbook_free(m_book->book);
+    m_book->book = nullptr;
+    m_book->sheet = nullptr;
+}
+
+void WorkbookWriter::setColumnWidth(int first, int last, double width)
+{
+    if (m_book->sheet || addSheet())
+        worksheet_set_column(m_book->sheet, lxw_col_t(first), lxw_col_t(last), width, nullptr);
+}
+
+bool WorkbookWriter::close()
+{
+    if (!m_book->book)
+        return fail(QStringLiteral("no workbook"));
+    if (!m_book->sheet)
+        addSheet();
+    const lxw_error e = workbook_close(m_book->book);
+    m_book->book = nullptr; // closing frees it, saved or not
+    m_book->sheet = nullptr;
+    if (e != LXW_NO_ERROR) {
+        QFile::remove(m_path);
+        return fail(QStringLiteral("cannot save \"%1\": %2").arg(m_path, QString::fromUtf8(lxw_strerror(e))));
+    }
+    return m_error.isEmpty();
+}
+
+} // namespace qv::workbook

@@ -1,0 +1,67 @@
+// The one writer of workbooks: a file of one or more worksheets, cells
+// written by row and column from 0 as text, numbers or dates, with a few
+// formats (bold, font, number format) and column widths. Failures are
+// collected; close() saves and tells whether everything was written.
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace qv::workbook {
+
+struct CellFormat
+{
+    bool bold = false;
+    QString fontName;      // "" keeps the workbook's own
+    double fontSize = 0;   // 0 keeps the workbook's own
+    QString numberFormat;  // for dates, e.g. "dd/mm/yyyy hh:mm:ss"
+    bool wrap = false;     // text wraps inside the cell
+    bool centred = false;  // centred both ways
+};
+
+class WorkbookWriter
+{
+public:
+    // Longest text a cell holds.
+    static constexpr int kMaxCellText = 32767;
+    static constexpr qint64 kMaxRows = 1048576;
+    static constexpr int kMaxColumns = 16384;
+
+    // Creates the file's workbook; isOpen() tells whether that worked.
+    explicit WorkbookWriter(const QString &path);
+    // An unclosed workbook is closed (saved) here.
+    ~WorkbookWriter();
+    WorkbookWriter(const WorkbookWriter &) = delete;
+    WorkbookWriter &operator=(const WorkbookWriter &) = delete;
+
+    bool isOpen() const;
+    // Adds a worksheet and makes it the one written to; "" for the default name.
+    bool addSheet(const QString &name = {});
+    // A format for the cells; -1 when none could be made. Format 0 means plain.
+    int addFormat(const CellFormat &format);
+
+    bool writeText(int row, int column, const QString &text, int format = 0);
+    bool writeNumber(int row, int column, double value, int format = 0);
+    bool writeDate(int row, int column, const QDateTime &value, int format = 0);
+    bool writeBoolean(int row, int column, bool value, int format = 0);
+    bool writeBlank(int row, int column, int format = 0);
+    void setColumnWidth(int first, int last, double width);
+
+    // Saves the file; false when it could not be saved or anything before
+    // failed. A failed save leaves no file.
+    bool close();
+    // Drops the workbook unsaved: no file is written.
+    void discard();
+    // What failed first; "" when nothing did.
+    QString error() const { return m_error; }
+
+private:
+    bool fail(const QString &what);
+    struct Book;
+    std::unique_ptr<Book> m_book;
+    QString m_path;
+    QString m_error;
+};
+
+} // namespace qv::workbook

@@ -1,0 +1,86 @@
+// The one workbook writer: what it writes reads back cell for cell, and a
+// workbook that cannot be saved, or is dropped, leaves no file.
+#include "workbook/WorkbookWriter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using qv::workbook::CellFormat;
+using qv::workbook::WorkbookWriter;
+
+namespace {
+
+QString ReadBack(const QString &path)
+{
+    const QString script = QStringLiteral(
+        "import openpyxl,sys\n"
+        "wb=openpyxl.load_workbook(open(sys.argv[1],'rb'))\n"
+        "for ws in wb.worksheets:\n"
+        "    print('#'+ws.title)\n"
+        "    for r in ws.iter_rows(values_only=True):\n"
+        "        print('|'.join('' if v is None else str(v) for v in r))\n"
+        "    print('bold' if ws['A1'].font.b else 'plain')\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+TEST(WorkbookWriter, CellsReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("libro.Xls"));
+    {
+        WorkbookWriter book(path);
+        ASSERT_TRUE(book.isOpen());
+        ASSERT_TRUE(book.addSheet(QStringLiteral("Datos")));
+        CellFormat bold;
+        bold.bold = true;
+        const int heading = book.addFormat(bold);
+        CellFormat dateFormat;
+        dateFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
+        const int date = book.addFormat(dateFormat);
+        EXPECT_GT(heading, 0);
+        EXPECT_TRUE(book.writeText(0, 0, QStringLiteral("Observación"), heading));
+        EXPECT_TRUE(book.writeNumber(1, 0, 1500.5));
+        EXPECT_TRUE(book.writeDate(1, 1, QDateTime(QDate(2009, 5, 10), QTime(0, 0)), date));
+        EXPECT_TRUE(book.writeBoolean(1, 2, true));
+        EXPECT_TRUE(book.writeBlank(1, 3));
+        EXPECT_TRUE(book.writeText(2, 0, QString(40000, QLatin1Char('x')))); // cut to what a cell holds
+        ASSERT_TRUE(book.close()) << book.error().toStdString();
+    }
+    const QString cells = ReadBack(path);
+    EXPECT_TRUE(cells.startsWith(QStringLiteral("#Datos\nObservación||\n1500.5|2009-05-10 00:00:00|True\n")))
+        << cells.left(200).toStdString();
+    EXPECT_TRUE(cells.contains(QLatin1Char('\n') + QString(32767, QLatin1Char('x')) + QStringLiteral("||\n")));
+    EXPECT_FALSE(cells.contains(QString(32768, QLatin1Char('x'))));
+    EXPECT_TRUE(cells.trimmed().endsWith(QStringLiteral("bold")));
+}
+
+TEST(WorkbookWriter, NothingIsLeftWhenItCannotBeSavedOrIsDropped)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder.xlsx"));
+    WorkbookWriter unsaved(missing);
+    unsaved.writeText(0, 0, QStringLiteral("a"));
+    EXPECT_FALSE(unsaved.close());
+    EXPECT_FALSE(unsaved.error().isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString dropped = dir.filePath(QStringLiteral("dropped.xlsx"));
+    {
+        WorkbookWriter book(dropped);
+        book.writeText(0, 0, QStringLiteral("a"));
+        book.discard();
+    }
+    EXPECT_FALSE(QFile::exists(dropped));
+    // Past the last column: the cell is refused and the save says so.
+    const QString wide = dir.filePath(QStringLiteral("wide.xlsx"));
+    WorkbookWriter book(wide);
+    EXPECT_FALSE(book.writeText(0, WorkbookWriter::kMaxColumns, QStringLiteral("x")));
+    EXPECT_FALSE(book.close());
+}
+
+} // namespace
