@@ -33,6 +33,8 @@ struct ColumnsCase
     QString deviation;
 };
 
+void PrintTo(const ColumnsCase &c, std::ostream *os) { *os << c.what; }
+
 class RatingColumnsTest : public Regional, public ::testing::WithParamInterface<ColumnsCase>
 {
 };
@@ -86,6 +88,8 @@ struct TotalCase
     double total;
 };
 
+void PrintTo(const TotalCase &c, std::ostream *os) { *os << c.what; }
+
 class PreliminaryTotalTest : public ::testing::TestWithParam<TotalCase>
 {
 };
@@ -124,6 +128,8 @@ struct NumberCase
     double value;
     const char *text;
 };
+
+void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.text; }
 
 class PlainNumberTest : public Regional, public ::testing::WithParamInterface<NumberCase>
 {

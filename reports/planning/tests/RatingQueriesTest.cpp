@@ -86,6 +86,8 @@ struct PreliminaryCase
     double total;
 };
 
+void PrintTo(const PreliminaryCase &c, std::ostream *os) { *os << c.fixture; }
+
 class PreliminaryDetail : public ::testing::TestWithParam<PreliminaryCase>
 {
 };
@@ -170,8 +172,8 @@ TEST(ModelFormulas, OnlyTasksWithAFormulaAtEveryLevel)
 
 TEST(PreliminaryDetail, NonStandardFormulaFailsTheQuery)
 {
-    if (runSql(demoDatabase(), QStringLiteral("Select 'a' * 2 As X")))
-        GTEST_SKIP() << "the data layer reads text in arithmetic as 0";
+    // The weight left by a non-standard form is text, and text times a
+    // number is an error, not 0.
     EXPECT_FALSE(runSql(fixtureDatabase("nonstandard-formula"), queries::preliminaryDetail(Audit)).has_value());
 }
 

@@ -44,6 +44,8 @@ struct PdfCase
     QStringList once; // phrases that stand exactly once
 };
 
+void PrintTo(const PdfCase &c, std::ostream *os) { *os << c.what; }
+
 class RatingPdf : public ::testing::TestWithParam<PdfCase>
 {
 };
@@ -177,6 +179,8 @@ struct NoDataCase
     QString filter;
 };
 
+void PrintTo(const NoDataCase &c, std::ostream *os) { *os << c.what; }
+
 class RatingNoData : public ::testing::TestWithParam<NoDataCase>
 {
 };
@@ -184,8 +188,6 @@ class RatingNoData : public ::testing::TestWithParam<NoDataCase>
 TEST_P(RatingNoData, MessageAndNoFile)
 {
     const NoDataCase &c = GetParam();
-    if (QLatin1String(c.db) == QLatin1String("nonstandard-formula") && runSql(demoDatabase(), QStringLiteral("Select 'a' * 2 As X")))
-        GTEST_SKIP() << "the data layer reads text in arithmetic as 0";
     ReportRun run(database(c.db));
     const Outcome o = run.run(Request{QLatin1String(c.code), c.filter});
     EXPECT_EQ(o.messages, QStringList{NoData});
@@ -212,6 +214,8 @@ struct FormatCase
     const char *file;
     QString phrase; // empty: a binary file, checked by its size
 };
+
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.what; }
 
 class RatingExport : public ::testing::TestWithParam<FormatCase>
 {
