@@ -129,6 +129,15 @@ TEST(PreliminaryDetail, AuditWithoutRatingTakesTheLowestModelOfItsPlan)
     EXPECT_NEAR(preliminaryTotal(preliminaryRows(rows)), expectedTotal(db, QStringLiteral("2008005"), 1), 1e-9);
 }
 
+TEST(PreliminaryDetail, SeveralAuditsAddUp)
+{
+    const QString db = fixtureDatabase("second-model");
+    const SqlRows rows = mustRun(db, queries::preliminaryDetail(QStringLiteral("AuditoriaId In ('2009001', '2008005')")));
+    EXPECT_EQ(rows.rows.size(), processCount(db, QStringLiteral("2009001")) + processCount(db, QStringLiteral("2008005")));
+    EXPECT_NEAR(preliminaryTotal(preliminaryRows(rows)),
+                expectedTotal(db, QStringLiteral("2009001"), 1) + expectedTotal(db, QStringLiteral("2008005"), 1), 1e-9);
+}
+
 TEST(BandQuery, BoundsAndTheAuditsModel)
 {
     const QString db = fixtureDatabase("second-model");

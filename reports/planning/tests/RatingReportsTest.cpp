@@ -171,6 +171,28 @@ TEST(RatingPdf, DetailedRatingRepeatsTheAuditHeaderOnEveryPage)
     EXPECT_EQ(flat(o.text).count(QStringLiteral("Comentarios Generales")), 1);
 }
 
+// The preview window bears the layout's caption, which for C05R08 names its
+// detail of processes while its printed title stays the executive one.
+TEST(RatingPreview, CaptionOfTheLayout)
+{
+    ReportRun run(demoDatabase());
+    struct Case
+    {
+        const char *code;
+        QString filter;
+        QString caption;
+    };
+    for (const Case &c : {Case{"C05R03", QStringLiteral("ModeloId = 1"), QStringLiteral("Ficha de Modelo de Calificación")},
+                          Case{"C05R05", Audit1, QStringLiteral("Informe de Calificación - ( Ejecutivo )")},
+                          Case{"C05R07", Audit1, QStringLiteral("Informe de Calificación - ( Version Preliminar )")},
+                          Case{"C05R08", Audit1, QStringLiteral("Informe de Calificación con Detalle de Procesos - ( Ejecutivo )")}}) {
+        const Outcome o = run.run(Request{QLatin1String(c.code), c.filter, 1, 9, 1, true});
+        EXPECT_TRUE(o.messages.isEmpty()) << c.code;
+        ASSERT_EQ(o.previews.size(), 1) << c.code;
+        EXPECT_TRUE(o.previews.at(0).startsWith(c.caption + QStringLiteral(": "))) << o.previews.at(0).toStdString();
+    }
+}
+
 struct NoDataCase
 {
     const char *what;
@@ -202,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDataCase{"C05R03_no_model", "C05R03", "demo", QStringLiteral("ModeloId = 99")},
                       NoDataCase{"C05R05_no_audit", "C05R05", "demo", QStringLiteral("AuditoriaId = 'nada'")},
                       NoDataCase{"C05R04_no_task_formulas", "C05R04", "second-model", QStringLiteral("ModeloId = 2")},
-                      NoDataCase{"C05R07_nonstandard_formula", "C05R07", "nonstandard-formula", QStringLiteral("AuditoriaId = '2009001'")}),
+                      NoDataCase{"C05R07_nonstandard_formula", "C05R07", "nonstandard-formula", Audit1},
+                      NoDataCase{"C05R07_no_cycle_weights", "C05R07", "no-cycle-weights", Audit1},
+                      NoDataCase{"C05R07_no_audit", "C05R07", "demo", QStringLiteral("AuditoriaId = 'nada'")}),
     [](const auto &info) { return std::string(info.param.what); });
 
 struct FormatCase
