@@ -5,6 +5,7 @@
 #include "SqlRun.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using QvInformes::audit::test::Outcome;
@@ -190,6 +191,40 @@ TEST(RatingPreview, CaptionOfTheLayout)
         EXPECT_TRUE(o.messages.isEmpty()) << c.code;
         ASSERT_EQ(o.previews.size(), 1) << c.code;
         EXPECT_TRUE(o.previews.at(0).startsWith(c.caption + QStringLiteral(": "))) << o.previews.at(0).toStdString();
+    }
+}
+
+int imagesIn(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    p.waitForFinished(30000);
+    // Two heading lines, then one line per image.
+    return int(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).size()) - 2;
+}
+
+// The model sheets show the logo their entity names, and print without it
+// when the file is missing; the audit ratings show the module's own.
+TEST(RatingLogo, EntityLogoOrNoneAndTheModulesOwn)
+{
+    struct Case
+    {
+        const char *code;
+        QString filter;
+    };
+    for (const Case &c : {Case{"C05R03", QStringLiteral("ModeloId = 1")}, Case{"C05R05", Audit1}}) {
+        ReportRun demo(demoDatabase());
+        const Outcome withLogo = demo.run(Request{QLatin1String(c.code), c.filter});
+        ReportRun missing(fixtureDatabase("missing-logo"));
+        const Outcome withoutLogo = missing.run(Request{QLatin1String(c.code), c.filter});
+        ASSERT_EQ(withLogo.messages, QStringList{Exported}) << c.code;
+        ASSERT_EQ(withoutLogo.messages, QStringList{Exported}) << c.code;
+        const int shown = imagesIn(withLogo.file), left = imagesIn(withoutLogo.file);
+        EXPECT_GE(shown, 1) << c.code;
+        if (QLatin1String(c.code) == QLatin1String("C05R03"))
+            EXPECT_EQ(left, shown - 1);
+        else
+            EXPECT_EQ(left, shown);
     }
 }
 
