@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using QvInformes::audit::test::Outcome;
@@ -192,6 +193,25 @@ TEST(RatingPreview, CaptionOfTheLayout)
         ASSERT_EQ(o.previews.size(), 1) << c.code;
         EXPECT_TRUE(o.previews.at(0).startsWith(c.caption + QStringLiteral(": "))) << o.previews.at(0).toStdString();
     }
+}
+
+// Several audits add up, the header names the first; a total with
+// decimals still finds its band under a comma-decimal setting, since the
+// band query writes it with a period.
+TEST(RatingPdf, PreliminaryTotalOfSeveralAuditsFindsItsBand)
+{
+    ReportRun run(demoDatabase());
+    const Outcome o = run.run(Request{QStringLiteral("C05R07"), QStringLiteral("AuditoriaId In ('2009001', '2008005')")});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QString text = flat(o.text);
+    static const QRegularExpression line(QStringLiteral("Calificación (.*) Desvio (\\d+),(\\d\\d) Observaciones"));
+    const QRegularExpressionMatch m = line.match(text);
+    ASSERT_TRUE(m.hasMatch()) << o.text.toStdString();
+    EXPECT_FALSE(m.captured(1).trimmed().isEmpty()) << "no band for " << m.captured(2).toStdString();
+    EXPECT_NE(m.captured(3), QStringLiteral("00"));
+    EXPECT_GT(m.captured(2).toInt(), 50);
+    EXPECT_TRUE(text.contains(QStringLiteral("Otorgamiento de Préstamos"))) << o.text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Otorgamiento de Préstamos")), 2);
 }
 
 int imagesIn(const QString &pdf)
