@@ -1,0 +1,65 @@
+// Code-behind of the rating layouts RC05R05, RC05R09 and RC05R08: each
+// level's weight column shows the weight of its formula text and, where the
+// layout has one, the deviation column the rating over that weight.
+#include "planning/RatingFormula.h"
+
+#include "report/Control.h"
+#include "report/Layout.h"
+
+namespace QvInformes::planning {
+namespace {
+
+struct Columns
+{
+    const char *section;
+    const char *weight;
+    const char *rating;    // nullptr: no deviation column
+    const char *deviation;
+};
+
+void fill(qv::report::Layout &l, const Columns &c)
+{
+    const auto weight = l.control(QLatin1String(c.weight));
+    if (!weight)
+        return;
+    const bool withDeviation = c.deviation != nullptr;
+    const auto rating = withDeviation ? l.control(QLatin1String(c.rating)) : nullptr;
+    const auto deviation = withDeviation ? l.control(QLatin1String(c.deviation)) : nullptr;
+    const RatingColumns r = ratingColumns(weight->text(), rating ? rating->text() : QString(), deviation != nullptr);
+    weight->setText(r.weight);
+    if (deviation)
+        deviation->setText(r.deviation);
+}
+
+void install(qv::report::Layout &layout, const QList<Columns> &levels)
+{
+    for (const Columns &c : levels)
+        layout.onFormat(QLatin1String(c.section), [c](qv::report::Layout &l) { fill(l, c); });
+}
+
+void executive(qv::report::Layout &layout)
+{
+    install(layout, {{"GRPProcesoH", "FPCTCiclo", "FCalificacionCiclo", "FDesvioCiclo"},
+                     {"Detail", "FPCTProceso", "FCalificacionProceso", "FDesvioProceso"}});
+}
+
+void executiveWithoutDeviation(qv::report::Layout &layout)
+{
+    install(layout, {{"GRPProcesoH", "FPCTCiclo", nullptr, nullptr}, {"Detail", "FPCTProceso", nullptr, nullptr}});
+}
+
+void detailed(qv::report::Layout &layout)
+{
+    install(layout, {{"GRPCicloH", "FPCTCiclo", "FCalificacionAjustada_C", "FDesvioCiclo"},
+                     {"GRPProcesoH", "FPCTProceso", "FCalificacionAjustada_P", "FDesvioProceso"},
+                     {"GRPObjetivoH", "FPCTObjetivo", "FCalificacionAjustada_O", "FDesvioObjetivo"},
+                     {"Detail", "FPCTTarea", "FCalificacionAjustada_T", "FDesvioTarea"}});
+}
+
+} // namespace
+
+QV_REGISTER_LAYOUT_CODE(RC05R05, executive)
+QV_REGISTER_LAYOUT_CODE(RC05R09, executiveWithoutDeviation)
+QV_REGISTER_LAYOUT_CODE(RC05R08, detailed)
+
+} // namespace QvInformes::planning
