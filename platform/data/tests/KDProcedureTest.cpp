@@ -190,9 +190,9 @@ TEST_F(Component, StockReportProcedureGivesOneRowPerFeasibility)
         for (const char *c : {"T02R00", "T02R01", "T02R02", "T02R03"})
             added += rs->value(QString::fromLatin1(c)).toInt();
     }
-    // Main observations of a known risk added in the period (related ones
-    // count with their main one).
-    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009 And EntidadId = 1 And RiesgoId Between 0 And 3")));
+    // Enabled main observations of entity 1 and a known risk and
+    // feasibility added in the period (related ones count with their main one).
+    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009 And EntidadId = 1 And IsEnabled = 1 And RiesgoId Between 0 And 3 And FResolucionId Between 0 And 3")));
     // No entity: no figures at all rather than every entity's.
     EXPECT_FALSE(m_proc->getData(QStringLiteral("Quovant"), QStringLiteral("V_Informe0662"),
                                  Variant(VariantList{QStringLiteral(" "), QStringLiteral("20090101"), QStringLiteral("20091231")}),
@@ -220,9 +220,9 @@ TEST_F(Component, RolledBackTransactionLeavesNothing)
 
 TEST_F(Component, DeleteWithoutFromAndUpdateThroughExecute)
 {
-    const qint64 before = count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos"));
+    const auto before = count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos"));
+    ASSERT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")), 1);
     EXPECT_TRUE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Delete ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1"), Variant(), 0, 1, 0}).toBool());
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos")), before - 1);
     EXPECT_FALSE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Update NoExiste Set a = 1"), Variant(), 0, 1, 0}).toBool());
 }

@@ -210,18 +210,35 @@ TEST(FiscalYearStatistics, DemoDatabase)
                                "Parámetros Utilizados en el Reporte [ Toda la Información ]", "[RC06R65] - "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << pdf.text.toStdString();
 
-    // Every row of a known state, risk 1 to 3 and type 1 to 3 up to the
-    // current year; in the current one those whose year is it, a closed,
-    // assumed or cancelled one by the year its attributes name.
-    const QString known = QStringLiteral(
-        "Select Count(*) From ObservacionesSeguimiento A Inner Join TipoEstadosSeguimiento S On A.EstadoId = S.EstadoId "
-        "Left Join ObservacionesSeguimientoAtributos B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId "
-        "Where A.RiesgoId Between 1 And 3 And A.TipoObservacionId Between 1 And 3 And ");
-    const QString year = QStringLiteral("Case When A.EstadoId In ( 6 , 7 , 8 ) Then Coalesce(B.Atributo001,Convert(VarChar,"
-                                        "A.EjercicioId)) Else Convert(VarChar,A.EjercicioId) End");
-    const QString current = QStringLiteral("Convert(VarChar,(Select Max(EjercicioId) From EntidadesEjercicios))");
-    const qint64 all = count(demo, known + QStringLiteral("A.EjercicioId <= (Select Max(EjercicioId) From EntidadesEjercicios)"));
-    const qint64 inCurrent = count(demo, known + year + QStringLiteral(" = ") + current);
+    // Every row of a known state, risk 1 to 3 and type 1 to 3 by its fiscal
+    // year: a closed, assumed or cancelled one's is the whole number its
+    // attributes hold, when they hold one.
+    const qint64 current = count(demo, QStringLiteral("Select Max(EjercicioId) From EntidadesEjercicios"));
+    qint64 all = 0, inCurrent = 0, assumedInCurrent = 0;
+    {
+        qputenv("QUOVANT_DB", QFile::encodeName(demo));
+        qv::data::KDProcedure db;
+        const auto rs = db.fetch(
+            QStringLiteral("QVI"),
+            QStringLiteral("Select A.EstadoId , A.EjercicioId , B.Atributo001 From ObservacionesSeguimiento A Inner Join "
+                           "TipoEstadosSeguimiento S On A.EstadoId = S.EstadoId Left Join ObservacionesSeguimientoAtributos B "
+                           "On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId Where A.RiesgoId Between 1 And 3 And "
+                           "A.TipoObservacionId Between 1 And 3"),
+            {}, 1);
+        ASSERT_TRUE(rs);
+        for (rs->moveFirst(); !rs->isEOF(); rs->moveNext()) {
+            const qint64 state = rs->value(QStringLiteral("EstadoId")).toInt();
+            qint64 year = rs->value(QStringLiteral("EjercicioId")).toInt();
+            const qv::Variant attribute = rs->value(QStringLiteral("Atributo001"));
+            bool whole = false;
+            const qint64 named = attribute.isNull() ? 0 : attribute.toText().toLongLong(&whole);
+            if (state >= 6 && state <= 8 && whole)
+                year = named;
+            all += year <= current;
+            inCurrent += year == current;
+            assumedInCurrent += year == current && state == 7;
+        }
+    }
     ASSERT_GT(inCurrent, 0);
     for (const char *filter : {"", "EstadoId = 1"}) {
         SCOPED_TRACE(filter);
@@ -238,8 +255,7 @@ TEST(FiscalYearStatistics, DemoDatabase)
         EXPECT_EQ(currentSum + earlierSum, all) << o.text.toStdString();
         EXPECT_EQ(currentSum, inCurrent) << o.text.toStdString();
         // 12, assumed in the year its attributes name, counts in the current one.
-        EXPECT_EQ(rows[QStringLiteral("Asumida por la Gerencia")].value(8),
-                  count(demo, known + QStringLiteral("A.EstadoId = 7 And ") + year + QStringLiteral(" = ") + current));
+        EXPECT_EQ(rows[QStringLiteral("Asumida por la Gerencia")].value(8), assumedInCurrent);
     }
     const Outcome closing = run.run(request("C06R66", QStringLiteral("EstadoId = 1")));
     ASSERT_EQ(closing.messages, QStringList{Exported});
