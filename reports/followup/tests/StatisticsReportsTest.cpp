@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
@@ -293,6 +294,77 @@ TEST(FiscalYearStatistics, FixtureEdgeCases)
     EXPECT_EQ(rowsOf(run.run(request("C06R65", QString())).text).byCaption, rows.byCaption);
     EXPECT_EQ(rowsOf(run.run(request("C06R66", QString())).text).order,
               (QStringList{"En Proceso", "Regularizada", "Asumida por la Gerencia", "Anulada"}));
+}
+
+// No fiscal year at all: the current one is 0, which no observation has;
+// the report still prints, every figure 0.
+TEST(FiscalYearStatistics, NoFiscalYears)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("no-years.sqlite"));
+    ASSERT_TRUE(QFile::copy(statistics(), db));
+    {
+        qputenv("QUOVANT_DB", QFile::encodeName(db));
+        qv::data::KDProcedure proc;
+        ASSERT_TRUE(proc.execute(QStringLiteral("QVI"), QStringLiteral("Delete From EntidadesEjercicios"), {}, 1));
+    }
+    ReportRun run(db);
+    const Outcome o = run.run(request("C06R65", QString()));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const Rows rows = rowsOf(o.text);
+    EXPECT_EQ(rows.order.size(), 8);
+    for (const QString &state : rows.order)
+        EXPECT_EQ(rows[state], QList<qint64>(18, 0)) << state.toStdString();
+}
+
+// "Stock Actual" from a procedure that leaves out a feasibility and adds
+// one outside 0 to 3: the missing row reads 0, not the design's "9,999";
+// the unknown one counts in the totals only.
+TEST(MovementStatistics, StockTableFromPartialRows)
+{
+    QTemporaryDir dir;
+    QString columns;
+    for (const char *kind : {"01", "02", "03", "99"})
+        for (int g = 0; g < 4; ++g)
+            columns += QStringLiteral(" , %2 As T%1R0%3").arg(QLatin1String(kind)).arg(qstrcmp(kind, "99") == 0 ? g + 1 : 0).arg(g);
+    const QString procedures = dir.filePath(QStringLiteral("procedures.sql"));
+    {
+        QFile f(procedures);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("-- @procedure V_Informe0662(EntidadId, FechaDesde, FechaHasta)\n"
+                               "Select 0 As FResolucionId , 'N/A' As FResolucion%1 Union All "
+                               "Select 1 , 'Difícil'%1 Union All Select 3 , 'Fácil'%1 Union All Select 7 , 'Otra'%1;\n")
+                    .arg(columns)
+                    .toUtf8());
+    }
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_PROCEDURES"), procedures);
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+               {QStringLiteral("report"), QStringLiteral("C06R62"), QStringLiteral("--filter"),
+                periodFilter("1", "2009-01-01", "2009-12-31"), QStringLiteral("--format"), QStringLiteral("txt"),
+                QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"), dir.path()});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString said = QString::fromUtf8(host.readAllStandardError() + host.readAllStandardOutput());
+    ASSERT_TRUE(said.contains(Exported)) << said.toStdString();
+    QFile out(dir.filePath(QStringLiteral("RC06R62.txt")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(out.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("9,999"))) << text.toStdString();
+    const Rows rows = rowsOf(text);
+    // Each present feasibility: 1, 2, 3, 4 and their sum 10.
+    const QList<qint64> present{1, 2, 3, 4, 10};
+    EXPECT_EQ(rows.later.value(QStringLiteral("N/A")), present);
+    EXPECT_EQ(rows.later.value(QStringLiteral("Difícil")), present);
+    // No detail row for it: its only line is the table's.
+    EXPECT_FALSE(rows.later.contains(QStringLiteral("Medio")));
+    EXPECT_EQ(rows[QStringLiteral("Medio")], (QList<qint64>{0, 0, 0, 0, 0})) << text.toStdString();
+    EXPECT_EQ(rows.later.value(QStringLiteral("Fácil")), present);
+    // Four rows in the totals, the one outside 0 to 3 among them.
+    EXPECT_EQ(rows.later.value(QStringLiteral("Total")), (QList<qint64>{4, 8, 12, 16, 40}));
+    EXPECT_TRUE(rows.byCaption.contains(QStringLiteral("Otra")));
 }
 
 // The period's stock, new and closed observations from the procedure, and
