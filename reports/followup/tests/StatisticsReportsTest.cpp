@@ -47,6 +47,13 @@ QString ageFilter(const char *entity, const char *date)
         .arg(QLatin1String(entity), QLatin1String(date));
 }
 
+// The database's and the modules' clock fixed for a scope.
+struct ClockAt
+{
+    explicit ClockAt(const char *when) { qputenv("QUOVANT_NOW", when); }
+    ~ClockAt() { qunsetenv("QUOVANT_NOW"); }
+};
+
 // One number from the database the report ran on.
 qint64 count(const QString &database, const QString &sql)
 {
@@ -454,7 +461,7 @@ TEST(MovementStatistics, DetailRowsKeepTheirHeight)
 TEST(OverdueAgeStatistics, DemoDatabase)
 {
     const QString demo = ReportRun::demoDatabase();
-    qputenv("QUOVANT_NOW", "2009-06-15T00:00:00");
+    const ClockAt clock("2009-06-15T00:00:00");
     ReportRun run(demo);
     const Outcome o = run.run(request("C06R63", ageFilter("1", "2009-06-15")));
     ASSERT_EQ(o.messages, QStringList{Exported});
@@ -487,7 +494,6 @@ TEST(OverdueAgeStatistics, DemoDatabase)
         EXPECT_EQ(none.messages, QStringList{NoData}) << f.toStdString();
         EXPECT_TRUE(none.file.isEmpty());
     }
-    qunsetenv("QUOVANT_NOW");
 }
 
 TEST(OverdueAgeStatistics, FixtureEdgeCases)
@@ -527,7 +533,7 @@ TEST(OverdueAgeStatistics, FixtureEdgeCases)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.now);
-        qputenv("QUOVANT_NOW", c.now);
+        const ClockAt clock(c.now);
         // The date clause shows on the parameter line only.
         const Outcome o = run.run(request("C06R63", ageFilter("5", "2001-01-01")));
         ASSERT_EQ(o.messages, QStringList{Exported});
@@ -551,13 +557,12 @@ TEST(OverdueAgeStatistics, FixtureEdgeCases)
     EXPECT_EQ(zeros.order.size(), 13);
     for (const QString &caption : zeros.order)
         EXPECT_EQ(zeros[caption], QList<qint64>(16, 0)) << caption.toStdString();
-    qunsetenv("QUOVANT_NOW");
 }
 
 // Every statistic in every export format writes its own file.
 TEST(Statistics, EveryFormat)
 {
-    qputenv("QUOVANT_NOW", "2009-06-15T00:00:00");
+    const ClockAt clock("2009-06-15T00:00:00");
     ReportRun run(ReportRun::demoDatabase());
     struct Code
     {
@@ -581,5 +586,4 @@ TEST(Statistics, EveryFormat)
             if (format == 0 || format == 2 || format == 6)
                 EXPECT_TRUE(flat(o.text).contains(QStringLiteral("Estadística de Seguimiento"))) << o.text.toStdString();
         }
-    qunsetenv("QUOVANT_NOW");
 }
