@@ -358,6 +358,9 @@ QString ageOfOverdue(const QString &entity)
         sql += QStringLiteral("Left Join ( Select FResolucionId , PeriodoId , Sum(%1R00) As %1R00 , Sum(%1R01) As %1R01 , "
                               "Sum(%1R02) As %1R02 , Sum(%1R03) As %1R03 From ( \r\n")
                    .arg(k);
+        // Each member's cheap conditions stand before the date arithmetic,
+        // which then runs on the rows they leave only: the same rows, in a
+        // fraction of the time on a large register.
         for (int r = 0; r < 4; ++r) {
             QStringList columns;
             for (int c = 0; c < 4; ++c)
@@ -368,9 +371,10 @@ QString ageOfOverdue(const QString &entity)
                                   "CorreccionEstimada, GetDate()) <= 4 Then 2 When DateDiff(Month, CorreccionEstimada, "
                                   "GetDate()) > 4 Then 3 End As PeriodoId From ObservacionesSeguimiento Where EntidadId = ") +
                    entity +
-                   QStringLiteral(" And ObservacionRelacionId = 0 And DateAdd(Day, 30, CorreccionEstimada) <= GetDate() ) A "
-                                  "Where EstadoId In ( 1 , 2 ) And ") +
-                   QLatin1String(b.origin) + QStringLiteral(" And RiesgoId = %1 Group By FResolucionId , PeriodoId ").arg(r) +
+                   QStringLiteral(" And ObservacionRelacionId = 0 And EstadoId In ( 1 , 2 ) And ") + QLatin1String(b.origin) +
+                   QStringLiteral(" And RiesgoId = %1 And DateAdd(Day, 30, CorreccionEstimada) <= GetDate() ) A Group By "
+                                  "FResolucionId , PeriodoId ")
+                       .arg(r) +
                    (r < 3 ? QStringLiteral("Union All ") : QString()) + QStringLiteral("\r\n");
         }
         sql += QStringLiteral(") A Group By FResolucionId , PeriodoId ) ") + QLatin1Char(b.alias) +

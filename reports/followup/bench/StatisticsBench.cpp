@@ -23,19 +23,20 @@ namespace {
 
 QString staleDb, freshDb;
 
-// Follow-up rows made from the generated observations: every state 1 to 9,
-// risk and feasibility 0 to 3, branches on both sides of 810, the systems
-// cycle, fiscal years 2008 and 2009, due dates over the 200 days before 15
-// June 2009, one related observation in ten.
+// Follow-up rows made from the generated observations, each value spread
+// apart from the others: every state 1 to 9, risk and feasibility 0 to 3,
+// branches on both sides of 810, the systems cycle, fiscal years 2008 and
+// 2009, due dates over the 210 days before 15 June 2009, one related
+// observation in ten.
 const char *const kFollowUpRows = R"(
 Insert Into ObservacionesSeguimiento (ObservacionSeguimientoId, ObservacionSeguimientoNumero, AuditoriaId, Auditoria,
   EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion,
   TipoObservacionId, RiesgoId, PrioridadId, FResolucionId, CorreccionEstimada, CorreccionReal, ObservacionRelacionId,
   EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion)
-Select N, 'OS-' || N, AuditoriaId, 'Auditoría generada', 1, (N % 20) * 50, 2008 + N % 2, 1,
+Select N, 'OS-' || N, AuditoriaId, 'Auditoría generada', 1, (N * 37 % 101) * 10, 2008 + N * 11 % 13 % 2, 1,
   Case When N % 7 = 0 Then 780 Else CicloId End, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion,
-  TipoObservacionId, N % 4, PrioridadId, (N / 4) % 4, date('2009-06-15', '-' || (N % 200) || ' days'), CorreccionReal,
-  Case When N % 10 = 0 Then N - 1 Else 0 End, N % 9 + 1, 1, 'bench', '2009-01-01', '1900-01-01'
+  TipoObservacionId, N % 4, PrioridadId, N * 13 % 17 % 4, date('2009-06-15', '-' || (N * 29 % 211) || ' days'),
+  CorreccionReal, Case When N % 10 = 0 Then N - 1 Else 0 End, N * 7 % 23 % 9 + 1, 1, 'bench', '2009-01-01', '1900-01-01'
 From ( Select Row_Number() Over (Order By AuditoriaId, ObservacionId) As N, * From AuditoriasObservaciones )
 Where N %1;
 )";
