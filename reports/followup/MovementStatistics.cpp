@@ -10,26 +10,11 @@
 #include "automation/Variant.h"
 #include "runtime/CReportCategory.h"
 #include "runtime/ReportMembers.h"
-#include "runtime/ReportSettings.h"
 
 namespace QvInformes::followup {
 namespace {
 
 const QString kMovementProcedure = QStringLiteral("V_Informe0662");
-
-// GetData of a stored procedure with its values by position: the rows, or
-// null when it gave none or failed.
-qv::data::RecordsetPtr procedureRows(ReportFrame &f, const QString &name, const qv::VariantList &values)
-{
-    if (!f.report.mProcedure)
-        throw NoData(QStringLiteral("no data-access object for %1").arg(name));
-    qv::VariantList args{Settings().mApplicationName, name, qv::Variant(values), true, 0, 4, 0};
-    const qv::Variant result = f.report.mProcedure->callRef(QStringLiteral("GetData"), args);
-    if (!result.isObject())
-        return nullptr;
-    auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject());
-    return rs && rs->recordCount() > 0 ? rs : nullptr;
-}
 
 struct Period
 {
@@ -98,8 +83,8 @@ bool PrintReport_C06R62(CReportCategory &report)
             take(f);
             const Period p = periodOf(f.conditions);
             const qv::VariantList values{p.entity, p.from, p.to};
-            f.report.mRecordset1 = procedureRows(f, kMovementProcedure, values);
-            f.report.mRecordset3 = procedureRows(f, kMovementProcedure, values);
+            f.report.mRecordset1 = f.procedureRows(kMovementProcedure, values);
+            f.report.mRecordset3 = f.procedureRows(kMovementProcedure, values);
             if (!f.report.mRecordset1)
                 throw NoData(QStringLiteral("%1 gave nothing for entity \"%2\"").arg(kMovementProcedure, p.entity));
             f.report.mRecordset1->moveFirst();

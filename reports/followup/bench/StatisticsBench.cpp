@@ -1,8 +1,8 @@
 // The follow-up statistics C06R61, C06R63 and C06R65 printed to PDF on
-// 50,000 follow-up rows (one per observation of 2,000 generated audits of
-// 25), on two copies of the database: one whose planner statistics were
-// taken when the table held 13 rows ("stale") and one analysed after the
-// rows went in ("fresh"). The query of C06R65 alone through the data layer
+// 50,000 follow-up rows (`qvdb generate --audits 2000 --observations 50000
+// --followup`), on two copies of the database: one whose follow-up table
+// was analysed when it held 13 rows ("stale") and the generated one,
+// analysed after the bulk write ("fresh"). The query of C06R65 alone through the data layer
 // and C06R63's are measured too. Built, not run by the tests: `followup_bench
 // [--benchmark_filter=...]`. Targets: C06R65 stale within 1.2 times fresh,
 // every report to PDF within 1.5 s.
@@ -23,53 +23,29 @@ namespace {
 
 QString staleDb, freshDb;
 
-// Follow-up rows made from the generated observations, each value spread
-// apart from the others: every state 1 to 9, risk and feasibility 0 to 3,
-// branches on both sides of 810, the systems cycle, fiscal years 2008 and
-// 2009, due dates over the 210 days before 15 June 2009, one related
-// observation in ten.
-const char *const kFollowUpRows = R"(
-Insert Into ObservacionesSeguimiento (ObservacionSeguimientoId, ObservacionSeguimientoNumero, AuditoriaId, Auditoria,
-  EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion,
-  TipoObservacionId, RiesgoId, PrioridadId, FResolucionId, CorreccionEstimada, CorreccionReal, ObservacionRelacionId,
-  EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion)
-Select N, 'OS-' || N, AuditoriaId, 'Auditoría generada', 1, (N * 37 % 101) * 10, 2008 + N * 11 % 13 % 2, 1,
-  Case When N % 7 = 0 Then 780 Else CicloId End, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion,
-  TipoObservacionId, N % 4, PrioridadId, N * 13 % 17 % 4, date('2009-06-15', '-' || (N * 29 % 211) || ' days'),
-  CorreccionReal, Case When N % 10 = 0 Then N - 1 Else 0 End, N * 7 % 23 % 9 + 1, 1, 'bench', '2009-01-01', '1900-01-01'
-From ( Select Row_Number() Over (Order By AuditoriaId, ObservacionId) As N, * From AuditoriasObservaciones )
-Where N %1;
-)";
-
-// A fiscal year in the attributes of the closed, assumed and cancelled ones.
-const char *const kAttributes = R"(
-Insert Into ObservacionesSeguimientoAtributos (ObservacionSeguimientoId, Atributo001, IsEnabled, Usuario, FechaAlta,
-  FechaModificacion)
-Select ObservacionSeguimientoId, Cast(EjercicioId + ObservacionSeguimientoId % 2 As Text), 1, 'bench', '2009-01-01',
-  '1900-01-01' From ObservacionesSeguimiento Where EstadoId In ( 6 , 7 , 8 );
+// The follow-up table as it was analysed when it held 13 rows: the other
+// rows set aside, the statistics taken, the rows put back.
+const char *const kStaleStatistics = R"(
+Create Table SetAside As Select * From ObservacionesSeguimiento Where ObservacionSeguimientoId Not In (
+  Select ObservacionSeguimientoId From ObservacionesSeguimiento Order By ObservacionSeguimientoId Limit 13 );
+Delete From ObservacionesSeguimiento Where ObservacionSeguimientoId In ( Select ObservacionSeguimientoId From SetAside );
+ANALYZE ObservacionesSeguimiento;
+Insert Into ObservacionesSeguimiento Select * From SetAside;
+Drop Table SetAside;
 )";
 
 bool prepare(const QString &folder)
 {
     staleDb = folder + QStringLiteral("/stale.sqlite");
     freshDb = folder + QStringLiteral("/fresh.sqlite");
-    if (!QFile::copy(QStringLiteral(FOLLOWUP_BENCH_DB), staleDb))
-        return false;
-    {
-        qv::data::SqliteConnection db;
-        if (!db.open(staleDb))
-            return false;
-        auto rows = [](const char *where) { return QString::fromUtf8(kFollowUpRows).replace(QStringLiteral("%1"), QLatin1String(where)); };
-        if (!db.exec(rows("<= 13")) || !db.exec(QStringLiteral("ANALYZE")) || !db.exec(rows("> 13"))
-            || !db.exec(QString::fromUtf8(kAttributes))) {
-            std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
-            return false;
-        }
-    }
-    if (!QFile::copy(staleDb, freshDb))
+    if (!QFile::copy(QStringLiteral(FOLLOWUP_BENCH_DB), freshDb) || !QFile::copy(QStringLiteral(FOLLOWUP_BENCH_DB), staleDb))
         return false;
     qv::data::SqliteConnection db;
-    return db.open(freshDb) && db.exec(QStringLiteral("ANALYZE"));
+    if (!db.open(staleDb) || !db.exec(QString::fromUtf8(kStaleStatistics))) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return false;
+    }
+    return true;
 }
 
 const QString &database(int which) { return which == 0 ? staleDb : freshDb; }
