@@ -203,6 +203,19 @@ TEST(StateStatistics, FixtureEdgeCases)
     EXPECT_EQ(rows[QStringLiteral("Total")].value(12), 1);
 }
 
+// Only the first count column carries a thousands separator; sub-totals,
+// totals and the other columns print plain digits.
+TEST(StateStatistics, ThousandsInTheFirstColumnOnly)
+{
+    ReportRun run(statistics());
+    const Outcome o = run.run(request("C06R61", QStringLiteral("EntidadId = 6")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QRegularExpression pending(QStringLiteral("Pendiente  1[.,]200  1100  0  2300  0  "));
+    EXPECT_TRUE(o.text.contains(pending)) << o.text.toStdString();
+    EXPECT_TRUE(o.text.contains(QRegularExpression(QStringLiteral("Total  1200  1100  0  2300  0 .*  2300\\s"))))
+        << o.text.toStdString();
+}
+
 // Current and earlier fiscal years: the figures never depend on the
 // filter, which is printed only.
 TEST(FiscalYearStatistics, DemoDatabase)
