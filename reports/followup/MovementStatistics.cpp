@@ -52,7 +52,7 @@ void fillStock(ReportFrame &f)
     if (!rows)
         throw NoData(QStringLiteral("no second result of %1").arg(kMovementProcedure));
     qint64 sums[4] = {0, 0, 0, 0};
-    qint32 grand = 0;
+    qint64 grand = 0;
     for (rows->moveFirst(); !rows->isEOF(); rows->moveNext()) {
         const qint64 v = rows->value(QStringLiteral("FResolucionId")).toInt();
         qint64 stock[4];
@@ -62,7 +62,7 @@ void fillStock(ReportFrame &f)
             rowSum += stock[g];
             sums[g] += stock[g];
         }
-        grand += qint32(rowSum);
+        grand += rowSum;
         if (v < 0 || v > 3)
             continue;
         for (int g = 0; g < 4; ++g)
