@@ -192,6 +192,8 @@ bool KDProcedure::commitTransaction()
     if (!m_connection.exec(QStringLiteral("COMMIT")))
         return failed(m_connection.lastError());
     m_inTransaction = false;
+    // A committed batch (an import run) may have outgrown the statistics.
+    m_connection.refreshStatistics();
     return true;
 }
 

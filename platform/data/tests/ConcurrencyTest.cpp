@@ -106,6 +106,17 @@ TEST_F(DemoDatabase, StaleStatisticsAreRenewedOnOpen)
     EXPECT_GE(recorded("ObservacionesSeguimiento"), rows + 5000);
     // Untouched tables keep their figures.
     EXPECT_EQ(recorded("Riesgos"), scalar(QStringLiteral("Select Count(*) From Riesgos")).toInt());
+
+    // A batch committed through the component (an import run) renews them too.
+    const qint64 units = scalar(QStringLiteral("Select Count(*) From Gerencias")).toInt();
+    ASSERT_EQ(recorded("Gerencias"), units);
+    ASSERT_TRUE(m_proc->beginTransaction(QStringLiteral("QVS")));
+    for (int i = 1; i <= 20 * units; ++i)
+        ASSERT_TRUE(m_proc->execute(QStringLiteral("QVS"), QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (?, ?)"),
+                                    Variant(VariantList{Variant(qint64(1000 + i)), Variant(QStringLiteral("Unidad %1").arg(i))}),
+                                    KDProcedure::CommandText)) << m_proc->errDescription().toStdString();
+    ASSERT_TRUE(m_proc->commitTransaction());
+    EXPECT_EQ(recorded("Gerencias"), 21 * units);
 }
 
 } // namespace
