@@ -96,4 +96,49 @@ INSTANTIATE_TEST_SUITE_P(
                       WordProcessorCase{"C06R28", ReportRun::demoDatabase(), stockFilter("1", "2009-01-01", "2009-04-30"), 2}),
     [](const auto &info) { return std::string(info.param.code); });
 
+// Every landed report on the long-names audit: pages a reader can read.
+struct LongNamesCase
+{
+    const char *code;
+    QString filter;
+    int orientation;
+};
+
+void PrintTo(const LongNamesCase &c, std::ostream *os) { *os << c.code; }
+
+class LongNames : public ::testing::TestWithParam<LongNamesCase>
+{
+};
+
+TEST_P(LongNames, NoWordOverAnotherNoRuleThroughAWordNoFrameShortOfItsText)
+{
+    const LongNamesCase &c = GetParam();
+    ReportRun run(QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/long-names.sqlite"));
+    const Outcome o = run.run(Request{QLatin1String(c.code), c.filter, 2, 9, c.orientation});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pageFaults(pages), QStringList());
+    // Stored rich text prints as its words.
+    EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1"))) << o.text.toStdString();
+}
+
+const QString LongAudit = auditFilter(QStringLiteral("L0001"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, LongNames,
+    ::testing::Values(LongNamesCase{"C04R01", LongAudit, 1}, LongNamesCase{"C04R02", LongAudit, 1},
+                      LongNamesCase{"C04R03", LongAudit, 1}, LongNamesCase{"C04R11", LongAudit, 2},
+                      LongNamesCase{"C04R12", LongAudit, 1}, LongNamesCase{"C04R13", LongAudit, 1},
+                      LongNamesCase{"C04R14", LongAudit, 1}, LongNamesCase{"C04R15", LongAudit, 1},
+                      LongNamesCase{"C04R16", LongAudit, 1},
+                      LongNamesCase{"C06R01", QStringLiteral("ObservacionSeguimientoId In ( '901' )"), 2},
+                      LongNamesCase{"C06R28", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
+                      LongNamesCase{"C06R29", stockFilter("1", "2010-04-01", "2010-04-30"), 2},
+                      LongNamesCase{"C06R30", stockFilter("3", "2010-09-01", "2010-09-30"), 2},
+                      LongNamesCase{"C06R31", stockFilter("5", "2010-06-30", "2010-06-30"), 2},
+                      LongNamesCase{"C06R32", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
+                      LongNamesCase{"C06R64", stockFilter("1", "2010-01-01", "2010-06-30"), 1}),
+    [](const auto &info) { return std::string(info.param.code); });
+
 } // namespace
