@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -79,7 +80,11 @@ TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
         for (const auto &w : printed[p].words)
             at[w.text] << w.box;
         QHash<QString, int> turn;
+        // The footer's time of issue differs from run to run.
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
         for (const auto &w : expected[p].words) {
+            if (time.match(w.text).hasMatch())
+                continue;
             const int n = turn[w.text]++;
             const QList<QRectF> boxes = at.value(w.text);
             ASSERT_LT(n, boxes.size()) << "page " << p + 1 << ": \"" << w.text.toStdString() << "\" missing";
