@@ -5,6 +5,7 @@
 #include "ReportRun.h"
 
 #include "data/KDProcedure.h"
+#include "PdfPageCheck.h"
 
 #include <QFile>
 #include <QHash>
@@ -598,5 +599,12 @@ TEST(Statistics, EveryFormat)
             EXPECT_TRUE(o.written.startsWith(QStringLiteral("R%1.").arg(QLatin1String(c.code)))) << o.written.toStdString();
             if (format == 0 || format == 2 || format == 6)
                 EXPECT_TRUE(flat(o.text).contains(QStringLiteral("Estadística de Seguimiento"))) << o.text.toStdString();
+            // Pages a reader can read: no word over another, no rule through one.
+            if (format == 2) {
+                const auto pages = qv::report::testing::readPdfPages(o.file);
+                ASSERT_EQ(pages.size(), 1);
+                EXPECT_GT(pages.first().words.size(), 100);
+                EXPECT_EQ(qv::report::testing::pageFaults(pages), QStringList());
+            }
         }
 }
