@@ -262,10 +262,12 @@ namespace QvInformes::followup::queries {
 
 QString byState(const QString &filter)
 {
+    // The filter stands in brackets of its own: an "Or" in it must not let
+    // related observations in.
     const QString source = filter.isEmpty()
                                ? QStringLiteral("( Select * From ObservacionesSeguimiento Where ObservacionRelacionId = 0 ) A")
                                : QStringLiteral("( Select * From ObservacionesSeguimiento Where ObservacionRelacionId = 0 "
-                                                "And ") + filter + QStringLiteral(" ) A");
+                                                "And ( ") + filter + QStringLiteral(" ) ) A");
     QString sql = QStringLiteral(
         "Select * From ( Select A.EstadoId , A.Estado , Coalesce(B.T01R00,0) As T01R00 , Coalesce(C.T02R00,0) As T02R00 "
         ", Coalesce(D.T03R00,0) As T03R00 , Coalesce(E.T01R01,0) As T01R01 , Coalesce(F.T02R01,0) As T02R01 , "

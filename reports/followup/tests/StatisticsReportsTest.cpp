@@ -204,6 +204,19 @@ TEST(StateStatistics, FixtureEdgeCases)
     EXPECT_EQ(rows[QStringLiteral("Total")].value(12), 1);
 }
 
+// A filter with "Or" in it restricts the main observations all the same:
+// the related ones stay out.
+TEST(StateStatistics, FilterWithOr)
+{
+    ReportRun run(statistics());
+    const Outcome either = run.run(request("C06R61", QStringLiteral("EstadoId = 2 Or EstadoId = 1")));
+    const Outcome in = run.run(request("C06R61", QStringLiteral("EstadoId In ( 1 , 2 )")));
+    ASSERT_EQ(either.messages, QStringList{Exported});
+    ASSERT_EQ(in.messages, QStringList{Exported});
+    EXPECT_TRUE(either.text.contains(QStringLiteral("[ EstadoId = 2 Or EstadoId = 1 ]")));
+    EXPECT_EQ(rowsOf(either.text).byCaption, rowsOf(in.text).byCaption) << either.text.toStdString();
+}
+
 // Only the first count column carries a thousands separator; sub-totals,
 // totals and the other columns print plain digits.
 TEST(StateStatistics, ThousandsInTheFirstColumnOnly)
