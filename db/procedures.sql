@@ -122,6 +122,8 @@ Order By ObservacionSeguimientoId;
 -- (yyyymmdd), by feasibility of resolution (0 to 3) and risk group (0 to 3):
 -- T01 the stock at the start (SI), T02 the observations added in the period
 -- (A), T03 those regularised in it (B), T99 the stock at the end (SF).
+-- Only risks 0 to 3 count, as in the other statistics; an empty entity
+-- gives no row rather than every entity's figures.
 -- @procedure V_Informe0662(EntidadId, FechaDesde, FechaHasta)
 With Periodo As (
   Select qv_datetime(:FechaDesde) As Desde, qv_datetime(:FechaHasta) As Hasta
@@ -129,11 +131,12 @@ With Periodo As (
   Values (0, 'N/A'), (1, 'Difícil'), (2, 'Medio'), (3, 'Fácil')
 ), Obs As (
   Select Coalesce(O.FResolucionId, 0) As FResolucionId,
-         Case When O.RiesgoId Between 1 And 3 Then O.RiesgoId Else 0 End As Grupo,
+         O.RiesgoId As Grupo,
          O.FechaAlta, O.CorreccionReal
   From ObservacionesSeguimiento O
   Where O.IsEnabled = 1 And O.ObservacionRelacionId = 0
-    And (Trim(:EntidadId) = '' Or O.EntidadId = :EntidadId)
+    And O.RiesgoId Between 0 And 3
+    And O.EntidadId = :EntidadId
 ), Medidas As (
   Select O.FResolucionId, O.Grupo,
          (O.FechaAlta < P.Desde And (qv_year(O.CorreccionReal) < 2000 Or O.CorreccionReal >= P.Desde)) As SI,
@@ -152,5 +155,6 @@ Select F.FResolucionId, F.FResolucion,
   Coalesce(Sum(M.SF * (M.Grupo = 0)), 0) As T99R00, Coalesce(Sum(M.SF * (M.Grupo = 1)), 0) As T99R01,
   Coalesce(Sum(M.SF * (M.Grupo = 2)), 0) As T99R02, Coalesce(Sum(M.SF * (M.Grupo = 3)), 0) As T99R03
 From Factibilidades F Left Join Medidas M On M.FResolucionId = F.FResolucionId
+Where Trim(:EntidadId) <> ''
 Group By F.FResolucionId, F.FResolucion
 Order By F.FResolucionId;

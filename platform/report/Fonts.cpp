@@ -2,6 +2,7 @@
 #include "report/Fonts.h"
 
 #include <QHash>
+#include <array>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -36,6 +37,8 @@ struct Entry
 {
     QFont font;
     std::shared_ptr<QFontMetricsF> metrics;
+    // Advances of the Latin-1 characters, measured when first asked (< 0: not yet).
+    std::shared_ptr<std::array<double, 256>> latin1;
 };
 QHash<FontSpec, Entry> &cache()
 {
@@ -44,6 +47,11 @@ QHash<FontSpec, Entry> &cache()
 }
 Entry &entry(const FontSpec &wanted)
 {
+    // Runs ask for one font many times over: the last one answers first.
+    static const FontSpec *lastKey = nullptr;
+    static Entry *lastEntry = nullptr;
+    if (lastKey && *lastKey == wanted)
+        return *lastEntry;
     auto &c = cache();
     auto it = c.find(wanted);
     if (it == c.end()) {
@@ -54,9 +62,26 @@ Entry &entry(const FontSpec &wanted)
         e.font.setItalic(wanted.italic);
         e.font.setUnderline(wanted.underline);
         e.metrics = std::make_shared<QFontMetricsF>(e.font);
+        e.latin1 = std::make_shared<std::array<double, 256>>();
+        e.latin1->fill(-1);
         it = c.insert(wanted, std::move(e));
     }
+    // Entries never leave the cache, and a QHash node keeps its address
+    // until the table rehashes; the key is kept by the entry's own node.
+    lastKey = &it.key();
+    lastEntry = &it.value();
     return it.value();
+}
+
+double advance(Entry &e, QChar ch)
+{
+    if (ch.unicode() < 256) {
+        double &a = (*e.latin1)[ch.unicode()];
+        if (a < 0)
+            a = e.metrics->horizontalAdvance(ch);
+        return a;
+    }
+    return e.metrics->horizontalAdvance(ch);
 }
 } // namespace
 
@@ -143,13 +168,13 @@ bool isBlank(QChar c)
 void wrapParagraph(const FontSpec &font, double width, const QString &text, qsizetype from, qsizetype to,
                    bool keepWords, QList<qsizetype> &starts)
 {
-    const QFontMetricsF &fm = twipsMetrics(font);
+    Entry &e = entry(font);
     QList<double> at(to - from + 1, 0.0);
     for (qsizetype k = from; k < to; ++k) {
         const QChar ch = text[k];
         const double x = at[k - from];
         at[k - from + 1] = ch == QLatin1Char('\t') ? (std::floor(x / kTabStop + 1e-9) + 1) * kTabStop
-                                                    : x + fm.horizontalAdvance(ch);
+                                                    : x + advance(e, ch);
     }
     auto fits = [&](qsizetype a, qsizetype b) { return at[b - from] - at[a - from] <= width; };
     if (fits(from, to))

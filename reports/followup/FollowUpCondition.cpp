@@ -64,6 +64,20 @@ QString periodParameters(const QString &entity, const QString &from, const QStri
            QStringLiteral(" ]");
 }
 
+QString followUpDateAsWritten(const QString &clause)
+{
+    QString date = clause;
+    date.remove(QStringLiteral("DateDiff(dd, Convert(DateTime, '"));
+    date.remove(QStringLiteral("'), FechaX) = 0"));
+    return date.trimmed();
+}
+
+QString wholeParameters(const QString &filter)
+{
+    return filter.isEmpty() ? QStringLiteral("Parámetros Utilizados en el Reporte [ Toda la Información ]")
+                            : QStringLiteral("Parámetros Utilizados en el Reporte [ ") + filter + QStringLiteral(" ]");
+}
+
 QString keywordCondition(const QString &reportFilter)
 {
     // Keywords in the order they are tried; the first one a clause holds wins.

@@ -25,7 +25,13 @@ QString toDate(const QString &clause, DateForm form);
 // "PlanId = '<id>'" as the plan id.
 QString planValue(const QString &clause);
 
+// The follow-up date clause "DateDiff(dd, Convert(DateTime, '<date>'), FechaX) = 0" as the date written there.
+QString followUpDateAsWritten(const QString &clause);
+
 // The parameter line of the reports asked for an entity and a period.
 QString periodParameters(const QString &entity, const QString &from, const QString &to);
+// The parameter line of the reports that take the filter whole: the filter
+// as it stands, or "Toda la Información" when there is none.
+QString wholeParameters(const QString &filter);
 
 } // namespace QvInformes::followup

@@ -257,3 +257,135 @@ QString nonCriticalByOrigin(const QString &entity, const QString &date)
 }
 
 } // namespace QvInformes::followup::queries
+
+namespace QvInformes::followup::queries {
+
+QString byState(const QString &filter)
+{
+    // The filter stands in brackets of its own: an "Or" in it must not let
+    // related observations in.
+    const QString source = filter.isEmpty()
+                               ? QStringLiteral("( Select * From ObservacionesSeguimiento Where ObservacionRelacionId = 0 ) A")
+                               : QStringLiteral("( Select * From ObservacionesSeguimiento Where ObservacionRelacionId = 0 "
+                                                "And ( ") + filter + QStringLiteral(" ) ) A");
+    QString sql = QStringLiteral(
+        "Select * From ( Select A.EstadoId , A.Estado , Coalesce(B.T01R00,0) As T01R00 , Coalesce(C.T02R00,0) As T02R00 "
+        ", Coalesce(D.T03R00,0) As T03R00 , Coalesce(E.T01R01,0) As T01R01 , Coalesce(F.T02R01,0) As T02R01 , "
+        "Coalesce(G.T03R01,0) As T03R01 , Coalesce(H.T01R02,0) As T01R02 , Coalesce(I.T02R02,0) As T02R02 , "
+        "Coalesce(J.T03R02,0) As T03R02 , Coalesce(K.T01R03,0) As T01R03 , Coalesce(L.T02R03,0) As T02R03 , "
+        "Coalesce(M.T03R03,0) As T03R03 From  TipoEstadosSeguimiento A \r\n");
+    static const char *const aliases = "BCDEFGHIJKLM";
+    for (int risk = 0; risk < 4; ++risk) {
+        for (int type = 1; type <= 3; ++type) {
+            const QString count = QStringLiteral("T0%1R0%2").arg(type).arg(risk);
+            const QChar alias = QLatin1Char(aliases[risk * 3 + type - 1]);
+            sql += QStringLiteral("Left Join ( Select EstadoId , Count(*) As ") + count + QStringLiteral(" From ") + source +
+                   QStringLiteral(" Where TipoObservacionId = %1 And RiesgoId = %2 Group By EstadoId ) ").arg(type).arg(risk) +
+                   alias + QStringLiteral(" On A.EstadoId = ") + alias + QStringLiteral(".EstadoId ");
+        }
+        if (risk < 3)
+            sql += QStringLiteral("\r\n");
+    }
+    return sql + QStringLiteral(" ) A");
+}
+
+QString byFiscalYear(qint64 year, bool closingStates)
+{
+    // The attribute's year counts only when it reads as a whole number: a
+    // text there (a note such as 'Caja') leaves the observation's own year
+    // instead of failing the whole count.
+    static const QString counted = QStringLiteral(
+        "Select EjercicioId , EstadoId , RiesgoId , TipoObservacionId From ObservacionesSeguimiento Where EstadoId In ( "
+        "1 , 2 , 3 , 4 , 5 , 9 ) Union All Select Case When B.Atributo001 Not Like '%[^0-9]%' And Len(B.Atributo001) "
+        "Between 1 And 9 Then Convert(Int,B.Atributo001) Else A.EjercicioId End As EjercicioId , A.EstadoId , "
+        "A.RiesgoId , A.TipoObservacionId From ObservacionesSeguimiento A Left Join ObservacionesSeguimientoAtributos B "
+        "On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId Where EstadoId In ( 6 , 7 , 8 )");
+    QString sql = QStringLiteral(
+        "Select * From ( Select A.EstadoId , A.Estado , Coalesce(B.T01R00,0) As T01R00 , Coalesce(C.T01R01,0) As T01R01 "
+        ", Coalesce(D.T01R02,0) As T01R02 , Coalesce(E.T02R00,0) As T02R00 , Coalesce(F.T02R01,0) As T02R01 , "
+        "Coalesce(G.T02R02,0) As T02R02 , Coalesce(H.T11R00,0) As T11R00 , Coalesce(I.T11R01,0) As T11R01 , "
+        "Coalesce(J.T11R02,0) As T11R02 , Coalesce(K.T12R00,0) As T12R00 , Coalesce(L.T12R01,0) As T12R01 , "
+        "Coalesce(M.T12R02,0) As T12R02 \r\n");
+    sql += closingStates ? QStringLiteral("From ( Select * From TipoEstadosSeguimiento Where EstadoId In ( 2 , 6 , 7 , 8 ) ) A ")
+                         : QStringLiteral("From TipoEstadosSeguimiento A ");
+    sql += QStringLiteral("\r\n");
+    static const char *const aliases = "BCDEFGHIJKLM";
+    int n = 0;
+    for (const char *period : {"0", "1"})
+        for (int origin = 1; origin <= 2; ++origin)
+            for (int r = 0; r < 3; ++r, ++n) {
+                const QString count = QStringLiteral("T%1%2R0%3").arg(QLatin1String(period)).arg(origin).arg(r);
+                const QChar alias = QLatin1Char(aliases[n]);
+                sql += QStringLiteral("Left Join ( Select EstadoId , Count(*) As ") + count + QStringLiteral(" From ( ") +
+                       counted + (qstrcmp(period, "0") == 0 ? QStringLiteral(" ) A Where EjercicioId = ")
+                                                          : QStringLiteral(" ) A Where EjercicioId < ")) +
+                       QString::number(year) +
+                       (origin == 1 ? QStringLiteral(" And TipoObservacionId In ( 1 , 2 )")
+                                    : QStringLiteral(" And TipoObservacionId = 3")) +
+                       QStringLiteral(" And RiesgoId = %1 Group By EstadoId ) ").arg(3 - r) + alias +
+                       QStringLiteral(" On A.EstadoId = ") + alias + QStringLiteral(".EstadoId ");
+                if (n < 11)
+                    sql += QStringLiteral("\r\n");
+            }
+    return sql + QStringLiteral(" ) A");
+}
+
+QString ageOfOverdue(const QString &entity)
+{
+    QStringList groups;
+    for (int r = 0; r < 4; ++r)
+        groups << QStringLiteral("Coalesce(B.T01R0%1,0) As T01R0%1 , Coalesce(C.T02R0%1,0) As T02R0%1 , "
+                                 "Coalesce(D.T03R0%1,0) As T03R0%1 , (Coalesce(B.T01R0%1,0)+Coalesce(C.T02R0%1,0)+"
+                                 "Coalesce(D.T03R0%1,0)) As T99R0%1")
+                      .arg(r);
+    QString sql = QStringLiteral("Select A.FResolucionId , (A.FResolucion+' - '+A.Periodo) As FResolucion , ") +
+                  groups.join(QStringLiteral(" , ")) + QStringLiteral(" \r\n") +
+                  QStringLiteral("From ( Select * From ( Select 0 As FResolucionId , 'N/A' As FResolucion Union All Select 1 "
+                                 "As FResolucionId , 'Difícil' As FResolucion Union All Select 2 As FResolucionId , "
+                                 "'Medio' As FResolucion Union All Select 3 As FResolucionId , 'Fácil' As FResolucion ) A "
+                                 "Left Join ( Select 1 As PeriodoId , 'Menos de 30 Dias' As Periodo Union All Select 2 As "
+                                 "PeriodoId , 'De 30 a 120 Dias' As Periodo Union All Select 3 As PeriodoId , 'Mas de 120 "
+                                 "Dias' As Periodo ) B On 1 = 1  ) A \r\n");
+    struct Block
+    {
+        char alias;
+        const char *kind;
+        const char *origin;
+    };
+    static const Block blocks[] = {{'B', "T01", "SucursalId > 810 And CicloId <> 780"},
+                                   {'C', "T02", "SucursalId <= 810 And CicloId <> 780"},
+                                   {'D', "T03", "CicloId = 780"}};
+    for (const Block &b : blocks) {
+        const QString k = QLatin1String(b.kind);
+        sql += QStringLiteral("Left Join ( Select FResolucionId , PeriodoId , Sum(%1R00) As %1R00 , Sum(%1R01) As %1R01 , "
+                              "Sum(%1R02) As %1R02 , Sum(%1R03) As %1R03 From ( \r\n")
+                   .arg(k);
+        // Each member's cheap conditions stand before the date arithmetic,
+        // which then runs on the rows they leave only: the same rows, in a
+        // fraction of the time on a large register.
+        for (int r = 0; r < 4; ++r) {
+            QStringList columns;
+            for (int c = 0; c < 4; ++c)
+                columns << (c == r ? QStringLiteral("Count(*) As %1R0%2") : QStringLiteral("0 As %1R0%2")).arg(k).arg(c);
+            sql += QStringLiteral("Select FResolucionId , PeriodoId , ") + columns.join(QStringLiteral(" , ")) +
+                   QStringLiteral(" From ( Select * , Case When DateDiff(Month, CorreccionEstimada, GetDate()) <= 1 Then 1 "
+                                  "When DateDiff(Month, CorreccionEstimada, GetDate()) > 1 And DateDiff(Month, "
+                                  "CorreccionEstimada, GetDate()) <= 4 Then 2 When DateDiff(Month, CorreccionEstimada, "
+                                  "GetDate()) > 4 Then 3 End As PeriodoId From ObservacionesSeguimiento Where EntidadId = ") +
+                   entity +
+                   QStringLiteral(" And ObservacionRelacionId = 0 And EstadoId In ( 1 , 2 ) And ") + QLatin1String(b.origin) +
+                   QStringLiteral(" And RiesgoId = %1 And DateAdd(Day, 30, CorreccionEstimada) <= GetDate() ) A Group By "
+                                  "FResolucionId , PeriodoId ")
+                       .arg(r) +
+                   (r < 3 ? QStringLiteral("Union All ") : QString()) + QStringLiteral("\r\n");
+        }
+        sql += QStringLiteral(") A Group By FResolucionId , PeriodoId ) ") + QLatin1Char(b.alias) +
+               QStringLiteral(" On A.FResolucionId = ") + QLatin1Char(b.alias) + QStringLiteral(".FResolucionId And A.PeriodoId = ") +
+               QLatin1Char(b.alias) + QStringLiteral(".PeriodoId ");
+        // The age bands of one feasibility in their own order, not the database's.
+        sql += b.alias == 'D' ? QStringLiteral("Order By A.FResolucionId , A.PeriodoId ") : QStringLiteral("\r\n");
+    }
+    return sql;
+}
+
+} // namespace QvInformes::followup::queries

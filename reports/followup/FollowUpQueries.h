@@ -36,4 +36,25 @@ QString criticalObservations(const QString &entity, const QString &date);
 // counted by origin ("Areas Centrales", "Sucursales") and cycle.
 QString nonCriticalByOrigin(const QString &entity, const QString &date);
 
+// Twelve counts per follow-up state (every row of TipoEstadosSeguimiento):
+// main observations by type 1 to 3 (T01 to T03) and risk 0 to 3 (R00 to
+// R03), restricted by `filter` when it is not empty.
+QString byState(const QString &filter);
+
+// The current fiscal year: the largest one of any entity.
+inline constexpr const char *kCurrentFiscalYear = "Select Max(EjercicioId) As EjercicioId From EntidadesEjercicios";
+
+// Every follow-up row by state, split between the fiscal year `year` and
+// the earlier ones (T01/T02 and T11/T12), operative types 1 and 2 or systems
+// type 3, risks 3, 2 and 1 (R00 to R02). A closed, assumed or cancelled
+// observation counts in the year its attributes name, when they name one.
+// `closingStates` keeps the rows of the states 2, 6, 7 and 8 only.
+QString byFiscalYear(qint64 year, bool closingStates);
+
+// The open main observations of `entity` overdue by 30 days or more, as of
+// the database's current date: twelve rows, feasibility 0 to 3 by age band
+// 1 to 3, counted by origin (T01 central areas, T02 branches, T03 the
+// systems cycle 780, T99 their sum) and risk 0 to 3.
+QString ageOfOverdue(const QString &entity);
+
 } // namespace QvInformes::followup::queries

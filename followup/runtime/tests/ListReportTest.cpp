@@ -92,11 +92,15 @@ TEST_F(ListReportTest, PdfInTheChosenFolderReadsBack)
     EXPECT_TRUE(text.contains(QStringLiteral("Informe De Observaciones En Seguimiento"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Otro título")));
     for (const char *s : {"Número", "Observación", "Estado", "OS-1", "Diferencia en arqueo de caja",
-                          "Reporte Emitido por el Usuario : mfernandez", "Página 1 De 1"})
+                          "Reporte Emitido por el Usuario : mfernandez", "Página 1 De "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The left-out column is not shown.
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bId\\b"))));
     const QString info = run(QStringLiteral("pdfinfo"), {qv::sys::nativePath(file)});
+    // The last page names itself and the count, which grows with the demo's rows.
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Página %1 De %1").arg(pages.captured(1)))) << text.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12][.\\d]* x 595")))) << info.toStdString();
 }
 
@@ -134,8 +138,14 @@ TEST_F(ListReportTest, PreviewSavesTheDocumentWhereTheCallerSaid)
     EXPECT_EQ(r->get(QStringLiteral("FileSource")).toString(), file);
     ASSERT_FALSE(ui->shown().isEmpty());
     EXPECT_EQ(ui->shown().last().kind, "preview");
-    EXPECT_EQ(ui->shown().last().pages, 1);
     EXPECT_TRUE(messages().isEmpty());
+    // As many pages as the same list exported to PDF.
+    const int shownPages = ui->shown().last().pages;
+    ui->clear();
+    qv::ObjectPtr pdf = report(2);
+    ASSERT_TRUE(pdf->call(QStringLiteral("LoadReport")).toBool());
+    const QString info = run(QStringLiteral("pdfinfo"), {qv::sys::nativePath(pdf->get(QStringLiteral("FileSource")).toString())});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(shownPages)))) << info.toStdString();
 }
 
 TEST_F(ListReportTest, FailuresAndWhatTheUserSees)

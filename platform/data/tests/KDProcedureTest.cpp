@@ -190,8 +190,14 @@ TEST_F(Component, StockReportProcedureGivesOneRowPerFeasibility)
         for (const char *c : {"T02R00", "T02R01", "T02R02", "T02R03"})
             added += rs->value(QString::fromLatin1(c)).toInt();
     }
-    // Main observations added in the period (related ones count with their main one).
-    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009")));
+    // Enabled main observations of entity 1 and a known risk and
+    // feasibility added in the period (related ones count with their main one).
+    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009 And EntidadId = 1 And IsEnabled = 1 And RiesgoId Between 0 And 3 And FResolucionId Between 0 And 3")));
+    // No entity: no figures at all rather than every entity's.
+    EXPECT_FALSE(m_proc->getData(QStringLiteral("Quovant"), QStringLiteral("V_Informe0662"),
+                                 Variant(VariantList{QStringLiteral(" "), QStringLiteral("20090101"), QStringLiteral("20091231")}),
+                                 KDProcedure::CommandStoredProcedure));
+    EXPECT_FALSE(m_proc->lastCallFailed());
 }
 
 TEST_F(Component, RolledBackTransactionLeavesNothing)
