@@ -1,0 +1,170 @@
+// The synthetic, executive-summary, scope and internal-audit reports end to
+// end on the demo database: what each prints, the rich-text and document
+// outputs, and when each ends in the no-data message.
+#include "ReportRun.h"
+
+#include "richtext/RichText.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace QvInformes::audit::test;
+
+namespace {
+
+const QString Exported = QStringLiteral("La Exportación Finalizó con Éxito");
+const QString NoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
+
+QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
+
+// The PDF's text in the order it was drawn, so that a field wrapped beside
+// another column still reads as one phrase.
+QString drawnText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+const QString Audit = auditFilter(QStringLiteral("2009001"));
+const QString PredicateOnly = QStringLiteral("AuditoriaId = '2009001'");
+
+struct Expected
+{
+    const char *code;
+    QStringList shown;
+    QStringList absent;
+};
+
+const QList<Expected> &expectations()
+{
+    static const QList<Expected> cases = {
+        {"C04R31",
+         {"Informe Sintético Nro.: 001/2009", "Fecha de Estudio : 02/03/2009 al 09/03/2009", "Consideraciones Generales",
+          "Principales Observaciones", "Sin Respuesta por Parte del Auditado", "Recomendaciones",
+          "Realizar arqueos sorpresivos semanales", "ATENCIÓN FALTA RECOMENDACIÓN", "[RC04R31] - Estado [ ",
+          // The stored RTF answer of observation 1-1-1-2-1 prints its words.
+          "Se asignó la segunda llave al Jefe de Operaciones."},
+         {"Recomendación reemplazada."}},
+        {"C04R32",
+         {"Resumen Ejecutivo", "Riesgo Alto", "Efecto :", "Causa :", "Conclusión", "Ricardo Núñez", "Supervisor",
+          "María Inés Fernández", "Gerente de Auditoría Interna", "[RC04R32] [ Emitido por : ", "2 - Sucursal Río Cuarto",
+          "08/09/2010"},
+         // Laid out below the bands' stored heights.
+         {"Alcances del Control :"}},
+        {"C04R33",
+         {"Jorge Peña // Silvia Muñoz // Andrés Castaño", "Del dia : 02-03-2009 Al dia :06-03-2009",
+          "Deficiencias observadas", "Detalle de Objetivos de Control y Alcances", "[RC04R33] [ Emitido por : "},
+         {}},
+        {"C04R34", {"Informe Sintético Nro.: 001/2009", "[RC04R34] - Estado [ "}, {}},
+        {"C04R35", {"Informe Sintético Nro.: 001/2009", "Conclusión de la Auditoría", "[RC04R35] - Estado [ "},
+         {"Principales observaciones"}},
+        {"C04R36",
+         {"Informe de Auditoría Interna Nro.: 001/2009", "Copia de Este Informe : ", " - Gerencia de Operaciones",
+          "Riesgo : ", "Fecha de Regularización", "10-04-2009", "Fecha Estimada de Regularización",
+          "Sin Respuesta por Parte del Auditado", "Sin Recomendación", "[RC04R36] - Estado [ "},
+         {"Recomendación reemplazada.", "No hay observaciones que formular."}},
+        {"C04R37",
+         {"Informe de Auditoría Interna Nro.: 001/2009", "No hay observaciones que formular.", "Copia de Este Informe : "},
+         {"Riesgo : "}},
+    };
+    return cases;
+}
+
+TEST(SyntheticReports, PdfOfTheDemoAudit)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    for (const Expected &c : expectations()) {
+        SCOPED_TRACE(c.code);
+        const Outcome o = run.run({QLatin1String(c.code), Audit});
+        EXPECT_EQ(o.messages, QStringList{Exported});
+        EXPECT_EQ(o.written, QStringLiteral("R%1.pdf").arg(QLatin1String(c.code)));
+        const QString text = flat(drawnText(o.file));
+        ASSERT_FALSE(text.isEmpty());
+        for (const QString &s : c.shown)
+            EXPECT_TRUE(text.contains(flat(s))) << s.toStdString();
+        for (const QString &s : c.absent)
+            EXPECT_FALSE(text.contains(flat(s))) << s.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("{\\rtf1")));
+        EXPECT_FALSE(text.contains(QStringLiteral("\\par")));
+    }
+}
+
+TEST(SyntheticReports, InternalAuditNumbersRunThroughTheReport)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const Outcome o = run.run({QStringLiteral("C04R36"), Audit});
+    const int blocks = int(o.text.count(QStringLiteral("Riesgo : ")));
+    ASSERT_GT(blocks, 3);
+    // Each number once, from 1 to the last block, across cycles and pages.
+    for (int n = 1; n <= blocks + 1; ++n) {
+        const QRegularExpression number(QStringLiteral("^[ \\t]+%1[ \\t]{2,}\\S.*Riesgo : ").arg(n),
+                                        QRegularExpression::MultilineOption);
+        EXPECT_EQ(int(o.text.count(number)), n <= blocks ? 1 : 0) << n;
+    }
+}
+
+TEST(SyntheticReports, ReportBodyFollowsTheHeaderOnANewPage)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    for (const QString &filter : {Audit, PredicateOnly}) {
+        SCOPED_TRACE(filter.toStdString());
+        const Outcome o = run.run({QStringLiteral("C04R34"), filter});
+        EXPECT_EQ(o.messages, QStringList{Exported});
+        const QStringList pages = o.text.split(QLatin1Char('\f'));
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(flat(pages.at(0)).contains(QStringLiteral("Conclusión de la Auditoría")));
+        EXPECT_FALSE(flat(pages.at(0)).contains(QStringLiteral("Principales observaciones")));
+        EXPECT_TRUE(flat(pages.at(1)).contains(QStringLiteral("Principales observaciones: diferencias de arqueo")));
+    }
+}
+
+TEST(SyntheticReports, RichTextAndDocumentFiles)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    for (const Expected &c : expectations()) {
+        SCOPED_TRACE(c.code);
+        const Outcome o = run.run({QLatin1String(c.code), Audit, 3});
+        EXPECT_EQ(o.messages, QStringList{Exported});
+        ASSERT_EQ(o.written, QStringLiteral("R%1.rtf").arg(QLatin1String(c.code)));
+        const QString words = flat(qv::richtext::rtfToPlainText(o.text));
+        for (const QString &s : c.shown)
+            EXPECT_TRUE(words.contains(flat(s))) << s.toStdString();
+    }
+    const Outcome doc = run.run({QStringLiteral("C04R31"), Audit, 5});
+    EXPECT_EQ(doc.messages, QStringList{Exported});
+    EXPECT_EQ(doc.written, QStringLiteral("RC04R31.doc"));
+    EXPECT_GT(QFileInfo(doc.file).size(), 0);
+}
+
+TEST(SyntheticReports, WhenEachEndsWithoutData)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const QString branchless = auditFilter(QStringLiteral("2009003"));
+    struct Case
+    {
+        const char *codes;
+        QString filter;
+        QString message;
+    } cases[] = {
+        {"C04R31 C04R32 C04R33 C04R34 C04R35 C04R36 C04R37", QString(), NoData},
+        // Without the date clause only the header-only synthetic reports print.
+        {"C04R31 C04R32 C04R33 C04R36 C04R37", PredicateOnly, NoData},
+        {"C04R34 C04R35", PredicateOnly, Exported},
+        // An audit whose branch has no row has no header for the inner join.
+        {"C04R31 C04R36 C04R37", branchless, NoData},
+        {"C04R34 C04R35", branchless, Exported},
+    };
+    for (const Case &c : cases)
+        for (const QString &code : QString::fromLatin1(c.codes).split(QLatin1Char(' '))) {
+            SCOPED_TRACE((code + QLatin1Char(' ') + c.filter).toStdString());
+            const Outcome o = run.run({code, c.filter});
+            EXPECT_EQ(o.messages, QStringList{c.message});
+            EXPECT_EQ(o.written.isEmpty(), c.message == NoData);
+        }
+}
+
+} // namespace
