@@ -93,10 +93,15 @@ TEST(SyntheticReports, PdfOfTheDemoAudit)
     }
 }
 
-TEST(SyntheticReports, InternalAuditNumbersRunThroughTheReport)
+TEST(SyntheticReports, InternalAuditCopyListAndNumbers)
 {
     ReportRun run(ReportRun::demoDatabase());
     const Outcome o = run.run({QStringLiteral("C04R36"), Audit});
+    // The copy list grows over the page break's place: the break moves
+    // down with it, so the whole list stays on the first page.
+    const QString first = o.text.section(QLatin1Char('\f'), 0, 0);
+    EXPECT_EQ(first.count(QStringLiteral(" - Gerencia")), 3);
+    EXPECT_FALSE(first.contains(QStringLiteral("Riesgo : ")));
     const int blocks = int(o.text.count(QStringLiteral("Riesgo : ")));
     ASSERT_GT(blocks, 3);
     // Each number once, from 1 to the last block, across cycles and pages.
