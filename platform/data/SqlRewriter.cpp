@@ -160,6 +160,13 @@ bool comparesNatively(const Nodes &items, int from, int to)
     return isColumnReference(items, from, to);
 }
 
+bool isNumberLiteral(const Nodes &items, int from, int to)
+{
+    if (to - from == 1)
+        return items[from].isKind(TokenKind::Number);
+    return to - from == 2 && items[from].isOperator("-") && items[from + 1].isKind(TokenKind::Number);
+}
+
 // Splits a Case block's items at its top-level When, Then and Else.
 struct CaseParts
 {
@@ -226,15 +233,23 @@ QString SqlRewriter::sequence(const Nodes &items)
     // The expression just written (its place in `out` and whether SQLite
     // compares it natively), and a comparison waiting for its right side.
     int lastOperand = -1;
-    bool lastNative = false;
+    bool lastNative = false, lastColumn = false, lastNumber = false;
     int pendingComparison = -1;
-    bool pendingLeftNative = false;
+    bool pendingLeftNative = false, pendingLeftColumn = false, pendingLeftNumber = false;
+    // Whether the current statement reads base tables only (known once its
+    // From list has been seen): their columns carry SQLite's types, so a
+    // column against a number compares as the server does and keeps the
+    // indexes. A derived table's computed columns carry none.
+    enum class Sources { Unknown, Tables, Derived } sources = Sources::Unknown;
+    bool inFromList = false;
     // Update ... Set x = value: assignments, not comparisons.
     bool inSetList = false;
     auto flush = [&](int end) {
         if (runStart < 0)
             return;
         const bool native = comparesNatively(items, runStart, end);
+        const bool column = isColumnReference(items, runStart, end);
+        const bool number = isNumberLiteral(items, runStart, end);
         const QString operand = expression(items, runStart, end);
         runStart = -1;
         if (pendingComparison >= 0 && pendingComparison == out.size() - 1) {
@@ -243,7 +258,9 @@ QString SqlRewriter::sequence(const Nodes &items)
             const QString op = out.takeLast();
             const QString left = out.takeLast();
             pendingComparison = -1;
-            if (pendingLeftNative && native)
+            const bool typed = sources == Sources::Tables
+                && ((pendingLeftColumn && number) || (pendingLeftNumber && column));
+            if ((pendingLeftNative && native) || typed)
                 out << left << op << operand;
             else
                 out << QStringLiteral("qv_cmp(%1, %2) %3 0").arg(left, operand, op);
@@ -254,6 +271,8 @@ QString SqlRewriter::sequence(const Nodes &items)
         out << operand;
         lastOperand = int(out.size()) - 1;
         lastNative = native;
+        lastColumn = column;
+        lastNumber = number;
     };
 
     // In a select list, "Name = expression" (or 'Name' = ...) names a column.
@@ -309,6 +328,22 @@ QString SqlRewriter::sequence(const Nodes &items)
             inSetList = true;
         else if (isClauseWord(n))
             inSetList = false;
+        const bool sourceFollows = i + 1 < items.size() && items[i + 1].kind == SqlNode::Kind::Group;
+        if (n.isWord("SELECT") || n.isWord("UNION") || n.isWord("EXCEPT") || n.isWord("INTERSECT")) {
+            sources = Sources::Unknown;
+            inFromList = false;
+        } else if (n.isWord("FROM") || n.isWord("JOIN") || n.isWord("UPDATE") || n.isWord("DELETE")) {
+            const bool target = n.isWord("UPDATE") || n.isWord("DELETE");
+            if (sources != Sources::Derived)
+                sources = sourceFollows && !target ? Sources::Derived : Sources::Tables;
+            inFromList = !target;
+        } else if (inFromList && n.isKind(TokenKind::Comma)) {
+            if (sourceFollows)
+                sources = Sources::Derived;
+        } else if (isClauseWord(n) && !n.isWord("AS") && !n.isWord("INNER") && !n.isWord("LEFT") && !n.isWord("RIGHT")
+                   && !n.isWord("FULL") && !n.isWord("OUTER") && !n.isWord("CROSS") && !n.isWord("WITH")) {
+            inFromList = false;
+        }
         if (isComparison(n)) {
             const bool afterOperand = !(inSetList && n.isOperator("="))
                 && lastOperand >= 0 && lastOperand == out.size() - 1;
@@ -316,6 +351,8 @@ QString SqlRewriter::sequence(const Nodes &items)
             if (afterOperand) {
                 pendingComparison = int(out.size()) - 1;
                 pendingLeftNative = lastNative;
+                pendingLeftColumn = lastColumn;
+                pendingLeftNumber = lastNumber;
             }
             lastOperand = -1;
             continue;
@@ -327,11 +364,14 @@ QString SqlRewriter::sequence(const Nodes &items)
             // A list of values: compared as the comparison above compares.
             const QList<Nodes> values = splitArguments(items[i + 1].children);
             bool native = lastNative;
+            bool typed = sources == Sources::Tables && lastColumn;
             QStringList args{out[lastOperand]};
             for (const Nodes &v : values) {
                 native = native && v.size() == 1 && v[0].isKind(TokenKind::String);
+                typed = typed && isNumberLiteral(v, 0, int(v.size()));
                 args << sequence(v);
             }
+            native = native || typed;
             if (!native) {
                 const bool negated = lastOperand == out.size() - 2;
                 while (out.size() > lastOperand)

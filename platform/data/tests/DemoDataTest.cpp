@@ -90,7 +90,7 @@ namespace {
 
 // The entity's logo is "Logo.jpg", relative: the report program started
 // from any folder finds the demo's own drawing beside the modules.
-TEST(DemoLogo, ReportsFindItFromAnyFolder)
+TEST(DemoReports, FindTheLogoFromAnyFolder)
 {
     const QString bin = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
     QFile logo(bin + QStringLiteral("/Logo.jpg"));
@@ -114,6 +114,28 @@ TEST(DemoLogo, ReportsFindItFromAnyFolder)
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), elsewhere.filePath(QStringLiteral("RC04R11.pdf"))});
     ASSERT_TRUE(images.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(images.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("image\\s+360\\s+120"))));
+}
+
+// A report printed with the clock fixed carries that day and time, from
+// GetDate() in its queries to the "today" of its footer.
+TEST(DemoReports, CarryTheFixedClock)
+{
+    QTemporaryDir out;
+    QProcess quovant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2011-12-28T10:00:00"));
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    quovant.setProcessEnvironment(env);
+    quovant.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+                  {QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"), QStringLiteral("AuditoriaId = '2009001'"),
+                   QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--out"), out.path()});
+    ASSERT_TRUE(quovant.waitForFinished(60000));
+    ASSERT_EQ(quovant.exitCode(), 0) << quovant.readAllStandardError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {out.filePath(QStringLiteral("RC06R01.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("el día 28/12/2011 a las 10:00:00")));
 }
 
 } // namespace

@@ -88,6 +88,8 @@ int main(int argc, char **argv)
                 return fail(error);
         }
         db.exec(QStringLiteral("ANALYZE"));
+        // Readers and a writer share the file from the first use.
+        db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     }
     QFile::remove(out);
     if (!QFile::rename(temp, out))
