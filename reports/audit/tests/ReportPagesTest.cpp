@@ -128,6 +128,34 @@ TEST_P(LongNames, NoWordOverAnotherNoRuleThroughAWordNoFrameShortOfItsText)
     EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1"))) << o.text.toStdString();
 }
 
+// On a portrait page the analytic report with the answer column keeps every
+// heading whole, each on the lines it needs.
+TEST(AnalyticPortrait, HeadingsShowAllTheirWords)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const Outcome o = run.run(Request{QStringLiteral("C04R12"), auditFilter(QStringLiteral("2009001")), 2, 9, 1});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList words;
+    const qv::report::testing::PdfWord *consequences = nullptr;
+    for (const auto &w : pages.first().words) {
+        words << w.text;
+        if (w.text == QLatin1String("Consecuencias") && !consequences)
+            consequences = &w;
+    }
+    for (const char *heading : {"Observaciones", "Riesgo", "Recomendaciones", "Respuesta"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(heading))) << heading;
+    // "Consecuencias / Riesgos" on two lines of its own column.
+    ASSERT_TRUE(consequences);
+    bool below = false;
+    for (const auto &w : pages.first().words)
+        below = below || (w.text == QLatin1String("Riesgos") && std::abs(w.box.left() - consequences->box.left()) < 40
+                          && w.box.top() > consequences->box.top() && w.box.top() < consequences->box.bottom() + 6);
+    EXPECT_TRUE(below) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(pageFaults(pages), QStringList());
+}
+
 const QString LongAudit = auditFilter(QStringLiteral("L0001"));
 
 INSTANTIATE_TEST_SUITE_P(
