@@ -216,14 +216,14 @@ TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
     EXPECT_EQ(bytes.count("\\page"), 1);     // one break between the two pages
     EXPECT_TRUE(bytes.contains("\\landscape"));
     EXPECT_TRUE(bytes.contains("\\fs28\\cf1\\b")); // the title: 14 pt bold
+    // The texts stand in frames, which LibreOffice's plain-text filter leaves
+    // out: the page it prints is read instead.
     const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
-    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text", "--outdir",
+    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
                     dir.path(), rtf},
         120000);
-    QFile f(path("RTEST01.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the RTF";
-    const QString text = QString::fromUtf8(f.readAll());
-    expectInOrder(text, kInOrder);
+    ASSERT_TRUE(QFile::exists(path("RTEST01.pdf"))) << "LibreOffice did not convert the RTF";
+    expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
 }
 
 TEST_F(ExportTest, XlsxHoldsTheCells)
