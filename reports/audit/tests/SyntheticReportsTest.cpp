@@ -3,6 +3,7 @@
 // outputs, and when each ends in the no-data message.
 #include "ReportRun.h"
 
+#include "PdfPageCheck.h"
 #include "richtext/RichText.h"
 
 #include <QFileInfo>
@@ -170,6 +171,27 @@ TEST(SyntheticReports, WhenEachEndsWithoutData)
             EXPECT_EQ(o.messages, QStringList{c.message});
             EXPECT_EQ(o.written.isEmpty(), c.message == NoData);
         }
+}
+
+} // namespace
+
+namespace {
+
+// Pages a reader can read: on the demo audit and on the audit of long names,
+// no word over another, no rule through a word, no frame short of its text.
+TEST(SyntheticReports, PagesKeepWordsApart)
+{
+    for (const QString &db : {ReportRun::demoDatabase(), QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/long-names.sqlite")}) {
+        ReportRun run(db);
+        const QString filter = db.endsWith(QLatin1String("long-names.sqlite")) ? auditFilter(QStringLiteral("L0001")) : Audit;
+        for (const Expected &c : expectations()) {
+            SCOPED_TRACE((QLatin1String(c.code) + QLatin1Char(' ') + filter).toStdString());
+            const Outcome o = run.run({QLatin1String(c.code), filter});
+            ASSERT_EQ(o.messages, QStringList{Exported});
+            EXPECT_EQ(qv::report::testing::pageFaults(o.file), QStringList());
+            EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1")));
+        }
+    }
 }
 
 } // namespace
