@@ -195,3 +195,61 @@ TEST(SyntheticReports, PagesKeepWordsApart)
 }
 
 } // namespace
+
+namespace {
+
+// Lines of the page text, each trimmed.
+QStringList linesOf(const QString &text)
+{
+    QStringList lines;
+    for (const QString &l : text.split(QLatin1Char('\n')))
+        lines << flat(l);
+    return lines;
+}
+
+TEST(SyntheticReports, EdgeCasesOnTheFixtureAudits)
+{
+    ReportRun run(QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/synthetic.sqlite"));
+    const QString s1 = auditFilter(QStringLiteral("S0001")), s2 = auditFilter(QStringLiteral("S0002"));
+    const QString objective = QStringLiteral("Ruta C:\\temp\\new {x} fin");
+    struct Case
+    {
+        const char *code;
+        QString filter;
+        QStringList lines;  // whole lines of the page text
+        QStringList shown;  // phrases
+        QStringList absent;
+    } cases[] = {
+        // A plain objective: backslash and braces as text, each line a paragraph;
+        // considerations of 3 characters hidden, of 4 shown; answers of 4 replaced, of 5 kept.
+        {"C04R31", s1, {objective, QStringLiteral("segunda linea"), QStringLiteral("Sin Respuesta por Parte del Auditado"),
+                        QStringLiteral("abcde")},
+         {QStringLiteral("Rec1")}, {QStringLiteral("Consideraciones Generales"), QStringLiteral("abc ")}},
+        {"C04R31", s2, {QStringLiteral("abcd")}, {QStringLiteral("Consideraciones Generales")}, {}},
+        {"C04R35", s1, {objective, QStringLiteral("segunda linea")}, {}, {QStringLiteral("Consideraciones Generales")}},
+        {"C04R34", s2, {QStringLiteral("abcd")}, {QStringLiteral("Consideraciones Generales")}, {}},
+        // Real dates in 2000, Null or empty: the estimate stands (N/A before 2000).
+        {"C04R36", s1,
+         {QStringLiteral("Fecha Estimada de Regularización 15-03-2010"), QStringLiteral("Fecha Estimada de Regularización 20-04-2010"),
+          QStringLiteral("Fecha Estimada de Regularización N/A"), QStringLiteral("Sin Respuesta por Parte del Auditado"),
+          QStringLiteral("abcde"), QStringLiteral("Sin Recomendación"), QStringLiteral("Recomendación de prueba")},
+         {}, {QStringLiteral("Fecha de Regularización"), QStringLiteral("Consideraciones Generales")}},
+        {"C04R36", s2, {QStringLiteral("Fecha de Regularización 03-02-2009")}, {QStringLiteral("Consideraciones Generales")}, {}},
+        {"C04R37", s1, {}, {QStringLiteral("No hay observaciones que formular.")}, {QStringLiteral("Consideraciones Generales")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((QLatin1String(c.code) + QLatin1Char(' ') + c.filter).toStdString());
+        const Outcome o = run.run({QLatin1String(c.code), c.filter});
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        const QStringList lines = linesOf(o.text);
+        const QString text = flat(o.text);
+        for (const QString &l : c.lines)
+            EXPECT_TRUE(lines.contains(l)) << l.toStdString() << "\n" << o.text.toStdString();
+        for (const QString &s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString();
+        for (const QString &s : c.absent)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
+}
+
+} // namespace
