@@ -253,3 +253,42 @@ TEST(SyntheticReports, EdgeCasesOnTheFixtureAudits)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SyntheticReports, RiskListAndFooterSettings)
+{
+    const QString f1 = auditFilter(QStringLiteral("F0001"));
+    const QString base = QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/");
+    struct Case
+    {
+        const char *database;
+        const char *codes;
+        QString message;
+        QStringList shown, absent;
+    } cases[] = {
+        {"audits.sqlite", "C04R31 C04R36", Exported, {QStringLiteral("Caja y Tesoro")}, {}},
+        // No synthetic risk list: the reports of observations have nothing;
+        // the others do not look at it.
+        {"no-risk-list.sqlite", "C04R31 C04R36", NoData, {}, {}},
+        {"no-risk-list.sqlite", "C04R34 C04R35 C04R37", Exported, {}, {}},
+        // Flags off: no entity line, no footer line, no page numbers.
+        {"flags-off.sqlite", "C04R31 C04R32 C04R33 C04R34 C04R35 C04R36 C04R37", Exported, {},
+         {QStringLiteral("Emitido por"), QStringLiteral("Pagina"), QStringLiteral("Banco Regional")}},
+    };
+    for (const Case &c : cases) {
+        ReportRun run(base + QLatin1String(c.database));
+        for (const QString &code : QString::fromLatin1(c.codes).split(QLatin1Char(' '))) {
+            SCOPED_TRACE((QLatin1String(c.database) + QLatin1Char(' ') + code).toStdString());
+            const Outcome o = run.run({code, f1});
+            EXPECT_EQ(o.messages, QStringList{c.message});
+            const QString text = flat(o.text);
+            for (const QString &s : c.shown)
+                EXPECT_TRUE(text.contains(s)) << s.toStdString();
+            for (const QString &s : c.absent)
+                EXPECT_FALSE(text.contains(s)) << s.toStdString();
+        }
+    }
+}
+
+} // namespace
