@@ -7,6 +7,7 @@
 #include "audit/AuditQueries.h"
 #include "audit/AuditTexts.h"
 #include "audit/LayoutBoxes.h"
+#include "audit/SummaryGeometry.h"
 #include "audit/SyntheticQueries.h"
 
 #include "runtime/ReportMembers.h"
@@ -57,26 +58,6 @@ void scopeBody(ReportFrame &f)
     signatures(f, id);
 }
 
-// The framed audit box, the date and the signatures follow the paper.
-void fitSummary(ReportFrame &f, bool scope)
-{
-    const double W = f.layoutWidth();
-    fitLayout(layoutOf(f), [&](Boxes &b) {
-        b[QStringLiteral("SMarcoH")].left = 500;
-        b[QStringLiteral("SMarcoH")].width = W - 500 - 1000;
-        Box &fecha = b[QStringLiteral("FFecha")];
-        fecha.left = 500 + b[QStringLiteral("SMarcoH")].width - fecha.width - 500;
-        b[QStringLiteral("lblFecha")].left = fecha.left - b[QStringLiteral("lblFecha")].width;
-        if (scope) {
-            b[QStringLiteral("FAuditoriaNumero")].left = fecha.left;
-            b[QStringLiteral("lblAuditoriaNumero")].left = b[QStringLiteral("lblFecha")].left;
-        }
-        Box &gerente = b[QStringLiteral("lblAuditoresGerenteNombre")];
-        gerente.left = W - gerente.width - 2000;
-        b[QStringLiteral("lblAuditoresGerentePuesto")].left = gerente.left;
-    });
-}
-
 ReportRow summaryRow(const QString &code)
 {
     const bool scope = code == QLatin1String("C04R33");
@@ -89,7 +70,10 @@ ReportRow summaryRow(const QString &code)
     row.stretched = {QStringLiteral("ILogo"), QStringLiteral("lblTitulo"),
                      scope ? QStringLiteral("FAlcanceAuditoria") : QStringLiteral("FObjetivo")};
     row.body = scope ? scopeBody : executiveBody;
-    row.fit = [scope](ReportFrame &f) { fitSummary(f, scope); };
+    row.fit = [scope](ReportFrame &f) {
+        const double W = f.layoutWidth();
+        fitLayout(layoutOf(f), [&](Boxes &b) { fitSummary(b, W, scope); });
+    };
     return row;
 }
 

@@ -1,7 +1,10 @@
 // The synthetic and internal-audit layouts' code: texts into rich text,
 // the considerations block, the fixed texts for a missing answer or
 // recommendation, the regularisation line and the running numbers, first
-// as the pure rules, then on the layouts run in memory.
+// as the pure rules, then on the layouts run in memory; the summary
+// layouts' boxes fitted to the paper.
+#include "audit/LayoutBoxes.h"
+#include "audit/SummaryGeometry.h"
 #include "audit/SyntheticTexts.h"
 #include "MemoryRecordset.h"
 
@@ -206,6 +209,36 @@ TEST(SyntheticLayouts, SyntheticHeaderAndAnswers)
         if (detail)
             EXPECT_EQ(textsOf(*layout, QStringLiteral("FComentarioAuditado")),
                       (QStringList{SinRespuesta, QStringLiteral("abcde"), QStringLiteral("Respuesta guardada")}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SyntheticLayouts, SummaryBoxesOnLetter)
+{
+    struct Case
+    {
+        const char *layout;
+        bool scope;
+        double fecha, lblFecha;
+    } cases[] = {{"RC04R32", false, 9039, 8259}, {"RC04R33", true, 8968, 8189}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        LayoutPtr layout = Layout::create(QLatin1String(c.layout));
+        Boxes b = boxesOf(*layout);
+        ASSERT_NO_THROW(fitSummary(b, 12240, c.scope));
+        EXPECT_EQ(b[QStringLiteral("SMarcoH")].left, 500);
+        EXPECT_EQ(b[QStringLiteral("SMarcoH")].width, 10740);
+        EXPECT_EQ(b[QStringLiteral("FFecha")].left, c.fecha);
+        EXPECT_EQ(b[QStringLiteral("lblFecha")].left, c.lblFecha);
+        EXPECT_EQ(b[QStringLiteral("lblAuditoresGerenteNombre")].left, 6271);
+        EXPECT_EQ(b[QStringLiteral("lblAuditoresGerentePuesto")].left, 6271);
+        if (c.scope) {
+            EXPECT_EQ(b[QStringLiteral("FAuditoriaNumero")].left, c.fecha);
+            EXPECT_EQ(b[QStringLiteral("lblAuditoriaNumero")].left, c.lblFecha);
+        }
     }
 }
 
