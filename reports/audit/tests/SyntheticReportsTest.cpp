@@ -256,7 +256,7 @@ TEST(SyntheticReports, EdgeCasesOnTheFixtureAudits)
 
 namespace {
 
-TEST(SyntheticReports, RiskListAndFooterSettings)
+TEST(SyntheticReports, RiskListBrokenRecommendationsAndFlags)
 {
     const QString f1 = auditFilter(QStringLiteral("F0001"));
     const QString base = QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/");
@@ -272,6 +272,12 @@ TEST(SyntheticReports, RiskListAndFooterSettings)
         // the others do not look at it.
         {"no-risk-list.sqlite", "C04R31 C04R36", NoData, {}, {}},
         {"no-risk-list.sqlite", "C04R34 C04R35 C04R37", Exported, {}, {}},
+        // The recommendations cannot be read: the synthetic report prints
+        // without them and without a message; the internal audit report,
+        // which joins them to every observation, has nothing.
+        {"broken-recommendations.sqlite", "C04R31", Exported, {QStringLiteral("Principales Observaciones")},
+         {QStringLiteral("Recomendaciones")}},
+        {"broken-recommendations.sqlite", "C04R36", NoData, {}, {}},
         // Flags off: no entity line, no footer line, no page numbers.
         {"flags-off.sqlite", "C04R31 C04R32 C04R33 C04R34 C04R35 C04R36 C04R37", Exported, {},
          {QStringLiteral("Emitido por"), QStringLiteral("Pagina"), QStringLiteral("Banco Regional")}},
