@@ -287,6 +287,16 @@ TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
     EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
     EXPECT_EQ(lastPrintFile(), path("RTEST01.pdf"));
     expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
+    // Later passes of the same report keep their own files; the first stays.
+    const QByteArray first = [&] { QFile f(path("RTEST01.pdf")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    for (const char *name : {"RTEST01 (2).pdf", "RTEST01 (3).pdf"}) {
+        EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
+        EXPECT_EQ(lastPrintFile(), path(QLatin1String(name)));
+        expectInOrder(run("pdftotext", {"-layout", path(QLatin1String(name)), "-"}), kInOrder);
+    }
+    QFile again(path("RTEST01.pdf"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), first);
 }
 
 // The print path an interactive user takes: the dialog sees the report's
