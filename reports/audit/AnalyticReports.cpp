@@ -56,10 +56,10 @@ void analyticBody(ReportFrame &f)
     qv::data::RecordsetPtr rows = observations(f, id);
     if (!rows) {
         if (layoutB)
-            throw NoData(QStringLiteral("audit %1 has no observation to report").arg(id));
+            throw NoData(QStringLiteral("la auditoría %1 no tiene observaciones para informar").arg(id));
         rows = f.query(queries::analyticSubstitute(Settings().mTextoAnaliticoVacio));
         if (!rows)
-            throw NoData(QStringLiteral("the substitute row of audit %1 could not be read").arg(id));
+            throw NoData(QStringLiteral("no se pudo leer la fila sustituta de la auditoría %1").arg(id));
     }
     f.report.mRecordset2 = rows;
     f.setProperty(QStringLiteral("DQVT"), QStringLiteral("Recordset"), qv::ObjectPtr(rows));
