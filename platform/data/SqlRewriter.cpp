@@ -216,6 +216,7 @@ QString SqlRewriter::fail(const QString &message)
 bool SqlRewriter::rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error)
 {
     m_error.clear();
+    m_sources = 0;
     const QString out = sequence(nodes);
     if (!m_error.isEmpty()) {
         *error = m_error;
@@ -240,7 +241,17 @@ QString SqlRewriter::sequence(const Nodes &items)
     // From list has been seen): their columns carry SQLite's types, so a
     // column against a number compares as the server does and keeps the
     // indexes. A derived table's computed columns carry none.
-    enum class Sources { Unknown, Tables, Derived } sources = Sources::Unknown;
+    // A parenthesised condition, a Case block or a function's arguments
+    // belong to the statement around them; a subquery starts its own.
+    const int inherited = m_sources;
+    struct Restore
+    {
+        int &at;
+        int value;
+        ~Restore() { at = value; }
+    } restore{m_sources, inherited};
+    enum class Sources { Unknown, Tables, Derived };
+    Sources sources = !items.isEmpty() && items[0].isWord("SELECT") ? Sources::Unknown : Sources(inherited);
     bool inFromList = false;
     // Update ... Set x = value: assignments, not comparisons.
     bool inSetList = false;
@@ -281,6 +292,7 @@ QString SqlRewriter::sequence(const Nodes &items)
 
     for (int i = 0; i < items.size(); ++i) {
         const SqlNode &n = items[i];
+        m_sources = int(sources);
         if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
             && refusedWords().contains(upperWord(n)))
             return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
@@ -454,6 +466,7 @@ QString SqlRewriter::sequence(const Nodes &items)
         }
         out << n.token.text;
     }
+    m_sources = int(sources);
     flush(items.size());
     if (!pendingLimit.isEmpty())
         out << QStringLiteral("LIMIT") << pendingLimit;

@@ -25,6 +25,8 @@ const SemanticsCase kCases[] = {
     {"Select Case When Coalesce('b', 'a') = 'B' Then 'igual' Else 'distinto' End", "igual", ""},
     {"Select Case When Null = 1 Then 'si' Else 'no' End", "no", ""},
     {"Select Case When '' = 0 Then 'cero' Else 'otro' End", "cero", ""},
+    // a date (stored as text) against a number: the number is a day count
+    {"Select Case When Convert(DateTime, '1900-01-03') = 2 Then 'igual' Else 'distinto' End", "igual", ""},
     // a text id filtered with a bare number, as the keyword filters write it
     {"Select Count(*) From AuditoriasHeader Where AuditoriaId = 2009001", "1", ""},
     // the year of a follow-up row read from a text attribute
