@@ -162,7 +162,9 @@ QString rtfDocument(const PageDocument &doc)
                                            "\\nowrap\\dfrmtxtx0\\dfrmtxty0\\sl0%5")
                                 .arg(it.rect.left())
                                 .arg(it.rect.top())
-                                .arg(std::max(1, it.rect.width()))
+                                // A word processor moves a frame wider than the paper
+                                // left until it fits: it ends at the paper's edge instead.
+                                .arg(std::max(1, std::min(it.rect.width(), doc.paperWidth - it.rect.left())))
                                 .arg(std::max(1, it.rect.height()))
                                 .arg(st.alignment == 1   ? QStringLiteral("\\qr")
                                      : st.alignment == 2 ? QStringLiteral("\\qc")
