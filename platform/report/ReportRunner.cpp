@@ -335,6 +335,7 @@ struct ReportRunner::Impl
             designed << (it.kind == PageItem::Line ? it.rect : QRect(c.left, c.top, c.width, c.height));
         }
         flowBelowGrown(band, designed);
+        moveCutsBelowGrown(band, designed);
         if (s->canGrow) {
             // A grown control pushes the section's bottom down by as much as
             // it pushed what stands below it, so the space designed there stays.
@@ -408,6 +409,24 @@ struct ReportRunner::Impl
             moved[i] = shift + std::max(growth, stretch);
             done[i] = true;
         }
+    }
+
+    // A page break or a sub-report moves down by as much as the lowest
+    // bottom of what stands above it moved, so a grown text above a break
+    // still ends before it.
+    static void moveCutsBelowGrown(Band &band, const QList<QRect> &designed)
+    {
+        auto shiftAt = [&](int top) {
+            int shift = 0;
+            for (int i = 0; i < band.items.size(); ++i)
+                if (designed[i].bottom() <= top)
+                    shift = std::max(shift, band.items[i].item.rect.bottom() - designed[i].bottom());
+            return shift;
+        };
+        for (int &top : band.breaks)
+            top += shiftAt(top);
+        for (SubRun &sub : band.subs)
+            sub.top += shiftAt(sub.top);
     }
 
     // A section that does not grow prints at its height: what stands at or
