@@ -3,6 +3,7 @@
 // the analytic risks, by work programme, auditee and management unit; every
 // unit's block closes with the delivery date, the answer deadline and the
 // auditors.
+#include "audit/AnalyticSteps.h"
 #include "audit/AuditGeometry.h"
 #include "audit/AuditHeaderTexts.h"
 #include "audit/AuditQueries.h"
@@ -33,23 +34,7 @@ void analyticBody(ReportFrame &f)
     const bool layoutB = f.row.code == QLatin1String("C04R12");
     const QString id = auditoriaId(f);
 
-    // Delivery block: each statement passes over its own failure.
-    std::optional<QDate> reportDate;
-    f.tolerant([&] { reportDate = frameReportDate(f); }, "report date");
-    f.tolerant([&] {
-        std::optional<qv::Variant> fechaReal;
-        const QList<qv::Variant> events = columnValues(f, queries::eventoEntrega(id), QStringLiteral("FechaReal"));
-        if (!events.isEmpty())
-            fechaReal = events.first();
-        if (const auto dates = deliveryDates(fechaReal, reportDate)) {
-            f.tolerant([&] { setText(f, QStringLiteral("FFechaEntrega"), formatDate(dates->entrega)); }, "delivery date");
-            f.tolerant([&] { setText(f, QStringLiteral("FFechaContestacion"), formatDate(dates->contestacion)); },
-                       "answer deadline");
-        }
-    }, "delivery block");
-
-    setText(f, QStringLiteral("FAuditores"),
-            joinNames(columnValues(f, queries::auditores(id), QStringLiteral("Auditor")), texts::SeparadorGuion));
+    deliveryBox(f, id);
 
     qv::data::RecordsetPtr rows = observations(f, id);
     if (!rows) {
