@@ -71,14 +71,14 @@ Insert Into Users (UserName, UserFullName, UserLevel, EmpleadoId) Values
   ('tibanez', 'Tomás Ibáñez', 3, 'A004');
 
 Insert Into Components (AplicationId, ComponentId, MenuName, Component) Values
-  ('Quovant', 1, 'SEGM01|M01NEW', 'Alta de observaciones'),
-  ('Quovant', 2, 'SEGM01|M01CON', 'Consulta de observaciones'),
-  ('Quovant', 3, 'SEGM01|M01IMP', 'Importación de observaciones'),
-  ('Quovant', 4, 'SEGM01|M01SOG', 'Seguimiento por gerencia');
+  ('QvSeguimiento', 1, 'SEGM01|M01NEW', 'Alta de observaciones'),
+  ('QvSeguimiento', 2, 'SEGM01|M01CON', 'Consulta de observaciones'),
+  ('QvSeguimiento', 3, 'SEGM01|M01IMP', 'Importación de observaciones'),
+  ('QvSeguimiento', 4, 'SEGM01|M01SOG', 'Seguimiento por gerencia');
 
 Insert Into UsersPermissions (AplicationId, ComponentId, UserName) Values
-  ('Quovant', 1, 'rnunez'), ('Quovant', 2, 'rnunez'), ('Quovant', 4, 'rnunez'),
-  ('Quovant', 1, 'lgimenez'), ('Quovant', 2, 'lgimenez'), ('Quovant', 2, 'tibanez');
+  ('QvSeguimiento', 1, 'rnunez'), ('QvSeguimiento', 2, 'rnunez'), ('QvSeguimiento', 4, 'rnunez'),
+  ('QvSeguimiento', 1, 'lgimenez'), ('QvSeguimiento', 2, 'lgimenez'), ('QvSeguimiento', 2, 'tibanez');
 
 Insert Into TipoAuditorias (TipoAuditoriaId, TipoAuditoria) Values
   (1, 'Auditoría Integral de Sucursal'), (2, 'Auditoría de Procesos'), (3, 'Auditoría de Sistemas');

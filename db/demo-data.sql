@@ -3,11 +3,11 @@
 -- EntidadesSucursales, one planned with rich-text findings; and the
 -- follow-up of the first audit's findings with history, log and requests.
 
-Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, RegionId, EjercicioId,
+Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, EjercicioId,
   TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, FechaRealIni, FechaRealFin,
   ObjetivoAuditoria, AlcanceAuditoria, CosideracionAuditoria, PlanAccionAuditoria, ObservacionAuditoria, ComentarioAuditoria,
   Usuario, FechaAlta, FechaModificacion) Values
-  ('2009001', 1, '001/2009', 'Auditoría Integral Sucursal Río Cuarto', 1, 2, 1, 2009, 1, 3, '2009-03-20',
+  ('2009001', 1, '001/2009', 'Auditoría Integral Sucursal Río Cuarto', 1, 2, 2009, 1, 3, '2009-03-20',
    '2009-03-02', '2009-03-06', '2009-03-02', '2009-03-09',
    'Evaluar el sistema de control interno de la sucursal y el cumplimiento de las normas del Banco Central.',
    'Tesorería, créditos y seguridad lógica, por el período enero-febrero de 2009.',
@@ -16,16 +16,16 @@ Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, E
    'Se detectaron debilidades en el arqueo de caja y en la integridad de los legajos de crédito.',
    '{\rtf1\ansi\ansicpg1252\deff0\deflang3082{\fonttbl{\f0\fnil\fcharset0 Verdana;}}\viewkind4\uc1\pard\f0\fs20 El ambiente de control de la sucursal es \b razonable\b0 , con excepci\''f3n de los aspectos se\''f1alados.\par }',
    'lgimenez', '2009-02-20', '2009-03-20'),
-  ('2009002', 1, '002/2009', 'Auditoría de Procesos Sucursal Tucumán', 1, 3, 2, 2009, 2, 2, '2009-04-17',
+  ('2009002', 1, '002/2009', 'Auditoría de Procesos Sucursal Tucumán', 1, 3, 2009, 2, 2, '2009-04-17',
    '2009-04-13', '2009-04-17', '2009-04-13', '1900-01-01',
    'Verificar el proceso de conciliaciones bancarias.', 'Conciliaciones de marzo de 2009.', '', '', '', '',
    'rnunez', '2009-04-01', '1900-01-01'),
-  ('2009003', 1, '003/2009', 'Auditoría de Sistemas Agencia Villa María', 1, 9, 1, 2009, 3, 5, '2009-05-22',
+  ('2009003', 1, '003/2009', 'Auditoría de Sistemas Agencia Villa María', 1, 9, 2009, 3, 5, '2009-05-22',
    '2009-05-18', '2009-05-22', '2009-05-18', '2009-05-22',
    'Evaluar la administración de usuarios de la agencia.', 'Usuarios activos al 30/04/2009.', '',
    'Depurar los usuarios sin actividad.', 'Usuarios genéricos en uso.', 'Sin comentarios adicionales.',
    'tibanez', '2009-05-10', '2009-05-25'),
-  ('2009004', 1, '004/2009', 'Auditoría Integral Sucursal Mendoza', 1, 4, 3, 2009, 1, 1, '2009-06-12',
+  ('2009004', 1, '004/2009', 'Auditoría Integral Sucursal Mendoza', 1, 4, 2009, 1, 1, '2009-06-12',
    '2009-06-08', '2009-06-12', '1900-01-01', '1900-01-01',
    '{\rtf1\ansi\ansicpg1252\deff0\deflang3082{\fonttbl{\f0\fnil\fcharset0 Verdana;}}\viewkind4\uc1\pard\f0\fs20 Revisi\''f3n integral de la sucursal.\par }',
    'Tesorería.', '', '', '', '', 'lgimenez', '2009-06-01', '1900-01-01');
@@ -269,11 +269,11 @@ Update AuditoriasEventos Set Comentarios = 'Pendiente de entrega.' Where Cumplid
 
 -- An audit of the previous year at Casa Central, closed, whose findings are
 -- still followed up: earlier-year figures for the statistics.
-Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, RegionId, EjercicioId,
+Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, EjercicioId,
   TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, FechaRealIni, FechaRealFin,
   ObjetivoAuditoria, AlcanceAuditoria, CosideracionAuditoria, PlanAccionAuditoria, ObservacionAuditoria, ComentarioAuditoria,
   Usuario, FechaAlta, FechaModificacion) Values
-  ('2008005', 1, '005/2008', 'Auditoría de Créditos Casa Central', 1, 1, 1, 2008, 2, 5, '2008-10-24',
+  ('2008005', 1, '005/2008', 'Auditoría de Créditos Casa Central', 1, 1, 2008, 2, 5, '2008-10-24',
    '2008-10-13', '2008-10-24', '2008-10-13', '2008-10-24',
    'Evaluar el otorgamiento de préstamos de consumo.', 'Préstamos otorgados en el tercer trimestre de 2008.', '',
    'Revisar el circuito de aprobación.', 'Debilidades en la verificación de ingresos.', '', 'rnunez', '2008-10-01', '2008-10-27');
@@ -350,3 +350,7 @@ Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, Ob
 Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
   RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values
   ('2008005', 1, 2, 1, 1, 1, 3, 1, 'Actualizar las tasaciones de las garantías hipotecarias.', 2, 1);
+
+-- Who keeps the plan's tasks, and the job title each auditee held in the audit.
+Update Tareas Set Usuario = 'rnunez', FechaAlta = '2008-12-15', FechaModificacion = '1900-01-01';
+Update AuditoriasAuditados Set Funcion = (Select F.Funcion From Funciones F Where F.FuncionId = AuditoriasAuditados.FuncionId);

@@ -142,6 +142,9 @@ Create Table Tareas (
   Alcance         Text Collate QV,
   Soporte         Text Collate QV,
   IsEnabled       Integer Not Null Default 1,
+  Usuario         Text Collate QV,
+  FechaAlta       DateTimeText,
+  FechaModificacion DateTimeText,
   Primary Key (PlanId, CicloId, ProcesoId, ObjetivoId, TareaId)
 );
 
@@ -209,7 +212,6 @@ Create Table AuditoriasHeader (
   Auditoria             Text Collate QV Not Null,
   EntidadId             Integer Not Null,
   SucursalId            Integer Not Null,
-  RegionId              Integer,
   EjercicioId           Integer,
   TipoAuditoriaId       Integer Not Null,
   EstadoId              Integer Not Null,
@@ -236,6 +238,7 @@ Create Table AuditoriasAuditados (
   AuditadoId      Text Collate QV Not Null,
   Auditado        Text Collate QV Not Null,
   FuncionId       Integer,
+  Funcion         Text Collate QV,
   OrdenId         Integer Not Null Default 0,
   Primary Key (AuditoriaId, AuditadoId)
 );

@@ -8,6 +8,7 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVFrameContainer.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "system/Clock.h"
 #include "system/SystemInfo.h"
 
 #include <QCheckBox>
@@ -282,7 +283,7 @@ void FSearch::BuildWhere()
     // Dates are kept as ISO texts in the database: the bound is written the
     // same way so that the comparison orders them.
     const QString since = QStringLiteral("FechaAlta >= '")
-                          + QDate::currentDate().addMonths(-6).toString(QStringLiteral("yyyy-MM-dd"))
+                          + qv::sys::today().addMonths(-6).toString(QStringLiteral("yyyy-MM-dd"))
                           + QStringLiteral("'");
     if (byUser && byDate)
         boxes = QStringLiteral("Where ") + user + QStringLiteral(" And ") + since;

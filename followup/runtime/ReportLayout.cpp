@@ -8,6 +8,7 @@
 #include "runtime/MFunciones.h"
 #include "runtime/MFunctions.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "system/Clock.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -247,7 +248,7 @@ bool CReport::BuildLayout()
                    {"FontSize", FontSize}});
             mNextLeft += c.Width;
         }
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = qv::sys::now();
         place(addControl(l, footer, "DDActiveReports.Line", QStringLiteral("Line01")),
               {{"LineWeight", 2}, {"LineColor", 0}, {"LineStyle", 1}, {"X1", 0}, {"Y1", 0}, {"X2", w}, {"Y2", 0}});
         place(addControl(l, footer, "DDActiveReports.Label", QStringLiteral("lblReportInform")),

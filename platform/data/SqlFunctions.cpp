@@ -3,11 +3,13 @@
 #include "data/SqlFunctions.h"
 #include "data/SqlCollation.h"
 #include "data/SqlDate.h"
+#include "system/Clock.h"
 
 #include <QDateTime>
 #include <QString>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace qv::data {
@@ -250,7 +252,7 @@ void datetimeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 void getdateFunction(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    resultDate(ctx, fromDateTime(QDateTime::currentDateTime()));
+    resultDate(ctx, fromDateTime(qv::sys::now()));
 }
 
 template<int Part>
@@ -394,6 +396,191 @@ void spaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, QString(qMax(0, sqlite3_value_int(argv[0])), QLatin1Char(' ')));
 }
 
+// The server converts a text towards the number it meets; a text that is no
+// number is an error that names it, never a silent 0.
+struct Number
+{
+    bool isInt = true;
+    sqlite3_int64 i = 0;
+    double d = 0;
+};
+
+bool readNumber(sqlite3_value *v, Number *n)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        n->isInt = true;
+        n->i = sqlite3_value_int64(v);
+        n->d = double(n->i);
+        return true;
+    case SQLITE_FLOAT:
+        n->isInt = false;
+        n->d = sqlite3_value_double(v);
+        return true;
+    default:
+        break;
+    }
+    bool ok = false;
+    const QString s = textArg(v).trimmed();
+    n->i = s.toLongLong(&ok);
+    if (ok) {
+        n->isInt = true;
+        n->d = double(n->i);
+        return true;
+    }
+    n->isInt = false;
+    n->d = s.toDouble(&ok);
+    return ok && std::isfinite(n->d);
+}
+
+void conversionError(sqlite3_context *ctx, sqlite3_value *v)
+{
+    const QString msg = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
+                            .arg(textArg(v));
+    sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
+}
+
+// A date text as the server's datetime number: days since 1900-01-01.
+bool dateNumber(sqlite3_value *v, double *out)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    DateParts d;
+    if (!parseDateText(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v), &d))
+        return false;
+    *out = double(dayNumber(d.year, d.month, d.day) - dayNumber(1900, 1, 1))
+        + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+    return true;
+}
+
+int compareNumbers(const Number &a, const Number &b)
+{
+    if (a.isInt && b.isInt)
+        return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+    return a.d < b.d ? -1 : a.d > b.d ? 1 : 0;
+}
+
+// Compares a and b as the server does; false (with the error set) when a
+// text met by a number is no number. Null is the caller's business.
+bool compareValues(sqlite3_context *ctx, sqlite3_value *a, sqlite3_value *b, int *result)
+{
+    const bool na = isNumber(a), nb = isNumber(b);
+    if (!na && !nb) {
+        *result = compareText(reinterpret_cast<const char *>(sqlite3_value_text(a)), sqlite3_value_bytes(a),
+                              reinterpret_cast<const char *>(sqlite3_value_text(b)), sqlite3_value_bytes(b));
+        return true;
+    }
+    Number x, y;
+    readNumber(na ? a : b, &x);
+    sqlite3_value *text = na ? b : a;
+    if (!na || !nb) {
+        if (!readNumber(text, &y)) {
+            // A number met by a date compares as the date's day count.
+            double days;
+            if (!dateNumber(text, &days)) {
+                conversionError(ctx, text);
+                return false;
+            }
+            y.isInt = false;
+            y.d = days;
+        }
+    } else {
+        readNumber(b, &y);
+    }
+    *result = na ? compareNumbers(x, y) : compareNumbers(y, x);
+    return true;
+}
+
+// qv_cmp(a, b): <0, 0, >0, or Null when either is Null.
+void cmpFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    int r;
+    if (compareValues(ctx, argv[0], argv[1], &r))
+        sqlite3_result_int(ctx, r < 0 ? -1 : r > 0 ? 1 : 0);
+}
+
+// qv_in(x, v1, v2, ...): 1 when x equals one of the values, Null when it
+// equals none and x or one of them is Null, else 0 (the rules of In).
+void inFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    bool sawNull = false;
+    for (int k = 1; k < argc; ++k) {
+        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
+            sawNull = true;
+            continue;
+        }
+        int r;
+        if (!compareValues(ctx, argv[0], argv[k], &r))
+            return;
+        if (r == 0)
+            return sqlite3_result_int(ctx, 1);
+    }
+    if (sawNull)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, 0);
+}
+
+enum class Arith { Subtract, Multiply, Divide };
+
+template<Arith Op>
+void arithmeticFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *a = argv[0], *b = argv[1];
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const char *opName = Op == Arith::Subtract ? "subtract" : Op == Arith::Multiply ? "multiply" : "divide";
+    if (!isNumber(a) && !isNumber(b)) {
+        const QString msg = QStringLiteral("Operand data type varchar is invalid for %1 operator.")
+                                .arg(QLatin1String(opName));
+        return sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
+    }
+    Number x, y;
+    if (Op == Arith::Subtract && !isNumber(a) && isNumber(b)) {
+        // A date less a number of days is a date.
+        double days;
+        Number n;
+        readNumber(b, &n);
+        if (!readNumber(a, &x) && dateNumber(a, &days)) {
+            const double v = days - n.d;
+            const long long whole = (long long)std::floor(v);
+            DateParts d;
+            civilFromDays(dayNumber(1900, 1, 1) + whole, &d.year, &d.month, &d.day);
+            const long long secs = llround((v - whole) * 86400.0);
+            d.hour = int(secs / 3600);
+            d.minute = int(secs / 60 % 60);
+            d.second = int(secs % 60);
+            return resultDate(ctx, d);
+        }
+    }
+    if (!readNumber(a, &x))
+        return conversionError(ctx, a);
+    if (!readNumber(b, &y))
+        return conversionError(ctx, b);
+    const bool ints = x.isInt && y.isInt;
+    sqlite3_int64 r = 0;
+    switch (Op) {
+    case Arith::Subtract:
+        if (ints && __builtin_sub_overflow(x.i, y.i, &r))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+        return ints ? sqlite3_result_int64(ctx, r) : sqlite3_result_double(ctx, x.d - y.d);
+    case Arith::Multiply:
+        if (ints && __builtin_mul_overflow(x.i, y.i, &r))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+        return ints ? sqlite3_result_int64(ctx, r) : sqlite3_result_double(ctx, x.d * y.d);
+    case Arith::Divide:
+        if (ints ? y.i == 0 : y.d == 0.0)
+            return sqlite3_result_error(ctx, "Divide by zero error encountered.", -1);
+        if (ints && y.i == -1 && x.i == std::numeric_limits<sqlite3_int64>::min())
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+        // Whole numbers divide to a whole number, as on the server.
+        return ints ? sqlite3_result_int64(ctx, x.i / y.i) : sqlite3_result_double(ctx, x.d / y.d);
+    }
+}
+
 } // namespace
 
 bool registerSqlFunctions(sqlite3 *db)
@@ -402,6 +589,11 @@ bool registerSqlFunctions(sqlite3 *db)
     struct Fn { const char *name; int args; void (*f)(sqlite3_context *, int, sqlite3_value **); bool det; };
     const Fn functions[] = {
         {"qv_add", 2, addFunction, true},
+        {"qv_sub", 2, arithmeticFunction<Arith::Subtract>, true},
+        {"qv_mul", 2, arithmeticFunction<Arith::Multiply>, true},
+        {"qv_div", 2, arithmeticFunction<Arith::Divide>, true},
+        {"qv_cmp", 2, cmpFunction, true},
+        {"qv_in", -1, inFunction, true},
         {"qv_varchar", 2, varcharFunction, true},
         {"qv_varchar", 3, varcharFunction, true},
         {"qv_int", 1, intFunction, true},

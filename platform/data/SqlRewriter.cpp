@@ -125,6 +125,76 @@ bool isArithmetic(const SqlNode &n)
         && !isComparison(n);
 }
 
+bool isMultiplicative(const SqlNode &n)
+{
+    return n.isOperator("*") || n.isOperator("/");
+}
+
+// A column reference (Name, A.Name, [Name], db.A.Name): SQLite gives it the
+// column's type, so comparing it keeps the server's conversions and the
+// table's indexes.
+bool isColumnReference(const Nodes &items, int from, int to)
+{
+    const int n = to - from;
+    if (n < 1 || n % 2 == 0)
+        return false;
+    for (int k = from; k < to; ++k) {
+        const SqlNode &x = items[k];
+        if ((k - from) % 2 == 1) {
+            if (!x.isKind(TokenKind::Dot))
+                return false;
+        } else if (!(x.isKind(TokenKind::QuotedName)
+                     || (x.isKind(TokenKind::Word) && !x.isWord("NULL") && !clauseWords().contains(upperWord(x))))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Operands that SQLite already compares as the server does when they meet a
+// column or each other: columns, bound values and text literals.
+bool comparesNatively(const Nodes &items, int from, int to)
+{
+    if (to - from == 1 && (items[from].isKind(TokenKind::Parameter) || items[from].isKind(TokenKind::String)))
+        return true;
+    return isColumnReference(items, from, to);
+}
+
+// Splits a Case block's items at its top-level When, Then and Else.
+struct CaseParts
+{
+    Nodes base;
+    QList<QPair<Nodes, Nodes>> whens;
+    Nodes elseValue;
+    bool hasElse = false;
+};
+
+bool splitCase(const Nodes &items, CaseParts *parts)
+{
+    enum { Base, When, Then, Else } at = Base;
+    for (const SqlNode &n : items) {
+        if (n.isWord("WHEN")) {
+            parts->whens.append(QPair<Nodes, Nodes>());
+            at = When;
+        } else if (n.isWord("THEN")) {
+            if (at != When)
+                return false;
+            at = Then;
+        } else if (n.isWord("ELSE")) {
+            at = Else;
+            parts->hasElse = true;
+        } else {
+            switch (at) {
+            case Base: parts->base.append(n); break;
+            case When: parts->whens.last().first.append(n); break;
+            case Then: parts->whens.last().second.append(n); break;
+            case Else: parts->elseValue.append(n); break;
+            }
+        }
+    }
+    return !parts->whens.isEmpty();
+}
+
 
 
 } // namespace
@@ -153,10 +223,37 @@ QString SqlRewriter::sequence(const Nodes &items)
     QStringList out;
     QString pendingLimit;
     int runStart = -1;
+    // The expression just written (its place in `out` and whether SQLite
+    // compares it natively), and a comparison waiting for its right side.
+    int lastOperand = -1;
+    bool lastNative = false;
+    int pendingComparison = -1;
+    bool pendingLeftNative = false;
+    // Update ... Set x = value: assignments, not comparisons.
+    bool inSetList = false;
     auto flush = [&](int end) {
-        if (runStart >= 0)
-            out << expression(items, runStart, end);
+        if (runStart < 0)
+            return;
+        const bool native = comparesNatively(items, runStart, end);
+        const QString operand = expression(items, runStart, end);
         runStart = -1;
+        if (pendingComparison >= 0 && pendingComparison == out.size() - 1) {
+            // A comparison between a number and a text converts the text, as
+            // the server does; operands SQLite types itself stay as written.
+            const QString op = out.takeLast();
+            const QString left = out.takeLast();
+            pendingComparison = -1;
+            if (pendingLeftNative && native)
+                out << left << op << operand;
+            else
+                out << QStringLiteral("qv_cmp(%1, %2) %3 0").arg(left, operand, op);
+            lastOperand = -1;
+            return;
+        }
+        pendingComparison = -1;
+        out << operand;
+        lastOperand = int(out.size()) - 1;
+        lastNative = native;
     };
 
     // In a select list, "Name = expression" (or 'Name' = ...) names a column.
@@ -208,6 +305,46 @@ QString SqlRewriter::sequence(const Nodes &items)
             continue;
         }
         flush(i);
+        if (n.isWord("SET"))
+            inSetList = true;
+        else if (isClauseWord(n))
+            inSetList = false;
+        if (isComparison(n)) {
+            const bool afterOperand = !(inSetList && n.isOperator("="))
+                && lastOperand >= 0 && lastOperand == out.size() - 1;
+            out << n.token.text;
+            if (afterOperand) {
+                pendingComparison = int(out.size()) - 1;
+                pendingLeftNative = lastNative;
+            }
+            lastOperand = -1;
+            continue;
+        }
+        if (n.isWord("IN") && i + 1 < items.size() && items[i + 1].kind == SqlNode::Kind::Group
+            && !items[i + 1].children.isEmpty() && !items[i + 1].children[0].isWord("SELECT")
+            && lastOperand >= 0
+            && (lastOperand == out.size() - 1 || (lastOperand == out.size() - 2 && out.last() == QLatin1String("NOT")))) {
+            // A list of values: compared as the comparison above compares.
+            const QList<Nodes> values = splitArguments(items[i + 1].children);
+            bool native = lastNative;
+            QStringList args{out[lastOperand]};
+            for (const Nodes &v : values) {
+                native = native && v.size() == 1 && v[0].isKind(TokenKind::String);
+                args << sequence(v);
+            }
+            if (!native) {
+                const bool negated = lastOperand == out.size() - 2;
+                while (out.size() > lastOperand)
+                    out.removeLast();
+                out << QStringLiteral("%1qv_in(%2)").arg(negated ? QStringLiteral("NOT ") : QString(),
+                                                         args.join(QStringLiteral(", ")));
+                lastOperand = -1;
+                ++i;
+                continue;
+            }
+        }
+        if (!n.isWord("NOT")) // x Not In (...)
+            lastOperand = -1;
         if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word) {
             const QString word = upperWord(n);
             if (word == QLatin1String("SELECT")) {
@@ -301,7 +438,7 @@ QString SqlRewriter::expression(const Nodes &items, int from, int to)
         else if (pendingOp == QLatin1String("+"))
             left = QStringLiteral("qv_add(%1, %2)").arg(left, operand);
         else
-            left = QStringLiteral("%1 - %2").arg(left, operand);
+            left = QStringLiteral("qv_sub(%1, %2)").arg(left, operand);
         if (!atEnd)
             pendingOp = items[i].token.text;
         start = i + 1;
@@ -312,6 +449,22 @@ QString SqlRewriter::expression(const Nodes &items, int from, int to)
 }
 
 QString SqlRewriter::term(const Nodes &items, int from, int to)
+{
+    // Left-associative chain of factors joined by binary '*' and '/': both
+    // convert a text operand or fail naming it, and '/' fails on zero.
+    for (int i = to - 2; i > from; --i) {
+        if (isMultiplicative(items[i]) && !isArithmetic(items[i - 1]) && !items[i - 1].isKind(TokenKind::Dot)
+            && i + 1 < to) {
+            const QString left = term(items, from, i);
+            const QString right = factor(items, i + 1, to);
+            return QStringLiteral("%1(%2, %3)")
+                .arg(items[i].isOperator("*") ? QStringLiteral("qv_mul") : QStringLiteral("qv_div"), left, right);
+        }
+    }
+    return factor(items, from, to);
+}
+
+QString SqlRewriter::factor(const Nodes &items, int from, int to)
 {
     if (from >= to)
         return fail(QStringLiteral("falta un operando cerca de \"%1\"")
@@ -341,7 +494,7 @@ QString SqlRewriter::primary(const Nodes &items, int i)
     case SqlNode::Kind::Group:
         return QLatin1Char('(') + sequence(n.children) + QLatin1Char(')');
     case SqlNode::Kind::Case:
-        return QStringLiteral("CASE ") + sequence(n.children) + QStringLiteral(" END");
+        return caseBlock(n.children);
     case SqlNode::Kind::Leaf:
         break;
     }
@@ -357,6 +510,26 @@ QString SqlRewriter::primary(const Nodes &items, int i)
     default:
         return n.token.text;
     }
+}
+
+QString SqlRewriter::caseBlock(const Nodes &children)
+{
+    CaseParts parts;
+    if (children.isEmpty() || children[0].isWord("WHEN") || !splitCase(children, &parts))
+        return QStringLiteral("CASE ") + sequence(children) + QStringLiteral(" END");
+    // Case x When v: each test compared as '=' compares, the searched form.
+    bool native = comparesNatively(parts.base, 0, int(parts.base.size()));
+    for (const auto &w : parts.whens)
+        native = native && w.first.size() == 1 && w.first[0].isKind(TokenKind::String);
+    if (native)
+        return QStringLiteral("CASE ") + sequence(children) + QStringLiteral(" END");
+    const QString base = sequence(parts.base);
+    QString out = QStringLiteral("CASE");
+    for (const auto &w : parts.whens)
+        out += QStringLiteral(" WHEN qv_cmp(%1, %2) = 0 THEN %3").arg(base, sequence(w.first), sequence(w.second));
+    if (parts.hasElse)
+        out += QStringLiteral(" ELSE ") + sequence(parts.elseValue);
+    return out + QStringLiteral(" END");
 }
 
 QString SqlRewriter::literal(const QString &tokenText)

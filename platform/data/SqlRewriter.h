@@ -1,7 +1,9 @@
 // Rewrites the parsed tree of a SQL-Server query into SQLite text: functions
 // and conversions become their SQLite forms or the qv_* functions that
 // SqlFunctions registers, '+' becomes qv_add (text joins, numbers add, Null
-// propagates), Top becomes Limit. Whatever it cannot rewrite it refuses,
+// propagates), '-', '*' and '/' qv_sub, qv_mul and qv_div, comparisons of
+// computed values qv_cmp and qv_in (text meets number as the server converts
+// it), Top becomes Limit. Whatever it cannot rewrite it refuses,
 // naming the construct, rather than run something else.
 #pragma once
 #include "data/SqlParser.h"
@@ -18,6 +20,8 @@ private:
     QString sequence(const Nodes &items);
     QString expression(const Nodes &items, int from, int to);
     QString term(const Nodes &items, int from, int to);
+    QString factor(const Nodes &items, int from, int to);
+    QString caseBlock(const Nodes &children);
     QString primary(const Nodes &items, int i);
     QString function(const QString &name, const SqlNode &group);
     QString convert(const Nodes &type, const QString &value, const QString &style);

@@ -5,6 +5,7 @@
 
 #include "runtime/CReportCategory.h"
 #include "report/Layout.h"
+#include "system/Clock.h"
 
 #include <stdexcept>
 
@@ -34,7 +35,7 @@ void setCaption(ReportFrame &frame, const QString &control, const QString &text)
 
 std::optional<QDate> frameReportDate(const ReportFrame &frame)
 {
-    return reportDate(frame.reportDate, DateRule::FallbackToToday, QDate::currentDate());
+    return reportDate(frame.reportDate, DateRule::FallbackToToday, qv::sys::today());
 }
 
 void signatures(ReportFrame &frame, const QString &id)

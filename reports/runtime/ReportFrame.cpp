@@ -9,6 +9,7 @@
 #include "runtime/ReportEngine.h"
 #include "runtime/ReportSettings.h"
 #include "system/RegionalSettings.h"
+#include "system/Clock.h"
 #include "system/SystemInfo.h"
 #include "ui/BusyPointer.h"
 
@@ -170,8 +171,8 @@ void ReportFrame::footerText()
             const auto &rs = qv::sys::RegionalSettings::current();
             setProperty(row.footerLabel, QStringLiteral("Caption"),
                         row.footerStart + GetWindowsUserName() + QStringLiteral(" el día ") +
-                            formatDate(QDate::currentDate()) + QStringLiteral(" a las ") +
-                            QTime::currentTime().toString(rs.timePattern) + QStringLiteral(" ]"));
+                            formatDate(qv::sys::today()) + QStringLiteral(" a las ") +
+                            qv::sys::now().time().toString(rs.timePattern) + QStringLiteral(" ]"));
         },
         "footer text");
 }
@@ -415,7 +416,7 @@ void ReportFrame::cutColumns(const QList<Column> &columns)
 
 QString ReportFrame::reportDateOrToday() const
 {
-    return reportDate.isEmpty() ? qv::Variant(QDate::currentDate()).toString() : reportDate;
+    return reportDate.isEmpty() ? qv::Variant(qv::sys::today()).toString() : reportDate;
 }
 
 void ReportFrame::setReportDate(const QString &name, bool guardedStep)

@@ -213,7 +213,8 @@ TEST_F(GridDictionaryTest, DemoDetailGridsAndWidthsFollowTheGrid)
         keys << grid.column(i).key;
     EXPECT_EQ(keys, (QStringList{QStringLiteral("ObservacionSeguimientoId"), QStringLiteral("TipoRiesgoId"),
                                  QStringLiteral("RiesgoId"), QStringLiteral("Comentario"),
-                                 QStringLiteral("Usuario"), QStringLiteral("FechaAlta")}));
+                                 QStringLiteral("Usuario"), QStringLiteral("FechaAlta"),
+                                 QStringLiteral("FechaModificacion")}));
     EXPECT_TRUE(grid.column(0).hidden);
     EXPECT_EQ(grid.column(1).valueItems.size(), 4);
     EXPECT_EQ(grid.column(3).width, 40 * 9000 / 100);
