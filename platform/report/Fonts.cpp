@@ -75,13 +75,14 @@ QTextOption textOption(int flags)
     o.setWrapMode(!(flags & Qt::TextWordWrap)       ? QTextOption::ManualWrap
                   : (flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                                    : QTextOption::WordWrap);
+    o.setTabStopDistance(kTabStop);
     return o;
 }
 
 QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QString &text)
 {
     // Font metrics alone would break a long word anywhere, not only where it must.
-    if (!(flags & Qt::TextWrapAnywhere))
+    if (!(flags & Qt::TextWrapAnywhere) && !text.contains(QLatin1Char('\t')))
         return twipsMetrics(font).boundingRect(box, flags, text);
     // Font metrics take no layout option, a painter does. The font's size is
     // in pixels, so the device's resolution does not change the measure. Kept
@@ -98,9 +99,106 @@ QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QStr
 
 double grownTextHeight(const Control &c, const QString &text)
 {
-    const int flags = Qt::AlignLeft | Qt::AlignTop
-                      | (c.wordWrap && c.multiLine ? Qt::TextWordWrap | Qt::TextWrapAnywhere : 0);
-    return textBounds(c.font, QRectF(0, 0, c.width, 1e9), flags, text).height();
+    const QString shown = c.wordWrap && c.multiLine ? wrappedLines(c.font, c.width, text).join(QLatin1Char('\n')) : text;
+    return textBounds(c.font, QRectF(0, 0, c.width, 1e9), Qt::AlignLeft | Qt::AlignTop, shown).height();
+}
+
+double lineAdvance(const FontSpec &font, QStringView line)
+{
+    const QFontMetricsF &fm = twipsMetrics(font);
+    double x = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != QLatin1Char('\t'))
+            continue;
+        if (i > from)
+            x += fm.horizontalAdvance(line.mid(from, i - from).toString());
+        if (i < line.size())
+            x = (std::floor(x / kTabStop + 1e-9) + 1) * kTabStop;
+        from = i + 1;
+    }
+    return x;
+}
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Breaks one paragraph [from, to) of `text` into lines, appending their starts.
+void wrapParagraph(const FontSpec &font, double width, const QString &text, qsizetype from, qsizetype to,
+                   bool keepWords, QList<qsizetype> &starts)
+{
+    // Pieces end after a run of blanks or after a hyphen that follows a letter or digit.
+    qsizetype lineStart = from;
+    qsizetype i = from;
+    while (i < to) {
+        qsizetype end = i;
+        while (end < to && !isBlank(text[end])) {
+            const bool hyphen = text[end] == QLatin1Char('-') && end > i && text[end - 1].isLetterOrNumber();
+            ++end;
+            if (hyphen && end < to && !isBlank(text[end]))
+                break;
+        }
+        qsizetype pieceEnd = end; // without its trailing blanks
+        while (end < to && isBlank(text[end]))
+            ++end;
+        const QStringView candidate = QStringView(text).mid(lineStart, pieceEnd - lineStart);
+        if (lineStart < i && lineAdvance(font, candidate) > width) {
+            // The piece goes to a line of its own.
+            starts << i;
+            lineStart = i;
+        }
+        // A piece wider than the box on its own breaks where it must.
+        while (!keepWords && lineAdvance(font, QStringView(text).mid(lineStart, pieceEnd - lineStart)) > width) {
+            qsizetype fit = lineStart + 1;
+            while (fit < pieceEnd && lineAdvance(font, QStringView(text).mid(lineStart, fit + 1 - lineStart)) <= width)
+                ++fit;
+            if (fit >= pieceEnd)
+                break;
+            starts << fit;
+            lineStart = fit;
+        }
+        i = end;
+    }
+}
+
+} // namespace
+
+QList<qsizetype> lineStarts(const FontSpec &font, double width, const QString &text, bool keepWords)
+{
+    QList<qsizetype> starts{0};
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype nl = text.indexOf(QLatin1Char('\n'), from);
+        const qsizetype to = nl < 0 ? text.size() : nl;
+        const qsizetype end = to > from && text[to - 1] == QLatin1Char('\r') ? to - 1 : to;
+        // Most texts fit on one line: measure once before breaking.
+        if (end > from && lineAdvance(font, QStringView(text).mid(from, end - from)) > width)
+            wrapParagraph(font, width, text, from, end, keepWords, starts);
+        if (nl < 0)
+            break;
+        from = nl + 1;
+        starts << from;
+    }
+    return starts;
+}
+
+QStringList wrappedLines(const FontSpec &font, double width, const QString &text, bool keepWords)
+{
+    const QList<qsizetype> starts = lineStarts(font, width, text, keepWords);
+    QStringList lines;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        QString line = text.mid(starts[i], end - starts[i]);
+        while (!line.isEmpty() && (line.back() == QLatin1Char('\n') || line.back() == QLatin1Char('\r')
+                                   || line.back() == QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+    }
+    return lines;
 }
 
 } // namespace qv::report

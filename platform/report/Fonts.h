@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QStringList>
 #include <QTextOption>
 
 namespace qv::report {
@@ -16,7 +17,8 @@ QFont twipsFont(const FontSpec &wanted);
 // Metrics of that font, cached per font description.
 const QFontMetricsF &twipsMetrics(const FontSpec &wanted);
 
-// How text in a box is laid out, from Qt::AlignmentFlag and wrap flags:
+// How text in a box is laid out, from Qt::AlignmentFlag and wrap flags (tab
+// stops every kTabStop twips):
 // Qt::TextWordWrap breaks lines between words; with Qt::TextWrapAnywhere as
 // well, a word wider than the box breaks where it must instead of running
 // into the next column (for boxes that grow to hold the extra lines).
@@ -25,5 +27,18 @@ QTextOption textOption(int flags);
 QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QString &text);
 // Height in twips that `text` takes in field `c` when the field grows to hold it.
 double grownTextHeight(const Control &c, const QString &text);
+
+// Tab stops stand every half inch from a box's left edge.
+constexpr double kTabStop = 720;
+// Width in twips of one line of text, tabs advancing to the next stop.
+double lineAdvance(const FontSpec &font, QStringView line);
+// Where each line of `text` starts when it wraps in `width` twips: lines
+// break at blanks and after hyphens, and only a word wider than the box
+// breaks inside it (unless `keepWords`: a box that does not grow shows such
+// a word whole on its first line). Line ends ("\n", "\r\n") always break.
+// Positions index `text`; the first is 0.
+QList<qsizetype> lineStarts(const FontSpec &font, double width, const QString &text, bool keepWords = false);
+// The lines of `text` wrapped as above, trailing blanks and line ends cut.
+QStringList wrappedLines(const FontSpec &font, double width, const QString &text, bool keepWords = false);
 
 } // namespace qv::report

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
 
 namespace qv::report {
 
@@ -45,6 +46,16 @@ int textFlags(const ItemStyle &st)
     return f;
 }
 
+// The text as drawn: wrapped by the engine's own rule (blanks, hyphens,
+// only an overlong word broken, and only in a box that grows), so every
+// output breaks it alike.
+QString shownText(const PageItem &it)
+{
+    if (!it.style.wordWrap)
+        return it.text;
+    return wrappedLines(it.style.font, it.rect.width(), it.text, !it.textFits).join(QLatin1Char('\n'));
+}
+
 // A box that does not grow shows the lines that fit in it whole, not the
 // top half of a line cut by its bottom edge; its first line always shows.
 // Text that fits (a grown box, a part split between pages) is drawn whole:
@@ -54,13 +65,13 @@ QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
 {
     const QFontMetricsF &fm = twipsMetrics(st.font);
     const double room = r.height() + fm.height() / 3;
-    if (fm.boundingRect(QRectF(0, 0, r.width(), 1e9), textFlags(st), text).height() <= room)
+    const int flags = textFlags(st) & ~Qt::TextWordWrap;
+    if (textBounds(st.font, QRectF(0, 0, r.width(), 1e9), flags, text).height() <= room)
         return text;
     QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(t, twipsFont(st.font));
-    layout.setTextOption(textOption(textFlags(st)));
+    layout.setTextOption(textOption(flags));
     layout.beginLayout();
     double bottom = 0;
     int end = 0;
@@ -78,6 +89,43 @@ QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
     return shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
+// Text holding tabs is drawn piece by piece: each piece after a tab starts
+// at the next stop from the box's left. (Qt scales its own tab stops by the
+// device's resolution, which would throw them off the page in a PDF.)
+void drawTabbedText(QPainter &p, const QRect &r, const QString &text, const ItemStyle &st)
+{
+    const QFontMetricsF &fm = twipsMetrics(st.font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double y = r.top() + fm.ascent();
+    const double total = lines.size() * fm.lineSpacing() - fm.leading();
+    if (st.verticalAlignment == 1)
+        y += (r.height() - total) / 2;
+    else if (st.verticalAlignment == 2)
+        y += r.height() - total;
+    p.save();
+    p.setClipRect(r);
+    for (const QString &line : lines) {
+        const double width = lineAdvance(st.font, line);
+        double x0 = r.left();
+        if (st.alignment == 1)
+            x0 = r.right() + 1 - width;
+        else if (st.alignment == 2)
+            x0 = r.left() + (r.width() - width) / 2;
+        double x = 0;
+        const QStringList pieces = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                x = (std::floor(x / kTabStop + 1e-9) + 1) * kTabStop;
+            if (!pieces[i].isEmpty()) {
+                p.drawText(QPointF(x0 + x, y), pieces[i]);
+                x += fm.horizontalAdvance(pieces[i]);
+            }
+        }
+        y += fm.lineSpacing();
+    }
+    p.restore();
+}
+
 } // namespace
 
 void paintPage(QPainter &p, const Page &page)
@@ -91,10 +139,13 @@ void paintPage(QPainter &p, const Page &page)
             if (!it.text.isEmpty()) {
                 p.setFont(twipsFont(st.font));
                 p.setPen(colorFromOle(st.foreColor));
-                if (it.textFits && st.wordWrap)
-                    p.drawText(QRectF(it.rect), it.text, textOption(textFlags(st) | Qt::TextWrapAnywhere));
+                const QString shown = shownText(it);
+                const int flags = textFlags(st) & ~Qt::TextWordWrap;
+                const QString fitting = it.textFits ? shown : linesThatFit(shown, st, it.rect);
+                if (fitting.contains(QLatin1Char('\t')))
+                    drawTabbedText(p, it.rect, fitting, st);
                 else
-                    p.drawText(it.rect, textFlags(st), it.textFits ? it.text : linesThatFit(it.text, st, it.rect));
+                    p.drawText(QRectF(it.rect), fitting, textOption(flags));
             }
             paintBorders(p, it);
             break;

@@ -244,6 +244,7 @@ struct ReportRunner::Impl
             return band;
         band.height = s->height;
         band.newPage = s->newPage;
+        QList<QRect> designed;
         for (const auto &cp : s->controls()) {
             Control &c = *cp;
             if (c.kind() == ControlKind::DataControl)
@@ -277,6 +278,8 @@ struct ReportRunner::Impl
                     it.outputFormat = c.outputFormat;
                 } else {
                     it.text = c.outputFormat.isEmpty() ? c.text() : formatValue(c.value(), c.outputFormat);
+                    if (it.text.contains(QLatin1String("{\\rtf1")))
+                        it.text = storedRichTextAsPlain(it.text);
                 }
                 if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
                     const double h = grownTextHeight(c, it.text);
@@ -321,15 +324,107 @@ struct ReportRunner::Impl
             default:
                 continue;
             }
-            // A grown control pushes the section's bottom down by its growth,
-            // so the space designed below it stays.
-            if (s->canGrow) {
-                const int growth = it.kind == PageItem::Line ? 0 : it.rect.height() - c.height;
-                band.height = std::max({band.height, s->height + growth, it.rect.bottom() + 1});
-            }
             band.items << fi;
+            designed << (it.kind == PageItem::Line ? it.rect : QRect(c.left, c.top, c.width, c.height));
+        }
+        flowBelowGrown(band, designed);
+        if (s->canGrow) {
+            // A grown control pushes the section's bottom down by as much as
+            // it pushed what stands below it, so the space designed there stays.
+            for (int i = 0; i < band.items.size(); ++i) {
+                const QRect &r = band.items[i].item.rect;
+                band.height = std::max({band.height, s->height + r.bottom() - designed[i].bottom(), r.bottom() + 1});
+            }
+        } else {
+            cutAt(band, s->height);
         }
         return band;
+    }
+
+    // Controls below a grown one move down with it: each control that lies
+    // wholly below another and overlaps it across moves by as much as that
+    // one's bottom moved; a box (a shape, or an upright line) that spans a
+    // grown control's height grows by as much, so a frame still encloses
+    // its texts. Rects are in band coordinates; `designed` holds each item's
+    // rect as laid out, before any growth.
+    static void flowBelowGrown(Band &band, const QList<QRect> &designed)
+    {
+        const int n = int(band.items.size());
+        bool grown = false;
+        for (int i = 0; i < n && !grown; ++i)
+            grown = band.items[i].item.rect.height() > designed[i].height();
+        if (!grown)
+            return;
+        // Bottom first: whatever moves an item ends above it; items of one
+        // bottom, the smaller first, so an enclosed text comes before its box.
+        QList<int> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const QRect &ra = designed[a], &rb = designed[b];
+            return ra.bottom() != rb.bottom() ? ra.bottom() < rb.bottom() : ra.height() < rb.height();
+        });
+        QList<int> moved(n, 0);  // how far each item's bottom went down
+        QList<bool> done(n, false);
+        auto across = [](const QRect &a, const QRect &b) { return a.left() <= b.right() && b.left() <= a.right(); };
+        for (int i : order) {
+            FlowItem &fi = band.items[i];
+            const QRect &d = designed[i];
+            const bool upright = fi.item.kind == PageItem::Line && fi.item.line.x1() == fi.item.line.x2();
+            const bool box = fi.item.kind == PageItem::Shape || upright;
+            int shift = 0, stretch = 0;
+            for (int j = 0; j < n; ++j) {
+                if (j == i || !done[j] || moved[j] <= 0)
+                    continue;
+                const QRect &o = designed[j];
+                if (d.top() > o.bottom() && across(d, o))
+                    shift = std::max(shift, moved[j]);
+                else if (box && d.top() <= o.top() && d.bottom() >= o.bottom()
+                         && (upright || (d.left() <= o.left() && d.right() >= o.right())))
+                    stretch = std::max(stretch, moved[j]);
+            }
+            const int growth = fi.item.kind == PageItem::Line ? 0 : std::max(0, fi.item.rect.height() - d.height());
+            stretch = std::max(stretch - shift, 0);
+            if (shift) {
+                fi.item.rect.translate(0, shift);
+                fi.item.line.translate(0, shift);
+            }
+            if (stretch) {
+                if (fi.item.kind == PageItem::Line) {
+                    QLine &l = fi.item.line;
+                    (l.y1() > l.y2() ? l.setP1(QPoint(l.x1(), l.y1() + stretch)) : l.setP2(QPoint(l.x2(), l.y2() + stretch)));
+                    fi.item.rect.setHeight(fi.item.rect.height() + stretch);
+                } else {
+                    fi.item.rect.setHeight(fi.item.rect.height() + stretch);
+                }
+            }
+            moved[i] = shift + std::max(growth, stretch);
+            done[i] = true;
+        }
+    }
+
+    // A section that does not grow prints at its height: what stands at or
+    // below its bottom is left out, what crosses it is cut there.
+    static void cutAt(Band &band, int height)
+    {
+        QList<FlowItem> kept;
+        for (FlowItem &fi : band.items) {
+            QRect &r = fi.item.rect;
+            if (r.top() >= height)
+                continue;
+            if (r.top() + r.height() > height) {
+                r.setHeight(height - r.top());
+                fi.splittable = false;
+                fi.item.textFits = false;
+                if (fi.item.kind == PageItem::Line) {
+                    QLine &l = fi.item.line;
+                    l.setLine(l.x1(), std::min(l.y1(), height), l.x2(), std::min(l.y2(), height));
+                }
+            }
+            kept << fi;
+        }
+        band.items = kept;
+        band.height = height;
     }
 
     static ItemStyle styleOf(const Control &c)
@@ -526,14 +621,46 @@ struct ReportRunner::Impl
         auto d = std::make_shared<QTextDocument>();
         d->setDocumentMargin(0);
         d->setDefaultFont(twipsFont(fi.item.style.font));
-        QString t = fi.item.text;
+        // The lines break where the pages break them: a line separator marks
+        // each wrap, and the document itself never wraps.
+        const QString &text = fi.item.text;
+        QString t;
+        if (fi.item.style.wordWrap) {
+            const QList<qsizetype> starts = lineStarts(fi.item.style.font, fi.item.rect.width(), text);
+            qsizetype prev = 0;
+            for (qsizetype k = 1; k < starts.size(); ++k) {
+                t += QStringView(text).mid(prev, starts[k] - prev);
+                if (text[starts[k] - 1] != QLatin1Char('\n'))
+                    t += QChar::LineSeparator;
+                prev = starts[k];
+            }
+            t += QStringView(text).mid(prev);
+        } else {
+            t = text;
+        }
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTextOption option = textOption(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        d->setDefaultTextOption(option);
         d->setPlainText(t);
         d->setTextWidth(fi.item.rect.width());
         fi.doc = d;
         fi.docStart = 0;
         fi.docEnd = d->characterCount() - 1;
         fi.docY0 = 0;
+    }
+
+    // The text of a split field between two document positions, without the
+    // marks of its wraps.
+    static QString textSlice(QTextDocument &d, int from, int to)
+    {
+        QTextCursor cur(&d);
+        cur.setPosition(from);
+        cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
+        QString t = cur.selectedText();
+        t.remove(QChar::LineSeparator);
+        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return t;
     }
 
     // The best cut at or above `cut` inside the item: {band y, doc position}.
@@ -611,13 +738,13 @@ struct ReportRunner::Impl
                 head.docEnd = pos;
                 head.item.rect.setHeight(ly - r.top());
                 if (head.item.kind == PageItem::Text)
-                    head.item.text = plainSlice(*fi.doc, fi.docStart, pos);
+                    head.item.text = textSlice(*fi.doc, fi.docStart, pos);
                 FlowItem tail = fi;
                 tail.docStart = pos;
                 tail.docY0 = docCut;
                 tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));
                 if (tail.item.kind == PageItem::Text)
-                    tail.item.text = plainSlice(*fi.doc, pos, fi.docEnd);
+                    tail.item.text = textSlice(*fi.doc, pos, fi.docEnd);
                 if (head.item.kind == PageItem::Text && head.item.text.endsWith(QLatin1Char('\n')))
                     head.item.text.chop(1);
                 first.items << head;

@@ -69,7 +69,52 @@ void defaultReader(const QString &text, QTextDocument *doc)
     }
 }
 RichTextReader g_reader = &defaultReader;
+
+// Just past the brace that closes the group opening at `start`; the end of
+// the text when it never closes. Escaped braces and backslashes are skipped.
+qsizetype groupEnd(const QString &text, qsizetype start)
+{
+    int depth = 0;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && --depth == 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
+QString documentText(const QString &rtf)
+{
+    try {
+        return qv::richtext::rtfToPlainText(rtf).trimmed();
+    } catch (const std::exception &) {
+        // Unreadable markup still must not print as codes.
+        return {};
+    }
+}
+
 } // namespace
+
+QString storedRichTextAsPlain(const QString &text)
+{
+    static const QString start = QStringLiteral("{\\rtf1");
+    if (!text.contains(start))
+        return text;
+    QString plain;
+    qsizetype pos = 0;
+    for (qsizetype at = text.indexOf(start); at >= 0; at = text.indexOf(start, pos)) {
+        plain += text.mid(pos, at - pos);
+        const qsizetype end = groupEnd(text, at);
+        plain += documentText(text.mid(at, end - at));
+        pos = end;
+    }
+    plain += text.mid(pos);
+    return plain.trimmed();
+}
 
 void setRichTextReader(RichTextReader reader)
 {

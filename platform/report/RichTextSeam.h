@@ -14,4 +14,10 @@ using RichTextReader = void (*)(const QString &text, QTextDocument *doc);
 void setRichTextReader(RichTextReader reader);
 void readRichText(const QString &text, QTextDocument *doc);
 
+// The words of a field's text that holds stored rich text: every RTF
+// document in it ("{\rtf1" to its closing brace) becomes its plain text and
+// the plain stretches between documents stay as they are (a cell may join
+// an observation's text and a comment).
+QString storedRichTextAsPlain(const QString &text);
+
 } // namespace qv::report

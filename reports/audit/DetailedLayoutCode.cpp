@@ -1,10 +1,8 @@
 // Code-behind of the detailed layouts RC04R14 and RC04R16: the description
-// of an observation prints on the first of its rows only, stored rich text
-// prints as its words, and the rule under each row stays under it however
-// far its texts run.
-#include "audit/PlainCells.h"
+// of an observation prints on the first of its rows only (stored rich text
+// prints as its words, and the rule under each row follows its tallest
+// cell, as the engine lays every section out).
 #include "audit/RepeatedDescription.h"
-#include "audit/RowRule.h"
 
 #include "data/Recordset.h"
 #include "report/Layout.h"
@@ -29,16 +27,9 @@ QString observationKey(qv::report::Layout &layout)
 void printDescriptionOnce(qv::report::Layout &layout)
 {
     auto mObservacionAnterior = std::make_shared<RepeatedDescription>();
-    auto rule = std::make_shared<RowRule>(
-        layout, QStringLiteral("Line02"),
-        QStringList{QStringLiteral("FObjetivo"), QStringLiteral("FObservacion"), QStringLiteral("FConsecuencia"),
-                    QStringLiteral("FRiesgo"), QStringLiteral("FRecomendacion"), QStringLiteral("FComentarioAuditado")});
-    layout.onFormat(QStringLiteral("Detail"), [mObservacionAnterior, rule](qv::report::Layout &l) {
+    layout.onFormat(QStringLiteral("Detail"), [mObservacionAnterior](qv::report::Layout &l) {
         qv::report::ControlPtr field = l.control(QStringLiteral("FObservacion"));
         field->setText(mObservacionAnterior->filter(observationKey(l), field->text()));
-        showRichTextAsPlain(l, {QStringLiteral("FObservacion"), QStringLiteral("FConsecuencia"),
-                                QStringLiteral("FRecomendacion"), QStringLiteral("FComentarioAuditado")});
-        rule->place(l);
     });
 }
 

@@ -4,7 +4,6 @@
 // one, read when the footer is laid out.
 #include "followup/FollowUpQueries.h"
 
-#include "audit/SectionFlow.h"
 #include "automation/ClassRegistry.h"
 #include "report/Layout.h"
 #include "report/OutputFormat.h"
@@ -94,11 +93,7 @@ QString relatedLines(const qv::data::RecordsetPtr &rows)
 
 void observationHandlers(Layout &layout)
 {
-    auto flow = std::make_shared<audit::SectionFlow>(layout, QStringLiteral("GRPObservacionH"));
-    layout.onFormat(QStringLiteral("GRPObservacionH"), [flow](Layout &l) {
-        observationHeader(l);
-        flow->place(l);
-    });
+    layout.onFormat(QStringLiteral("GRPObservacionH"), observationHeader);
     layout.onFormat(QStringLiteral("Detail"), requestLine);
     // The last footer's rows stay with the layout until the next footer.
     auto related = std::make_shared<qv::data::RecordsetPtr>();

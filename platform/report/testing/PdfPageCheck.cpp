@@ -1,0 +1,207 @@
+// Words from pdftotext's boxes; strokes from the paths pdftocairo writes
+// (stroked paths only: glyphs are filled). A white stroke shows nothing on
+// white paper and is left out.
+#include "PdfPageCheck.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QXmlStreamReader>
+#include <QFile>
+
+namespace qv::report::testing {
+namespace {
+
+QByteArray runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return p.readAllStandardOutput();
+}
+
+QList<PdfPage> readWords(const QString &pdf)
+{
+    QList<PdfPage> pages;
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == u"page") {
+            PdfPage p;
+            p.size = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+            pages << p;
+        } else if (xml.name() == u"word" && !pages.isEmpty()) {
+            const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
+                             QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
+            pages.last().words << PdfWord{box, xml.readElementText()};
+        }
+    }
+    return pages;
+}
+
+QTransform transformOf(QStringView attr)
+{
+    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
+    const auto m = matrix.match(attr);
+    if (!m.hasMatch())
+        return {};
+    const QStringList v = m.captured(1).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+    if (v.size() != 6)
+        return {};
+    return QTransform(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble(),
+                      v[5].toDouble());
+}
+
+// Straight pieces of an SVG path ("M x y L x y ... Z"); curves are skipped.
+void addPath(PdfPage &page, QStringView d, const QTransform &t)
+{
+    const QStringList tokens = d.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<QPointF> figure;
+    QPointF start, at;
+    bool straight = true;
+    auto closeFigure = [&](bool closed) {
+        if (closed && straight && figure.size() >= 4) {
+            double x0 = figure[0].x(), x1 = x0, y0 = figure[0].y(), y1 = y0;
+            for (const QPointF &p : figure) {
+                x0 = std::min(x0, p.x());
+                x1 = std::max(x1, p.x());
+                y0 = std::min(y0, p.y());
+                y1 = std::max(y1, p.y());
+            }
+            const QRectF r(QPointF(x0, y0), QPointF(x1, y1));
+            bool upright = true;
+            for (const QPointF &p : figure)
+                upright = upright && (std::abs(p.x() - r.left()) < 0.5 || std::abs(p.x() - r.right()) < 0.5)
+                          && (std::abs(p.y() - r.top()) < 0.5 || std::abs(p.y() - r.bottom()) < 0.5);
+            if (upright && r.width() > 1 && r.height() > 1)
+                page.frames << r;
+        }
+        figure.clear();
+        straight = true;
+    };
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString &op = tokens[i];
+        if ((op == u"M" || op == u"L") && i + 2 < tokens.size()) {
+            const QPointF p = t.map(QPointF(tokens[i + 1].toDouble(), tokens[i + 2].toDouble()));
+            i += 2;
+            if (op == u"M") {
+                closeFigure(false);
+                start = p;
+            } else {
+                page.strokes << QLineF(at, p);
+            }
+            figure << p;
+            at = p;
+        } else if (op == u"C" && i + 6 < tokens.size()) {
+            at = t.map(QPointF(tokens[i + 5].toDouble(), tokens[i + 6].toDouble()));
+            straight = false;
+            i += 6;
+        } else if (op == u"Z") {
+            if (at != start)
+                page.strokes << QLineF(at, start);
+            closeFigure(true);
+            at = start;
+        }
+    }
+}
+
+void readStrokes(const QString &pdf, QList<PdfPage> &pages)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("pages.svg"));
+    runTool(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), pdf, svg});
+    QFile f(svg);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&f);
+    int index = -1;
+    int defs = 0;
+    QList<QTransform> groups{QTransform()};
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (xml.name() == u"g" && groups.size() > 1)
+                groups.removeLast();
+            else if (xml.name() == u"defs" || xml.name() == u"symbol")
+                --defs;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == u"page") {
+            ++index;
+        } else if (xml.name() == u"defs" || xml.name() == u"symbol") {
+            ++defs;
+        } else if (xml.name() == u"g") {
+            groups << transformOf(a.value(QLatin1String("transform"))) * groups.last();
+        } else if (xml.name() == u"path" && defs == 0) {
+            const QStringView style = a.value(QLatin1String("style"));
+            if (!style.contains(u"stroke-width") || style.contains(u"stroke:none")
+                || style.contains(u"stroke:rgb(100%,100%,100%)"))
+                continue;
+            // A single-page file has no <page> element.
+            const int at = index < 0 ? 0 : index;
+            if (at < pages.size())
+                addPath(pages[at], a.value(QLatin1String("d")), transformOf(a.value(QLatin1String("transform"))) * groups.last());
+        }
+    }
+}
+
+QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+} // namespace
+
+QList<PdfPage> readPdfPages(const QString &pdf)
+{
+    QList<PdfPage> pages = readWords(pdf);
+    readStrokes(pdf, pages);
+    return pages;
+}
+
+QStringList pageFaults(const QList<PdfPage> &pages)
+{
+    QStringList faults;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const PdfPage &page = pages[n];
+        const QString where = QStringLiteral("page %1: ").arg(n + 1);
+        const auto &words = page.words;
+        // Boxes hold a word's ascent and descent: lines set one under the
+        // other touch, so a quarter of the height is allowed either way.
+        auto core = [](const QRectF &b) {
+            const double dy = b.height() * 0.25;
+            return b.adjusted(0.5, dy, -0.5, -dy);
+        };
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size(); ++j)
+                if (core(words[i].box).intersects(core(words[j].box)))
+                    faults << where + quoted(words[i].text) + QStringLiteral(" over ") + quoted(words[j].text);
+        for (const PdfWord &w : words) {
+            const QRectF c = core(w.box);
+            for (const QLineF &s : page.strokes) {
+                const QRectF span = QRectF(s.p1(), s.p2()).normalized();
+                const bool across = std::abs(s.dy()) < 0.5 && span.left() < c.right() - 1 && span.right() > c.left() + 1
+                                    && span.top() > c.top() && span.top() < c.bottom();
+                const bool upright = std::abs(s.dx()) < 0.5 && span.left() > c.left() + 0.5
+                                     && span.left() < c.right() - 0.5 && span.top() < c.bottom() && span.bottom() > c.top();
+                if (across || upright) {
+                    faults << where + QStringLiteral("rule through ") + quoted(w.text);
+                    break;
+                }
+            }
+            for (const QRectF &f : page.frames)
+                if (w.box.left() >= f.left() - 0.5 && w.box.right() <= f.right() + 0.5 && w.box.top() >= f.top()
+                    && c.top() < f.bottom() && c.bottom() > f.bottom()) {
+                    faults << where + QStringLiteral("frame ends above ") + quoted(w.text);
+                    break;
+                }
+        }
+    }
+    return faults;
+}
+
+} // namespace qv::report::testing
