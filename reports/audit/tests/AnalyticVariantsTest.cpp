@@ -271,6 +271,18 @@ TEST(SplitReports, DateClauseNoDataAndOneElement)
     }
 }
 
+// Without the date clause and without a delivered report, C04R19 dates every
+// employee's delivery box today and the answer a week later.
+TEST(SplitReports, WithoutDateClauseTheDeliveryBoxDatesToday)
+{
+    qputenv("QUOVANT_NOW", "2010-02-10T09:30:00");
+    const Files files = runAll(ReportRun::demoDatabase(), {QStringLiteral("C04R19"), QStringLiteral("AuditoriaId = '2010001'")});
+    qunsetenv("QUOVANT_NOW");
+    ASSERT_EQ(files.text.keys(), (QStringList{QStringLiteral("RC04R19_01.pdf"), QStringLiteral("RC04R19_03.pdf")}));
+    for (const QString &text : files.text)
+        EXPECT_TRUE(flat(text).contains(QStringLiteral("10/02/2010 17/02/2010 Laura Giménez"))) << text.toStdString();
+}
+
 // -------------------------------------------------------- one-report variants
 
 TEST(AnalyticVariants, PreliminaryAndPlainReportPrintTheSameRows)
