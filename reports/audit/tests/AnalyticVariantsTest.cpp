@@ -255,6 +255,9 @@ TEST(SplitReports, DateClauseNoDataAndOneElement)
         {"no-risk-list.sqlite", "C04R17", auditFilter(QStringLiteral("F0001")), NoData, {}},
         {"no-risk-list.sqlite", "C04R20", auditFilter(QStringLiteral("F0002")), NoData, {}},
         {"no-risk-list.sqlite", "C04R19", auditFilter(QStringLiteral("F0001")), NoData, {}},
+        // A recommendation without unit: its element is passed over.
+        {"null-unit.sqlite", "C04R17", auditFilter(QStringLiteral("F0001")), Exported,
+         {"RC04R17_01.pdf", "RC04R17_02.pdf"}},
         // An audit that does not exist.
         {"demo", "C04R18", auditFilter(QStringLiteral("1999999")), NoData, {}},
     };
@@ -281,6 +284,28 @@ TEST(SplitReports, WithoutDateClauseTheDeliveryBoxDatesToday)
     ASSERT_EQ(files.text.keys(), (QStringList{QStringLiteral("RC04R19_01.pdf"), QStringLiteral("RC04R19_03.pdf")}));
     for (const QString &text : files.text)
         EXPECT_TRUE(flat(text).contains(QStringLiteral("10/02/2010 17/02/2010 Laura Giménez"))) << text.toStdString();
+}
+
+// One report of the whole audit also lists the findings without a
+// recommendation. Preview shows each unit's report in turn; a format that
+// writes nothing builds the passes and tells nothing.
+TEST(SplitReports, UnsplitPreviewAndNoOutput)
+{
+    Files files = runAll(ReportRun::demoDatabase(), {QStringLiteral("C04R17"), auditFilter(QStringLiteral("2009003"))});
+    EXPECT_TRUE(flat(files.text.value(QStringLiteral("RC04R17_01.pdf"))).contains(QStringLiteral("ATENCIÓN FALTA")));
+
+    ReportRun run(ReportRun::demoDatabase());
+    Request preview{QStringLiteral("C04R17"), auditFilter(QStringLiteral("2009001")), 1, 9, 1, true};
+    Outcome o = run.run(preview);
+    EXPECT_TRUE(o.messages.isEmpty());
+    ASSERT_EQ(o.previews.size(), 3);
+    for (const QString &p : o.previews)
+        EXPECT_TRUE(p.startsWith(QStringLiteral("Reporte Analítico por Gerencia: "))) << p.toStdString();
+    preview.format = 7;
+    o = run.run(preview);
+    EXPECT_TRUE(o.messages.isEmpty());
+    EXPECT_TRUE(o.previews.isEmpty());
+    EXPECT_TRUE(o.file.isEmpty());
 }
 
 // -------------------------------------------------------- one-report variants
