@@ -4,6 +4,7 @@
 #include "RuntimeFixture.h"
 #include "automation/ClassRegistry.h"
 #include "data/ClientRecordset.h"
+#include "data/KDProcedure.h"
 #include "runtime/CReport.h"
 #include "system/SystemInfo.h"
 #include "ui/UnattendedUi.h"
@@ -114,7 +115,10 @@ TEST_F(ListReportTest, SpreadsheetHoldsCaptionsAndRows)
         "    print('|'.join('' if v is None else str(v) for v in r))\n");
     const QStringList lines = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file})
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2 + 13) << lines.join('\n').toStdString();
+    qv::data::KDProcedure db;
+    const auto count = db.getData(QStringLiteral("QVS"), QStringLiteral("Select Count(*) From ObservacionesSeguimiento"), {}, 1);
+    ASSERT_TRUE(count) << db.errDescription().toStdString();
+    ASSERT_EQ(lines.size(), 2 + count->value(0).toInt()) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("True Verdana"));
     EXPECT_EQ(lines[1], QStringLiteral("Número|Observación|Id|Estado"));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("OS-1|Diferencia en arqueo de caja|1|"))) << lines[2].toStdString();

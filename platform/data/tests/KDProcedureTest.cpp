@@ -214,8 +214,10 @@ TEST_F(Component, RolledBackTransactionLeavesNothing)
 
 TEST_F(Component, DeleteWithoutFromAndUpdateThroughExecute)
 {
+    const auto before = count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos"));
+    ASSERT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")), 1);
     EXPECT_TRUE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Delete ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1"), Variant(), 0, 1, 0}).toBool());
-    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos")), 0);
+    EXPECT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos")), before - 1);
     EXPECT_FALSE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Update NoExiste Set a = 1"), Variant(), 0, 1, 0}).toBool());
 }
 

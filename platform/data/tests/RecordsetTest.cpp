@@ -104,7 +104,8 @@ TEST_F(RecordsetByName, FilterOnTextIgnoresCaseAndTakesWildcards)
     rs->set(QStringLiteral("Filter"), QStringLiteral("Empleado = 'JORGE PEÑA'"));
     EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 1);
     rs->set(QStringLiteral("Filter"), QStringLiteral("Empleado Like 'm*'"));
-    EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 1);
+    EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(),
+              scalar(QStringLiteral("Select Count(*) From Empleados Where Empleado Like 'M%'")).toInt());
 }
 
 TEST_F(RecordsetByName, FilterOnDates)
@@ -112,7 +113,8 @@ TEST_F(RecordsetByName, FilterOnDates)
     ObjectPtr rs = open(QStringLiteral("Select AuditoriaId , FechaInforme From AuditoriasHeader"));
     ASSERT_TRUE(rs);
     rs->set(QStringLiteral("Filter"), QStringLiteral("FechaInforme >= #04/17/2009#"));
-    EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 3);
+    EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(),
+              scalar(QStringLiteral("Select Count(*) From AuditoriasHeader Where FechaInforme >= '2009-04-17'")).toInt());
     rs->set(QStringLiteral("Filter"), QStringLiteral("FechaInforme = '2009-03-20'"));
     EXPECT_EQ(rs->get(QStringLiteral("RecordCount")).toInt(), 1);
 }

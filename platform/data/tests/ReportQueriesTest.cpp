@@ -156,7 +156,7 @@ TEST_F(ReportQueries, AnalyticAcrossAuditsWithAuditorsAndDelivery)
         + QStringLiteral("Left Join V_AuditoriasAuditores K On A.AuditoriaId = K.AuditoriaId ") + kCrLf
         + QStringLiteral("Left Join ( Select * From AuditoriasEventos Where EventoId = 4 And Cumplido = 1 ) L On A.AuditoriaId = L.AuditoriaId ") + kCrLf
         + QStringLiteral("Where E.IsEnabled = 1 And E.IsActive = 1 And Year(E.CorreccionReal) < 2000 And E.RiesgoId In (1,2,3)");
-    const QString text = QStringLiteral("Select * From ( ") + inner + QStringLiteral(" ) A Where ") + QStringLiteral("EntidadId = 1 And EjercicioId = 2009")
+    const QString text = QStringLiteral("Select * From ( ") + inner + QStringLiteral(" ) A Where ") + QStringLiteral("EntidadId = 1 And EjercicioId = 2009 And AuditoriaId <> '2009007'")
         + QStringLiteral(" Order By AuditoriaNumero , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId , AuditadoId , GerenciaId , RiesgoId , PrioridadId , ObservacionId , RecomendacionId");
     RecordsetPtr rs = query(text);
     ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();

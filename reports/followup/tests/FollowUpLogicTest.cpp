@@ -101,7 +101,11 @@ TEST(FollowUpQueries, RunOnTheDemoDatabase)
         QList<qint64> ids; // ObservacionSeguimientoId of each row, in order
     };
     const QList<Case> cases = {
-        {"main observations", queries::observations(keywordCondition(QString())), {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}},
+        // The first audits' observations; the demo grows beyond them.
+        {"main observations",
+         queries::observations(keywordCondition(QStringLiteral(
+             "ObservacionSeguimientoId In ( '1' , '2' , '3' , '4' , '5' , '6' , '7' , '8' , '9' , '10' , '11' , '12' , '13' )"))),
+         {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}},
         {"chosen ones", queries::observations(keywordCondition(QStringLiteral("ObservacionSeguimientoId In ( '3' , '5' )"))), {3}},
         {"a related one only", queries::observations(keywordCondition(QStringLiteral("ObservacionSeguimientoId In ( '5' )"))), {}},
         {"related of 1", queries::relatedObservations(1), {5, 6}},

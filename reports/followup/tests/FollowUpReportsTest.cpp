@@ -3,6 +3,8 @@
 // unattended, the written files read back (PDF through pdftotext).
 #include "ReportRun.h"
 
+#include "data/KDProcedure.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -74,7 +76,15 @@ TEST(ObservationReport, DemoDatabaseToPdf)
                                "[RC06R01] - [ Emitido por : auditor el día ", "Pagina 1 de"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << o.text.toStdString();
     // Related observations print only in their main one's footer.
-    EXPECT_EQ(text.count(QStringLiteral("Observaciones Relacionadas")), 1);
+    const QByteArray oldDb = qgetenv("QUOVANT_DB");
+    qputenv("QUOVANT_DB", ReportRun::demoDatabase().toUtf8());
+    qv::data::KDProcedure db;
+    const auto mains = db.getData(QStringLiteral("QVI"),
+                                  QStringLiteral("Select Count(Distinct ObservacionRelacionId) From ObservacionesSeguimiento Where ObservacionRelacionId <> 0"),
+                                  {}, 1);
+    qputenv("QUOVANT_DB", oldDb);
+    ASSERT_TRUE(mains) << db.errDescription().toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Observaciones Relacionadas")), mains->value(0).toInt());
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
     EXPECT_TRUE(landscape(o.file));
 }
