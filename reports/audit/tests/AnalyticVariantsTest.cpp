@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace QvInformes::audit::test;
@@ -306,6 +307,27 @@ TEST(SplitReports, UnsplitPreviewAndNoOutput)
     EXPECT_TRUE(o.messages.isEmpty());
     EXPECT_TRUE(o.previews.isEmpty());
     EXPECT_TRUE(o.file.isEmpty());
+}
+
+// The request as the suite's menu makes it: one success line per file.
+TEST(SplitReports, HostCommandTellsEveryFile)
+{
+    QTemporaryDir out;
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+               {QStringLiteral("report"), QStringLiteral("C04R17"), QStringLiteral("--filter"),
+                auditFilter(QStringLiteral("2009001"), QStringLiteral("2009-03-20")), QStringLiteral("--format"),
+                QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"),
+                out.path()});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString said = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(said.count(Exported), 3) << said.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("RC04R17_01.pdf"), QStringLiteral("RC04R17_02.pdf"), QStringLiteral("RC04R17_03.pdf")}));
 }
 
 // -------------------------------------------------------- one-report variants
