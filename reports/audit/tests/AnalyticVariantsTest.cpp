@@ -429,6 +429,24 @@ TEST(AnalyticVariants, MemoAndRegularised)
     }
 }
 
+// With the footer switches off only the rule stays, and in the preliminary
+// report its notice.
+TEST(AnalyticVariants, FooterSwitchesOffLeaveTheNotice)
+{
+    for (const char *code : {"C04R21", "C04R22", "C04R17"}) {
+        SCOPED_TRACE(code);
+        const Files files = runAll(fixture("flags-off.sqlite"), {QLatin1String(code), auditFilter(QStringLiteral("F0001"))});
+        ASSERT_FALSE(files.text.isEmpty());
+        for (const QString &text : files.text) {
+            const QString all = flat(text);
+            EXPECT_FALSE(all.contains(QStringLiteral("Emitido por")));
+            EXPECT_FALSE(all.contains(QStringLiteral("Pagina")));
+            EXPECT_FALSE(all.contains(QStringLiteral("Banco Regional del Centro")));
+            EXPECT_EQ(all.count(Notice), QLatin1String(code) == QLatin1String("C04R21") ? pagesOf(text).size() : 0);
+        }
+    }
+}
+
 TEST(AnalyticVariants, EmptyFilterShowsNoDataAndWritesNothing)
 {
     for (const char *code : {"C04R17", "C04R18", "C04R19", "C04R20", "C04R21", "C04R22", "C04R23", "C04R24"}) {
