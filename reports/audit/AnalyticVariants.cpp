@@ -15,7 +15,7 @@
 namespace QvInformes::audit {
 namespace {
 
-struct Variant
+struct AnalyticVariant
 {
     const char *code;
     const char *title;
@@ -24,7 +24,7 @@ struct Variant
     bool delivery;
 };
 
-const Variant Variants[] = {
+const AnalyticVariant Variants[] = {
     {"C04R21", "Informe Analítico Preliminar Nro.: ", queries::AnalyticSelection::Open, "AuditoriaId", false},
     {"C04R22", "Informe Analítico Nro.: ", queries::AnalyticSelection::Open, "AuditoriaId", false},
     {"C04R23", "Informe Analítico Memo Nro.: ", queries::AnalyticSelection::Memo, "AuditadoId", true},
@@ -32,9 +32,9 @@ const Variant Variants[] = {
      true},
 };
 
-const Variant &variantOf(const QString &code)
+const AnalyticVariant &variantOf(const QString &code)
 {
-    for (const Variant &v : Variants)
+    for (const AnalyticVariant &v : Variants)
         if (code == QLatin1String(v.code))
             return v;
     throw std::logic_error("no analytic variant " + code.toStdString());
@@ -42,7 +42,7 @@ const Variant &variantOf(const QString &code)
 
 void variantBody(ReportFrame &f)
 {
-    const Variant &v = variantOf(f.row.code);
+    const AnalyticVariant &v = variantOf(f.row.code);
     const QString id = auditoriaId(f);
     if (v.delivery)
         deliveryBox(f, id);
@@ -80,7 +80,7 @@ void variantBody(ReportFrame &f)
 
 ReportRow variantRow(const char *code)
 {
-    const Variant &v = variantOf(QLatin1String(code));
+    const AnalyticVariant &v = variantOf(QLatin1String(code));
     ReportRow row;
     row.code = QLatin1String(v.code);
     row.dateClause = DateClause::Guarded;

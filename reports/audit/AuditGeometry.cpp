@@ -189,7 +189,7 @@ AnalyticShape analyticShape(const QString &code)
     }
     for (int n = 2; n <= 7; ++n)
         shape.rules << lineName(n);
-    const bool answer = code == QLatin1String("C04R18") || code == QLatin1String("C04R20")
+    const bool answer = code == QLatin1String("C04R12") || code == QLatin1String("C04R18") || code == QLatin1String("C04R20")
                         || code == QLatin1String("C04R24");
     shape.columns = answer ? withAnswer : five;
     return shape;

@@ -44,7 +44,7 @@ void placePageGroup(Boxes &b, double W);
 void stretchWorkOrder(Boxes &b, double W, const QString &code);
 // Analytic layouts A ("C04R11") and B ("C04R12").
 void stretchAnalytic(Boxes &b, double W, bool layoutB);
-// The analytic variants "C04R17" to "C04R24": the rules the layout has
+// The analytic layouts ("C04R11", "C04R12", "C04R17" to "C04R24"): the rules the layout has
 // (each takes Line01's ends), the columns cut from Line01 and whether the
 // delivery box spans the line.
 struct AnalyticColumn
