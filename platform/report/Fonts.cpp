@@ -2,8 +2,10 @@
 #include "report/Fonts.h"
 
 #include <QHash>
+#include <array>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
 #include <memory>
 
@@ -35,6 +37,8 @@ struct Entry
 {
     QFont font;
     std::shared_ptr<QFontMetricsF> metrics;
+    // Advances of the Latin-1 characters, measured when first asked (< 0: not yet).
+    std::shared_ptr<std::array<double, 256>> latin1;
 };
 QHash<FontSpec, Entry> &cache()
 {
@@ -43,6 +47,11 @@ QHash<FontSpec, Entry> &cache()
 }
 Entry &entry(const FontSpec &wanted)
 {
+    // Runs ask for one font many times over: the last one answers first.
+    static const FontSpec *lastKey = nullptr;
+    static Entry *lastEntry = nullptr;
+    if (lastKey && *lastKey == wanted)
+        return *lastEntry;
     auto &c = cache();
     auto it = c.find(wanted);
     if (it == c.end()) {
@@ -53,9 +62,26 @@ Entry &entry(const FontSpec &wanted)
         e.font.setItalic(wanted.italic);
         e.font.setUnderline(wanted.underline);
         e.metrics = std::make_shared<QFontMetricsF>(e.font);
+        e.latin1 = std::make_shared<std::array<double, 256>>();
+        e.latin1->fill(-1);
         it = c.insert(wanted, std::move(e));
     }
+    // Entries never leave the cache, and a QHash node keeps its address
+    // until the table rehashes; the key is kept by the entry's own node.
+    lastKey = &it.key();
+    lastEntry = &it.value();
     return it.value();
+}
+
+double advance(Entry &e, QChar ch)
+{
+    if (ch.unicode() < 256) {
+        double &a = (*e.latin1)[ch.unicode()];
+        if (a < 0)
+            a = e.metrics->horizontalAdvance(ch);
+        return a;
+    }
+    return e.metrics->horizontalAdvance(ch);
 }
 } // namespace
 
@@ -99,8 +125,16 @@ QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QStr
 
 double grownTextHeight(const Control &c, const QString &text)
 {
-    const QString shown = c.wordWrap && c.multiLine ? wrappedLines(c.font, c.width, text).join(QLatin1Char('\n')) : text;
-    return textBounds(c.font, QRectF(0, 0, c.width, 1e9), Qt::AlignLeft | Qt::AlignTop, shown).height();
+    if (c.wordWrap && c.multiLine)
+        return linesHeight(c.font, wrappedLines(c.font, c.width, text).size());
+    return linesHeight(c.font, text.count(QLatin1Char('\n')) + 1);
+}
+
+double linesHeight(const FontSpec &font, qsizetype lines)
+{
+    // Each line below the first starts a whole number of twips lower.
+    const QFontMetricsF &fm = twipsMetrics(font);
+    return lines <= 0 ? 0 : fm.height() + double(lines - 1) * std::ceil(fm.height() + std::max(0.0, fm.leading()));
 }
 
 double lineAdvance(const FontSpec &font, QStringView line)
@@ -127,10 +161,24 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// Breaks one paragraph [from, to) of `text` into lines, appending their starts.
+// Breaks one paragraph [from, to) of `text` that does not fit on one line,
+// appending the starts of its lines. Stretches are measured by the sum of
+// their characters' advances (kept for the paragraph, tabs at their stops),
+// which kerning only makes narrower than the text as drawn.
 void wrapParagraph(const FontSpec &font, double width, const QString &text, qsizetype from, qsizetype to,
                    bool keepWords, QList<qsizetype> &starts)
 {
+    Entry &e = entry(font);
+    QList<double> at(to - from + 1, 0.0);
+    for (qsizetype k = from; k < to; ++k) {
+        const QChar ch = text[k];
+        const double x = at[k - from];
+        at[k - from + 1] = ch == QLatin1Char('\t') ? (std::floor(x / kTabStop + 1e-9) + 1) * kTabStop
+                                                    : x + advance(e, ch);
+    }
+    auto fits = [&](qsizetype a, qsizetype b) { return at[b - from] - at[a - from] <= width; };
+    if (fits(from, to))
+        return;
     // Pieces end after a run of blanks or after a hyphen that follows a letter or digit.
     qsizetype lineStart = from;
     qsizetype i = from;
@@ -142,19 +190,18 @@ void wrapParagraph(const FontSpec &font, double width, const QString &text, qsiz
             if (hyphen && end < to && !isBlank(text[end]))
                 break;
         }
-        qsizetype pieceEnd = end; // without its trailing blanks
+        const qsizetype pieceEnd = end; // without its trailing blanks
         while (end < to && isBlank(text[end]))
             ++end;
-        const QStringView candidate = QStringView(text).mid(lineStart, pieceEnd - lineStart);
-        if (lineStart < i && lineAdvance(font, candidate) > width) {
+        if (lineStart < i && !fits(lineStart, pieceEnd)) {
             // The piece goes to a line of its own.
             starts << i;
             lineStart = i;
         }
         // A piece wider than the box on its own breaks where it must.
-        while (!keepWords && lineAdvance(font, QStringView(text).mid(lineStart, pieceEnd - lineStart)) > width) {
+        while (!keepWords && !fits(lineStart, pieceEnd)) {
             qsizetype fit = lineStart + 1;
-            while (fit < pieceEnd && lineAdvance(font, QStringView(text).mid(lineStart, fit + 1 - lineStart)) <= width)
+            while (fit < pieceEnd && fits(lineStart, fit + 1))
                 ++fit;
             if (fit >= pieceEnd)
                 break;
@@ -170,13 +217,15 @@ void wrapParagraph(const FontSpec &font, double width, const QString &text, qsiz
 QList<qsizetype> lineStarts(const FontSpec &font, double width, const QString &text, bool keepWords)
 {
     QList<qsizetype> starts{0};
+    const double widest = twipsMetrics(font).maxWidth();
     qsizetype from = 0;
     for (;;) {
         qsizetype nl = text.indexOf(QLatin1Char('\n'), from);
         const qsizetype to = nl < 0 ? text.size() : nl;
         const qsizetype end = to > from && text[to - 1] == QLatin1Char('\r') ? to - 1 : to;
-        // Most texts fit on one line: measure once before breaking.
-        if (end > from && lineAdvance(font, QStringView(text).mid(from, end - from)) > width)
+        // Most texts fit on one line: a bound by the widest glyph tells
+        // before any measuring.
+        if (end > from && (end - from) * widest > width)
             wrapParagraph(font, width, text, from, end, keepWords, starts);
         if (nl < 0)
             break;

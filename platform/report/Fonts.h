@@ -38,6 +38,8 @@ double lineAdvance(const FontSpec &font, QStringView line);
 // a word whole on its first line). Line ends ("\n", "\r\n") always break.
 // Positions index `text`; the first is 0.
 QList<qsizetype> lineStarts(const FontSpec &font, double width, const QString &text, bool keepWords = false);
+// Height in twips of `lines` lines of text as the pages set them one under another.
+double linesHeight(const FontSpec &font, qsizetype lines);
 // The lines of `text` wrapped as above, trailing blanks and line ends cut.
 QStringList wrappedLines(const FontSpec &font, double width, const QString &text, bool keepWords = false);
 

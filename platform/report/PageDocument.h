@@ -49,6 +49,9 @@ struct PageItem
     // hold it: painting need not measure it again, and a word wider than
     // the box breaks inside it (a box that does not grow keeps it whole).
     bool textFits = false;
+    // The text broken into lines ("\n") as the run measured it, so that
+    // painting need not break it again; empty when not measured.
+    QString wrapped;
 };
 
 struct Page

@@ -53,6 +53,8 @@ QString shownText(const PageItem &it)
 {
     if (!it.style.wordWrap)
         return it.text;
+    if (it.textFits && !it.wrapped.isEmpty())
+        return it.wrapped;
     return wrappedLines(it.style.font, it.rect.width(), it.text, !it.textFits).join(QLatin1Char('\n'));
 }
 
@@ -66,7 +68,7 @@ QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
     const QFontMetricsF &fm = twipsMetrics(st.font);
     const double room = r.height() + fm.height() / 3;
     const int flags = textFlags(st) & ~Qt::TextWordWrap;
-    if (textBounds(st.font, QRectF(0, 0, r.width(), 1e9), flags, text).height() <= room)
+    if (linesHeight(st.font, text.count(QLatin1Char('\n')) + 1) <= room)
         return text;
     QString t = text;
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);

@@ -282,7 +282,14 @@ struct ReportRunner::Impl
                         it.text = storedRichTextAsPlain(it.text);
                 }
                 if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
-                    const double h = grownTextHeight(c, it.text);
+                    double h = 0;
+                    if (c.wordWrap && c.multiLine) {
+                        const QStringList lines = wrappedLines(c.font, c.width, it.text);
+                        h = linesHeight(c.font, lines.size());
+                        it.wrapped = lines.join(QLatin1Char('\n'));
+                    } else {
+                        h = grownTextHeight(c, it.text);
+                    }
                     it.textFits = true;
                     if (h > c.height) {
                         it.rect.setHeight(int(std::ceil(h)));
@@ -416,6 +423,7 @@ struct ReportRunner::Impl
                 r.setHeight(height - r.top());
                 fi.splittable = false;
                 fi.item.textFits = false;
+                fi.item.wrapped.clear();
                 if (fi.item.kind == PageItem::Line) {
                     QLine &l = fi.item.line;
                     l.setLine(l.x1(), std::min(l.y1(), height), l.x2(), std::min(l.y2(), height));
@@ -735,11 +743,13 @@ struct ReportRunner::Impl
                 }
                 const double docCut = fi.docY0 + (ly - r.top());
                 FlowItem head = fi;
+                head.item.wrapped.clear();
                 head.docEnd = pos;
                 head.item.rect.setHeight(ly - r.top());
                 if (head.item.kind == PageItem::Text)
                     head.item.text = textSlice(*fi.doc, fi.docStart, pos);
                 FlowItem tail = fi;
+                tail.item.wrapped.clear();
                 tail.docStart = pos;
                 tail.docY0 = docCut;
                 tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));

@@ -224,6 +224,8 @@ void ReportFrame::paper()
             "stretched control");
     if (row.fit)
         layoutStep([this] { row.fit(*this); }, "report geometry");
+    if (!row.pageNumbers)
+        return;
     // Page group, right-aligned on W - 1000: "Pagina" n "de" m.
     layoutStep(
         [&] {
@@ -246,22 +248,12 @@ void ReportFrame::flags()
     if (s.mPieImprimeNombre)
         tolerant(
             [&] {
-                const QString name = layoutName();
-                QString tag;
-                switch (row.tag) {
-                case FooterTag::State:
-                    tag = QLatin1Char('[') + name + QStringLiteral("] - Estado [ ") +
-                          ValueOrEmpty(header(QStringLiteral("Estado"))).toText() + QStringLiteral(" ] ");
-                    break;
-                case FooterTag::Dash: tag = QLatin1Char('[') + name + QStringLiteral("] - "); break;
-                case FooterTag::Short: tag = QLatin1Char('[') + name + QStringLiteral("] "); break;
-                }
                 setProperty(row.footerLabel, QStringLiteral("Caption"),
-                            tag + property(row.footerLabel, QStringLiteral("Caption")).toText());
+                            footerTag() + property(row.footerLabel, QStringLiteral("Caption")).toText());
             },
             "footer tag");
     tolerant([&] { setProperty(row.footerLabel, QStringLiteral("Visible"), s.mPieImprimeUsuario); }, "footer visibility");
-    if (row.setsPageGroup)
+    if (row.setsPageGroup && row.pageNumbers)
         for (const char *name : {"FPaginas", "lblDe", "FPagina", "lblHoja"})
             tolerant([&] { setProperty(QString::fromLatin1(name), QStringLiteral("Visible"), s.mPieImprimePagina); },
                      "page group visibility");
@@ -342,6 +334,39 @@ qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const QString &sql) const
         throw std::runtime_error((error.isEmpty() ? QStringLiteral("query failed: ") + sql : error).toStdString());
     }
     return rs;
+}
+
+QString ReportFrame::footerTag() const
+{
+    const QString name = QStringLiteral("R") + row.code;
+    switch (row.tag) {
+    case FooterTag::State:
+        return QLatin1Char('[') + name + QStringLiteral("] - Estado [ ") +
+               ValueOrEmpty(header(QStringLiteral("Estado"))).toText() + QStringLiteral(" ] ");
+    case FooterTag::Dash: return QLatin1Char('[') + name + QStringLiteral("] - ");
+    case FooterTag::Short: break;
+    }
+    return QLatin1Char('[') + name + QStringLiteral("] ");
+}
+
+qv::data::RecordsetPtr ReportFrame::procedureRows(const QString &procedure, const qv::VariantList &arguments) const
+{
+    if (!report.mProcedure)
+        throw qv::AutomationError::standard(qv::AutomationError::ObjectNotSet,
+                                            QStringLiteral("no data-access object for \"%1\"").arg(procedure));
+    // GetData(app, name, arguments, True, 0, 4 = stored procedure, 0)
+    qv::VariantList args{Settings().mApplicationName, procedure, qv::Variant(arguments), true, 0, 4, 0};
+    const qv::Variant result = report.mProcedure->callRef(QStringLiteral("GetData"), args);
+    auto rs = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject()) : nullptr;
+    if (rs && rs->recordCount() > 0)
+        return rs;
+    if (report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
+        && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
+        const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
+        throw std::runtime_error(
+            (error.isEmpty() ? QStringLiteral("falló el procedimiento ") + procedure : error).toStdString());
+    }
+    return nullptr;
 }
 
 qv::data::RecordsetPtr ReportFrame::requireRows(const QString &sql) const

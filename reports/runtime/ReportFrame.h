@@ -82,6 +82,13 @@ public:
     qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
     // The same, but no rows throws NoRows naming the query.
     qv::data::RecordsetPtr requireRows(const QString &sql) const;
+    // A stored procedure (command type 4) with its arguments in order: the
+    // rows, or null when it found nothing; a failed call throws with the
+    // database's own text.
+    qv::data::RecordsetPtr procedureRows(const QString &procedure, const qv::VariantList &arguments) const;
+    // The tag the footer line starts with: the report's own code
+    // ("[RC04R19] ..."), whatever layout it runs on.
+    QString footerTag() const;
     // "Select * From ( query ) A Where AuditoriaId = '<id>' Order By ordering"
     QString auditDetailQuery(const QString &sql, const QString &ordering) const;
     // Runs the detail query into mRecordset2 and binds it to the data control.

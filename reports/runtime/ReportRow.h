@@ -59,6 +59,7 @@ struct ReportRow
     FooterTag tag = FooterTag::State;
     bool setsEntityVisibility = true; // FEntidad shown by mCabeceraImprimeEntidad
     bool setsPageGroup = true;        // page numbers shown by mPieImprimePagina
+    bool pageNumbers = true;          // false: the layout has no page group; its steps are skipped
 
     bool hasLine01 = true;
     QStringList stretched{QStringLiteral("ILogo"), QStringLiteral("lblTitulo")}; // run to the right edge

@@ -4,6 +4,9 @@
 #include "followup/FollowUpQueries.h"
 
 #include "data/KDProcedure.h"
+#include "runtime/CReportC06.h"
+#include "runtime/ReportFrame.h"
+#include "runtime/ReportSettings.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -119,6 +122,43 @@ TEST(FollowUpQueries, RunOnTheDemoDatabase)
         for (rs->moveFirst(); !rs->isEOF(); rs->moveNext())
             ids << rs->value(QStringLiteral("ObservacionSeguimientoId")).toInt();
         EXPECT_EQ(ids, c.ids);
+    }
+}
+
+// The reports that read through stored procedures pass their arguments in
+// order and tell a failed call from one that found nothing.
+TEST(FrameProcedures, RowsNothingOrTheDatabasesOwnFailure)
+{
+    qputenv("QUOVANT_DB", QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite");
+    QvInformes::Settings().mApplicationName = QStringLiteral("QVI");
+    QvInformes::CReportC06 report;
+    report.mProcedure = std::make_shared<qv::data::KDProcedure>();
+    QvInformes::ReportRow row;
+    row.code = QStringLiteral("C06R01");
+    QvInformes::ReportFrame frame(report, row);
+    const QString related = QStringLiteral("ObservacionesSeguimiento_GetRelacionadas");
+    // The same rows as the query text gives.
+    qv::data::KDProcedure db;
+    auto expected = db.fetch(QStringLiteral("QVI"), queries::relatedObservations(1), {}, 1);
+    ASSERT_TRUE(expected);
+    auto rows = frame.procedureRows(related, {qv::Variant(1)});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->recordCount(), expected->recordCount());
+    EXPECT_EQ(frame.procedureRows(related, {qv::Variant(3)}), nullptr);
+    struct Failure
+    {
+        QString procedure;
+        qv::VariantList arguments;
+        const char *says;
+    };
+    for (const Failure &f : {Failure{QStringLiteral("NoExiste_Get"), {}, "NoExiste_Get"},
+                             Failure{related, {qv::Variant(1), qv::Variant(2)}, "ObservacionesSeguimiento_GetRelacionadas"}}) {
+        try {
+            frame.procedureRows(f.procedure, f.arguments);
+            ADD_FAILURE() << "no failure for " << f.procedure.toStdString();
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(f.says))) << e.what();
+        }
     }
 }
 

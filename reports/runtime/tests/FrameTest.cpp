@@ -286,6 +286,35 @@ TEST_F(FrameTest, SettingsDecideWhatIsShownAndTheTag)
     EXPECT_EQ(layout->props.value("Width"), qv::Variant(12240)); // letter, portrait whatever the request
 }
 
+// A report that runs on another report's layout still signs with its own
+// code; one without page numbers leaves the page group alone, and its layout
+// need not have one.
+TEST_F(FrameTest, TheTagIsTheReportsOwnCodeAndPageNumbersMayBeLeftOut)
+{
+    Settings().mPieImprimeNombre = true;
+    Settings().mPieImprimePagina = true;
+    row.code = QStringLiteral("C04R19");
+    row.layoutName = QStringLiteral("RC04R16");
+    row.tag = FooterTag::Short;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(layoutsAsked.value(0), QStringLiteral("RC04R16"));
+    EXPECT_TRUE(layout->prop("LPie2", "Caption").toString().startsWith(QStringLiteral("[RC04R19] [ Emitido por : ")));
+    EXPECT_EQ(layout->prop("FPaginas", "Visible"), qv::Variant(true));
+
+    SetLayoutFactory([this](const QString &name) {
+        QStringList controls = kControls;
+        for (const char *page : {"lblHoja", "FPagina", "lblDe", "FPaginas"})
+            controls.removeAll(QLatin1String(page));
+        layout = std::make_shared<fakeengine::Layout>(name, controls);
+        return layout;
+    });
+    EXPECT_FALSE(run()); // the page group step needs its controls
+    row.pageNumbers = false;
+    ui->clear();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación Finalizó con Éxito")});
+}
+
 TEST_F(FrameTest, TolerantLayoutStepsPassOverMissingControls)
 {
     SetLayoutFactory([this](const QString &name) {
