@@ -3,6 +3,7 @@
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
 #include "report/Fonts.h"
+#include "report/PagePainter.h"
 
 #include <QBuffer>
 #include <QSaveFile>
@@ -102,7 +103,10 @@ public:
                 if (st.alignment == 1) style += QStringLiteral(";text-align:right");
                 if (st.alignment == 2) style += QStringLiteral(";text-align:center");
                 if (st.backStyle == 1) style += QStringLiteral(";background:") + css(st.backColor);
-                out += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, escapeHtml(it.text));
+                // The lines break where the PDF breaks them, not where the browser would.
+                const bool plain = it.kind == PageItem::Text;
+                if (plain) style += QStringLiteral(";white-space:pre");
+                out += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, escapeHtml(plain ? shownLines(it) : it.text));
             }
             out += QStringLiteral("</div>\n");
         }

@@ -130,6 +130,12 @@ void drawTabbedText(QPainter &p, const QRect &r, const QString &text, const Item
 
 } // namespace
 
+QString shownLines(const PageItem &it)
+{
+    const QString shown = shownText(it);
+    return it.textFits ? shown : linesThatFit(shown, it.style, it.rect);
+}
+
 void paintPage(QPainter &p, const Page &page)
 {
     for (const PageItem &it : page.items) {

@@ -1,9 +1,11 @@
-// RTF export: the report's paper, one paragraph per row of a page with tab
-// stops at the items' places, fonts and emphasis kept, a page break between
-// pages.
-#include "report/ExportRows.h"
+// RTF export: the report's paper and orientation, each page as the PDF
+// shows it (positioned text frames and drawing shapes), a page break between
+// pages. The word-processor formats are made from it.
 #include "report/Exporter.h"
 #include "report/Fonts.h"
+#include "report/PagePainter.h"
+
+#include <cmath>
 
 #include <QSaveFile>
 
@@ -35,68 +37,132 @@ QString escapeRtf(const QString &text)
     return out;
 }
 
+// Twips as EMU (English metric units) for drawing objects.
+qint64 emu(int twips) { return qint64(twips) * 635; }
+
+// The document: every item where the PDF puts it. Texts are frames fixed to
+// the page (\phpg\pvpg\posx\posy\absw\absh) holding their lines as the
+// engine broke them, in their font, size, emphasis, colour and alignment;
+// lines and boxes are drawing shapes placed on the page. Each page's frames
+// hang on the paragraphs before its page break.
+QString rtfDocument(const PageDocument &doc)
+{
+    QStringList fonts;
+    QList<qint64> colors{0};
+    for (const Page &p : doc.pages)
+        for (const PageItem &it : p.items) {
+            const QString f = freeFontFamily(it.style.font.name);
+            if (!fonts.contains(f))
+                fonts << f;
+            for (qint64 c : {it.style.foreColor, it.style.backColor, it.style.borderColor})
+                if (!colors.contains(c))
+                    colors << c;
+        }
+    if (fonts.isEmpty())
+        fonts << QStringLiteral("Liberation Sans");
+    auto colorIndex = [&](qint64 c) { return colors.indexOf(c) + 1; };
+
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl");
+    for (int i = 0; i < fonts.size(); ++i)
+        out += QStringLiteral("{\\f%1\\fswiss %2;}").arg(i).arg(escapeRtf(fonts[i]));
+    out += QStringLiteral("}{\\colortbl;");
+    for (qint64 c : colors)
+        out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+    out += QStringLiteral("}\n\\paperw%1\\paperh%2\\margl360\\margr360\\margt360\\margb360%3\n")
+               .arg(doc.paperWidth)
+               .arg(doc.paperHeight)
+               .arg(doc.orientation == 2 ? QStringLiteral("\\landscape") : QString());
+    auto shape = [&](int type, const QRect &r, const ItemStyle &st, bool flipV, bool filled) {
+        QString s = QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
+                                   "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
+                                   "\\shpfblwtxt0\\shpz0")
+                        .arg(r.left())
+                        .arg(r.top())
+                        .arg(r.right() + 1)
+                        .arg(r.bottom() + 1);
+        auto prop = [&](const char *name, const QString &value) {
+            s += QStringLiteral("{\\sp{\\sn %1}{\\sv %2}}").arg(QLatin1String(name), value);
+        };
+        const QColor line = colorFromOle(st.lineColor);
+        prop("shapeType", QString::number(type));
+        prop("lineColor", QString::number(line.red() + line.green() * 256 + line.blue() * 65536));
+        prop("lineWidth", QString::number(emu(std::max(1, st.lineWeight) * 15)));
+        if (st.lineStyle == 2 || st.lineStyle == 3)
+            prop("lineDashing", QString::number(st.lineStyle == 2 ? 1 : 2));
+        prop("fFilled", QString::number(filled ? 1 : 0));
+        if (filled) {
+            const QColor back = colorFromOle(st.backColor);
+            prop("fillColor", QString::number(back.red() + back.green() * 256 + back.blue() * 65536));
+        }
+        if (flipV)
+            prop("fFlipV", QStringLiteral("1"));
+        s += QStringLiteral("}}");
+        return s;
+    };
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        QString drawings;
+        for (const PageItem &it : doc.pages[p].items) {
+            const ItemStyle &st = it.style;
+            if (it.kind == PageItem::Line) {
+                const QLine &l = it.line;
+                if (st.lineStyle == 0)
+                    continue;
+                const QRect r = QRect(QPoint(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2())),
+                                      QPoint(std::max(l.x1(), l.x2()), std::max(l.y1(), l.y2())));
+                drawings += shape(20, r, st, (l.dx() < 0) != (l.dy() < 0) && l.dx() != 0 && l.dy() != 0, false);
+                continue;
+            }
+            if (it.kind == PageItem::Shape) {
+                drawings += shape(st.shape == 1 ? 3 : st.shape == 2 ? 2 : 1, it.rect, st, false, st.backStyle == 1);
+                continue;
+            }
+            if (it.kind != PageItem::Text && it.kind != PageItem::RichText)
+                continue;
+            const QString text = it.kind == PageItem::Text ? shownLines(it) : it.text;
+            const FontSpec &f = st.font;
+            QString frame = QStringLiteral("\\pard\\plain\\phpg\\pvpg\\posx%1\\posy%2\\absw%3\\absh-%4"
+                                           "\\nowrap\\dfrmtxtx0\\dfrmtxty0\\sl0%5")
+                                .arg(it.rect.left())
+                                .arg(it.rect.top())
+                                .arg(std::max(1, it.rect.width()))
+                                .arg(std::max(1, it.rect.height()))
+                                .arg(st.alignment == 1   ? QStringLiteral("\\qr")
+                                     : st.alignment == 2 ? QStringLiteral("\\qc")
+                                                         : QStringLiteral("\\ql"));
+            static const char *const sides[] = {"l", "t", "r", "b"};
+            for (int i = 0; i < 4; ++i)
+                if (st.borderStyle[i])
+                    frame += QStringLiteral("\\brdr%1\\brdrs\\brdrw15\\brdrcf%2")
+                                 .arg(QLatin1String(sides[i]))
+                                 .arg(colorIndex(st.borderColor));
+            if (st.backStyle == 1)
+                frame += QStringLiteral("\\cbpat%1").arg(colorIndex(st.backColor));
+            frame += QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6 %7}\\par\n")
+                         .arg(fonts.indexOf(freeFontFamily(f.name)))
+                         .arg(int(std::lround(f.size * 2)))
+                         .arg(colorIndex(st.foreColor))
+                         .arg(f.bold ? QStringLiteral("\\b") : QString())
+                         .arg(f.italic ? QStringLiteral("\\i") : QString())
+                         .arg(f.underline ? QStringLiteral("\\ul") : QString())
+                         .arg(escapeRtf(text));
+            out += frame;
+        }
+        // The page's frames and drawings hang on a paragraph of its own in
+        // the flow, which ends with the break to the next page.
+        out += QStringLiteral("\\pard\\plain\\fs2 ") + drawings
+               + (p + 1 < doc.pages.size() ? QStringLiteral("\\page") : QString()) + QStringLiteral("\\par\n");
+    }
+    out += QStringLiteral("}\n");
+    return out;
+}
+
 class RtfExporter : public Exporter
 {
 public:
     QString format() const override { return QStringLiteral("rtf"); }
     void exportPages(const PageDocument &doc) override
     {
-        QStringList fonts;
-        QList<qint64> colors{0};
-        int marginLeft = doc.paperWidth;
-        for (const Page &p : doc.pages)
-            for (const PageItem &it : p.items) {
-                const QString f = freeFontFamily(it.style.font.name);
-                if (!fonts.contains(f))
-                    fonts << f;
-                if (!colors.contains(it.style.foreColor))
-                    colors << it.style.foreColor;
-                if (it.kind == PageItem::Text || it.kind == PageItem::RichText)
-                    marginLeft = std::min(marginLeft, it.rect.left());
-            }
-        if (fonts.isEmpty())
-            fonts << QStringLiteral("Liberation Sans");
-        marginLeft = std::clamp(marginLeft, 0, 1440);
-
-        QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
-        for (int i = 0; i < fonts.size(); ++i)
-            out += QStringLiteral("{\\f%1\\fswiss %2;}").arg(i).arg(escapeRtf(fonts[i]));
-        out += QStringLiteral("}{\\colortbl;");
-        for (qint64 c : colors)
-            out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
-        out += QStringLiteral("}\n\\paperw%1\\paperh%2\\margl%3\\margr%3\\margt360\\margb360%4\n")
-                   .arg(doc.paperWidth)
-                   .arg(doc.paperHeight)
-                   .arg(marginLeft)
-                   .arg(doc.orientation == 2 ? QStringLiteral("\\landscape") : QString());
-        for (int p = 0; p < doc.pages.size(); ++p) {
-            if (p > 0)
-                out += QStringLiteral("\\page\n");
-            for (const ItemRow &row : textRows(doc.pages[p])) {
-                QString tabs, runs;
-                for (const PageItem *it : row) {
-                    const int x = std::max(0, it->rect.left() - marginLeft);
-                    const int w = it->rect.width();
-                    if (it->style.alignment == 1)
-                        tabs += QStringLiteral("\\tqr\\tx%1").arg(x + w);
-                    else if (it->style.alignment == 2)
-                        tabs += QStringLiteral("\\tqc\\tx%1").arg(x + w / 2);
-                    else
-                        tabs += QStringLiteral("\\tx%1").arg(std::max(1, x));
-                    const FontSpec &f = it->style.font;
-                    runs += QStringLiteral("\\tab{\\f%1\\fs%2\\cf%3%4%5%6 %7}")
-                                .arg(fonts.indexOf(freeFontFamily(f.name)))
-                                .arg(int(f.size * 2))
-                                .arg(colors.indexOf(it->style.foreColor) + 1)
-                                .arg(f.bold ? QStringLiteral("\\b") : QString())
-                                .arg(f.italic ? QStringLiteral("\\i") : QString())
-                                .arg(f.underline ? QStringLiteral("\\ul") : QString())
-                                .arg(escapeRtf(it->text));
-                }
-                out += QStringLiteral("\\pard\\plain") + tabs + QLatin1Char(' ') + runs + QStringLiteral("\\par\n");
-            }
-        }
-        out += QStringLiteral("}\n");
+        const QString out = rtfDocument(doc);
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(out.toLatin1()) < 0 || !file.commit())
             fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));

@@ -42,7 +42,8 @@ void placePageGroup(Boxes &b, double W);
 
 // Work orders "C04R01", "C04R02", "C04R03".
 void stretchWorkOrder(Boxes &b, double W, const QString &code);
-// Analytic layouts A ("C04R11") and B ("C04R12").
+// Analytic layouts A ("C04R11") and B ("C04R12"): columns cut from the
+// reference line, 60 twips apart.
 void stretchAnalytic(Boxes &b, double W, bool layoutB);
 // The analytic layouts ("C04R11", "C04R12", "C04R17" to "C04R24"): the rules the layout has
 // (each takes Line01's ends), the columns cut from Line01 and whether the

@@ -37,7 +37,8 @@ QList<PdfPage> readWords(const QString &pdf)
         } else if (xml.name() == u"word" && !pages.isEmpty()) {
             const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
                              QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
-            pages.last().words << PdfWord{box, xml.readElementText()};
+            // Ligatures the PDF draws ("ﬁ") read as their letters.
+            pages.last().words << PdfWord{box, xml.readElementText().normalized(QString::NormalizationForm_KC)};
         }
     }
     return pages;

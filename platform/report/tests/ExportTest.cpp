@@ -216,14 +216,14 @@ TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
     EXPECT_EQ(bytes.count("\\page"), 1);     // one break between the two pages
     EXPECT_TRUE(bytes.contains("\\landscape"));
     EXPECT_TRUE(bytes.contains("\\fs28\\cf1\\b")); // the title: 14 pt bold
+    // The texts stand in frames, which LibreOffice's plain-text filter leaves
+    // out: the page it prints is read instead.
     const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
-    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text", "--outdir",
+    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
                     dir.path(), rtf},
         120000);
-    QFile f(path("RTEST01.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the RTF";
-    const QString text = QString::fromUtf8(f.readAll());
-    expectInOrder(text, kInOrder);
+    ASSERT_TRUE(QFile::exists(path("RTEST01.pdf"))) << "LibreOffice did not convert the RTF";
+    expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
 }
 
 TEST_F(ExportTest, XlsxHoldsTheCells)
@@ -287,6 +287,16 @@ TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
     EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
     EXPECT_EQ(lastPrintFile(), path("RTEST01.pdf"));
     expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
+    // Later passes of the same report keep their own files; the first stays.
+    const QByteArray first = [&] { QFile f(path("RTEST01.pdf")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    for (const char *name : {"RTEST01 (2).pdf", "RTEST01 (3).pdf"}) {
+        EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
+        EXPECT_EQ(lastPrintFile(), path(QLatin1String(name)));
+        expectInOrder(run("pdftotext", {"-layout", path(QLatin1String(name)), "-"}), kInOrder);
+    }
+    QFile again(path("RTEST01.pdf"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), first);
 }
 
 // The print path an interactive user takes: the dialog sees the report's

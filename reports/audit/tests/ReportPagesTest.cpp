@@ -1,0 +1,177 @@
+// The landed reports as a reader sees them: the word processor shows each
+// page as the PDF does, and on an audit of long names, long lists, wrapped
+// titles and stored rich text no word is drawn over another, no rule
+// through a word, no frame ends above its text.
+#include "PdfPageCheck.h"
+#include "ReportRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace QvInformes::audit::test;
+using qv::report::testing::PdfPage;
+using qv::report::testing::pageFaults;
+using qv::report::testing::readPdfPages;
+
+namespace {
+
+const QString Exported = QStringLiteral("La Exportación Finalizó con Éxito");
+
+QString stockFilter(const char *entity, const char *from, const char *to)
+{
+    return QStringLiteral("EntidadId = '%1' And DateDiff(dd, Convert(DateTime, '%2',101), FechaDH) >= 0 And "
+                          "DateDiff(dd, Convert(DateTime, '%3',101), FechaDH) <= 0")
+        .arg(QLatin1String(entity), QLatin1String(from), QLatin1String(to));
+}
+
+// The PDF LibreOffice prints from a file, in a folder of its own.
+QString printedByWordProcessor(const QString &file, const QString &folder)
+{
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+             QStringLiteral("--outdir"), folder, file});
+    p.waitForFinished(180000);
+    return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+struct WordProcessorCase
+{
+    const char *code;
+    QString database;
+    QString filter;
+    int orientation;
+};
+
+void PrintTo(const WordProcessorCase &c, std::ostream *os) { *os << c.code; }
+
+class WordProcessor : public ::testing::TestWithParam<WordProcessorCase>
+{
+};
+
+// Every word the PDF export shows stands in the word processor's page at
+// the same place across, within 3 mm: each cell starts in its own column.
+TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
+{
+    const WordProcessorCase &c = GetParam();
+    ReportRun run(c.database);
+    Request pdf{QLatin1String(c.code), c.filter, 2, 9, c.orientation};
+    const Outcome exported = run.run(pdf);
+    ASSERT_EQ(exported.messages, QStringList{Exported});
+    Request rtf = pdf;
+    rtf.format = 3;
+    const Outcome written = run.run(rtf);
+    ASSERT_EQ(written.messages, QStringList{Exported});
+    ASSERT_TRUE(written.written.endsWith(QLatin1String(".rtf")));
+    const QList<PdfPage> expected = readPdfPages(exported.file);
+    const QList<PdfPage> printed = readPdfPages(printedByWordProcessor(written.file, run.outputFolder()));
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_EQ(printed.size(), expected.size());
+    const double tolerance = 3 / 25.4 * 72; // 3 mm in points
+    int compared = 0;
+    for (int p = 0; p < expected.size(); ++p) {
+        // Words matched by their text and their turn among the same text.
+        QHash<QString, QList<QRectF>> at;
+        for (const auto &w : printed[p].words)
+            at[w.text] << w.box;
+        QHash<QString, int> turn;
+        // The footer's time of issue differs from run to run.
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+        for (const auto &w : expected[p].words) {
+            if (time.match(w.text).hasMatch())
+                continue;
+            const int n = turn[w.text]++;
+            const QList<QRectF> boxes = at.value(w.text);
+            ASSERT_LT(n, boxes.size()) << "page " << p + 1 << ": \"" << w.text.toStdString() << "\" missing";
+            EXPECT_NEAR(boxes[n].left(), w.box.left(), tolerance) << "page " << p + 1 << ": " << w.text.toStdString();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, WordProcessor,
+    ::testing::Values(WordProcessorCase{"C04R14", ReportRun::demoDatabase(), auditFilter(QStringLiteral("2009001")), 1},
+                      WordProcessorCase{"C06R28", ReportRun::demoDatabase(), stockFilter("1", "2009-01-01", "2009-04-30"), 2}),
+    [](const auto &info) { return std::string(info.param.code); });
+
+// Every landed report on the long-names audit: pages a reader can read.
+struct LongNamesCase
+{
+    const char *code;
+    QString filter;
+    int orientation;
+};
+
+void PrintTo(const LongNamesCase &c, std::ostream *os) { *os << c.code; }
+
+class LongNames : public ::testing::TestWithParam<LongNamesCase>
+{
+};
+
+TEST_P(LongNames, NoWordOverAnotherNoRuleThroughAWordNoFrameShortOfItsText)
+{
+    const LongNamesCase &c = GetParam();
+    ReportRun run(QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/long-names.sqlite"));
+    const Outcome o = run.run(Request{QLatin1String(c.code), c.filter, 2, 9, c.orientation});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pageFaults(pages), QStringList());
+    // Stored rich text prints as its words.
+    EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1"))) << o.text.toStdString();
+}
+
+// On a portrait page the analytic report with the answer column keeps every
+// heading whole, each on the lines it needs.
+TEST(AnalyticPortrait, HeadingsShowAllTheirWords)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const Outcome o = run.run(Request{QStringLiteral("C04R12"), auditFilter(QStringLiteral("2009001")), 2, 9, 1});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList words;
+    const qv::report::testing::PdfWord *consequences = nullptr;
+    for (const auto &w : pages.first().words) {
+        words << w.text;
+        if (w.text == QLatin1String("Consecuencias") && !consequences)
+            consequences = &w;
+    }
+    for (const char *heading : {"Observaciones", "Riesgo", "Recomendaciones", "Respuesta"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(heading))) << heading;
+    // "Consecuencias / Riesgos" on two lines of its own column.
+    ASSERT_TRUE(consequences);
+    bool below = false;
+    for (const auto &w : pages.first().words)
+        below = below || (w.text == QLatin1String("Riesgos") && std::abs(w.box.left() - consequences->box.left()) < 40
+                          && w.box.top() > consequences->box.top() && w.box.top() < consequences->box.bottom() + 6);
+    EXPECT_TRUE(below) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(pageFaults(pages), QStringList());
+}
+
+const QString LongAudit = auditFilter(QStringLiteral("L0001"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, LongNames,
+    ::testing::Values(LongNamesCase{"C04R01", LongAudit, 1}, LongNamesCase{"C04R02", LongAudit, 1},
+                      LongNamesCase{"C04R03", LongAudit, 1}, LongNamesCase{"C04R11", LongAudit, 2},
+                      LongNamesCase{"C04R12", LongAudit, 1}, LongNamesCase{"C04R13", LongAudit, 1},
+                      LongNamesCase{"C04R14", LongAudit, 1}, LongNamesCase{"C04R15", LongAudit, 1},
+                      LongNamesCase{"C04R16", LongAudit, 1},
+                      LongNamesCase{"C06R01", QStringLiteral("ObservacionSeguimientoId In ( '901' )"), 2},
+                      LongNamesCase{"C06R28", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
+                      LongNamesCase{"C06R29", stockFilter("1", "2010-04-01", "2010-04-30"), 2},
+                      LongNamesCase{"C06R30", stockFilter("3", "2010-09-01", "2010-09-30"), 2},
+                      LongNamesCase{"C06R31", stockFilter("5", "2010-06-30", "2010-06-30"), 2},
+                      LongNamesCase{"C06R32", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
+                      LongNamesCase{"C06R64", stockFilter("1", "2010-01-01", "2010-06-30"), 1}),
+    [](const auto &info) { return std::string(info.param.code); });
+
+} // namespace
