@@ -330,6 +330,30 @@ TEST(SplitReports, HostCommandTellsEveryFile)
               (QStringList{QStringLiteral("RC04R17_01.pdf"), QStringLiteral("RC04R17_02.pdf"), QStringLiteral("RC04R17_03.pdf")}));
 }
 
+// Printing unattended, each unit's report leaves a print file of its own,
+// holding that unit's rows.
+TEST(SplitReports, PrintLeavesOneFilePerPass)
+{
+    QTemporaryDir out;
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+               {QStringLiteral("report"), QStringLiteral("C04R17"), QStringLiteral("--filter"),
+                auditFilter(QStringLiteral("2009001"), QStringLiteral("2009-03-20")), QStringLiteral("--format"),
+                QStringLiteral("print"), QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"),
+                out.path()});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    const QStringList pdfs = QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    ASSERT_EQ(pdfs.size(), 3) << pdfs.join(QLatin1Char(' ')).toStdString();
+    int rows = 0;
+    for (const QString &pdf : pdfs)
+        rows += rowNumbers(ReportRun::pdfText(QDir(out.path()).filePath(pdf))).size();
+    EXPECT_EQ(rows, openFindings(QStringLiteral("2009001"), QStringLiteral("And F.GerenciaId Is Not Null")).size());
+}
+
 // -------------------------------------------------------- one-report variants
 
 TEST(AnalyticVariants, PreliminaryAndPlainReportPrintTheSameRows)
