@@ -11,8 +11,6 @@
 #include "audit/AuditTexts.h"
 #include "audit/LayoutBoxes.h"
 
-#include "report/Fonts.h"
-#include "report/Layout.h"
 #include "runtime/CReportCategory.h"
 #include "runtime/ReportMembers.h"
 #include "runtime/ReportSettings.h"
@@ -68,24 +66,6 @@ void analyticBody(ReportFrame &f)
                     {"FRecomendacion", "Recomendacion"}});
     if (layoutB)
         bindColumns(f, {{"FComentarioAuditado", "ComentarioAuditado"}});
-}
-
-// The column headings of a narrow page (portrait) may not hold their words
-// on one line ("Consecuencias / Riesgos"): the heading row then takes as
-// many lines as its longest heading needs, and its section grows with it.
-void headingsShowTheirWords(qv::report::Layout &layout)
-{
-    static const char *const headings[] = {"lblObservacionNumero", "lblObservacionDescripcion", "lblRiesgo",
-                                           "lblConsecuencia", "lblRecomendacion", "lblComentarioAuditado"};
-    qsizetype lines = 1;
-    for (const char *name : headings)
-        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
-            lines = std::max(lines, qv::report::wrappedLines(c->font, c->width, c->caption, true).size());
-    if (lines == 1)
-        return;
-    for (const char *name : headings)
-        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
-            c->height = std::max(c->height, int(std::ceil(qv::report::linesHeight(c->font, lines))));
 }
 
 ReportRow analyticRow(const QString &code)

@@ -7,7 +7,11 @@
 #include "audit/AuditTexts.h"
 #include "audit/LayoutBoxes.h"
 
+#include "report/Fonts.h"
+#include "report/Layout.h"
 #include "runtime/CReportCategory.h"
+
+#include <cmath>
 
 namespace QvInformes::audit {
 
@@ -59,11 +63,27 @@ void bindAnalytic(ReportFrame &f, const qv::data::RecordsetPtr &rows, const Anal
         bindColumns(f, {{"FComentarioAuditado", "ComentarioAuditado"}});
 }
 
+void headingsShowTheirWords(qv::report::Layout &layout)
+{
+    static const char *const headings[] = {"lblObservacionNumero", "lblObservacionDescripcion", "lblRiesgo",
+                                           "lblConsecuencia", "lblRecomendacion", "lblComentarioAuditado"};
+    qsizetype lines = 1;
+    for (const char *name : headings)
+        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
+            lines = std::max(lines, qv::report::wrappedLines(c->font, c->width, c->caption, true).size());
+    if (lines == 1)
+        return;
+    for (const char *name : headings)
+        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
+            c->height = std::max(c->height, int(std::ceil(qv::report::linesHeight(c->font, lines))));
+}
+
 void fitAnalytic(ReportFrame &f, const QString &code)
 {
     const double W = f.layoutWidth();
     const AnalyticShape shape = analyticShape(code);
     fitLayout(layoutOf(f), [&](Boxes &b) { stretchAnalytic(b, W, shape); });
+    headingsShowTheirWords(layoutOf(f));
 }
 
 } // namespace QvInformes::audit

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace qv::report { class Layout; }
+
 namespace QvInformes::audit {
 
 // Delivery date, answer deadline and auditors of the audit. The dates pass
@@ -27,7 +29,13 @@ inline const QStringList AllAnalyticGroups{QStringLiteral("CicloId"),   QStringL
 // bindings.
 void bindAnalytic(ReportFrame &frame, const qv::data::RecordsetPtr &rows, const AnalyticBinding &binding);
 
-// The layout of report `code` fitted to the paper width.
+// The layout of report `code` fitted to the paper width, its column
+// headings as tall as the longest needs.
 void fitAnalytic(ReportFrame &frame, const QString &code);
+
+// The column headings of a narrow page (portrait) may not hold their words
+// on one line ("Consecuencias / Riesgos"): the heading row then takes as
+// many lines as its longest heading needs, and its section grows with it.
+void headingsShowTheirWords(qv::report::Layout &layout);
 
 } // namespace QvInformes::audit

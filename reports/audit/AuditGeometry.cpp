@@ -224,13 +224,18 @@ void stretchAnalytic(Boxes &b, double W, const AnalyticShape &shape)
     lblGerencia.left = fAuditado.left + fAuditado.width + 150;
     fGerencia.left = lblGerencia.left + lblGerencia.width;
 
-    // Fractions are kept; the engine rounds when it draws.
+    // Each column starts at its share of the line and leaves a gap before
+    // the next one, so texts of neighbouring columns never touch; the last
+    // runs to the end of the line. Fractions are kept; the engine rounds.
+    constexpr double gap = 60;
     double left = x1;
-    for (const AnalyticColumn &c : shape.columns) {
+    for (qsizetype i = 0; i < shape.columns.size(); ++i) {
+        const AnalyticColumn &c = shape.columns.at(i);
         Box &heading = b[c.heading];
-        heading.width = lineWidth * c.share / 100;
+        const double share = lineWidth * c.share / 100;
+        heading.width = i + 1 < shape.columns.size() ? share - gap : share;
         heading.left = left;
-        left = heading.left + heading.width;
+        left += share;
     }
     for (const AnalyticColumn &c : shape.columns) {
         Box &field = b[c.field];

@@ -1,6 +1,8 @@
 // The analytic variants' layouts fitted to A4 portrait (11906 twips): each
 // layout has every control its fitting names, and the columns, names and
-// delivery box land where the paper width puts them, fractions kept.
+// delivery box land where the paper width puts them, fractions kept. Each
+// column starts at its share of the reference line and stops 60 twips
+// before the next one; the last runs to the line's end.
 #include "audit/AuditGeometry.h"
 #include "audit/LayoutBoxes.h"
 
@@ -59,7 +61,8 @@ TEST(AnalyticVariantGeometry, LayoutsFitA4Portrait)
         }
         const QList<double> &expectedLefts = c.widths.size() == 6 ? leftsWithAnswer : lefts;
         for (int i = 0; i < c.widths.size(); ++i) {
-            EXPECT_NEAR(b[headings.at(i)].width, c.widths.at(i), 1e-9) << i;
+            const double gap = i + 1 < c.widths.size() ? 60 : 0;
+            EXPECT_NEAR(b[headings.at(i)].width, c.widths.at(i) - gap, 1e-9) << i;
             EXPECT_NEAR(b[headings.at(i)].left, expectedLefts.at(i), 1e-9) << i;
             EXPECT_EQ(b[fields.at(i)].width, b[headings.at(i)].width) << i;
             EXPECT_EQ(b[fields.at(i)].left, b[headings.at(i)].left) << i;
@@ -96,7 +99,8 @@ TEST(AnalyticVariantGeometry, FittedLayoutHoldsWholeTwips)
     qv::report::LayoutPtr layout = qv::report::Layout::create(QStringLiteral("RC04R21"));
     ASSERT_TRUE(layout);
     fitLayout(*layout, [](Boxes &b) { stretchAnalytic(b, 11906, analyticShape(QStringLiteral("C04R21"))); });
-    EXPECT_EQ(layout->control(QStringLiteral("lblObservacionDescripcion"))->width, 3122);
+    EXPECT_EQ(layout->control(QStringLiteral("lblObservacionDescripcion"))->width, 3062);
+    EXPECT_EQ(layout->control(QStringLiteral("FRecomendacion"))->width, 2602);
     EXPECT_EQ(layout->control(QStringLiteral("FRecomendacion"))->left, 8305);
     EXPECT_EQ(layout->control(QStringLiteral("Line07"))->x2, 10906);
 }

@@ -2,6 +2,7 @@
 // audit fixtures: requests through "QvInformes.CObject", unattended, every
 // file written read back with pdftotext. Row counts are checked against
 // queries of the test's own on the same database.
+#include "PdfPageCheck.h"
 #include "ReportRun.h"
 
 #include "automation/ClassRegistry.h"
@@ -44,20 +45,27 @@ struct Files
 {
     QStringList messages;
     QMap<QString, QString> text;
+    QMap<QString, QStringList> faults; // what a reader would notice, when asked
 };
 
-Files runAll(const QString &database, const Request &request)
+Files runAll(const QString &database, const Request &request, bool checkPages = false)
 {
     ReportRun run(database);
     const Outcome o = run.run(request);
     Files files;
     files.messages = o.messages;
+    QMap<QString, QString> paths;
     if (!o.written.isEmpty())
-        files.text.insert(o.written, o.text);
+        paths.insert(o.written, o.file);
     // The runner keeps the last file aside; the others stay where written.
     const QDir out(run.outputFolder());
     for (const QString &name : out.entryList(QDir::Files))
-        files.text.insert(name, ReportRun::pdfText(out.filePath(name)));
+        paths.insert(name, out.filePath(name));
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        files.text.insert(it.key(), ReportRun::pdfText(it.value()));
+        if (checkPages)
+            files.faults.insert(it.key(), qv::report::testing::pageFaults(it.value()));
+    }
     return files;
 }
 
@@ -189,6 +197,11 @@ TEST_P(SplitReports, OneFilePerProductiveElement)
             EXPECT_EQ(rowNumbers(text), numberedByTask(tasks)) << name.toStdString() << "\n" << text.toStdString();
             EXPECT_TRUE(flat(text).contains(QStringLiteral("Informe Analítico Nro.: ")));
             EXPECT_TRUE(flat(text).contains(QLatin1String(c.extra)));
+            // On a portrait page a heading too long for its column takes a
+            // second line rather than losing its words.
+            static const QRegularExpression wrapped(QStringLiteral("Consecuencias /[^\\n]*\\n\\s+Riesgos"));
+            EXPECT_TRUE(wrapped.match(text).hasMatch() || text.contains(QStringLiteral("Consecuencias / Riesgos")))
+                << text.toStdString();
             for (const QString &page : pagesOf(text)) {
                 EXPECT_TRUE(flat(page).contains(QStringLiteral("[R") + code + QStringLiteral("] - Estado [ ")));
                 EXPECT_TRUE(flat(page).contains(QStringLiteral("Fecha Entrega Venc. de Contestación")) ||
@@ -467,6 +480,28 @@ TEST(AnalyticVariants, FooterSwitchesOffLeaveTheNotice)
             EXPECT_FALSE(all.contains(QStringLiteral("Pagina")));
             EXPECT_FALSE(all.contains(QStringLiteral("Banco Regional del Centro")));
             EXPECT_EQ(all.count(Notice), QLatin1String(code) == QLatin1String("C04R21") ? pagesOf(text).size() : 0);
+        }
+    }
+}
+
+// On the audit of long names, in portrait and landscape, every page of every
+// file reads: no word over another, no rule through a word, no frame short
+// of its text.
+TEST(AnalyticVariants, LongNamesPagesRead)
+{
+    for (const char *code : {"C04R17", "C04R18", "C04R19", "C04R20", "C04R21", "C04R22", "C04R23", "C04R24"}) {
+        for (int orientation : {1, 2}) {
+            SCOPED_TRACE(std::string(code) + (orientation == 1 ? " portrait" : " landscape"));
+            const Files files = runAll(fixture("long-names.sqlite"),
+                                       {QLatin1String(code), auditFilter(QStringLiteral("L0001")), 2, 9, orientation}, true);
+            ASSERT_FALSE(files.messages.isEmpty());
+            if (files.messages == QStringList{NoData})
+                continue; // nothing of this kind on that audit
+            ASSERT_FALSE(files.text.isEmpty());
+            for (auto it = files.faults.cbegin(); it != files.faults.cend(); ++it)
+                EXPECT_EQ(it.value(), QStringList()) << it.key().toStdString();
+            for (auto it = files.text.cbegin(); it != files.text.cend(); ++it)
+                EXPECT_FALSE(it.value().contains(QStringLiteral("rtf1"))) << it.key().toStdString();
         }
     }
 }
