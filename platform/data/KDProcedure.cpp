@@ -146,17 +146,28 @@ bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
     QHash<QString, Variant> named;
     for (int i = 0; i < values.size(); ++i)
         named.insert(proc->parameters[i].toLower(), values[i]);
-    // All of the body or nothing of it.
-    if (!m_connection.exec(QStringLiteral("SAVEPOINT qv_procedure")))
-        return failed(m_connection.lastError());
+    // All of the body or nothing of it. Outside a transaction the write lock
+    // is taken first (waiting for another process's writer), so that a body
+    // that reads before it writes never fails half-way on a busy file.
+    const bool own = !m_inTransaction;
+    if (!m_connection.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT qv_procedure")))
+        return failed(QStringLiteral("%1: %2").arg(proc->name, m_connection.lastError()));
     if (!m_connection.run(proc->body, {}, named, result)) {
         const QString error = m_connection.lastError();
-        m_connection.exec(QStringLiteral("ROLLBACK TO qv_procedure"));
-        m_connection.exec(QStringLiteral("RELEASE qv_procedure"));
+        if (own) {
+            m_connection.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            m_connection.exec(QStringLiteral("ROLLBACK TO qv_procedure"));
+            m_connection.exec(QStringLiteral("RELEASE qv_procedure"));
+        }
         return failed(QStringLiteral("%1: %2").arg(proc->name, error));
     }
-    if (!m_connection.exec(QStringLiteral("RELEASE qv_procedure")))
-        return failed(m_connection.lastError());
+    if (!m_connection.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qv_procedure"))) {
+        const QString error = m_connection.lastError();
+        if (own)
+            m_connection.exec(QStringLiteral("ROLLBACK"));
+        return failed(QStringLiteral("%1: %2").arg(proc->name, error));
+    }
     return true;
 }
 
@@ -181,6 +192,8 @@ bool KDProcedure::commitTransaction()
     if (!m_connection.exec(QStringLiteral("COMMIT")))
         return failed(m_connection.lastError());
     m_inTransaction = false;
+    // A committed batch (an import run) may have outgrown the statistics.
+    m_connection.refreshStatistics();
     return true;
 }
 

@@ -422,8 +422,9 @@ bool readNumber(sqlite3_value *v, Number *n)
     }
     bool ok = false;
     const QString s = textArg(v).trimmed();
-    n->i = s.toLongLong(&ok);
-    if (ok) {
+    // An empty or blank text converts to 0, as the server converts it.
+    n->i = s.isEmpty() ? 0 : s.toLongLong(&ok);
+    if (ok || s.isEmpty()) {
         n->isInt = true;
         n->d = double(n->i);
         return true;

@@ -160,6 +160,13 @@ bool comparesNatively(const Nodes &items, int from, int to)
     return isColumnReference(items, from, to);
 }
 
+bool isNumberLiteral(const Nodes &items, int from, int to)
+{
+    if (to - from == 1)
+        return items[from].isKind(TokenKind::Number);
+    return to - from == 2 && items[from].isOperator("-") && items[from + 1].isKind(TokenKind::Number);
+}
+
 // Splits a Case block's items at its top-level When, Then and Else.
 struct CaseParts
 {
@@ -209,6 +216,7 @@ QString SqlRewriter::fail(const QString &message)
 bool SqlRewriter::rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error)
 {
     m_error.clear();
+    m_sources = 0;
     const QString out = sequence(nodes);
     if (!m_error.isEmpty()) {
         *error = m_error;
@@ -226,15 +234,33 @@ QString SqlRewriter::sequence(const Nodes &items)
     // The expression just written (its place in `out` and whether SQLite
     // compares it natively), and a comparison waiting for its right side.
     int lastOperand = -1;
-    bool lastNative = false;
+    bool lastNative = false, lastColumn = false, lastNumber = false;
     int pendingComparison = -1;
-    bool pendingLeftNative = false;
+    bool pendingLeftNative = false, pendingLeftColumn = false, pendingLeftNumber = false;
+    // Whether the current statement reads base tables only (known once its
+    // From list has been seen): their columns carry SQLite's types, so a
+    // column against a number compares as the server does and keeps the
+    // indexes. A derived table's computed columns carry none.
+    // A parenthesised condition, a Case block or a function's arguments
+    // belong to the statement around them; a subquery starts its own.
+    const int inherited = m_sources;
+    struct Restore
+    {
+        int &at;
+        int value;
+        ~Restore() { at = value; }
+    } restore{m_sources, inherited};
+    enum class Sources { Unknown, Tables, Derived };
+    Sources sources = !items.isEmpty() && items[0].isWord("SELECT") ? Sources::Unknown : Sources(inherited);
+    bool inFromList = false;
     // Update ... Set x = value: assignments, not comparisons.
     bool inSetList = false;
     auto flush = [&](int end) {
         if (runStart < 0)
             return;
         const bool native = comparesNatively(items, runStart, end);
+        const bool column = isColumnReference(items, runStart, end);
+        const bool number = isNumberLiteral(items, runStart, end);
         const QString operand = expression(items, runStart, end);
         runStart = -1;
         if (pendingComparison >= 0 && pendingComparison == out.size() - 1) {
@@ -243,7 +269,9 @@ QString SqlRewriter::sequence(const Nodes &items)
             const QString op = out.takeLast();
             const QString left = out.takeLast();
             pendingComparison = -1;
-            if (pendingLeftNative && native)
+            const bool typed = sources == Sources::Tables
+                && ((pendingLeftColumn && number) || (pendingLeftNumber && column));
+            if ((pendingLeftNative && native) || typed)
                 out << left << op << operand;
             else
                 out << QStringLiteral("qv_cmp(%1, %2) %3 0").arg(left, operand, op);
@@ -254,6 +282,8 @@ QString SqlRewriter::sequence(const Nodes &items)
         out << operand;
         lastOperand = int(out.size()) - 1;
         lastNative = native;
+        lastColumn = column;
+        lastNumber = number;
     };
 
     // In a select list, "Name = expression" (or 'Name' = ...) names a column.
@@ -262,6 +292,7 @@ QString SqlRewriter::sequence(const Nodes &items)
 
     for (int i = 0; i < items.size(); ++i) {
         const SqlNode &n = items[i];
+        m_sources = int(sources);
         if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
             && refusedWords().contains(upperWord(n)))
             return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
@@ -309,6 +340,22 @@ QString SqlRewriter::sequence(const Nodes &items)
             inSetList = true;
         else if (isClauseWord(n))
             inSetList = false;
+        const bool sourceFollows = i + 1 < items.size() && items[i + 1].kind == SqlNode::Kind::Group;
+        if (n.isWord("SELECT") || n.isWord("UNION") || n.isWord("EXCEPT") || n.isWord("INTERSECT")) {
+            sources = Sources::Unknown;
+            inFromList = false;
+        } else if (n.isWord("FROM") || n.isWord("JOIN") || n.isWord("UPDATE") || n.isWord("DELETE")) {
+            const bool target = n.isWord("UPDATE") || n.isWord("DELETE");
+            if (sources != Sources::Derived)
+                sources = sourceFollows && !target ? Sources::Derived : Sources::Tables;
+            inFromList = !target;
+        } else if (inFromList && n.isKind(TokenKind::Comma)) {
+            if (sourceFollows)
+                sources = Sources::Derived;
+        } else if (isClauseWord(n) && !n.isWord("AS") && !n.isWord("INNER") && !n.isWord("LEFT") && !n.isWord("RIGHT")
+                   && !n.isWord("FULL") && !n.isWord("OUTER") && !n.isWord("CROSS") && !n.isWord("WITH")) {
+            inFromList = false;
+        }
         if (isComparison(n)) {
             const bool afterOperand = !(inSetList && n.isOperator("="))
                 && lastOperand >= 0 && lastOperand == out.size() - 1;
@@ -316,6 +363,8 @@ QString SqlRewriter::sequence(const Nodes &items)
             if (afterOperand) {
                 pendingComparison = int(out.size()) - 1;
                 pendingLeftNative = lastNative;
+                pendingLeftColumn = lastColumn;
+                pendingLeftNumber = lastNumber;
             }
             lastOperand = -1;
             continue;
@@ -327,11 +376,14 @@ QString SqlRewriter::sequence(const Nodes &items)
             // A list of values: compared as the comparison above compares.
             const QList<Nodes> values = splitArguments(items[i + 1].children);
             bool native = lastNative;
+            bool typed = sources == Sources::Tables && lastColumn;
             QStringList args{out[lastOperand]};
             for (const Nodes &v : values) {
                 native = native && v.size() == 1 && v[0].isKind(TokenKind::String);
+                typed = typed && isNumberLiteral(v, 0, int(v.size()));
                 args << sequence(v);
             }
+            native = native || typed;
             if (!native) {
                 const bool negated = lastOperand == out.size() - 2;
                 while (out.size() > lastOperand)
@@ -414,6 +466,7 @@ QString SqlRewriter::sequence(const Nodes &items)
         }
         out << n.token.text;
     }
+    m_sources = int(sources);
     flush(items.size());
     if (!pendingLimit.isEmpty())
         out << QStringLiteral("LIMIT") << pendingLimit;

@@ -29,6 +29,9 @@ private:
     QString fail(const QString &message);
 
     QString m_error;
+    // What the statement being rewritten reads (0 not known yet, 1 base
+    // tables only, 2 a derived table too), for the groups inside it.
+    int m_sources = 0;
 };
 
 } // namespace qv::data

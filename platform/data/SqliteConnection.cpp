@@ -100,14 +100,68 @@ bool SqliteConnection::open(const QString &path, bool create)
         close();
         return false;
     }
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     if (!registerSqlFunctions(m_db)) {
         m_error = QStringLiteral("no se pueden registrar las funciones SQL en \"%1\"").arg(path);
         close();
         return false;
     }
     m_path = path;
+    if (!create) {
+        // Screens write while reports read the same file: readers never
+        // block the writer in WAL mode. Both steps are best-effort; a file
+        // that cannot change (read-only, busy) is used as it is.
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        refreshStatistics();
+        m_error.clear();
+    }
     return true;
+}
+
+QStringList SqliteConnection::refreshStatistics()
+{
+    QStringList analysed;
+    std::shared_ptr<ClientRecordset> stats;
+    if (!run(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"), {}, {}, &stats)
+        || !stats || stats->recordCount() == 0)
+        return analysed; // never analysed: the planner's defaults stand
+    if (!run(QStringLiteral("SELECT tbl, MAX(CAST(stat AS INTEGER)) FROM sqlite_stat1 GROUP BY tbl"), {}, {}, &stats) || !stats)
+        return analysed;
+    QStringList stale;
+    for (stats->moveFirst(); !stats->isEOF(); stats->moveNext()) {
+        const QString table = stats->value(0).toText();
+        const qint64 recorded = qMax<qint64>(1, stats->value(1).toInt());
+        std::shared_ptr<ClientRecordset> count;
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        if (!run(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(quoted), {}, {}, &count) || !count)
+            continue;
+        const qint64 rows = qMax<qint64>(1, count->value(0).toInt());
+        // Small tables plan well whatever the figures say.
+        if (qMax(rows, recorded) >= 100 && (rows >= recorded * 10 || recorded >= rows * 10))
+            stale << quoted;
+    }
+    if (stale.isEmpty())
+        return analysed;
+    // A sample is enough for the planner; never wait for another writer.
+    sqlite3_busy_timeout(m_db, 0);
+    exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
+    for (const QString &table : stale) {
+        if (exec(QStringLiteral("ANALYZE \"%1\"").arg(table)))
+            analysed << table;
+    }
+    exec(QStringLiteral("PRAGMA analysis_limit = 0"));
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    m_error.clear();
+    return analysed;
+}
+
+QString SqliteConnection::lockedMessage() const
+{
+    return QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de %2 segundos; "
+                          "no se grabó nada, vuelva a intentarlo (database is locked)")
+        .arg(m_path)
+        .arg(kBusyTimeoutMs / 1000);
 }
 
 void SqliteConnection::close()
@@ -139,8 +193,9 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
     int nextPositional = 0;
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
+            m_error = (prc & 0xff) == SQLITE_BUSY || (prc & 0xff) == SQLITE_LOCKED ? lockedMessage()
+                                                                                     : QString::fromUtf8(sqlite3_errmsg(m_db));
             return false;
         }
         if (!st)
@@ -221,7 +276,8 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
             firstRow = false;
         }
         if (rc != SQLITE_DONE) {
-            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            m_error = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? lockedMessage()
+                                                                                 : QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_finalize(st);
             return false;
         }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -36,7 +37,17 @@ public:
              const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result);
     bool exec(const QString &sql);
 
+    // Re-analyses the tables whose row count moved tenfold from what the
+    // planner's statistics (sqlite_stat1) say, a sample of each; open() runs
+    // it. Returns the tables analysed.
+    QStringList refreshStatistics();
+
+    // How long a statement waits for another process's write lock.
+    static constexpr int kBusyTimeoutMs = 5000;
+
 private:
+    QString lockedMessage() const;
+
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_error;

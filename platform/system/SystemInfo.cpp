@@ -42,4 +42,12 @@ QString nativePath(const QString &path)
     return p;
 }
 
+QString resolvedPath(const QString &path, const QString &folder)
+{
+    const QString p = nativePath(path.trimmed());
+    if (p.isEmpty() || !QDir::isRelativePath(p))
+        return p;
+    return QDir(folder).filePath(p);
+}
+
 } // namespace qv::sys

@@ -19,4 +19,9 @@ QString moduleFolder(const void *addressInModule);
 // separators of this platform.
 QString nativePath(const QString &path);
 
+// A file named by the data (a logo, an attachment) as a path here: a
+// relative name reads against `folder` (the module's own), never against
+// the working folder of whoever started the program.
+QString resolvedPath(const QString &path, const QString &folder);
+
 } // namespace qv::sys

@@ -172,7 +172,8 @@ void ReportFrame::logo()
         [this] {
             const QString file = row.logoColumn.isEmpty()
                                      ? QDir(qv::sys::moduleFolder(&kModuleAnchor)).filePath(QStringLiteral("Logo.jpg"))
-                                     : qv::sys::nativePath(header(row.logoColumn).toText());
+                                     : qv::sys::resolvedPath(header(row.logoColumn).toText(),
+                                                             qv::sys::moduleFolder(&kModuleAnchor));
             setProperty(QStringLiteral("ILogo"), QStringLiteral("Picture"), LoadPicture(file));
         },
         "logo picture");

@@ -175,7 +175,7 @@ int main(int argc, char **argv)
         }
         GeneratorOptions options;
         options.audits = kAudits;
-        options.observationsPerAudit = kObservations;
+        options.observations = kAudits * kObservations;
         QString error;
         if (!generateAudits(db, options, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

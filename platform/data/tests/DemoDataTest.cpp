@@ -3,6 +3,10 @@
 // on: each kind counted by an independent query.
 #include "DataTestSupport.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
 namespace qv::data::test {
 namespace {
 
@@ -76,6 +80,62 @@ TEST_F(DemoData, RowsHangOnWhatTheyName)
     };
     for (const char *q : orphans)
         EXPECT_EQ(scalar(QString::fromUtf8(q)).toInt(), 0) << q;
+}
+
+} // namespace
+} // namespace qv::data::test
+
+namespace qv::data::test {
+namespace {
+
+// The entity's logo is "Logo.jpg", relative: the report program started
+// from any folder finds the demo's own drawing beside the modules.
+TEST(DemoReports, FindTheLogoFromAnyFolder)
+{
+    const QString bin = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
+    QFile logo(bin + QStringLiteral("/Logo.jpg"));
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly)) << logo.fileName().toStdString();
+    EXPECT_TRUE(logo.read(3) == QByteArray("\xFF\xD8\xFF", 3)) << "not a JPEG";
+
+    QTemporaryDir elsewhere;
+    QProcess quovant;
+    quovant.setWorkingDirectory(elsewhere.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    quovant.setProcessEnvironment(env);
+    quovant.start(bin + QStringLiteral("/quovant"),
+                  {QStringLiteral("report"), QStringLiteral("C04R11"), QStringLiteral("--filter"),
+                   QStringLiteral("AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"),
+                   QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--out"), elsewhere.path()});
+    ASSERT_TRUE(quovant.waitForFinished(60000));
+    ASSERT_EQ(quovant.exitCode(), 0) << quovant.readAllStandardError().toStdString();
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), elsewhere.filePath(QStringLiteral("RC04R11.pdf"))});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(images.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("image\\s+360\\s+120"))));
+}
+
+// A report printed with the clock fixed carries that day and time, from
+// GetDate() in its queries to the "today" of its footer.
+TEST(DemoReports, CarryTheFixedClock)
+{
+    QTemporaryDir out;
+    QProcess quovant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2011-12-28T10:00:00"));
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    quovant.setProcessEnvironment(env);
+    quovant.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+                  {QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"), QStringLiteral("AuditoriaId = '2009001'"),
+                   QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--out"), out.path()});
+    ASSERT_TRUE(quovant.waitForFinished(60000));
+    ASSERT_EQ(quovant.exitCode(), 0) << quovant.readAllStandardError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {out.filePath(QStringLiteral("RC06R01.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("el día 28/12/2011 a las 10:00:00")));
 }
 
 } // namespace

@@ -247,33 +247,92 @@ namespace {
 
 // The large-database generator: its audits answer the analytic query as
 // the demo ones do, with the requested number of observations.
-TEST(Generator, BuildsAuditsWithTheRequestedObservations)
+// A generated database: the schema, the code tables and the synthetic rows.
+QString generated(const QTemporaryDir &dir, const QString &name, const GeneratorOptions &options)
+{
+    const QString path = dir.filePath(name);
+    SqliteConnection db;
+    EXPECT_TRUE(db.open(path, true));
+    db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    for (const char *script : {"/db/schema.sql", "/db/codes.sql"}) {
+        QFile f(QStringLiteral(QUOVANT_SOURCE_DIR) + QLatin1String(script));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(db.exec(QString::fromUtf8(f.readAll()))) << db.lastError().toStdString();
+    }
+    QString error;
+    EXPECT_TRUE(generateAudits(db, options, &error)) << error.toStdString();
+    return path;
+}
+
+TEST(Generator, SpreadsTheObservationsAndFollowsThemUp)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("gen.sqlite"));
-    {
-        SqliteConnection db;
-        ASSERT_TRUE(db.open(path, true));
-        for (const char *script : {"/db/schema.sql", "/db/codes.sql"}) {
-            QFile f(QStringLiteral(QUOVANT_SOURCE_DIR) + QLatin1String(script));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            ASSERT_TRUE(db.exec(QString::fromUtf8(f.readAll()))) << db.lastError().toStdString();
-        }
-        GeneratorOptions options;
-        options.audits = 3;
-        options.observationsPerAudit = 40;
-        QString error;
-        ASSERT_TRUE(generateAudits(db, options, &error)) << error.toStdString();
-    }
-    qputenv("QUOVANT_DB", path.toUtf8());
+    GeneratorOptions options;
+    options.audits = 3;
+    options.observations = 100;
+    options.followup = true;
+    qputenv("QUOVANT_DB", generated(dir, QStringLiteral("gen.sqlite"), options).toUtf8());
     KDProcedure proc;
-    auto count = proc.getData(QStringLiteral("Quovant"), QStringLiteral("Select Count(*) As N , Count(Distinct AuditoriaId) As A From AuditoriasObservaciones"), Variant(), 1);
-    ASSERT_TRUE(count);
-    EXPECT_EQ(count->value(QStringLiteral("N")).toInt(), 120);
-    EXPECT_EQ(count->value(QStringLiteral("A")).toInt(), 3);
+    struct Count { const char *query; int expected; };
+    const Count counts[] = {
+        {"Select Count(*) From AuditoriasObservaciones", 100},
+        {"Select Count(Distinct AuditoriaId) From AuditoriasObservaciones", 3},
+        {"Select Max(N) - Min(N) From ( Select Count(*) As N From AuditoriasObservaciones Group By AuditoriaId ) A", 1},
+        {"Select Count(*) From ObservacionesSeguimiento", 100},
+        {"Select Count(*) From ObservacionesSeguimientoHistorico", 100},
+        {"Select Count(*) From ObservacionesSeguimiento S Where Not Exists ( Select * From AuditoriasObservaciones O Where O.AuditoriaId = S.AuditoriaId "
+         "And O.CicloId = S.CicloId And O.ProcesoId = S.ProcesoId And O.ObjetivoId = S.ObjetivoId And O.TareaId = S.TareaId And O.ObservacionId = S.ObservacionId )", 0},
+        {"Select Count(*) From ObservacionesSeguimiento Where EstadoId = 6 And Year(CorreccionReal) < 2000", 0},
+        {"Select Count(*) From ObservacionesSeguimiento A Where EstadoId = 6 And Not Exists ( Select * From ObservacionesSeguimientoAcciones B "
+         "Where B.ObservacionSeguimientoId = A.ObservacionSeguimientoId And B.Accion = 'Regularizada' )", 0},
+        {"Select Count(*) From AuditoriasHeader Where EjercicioId Is Null", 0},
+    };
+    for (const Count &c : counts) {
+        auto rs = proc.getData(QStringLiteral("Quovant"), QString::fromUtf8(c.query), Variant(), 1);
+        ASSERT_TRUE(rs) << c.query << ": " << proc.errDescription().toStdString();
+        EXPECT_EQ(rs->value(0).toInt(), c.expected) << c.query;
+    }
+    // Kinds spread: every state, several risks, types, branches and cycles,
+    // attribute rows and requests.
+    for (const char *spread : {"Select Count(Distinct EstadoId) From ObservacionesSeguimiento",
+                               "Select Count(Distinct RiesgoId) From ObservacionesSeguimiento",
+                               "Select Count(Distinct TipoObservacionId) From ObservacionesSeguimiento",
+                               "Select Count(Distinct SucursalId) From ObservacionesSeguimiento",
+                               "Select Count(Distinct CicloId) From ObservacionesSeguimiento",
+                               "Select Count(*) From ObservacionesSeguimientoAtributos",
+                               "Select Count(*) From ObservacionesSeguimientoPedidos"}) {
+        auto rs = proc.getData(QStringLiteral("Quovant"), QString::fromUtf8(spread), Variant(), 1);
+        ASSERT_TRUE(rs) << spread;
+        EXPECT_GE(rs->value(0).toInt(), 2) << spread;
+    }
     auto detail = proc.getData(QStringLiteral("Quovant"), analyticDetail(QStringLiteral("G000002"), QStringLiteral("(1,2,3)")), Variant(), 1);
     ASSERT_TRUE(detail) << proc.errDescription().toStdString();
     EXPECT_GT(detail->recordCount(), 10);
+    qunsetenv("QUOVANT_DB");
+}
+
+TEST(Generator, TheSameSeedGivesTheSameDatabase)
+{
+    QTemporaryDir dir;
+    GeneratorOptions options;
+    options.audits = 4;
+    options.observations = 50;
+    options.followup = true;
+    const QString a = generated(dir, QStringLiteral("a.sqlite"), options);
+    const QString b = generated(dir, QStringLiteral("b.sqlite"), options);
+    options.seed += 1;
+    const QString c = generated(dir, QStringLiteral("c.sqlite"), options);
+    const QString digest = QStringLiteral(
+        "Select Sum(ObservacionSeguimientoId * (EstadoId + 10 * RiesgoId + 100 * FResolucionId + 1000 * GerenciaId + 10000 * SucursalId)) "
+        "From ObservacionesSeguimiento");
+    auto sum = [&](const QString &path) {
+        qputenv("QUOVANT_DB", path.toUtf8());
+        KDProcedure proc;
+        auto rs = proc.getData(QStringLiteral("Quovant"), digest, Variant(), 1);
+        return rs ? rs->value(0).toInt() : -1;
+    };
+    EXPECT_EQ(sum(a), sum(b));
+    EXPECT_NE(sum(a), sum(c));
     qunsetenv("QUOVANT_DB");
 }
 

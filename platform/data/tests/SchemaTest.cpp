@@ -157,6 +157,29 @@ TEST_F(Schema, DictionaryGridsMatchTheQueriesThatFillThem)
         EXPECT_TRUE(dictionary(QString::fromLatin1(t)).contains(QStringLiteral("FechaModificacion"))) << t;
 }
 
+// The management summary selects the header's columns and the branch's
+// region: the region a filter reads is the branch's, the only one there is.
+TEST_F(Schema, RegionComesFromTheBranchOnly)
+{
+    const QString summary = QStringLiteral(
+        "Select * From ( Select A.* , B.Entidad , C.RegionId , C.Region , C.Sucursal , B.Logo , D.TipoAuditoria , E.Estado From "
+        "( Select * From AuditoriasHeader Where EstadoId = 5 ) A Left Join Entidades B On A.EntidadId = B.EntidadId Left Join "
+        "( Select A.* , B.Region From EntidadesSucursales A Left Join EntidadesRegiones B On A.EntidadId = B.EntidadId And A.RegionId = B.RegionId ) C "
+        "On A.EntidadId = C.EntidadId And A.SucursalId = C.SucursalId Left Join TipoAuditorias D On A.TipoAuditoriaId = D.TipoAuditoriaId "
+        "Left Join TipoEstadosAuditorias E On A.EstadoId = E.EstadoId ) A");
+    const QStringList have = columns(summary);
+    EXPECT_EQ(have.count(QStringLiteral("RegionId")), 1) << have.join(QLatin1Char(',')).toStdString();
+    for (int region : {1, 2}) {
+        const qint64 expected = scalar(QStringLiteral(
+            "Select Count(*) From AuditoriasHeader H Inner Join EntidadesSucursales S On H.EntidadId = S.EntidadId And H.SucursalId = S.SucursalId "
+            "Where H.EstadoId = 5 And S.RegionId = %1").arg(region)).toInt();
+        const auto rs = m_proc->fetch(QStringLiteral("Quovant"), summary + QStringLiteral(" Where RegionId = %1").arg(region), Variant(),
+                                      KDProcedure::CommandText);
+        ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
+        EXPECT_EQ(rs->recordCount(), expected) << "region " << region;
+    }
+}
+
 TEST_F(Schema, SearchBaseOffersTheColumnsTheSearchesFilterOn)
 {
     const QString base = scalar(QStringLiteral("Select SearchString From DictionaryTables Where TableName = 'ObservacionesSeguimiento'")).toText();

@@ -24,6 +24,11 @@ const SemanticsCase kCases[] = {
     {"Select Case When 'abc' = 1 Then 1 Else 0 End", "", "'abc'"},
     {"Select Case When Coalesce('b', 'a') = 'B' Then 'igual' Else 'distinto' End", "igual", ""},
     {"Select Case When Null = 1 Then 'si' Else 'no' End", "no", ""},
+    {"Select Case When '' = 0 Then 'cero' Else 'otro' End", "cero", ""},
+    // a date (stored as text) against a number: the number is a day count
+    {"Select Case When Convert(DateTime, '1900-01-03') = 2 Then 'igual' Else 'distinto' End", "igual", ""},
+    // a text id filtered with a bare number, as the keyword filters write it
+    {"Select Count(*) From AuditoriasHeader Where AuditoriaId = 2009001", "1", ""},
     // the year of a follow-up row read from a text attribute
     {"Select Count(*) From ( Select Coalesce(Null, '2009') As EjercicioId Union All Select 2009 Union All Select 2008 ) A"
      " Where EjercicioId = 2009", "2", ""},

@@ -1,6 +1,8 @@
 // Synthetic audit databases for benchmarks: a given number of audits, each
-// with its plan tree and a given number of observations spread over its
-// tasks, on top of the schema and the code tables of the demo scripts.
+// with its plan tree, a given total of observations spread over the audits
+// and their tasks, and on request the follow-up of every observation, on top
+// of the schema and the code tables of the demo scripts. The same seed gives
+// the same database.
 #pragma once
 #include <QString>
 
@@ -11,7 +13,8 @@ class SqliteConnection;
 struct GeneratorOptions
 {
     int audits = 2000;
-    int observationsPerAudit = 25;
+    int observations = 50000; // in all, spread evenly over the audits
+    bool followup = false;    // one observation under follow-up per observation
     unsigned seed = 20090305;
 };
 

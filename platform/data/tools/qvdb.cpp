@@ -2,7 +2,8 @@
 // layer's collation and functions registered, and adds synthetic audits for
 // benchmarks.
 //   qvdb build OUT.sqlite script.sql...
-//   qvdb generate OUT.sqlite --audits N --observations M script.sql...
+//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] script.sql...
+//     (M observations in all, spread over the N audits; --followup puts each under follow-up)
 //   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
 //   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
 #include "Generator.h"
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
-        return fail(QStringLiteral("usage: qvdb build|generate OUT.sqlite [--audits N] [--observations M] script.sql... | qvdb translate QUERY"));
+        return fail(QStringLiteral("usage: qvdb build|generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] script.sql... | qvdb translate QUERY"));
     const bool generate = args.takeFirst() == QLatin1String("generate");
     const QString out = args.takeFirst();
     GeneratorOptions options;
@@ -57,7 +58,11 @@ int main(int argc, char **argv)
         if (args[i] == QLatin1String("--audits") && i + 1 < args.size())
             options.audits = args[++i].toInt();
         else if (args[i] == QLatin1String("--observations") && i + 1 < args.size())
-            options.observationsPerAudit = args[++i].toInt();
+            options.observations = args[++i].toInt();
+        else if (args[i] == QLatin1String("--followup"))
+            options.followup = true;
+        else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            options.seed = args[++i].toUInt();
         else
             scripts << args[i];
     }
@@ -83,6 +88,8 @@ int main(int argc, char **argv)
                 return fail(error);
         }
         db.exec(QStringLiteral("ANALYZE"));
+        // Readers and a writer share the file from the first use.
+        db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     }
     QFile::remove(out);
     if (!QFile::rename(temp, out))

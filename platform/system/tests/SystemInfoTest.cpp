@@ -77,6 +77,19 @@ TEST(SystemInfo, NativePathTurnsBackslashes)
         EXPECT_EQ(nativePath(in), out) << in.toStdString();
 }
 
+TEST(SystemInfo, RelativeFilesReadAgainstTheModuleFolder)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Logo.jpg"), QStringLiteral("/opt/quovant/Logo.jpg")},
+        {QStringLiteral("img\\Logo.jpg"), QStringLiteral("/opt/quovant/img/Logo.jpg")},
+        {QStringLiteral("/srv/logos/banco.jpg"), QStringLiteral("/srv/logos/banco.jpg")},
+        {QStringLiteral(" Logo.jpg "), QStringLiteral("/opt/quovant/Logo.jpg")},
+        {QStringLiteral(""), QStringLiteral("")},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(resolvedPath(in, QStringLiteral("/opt/quovant")), out) << in.toStdString();
+}
+
 TEST(SystemInfo, UserNameIsTheLogonNameWithoutLengthLimit)
 {
     {
