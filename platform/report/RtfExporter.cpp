@@ -5,6 +5,7 @@
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
 
+#include <QBuffer>
 #include <cmath>
 
 #include <QSaveFile>
@@ -39,6 +40,39 @@ QString escapeRtf(const QString &text)
 
 // Twips as EMU (English metric units) for drawing objects.
 qint64 emu(int twips) { return qint64(twips) * 635; }
+
+// A picture as a picture shape where the page draws it: scaled into its box
+// keeping its proportions, placed by its alignment, as PNG.
+QString picture(const PageItem &it)
+{
+    if (it.image.isNull())
+        return {};
+    const QSizeF size = QSizeF(it.image.size()).scaled(QSizeF(it.rect.size()), Qt::KeepAspectRatio);
+    double x = it.rect.left();
+    if (it.style.pictureAlignment == 1)
+        x = it.rect.right() - size.width();
+    else if (it.style.pictureAlignment == 2)
+        x = it.rect.left() + (it.rect.width() - size.width()) / 2;
+    const int left = int(std::lround(x)), top = it.rect.top();
+    const int width = int(std::lround(size.width())), height = int(std::lround(size.height()));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    it.image.save(&buffer, "PNG");
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4\\shpfhdr0"
+                          "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0"
+                          "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn pib}{\\sv "
+                          "{\\pict\\pngblip\\picw%5\\pich%6\\picwgoal%7\\pichgoal%8 %9}}}}}")
+        .arg(left)
+        .arg(top)
+        .arg(left + width)
+        .arg(top + height)
+        .arg(it.image.width())
+        .arg(it.image.height())
+        .arg(width)
+        .arg(height)
+        .arg(QString::fromLatin1(png.toHex()));
+}
 
 // The document: every item where the PDF puts it. Texts are frames fixed to
 // the page (\phpg\pvpg\posx\posy\absw\absh) holding their lines as the
@@ -116,6 +150,10 @@ QString rtfDocument(const PageDocument &doc)
                 drawings += shape(st.shape == 1 ? 3 : st.shape == 2 ? 2 : 1, it.rect, st, false, st.backStyle == 1);
                 continue;
             }
+            if (it.kind == PageItem::Picture) {
+                drawings += picture(it);
+                continue;
+            }
             if (it.kind != PageItem::Text && it.kind != PageItem::RichText)
                 continue;
             const QString text = it.kind == PageItem::Text ? shownLines(it) : it.text;
@@ -124,7 +162,9 @@ QString rtfDocument(const PageDocument &doc)
                                            "\\nowrap\\dfrmtxtx0\\dfrmtxty0\\sl0%5")
                                 .arg(it.rect.left())
                                 .arg(it.rect.top())
-                                .arg(std::max(1, it.rect.width()))
+                                // A word processor moves a frame wider than the paper
+                                // left until it fits: it ends at the paper's edge instead.
+                                .arg(std::max(1, std::min(it.rect.width(), doc.paperWidth - it.rect.left())))
                                 .arg(std::max(1, it.rect.height()))
                                 .arg(st.alignment == 1   ? QStringLiteral("\\qr")
                                      : st.alignment == 2 ? QStringLiteral("\\qc")

@@ -226,6 +226,38 @@ TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
     expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
 }
 
+// The word processor shows the logo where the PDF does.
+TEST(RtfPicture, TheWordProcessorPrintsItInItsPlace)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST04");
+    l->printer().paperSize = 9;
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1200;
+    auto logo = rh->addControl(ControlKind::Picture, "ILogo");
+    logo->left = 567;
+    logo->top = 0;
+    logo->width = 2000;
+    logo->height = 1000;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    logo->picture = image;
+    l->run();
+    const QString rtf = dir.filePath("RTEST04.rtf");
+    ExporterPtr e = Exporter::create("rtf");
+    e->set("FileName", rtf);
+    e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    const QString profile = QUrl::fromLocalFile(dir.filePath("lo-profile")).toString();
+    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir", dir.path(), rtf},
+        120000);
+    const QString pdf = dir.filePath("RTEST04.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    // One image, on page 1.
+    const QStringList images = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString();
+    EXPECT_TRUE(images.first().trimmed().startsWith("1 ")) << images.first().toStdString();
+}
+
 TEST_F(ExportTest, XlsxHoldsTheCells)
 {
     const QString xlsx = path("RTEST01.xlsx");
