@@ -3,6 +3,7 @@
 // the analytic risks, by work programme, auditee and management unit; every
 // unit's block closes with the delivery date, the answer deadline and the
 // auditors.
+#include "audit/AnalyticSteps.h"
 #include "audit/AuditGeometry.h"
 #include "audit/AuditHeaderTexts.h"
 #include "audit/AuditQueries.h"
@@ -10,8 +11,6 @@
 #include "audit/AuditTexts.h"
 #include "audit/LayoutBoxes.h"
 
-#include "report/Fonts.h"
-#include "report/Layout.h"
 #include "runtime/CReportCategory.h"
 #include "runtime/ReportMembers.h"
 #include "runtime/ReportSettings.h"
@@ -35,23 +34,7 @@ void analyticBody(ReportFrame &f)
     const bool layoutB = f.row.code == QLatin1String("C04R12");
     const QString id = auditoriaId(f);
 
-    // Delivery block: each statement passes over its own failure.
-    std::optional<QDate> reportDate;
-    f.tolerant([&] { reportDate = frameReportDate(f); }, "report date");
-    f.tolerant([&] {
-        std::optional<qv::Variant> fechaReal;
-        const QList<qv::Variant> events = columnValues(f, queries::eventoEntrega(id), QStringLiteral("FechaReal"));
-        if (!events.isEmpty())
-            fechaReal = events.first();
-        if (const auto dates = deliveryDates(fechaReal, reportDate)) {
-            f.tolerant([&] { setText(f, QStringLiteral("FFechaEntrega"), formatDate(dates->entrega)); }, "delivery date");
-            f.tolerant([&] { setText(f, QStringLiteral("FFechaContestacion"), formatDate(dates->contestacion)); },
-                       "answer deadline");
-        }
-    }, "delivery block");
-
-    setText(f, QStringLiteral("FAuditores"),
-            joinNames(columnValues(f, queries::auditores(id), QStringLiteral("Auditor")), texts::SeparadorGuion));
+    deliveryBox(f, id);
 
     qv::data::RecordsetPtr rows = observations(f, id);
     if (!rows) {
@@ -83,24 +66,6 @@ void analyticBody(ReportFrame &f)
                     {"FRecomendacion", "Recomendacion"}});
     if (layoutB)
         bindColumns(f, {{"FComentarioAuditado", "ComentarioAuditado"}});
-}
-
-// The column headings of a narrow page (portrait) may not hold their words
-// on one line ("Consecuencias / Riesgos"): the heading row then takes as
-// many lines as its longest heading needs, and its section grows with it.
-void headingsShowTheirWords(qv::report::Layout &layout)
-{
-    static const char *const headings[] = {"lblObservacionNumero", "lblObservacionDescripcion", "lblRiesgo",
-                                           "lblConsecuencia", "lblRecomendacion", "lblComentarioAuditado"};
-    qsizetype lines = 1;
-    for (const char *name : headings)
-        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
-            lines = std::max(lines, qv::report::wrappedLines(c->font, c->width, c->caption, true).size());
-    if (lines == 1)
-        return;
-    for (const char *name : headings)
-        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
-            c->height = std::max(c->height, int(std::ceil(qv::report::linesHeight(c->font, lines))));
 }
 
 ReportRow analyticRow(const QString &code)

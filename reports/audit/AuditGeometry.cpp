@@ -160,6 +160,99 @@ void stretchAnalytic(Boxes &b, double W, bool layoutB)
     placePageGroup(b, W);
 }
 
+AnalyticShape analyticShape(const QString &code)
+{
+    static const QList<AnalyticColumn> five = {
+        {QStringLiteral("lblObservacionNumero"), QStringLiteral("FObservacionNumero"), 5},
+        {QStringLiteral("lblObservacionDescripcion"), QStringLiteral("FObservacionDescripcion"), 30},
+        {QStringLiteral("lblRiesgo"), QStringLiteral("FRiesgo"), 10},
+        {QStringLiteral("lblConsecuencia"), QStringLiteral("FConsecuencia"), 30},
+        {QStringLiteral("lblRecomendacion"), QStringLiteral("FRecomendacion"), 25},
+    };
+    static const QList<AnalyticColumn> withAnswer = {
+        {QStringLiteral("lblObservacionNumero"), QStringLiteral("FObservacionNumero"), 5},
+        {QStringLiteral("lblObservacionDescripcion"), QStringLiteral("FObservacionDescripcion"), 25},
+        {QStringLiteral("lblRiesgo"), QStringLiteral("FRiesgo"), 10},
+        {QStringLiteral("lblConsecuencia"), QStringLiteral("FConsecuencia"), 20},
+        {QStringLiteral("lblRecomendacion"), QStringLiteral("FRecomendacion"), 20},
+        {QStringLiteral("lblComentarioAuditado"), QStringLiteral("FComentarioAuditado"), 20},
+    };
+    AnalyticShape shape;
+    if (code == QLatin1String("C04R21")) {
+        // The preliminary layout has neither Line05 nor a delivery box.
+        shape.rules = QStringList{lineName(2), lineName(3), lineName(4), lineName(6), lineName(7)};
+        shape.columns = five;
+        shape.deliveryBox = false;
+        return shape;
+    }
+    if (code == QLatin1String("C04R22")) {
+        for (int n = 2; n <= 9; ++n)
+            shape.rules << lineName(n);
+        shape.columns = five;
+        shape.deliveryBox = false;
+        return shape;
+    }
+    for (int n = 2; n <= 7; ++n)
+        shape.rules << lineName(n);
+    const bool answer = code == QLatin1String("C04R12") || code == QLatin1String("C04R18") || code == QLatin1String("C04R20")
+                        || code == QLatin1String("C04R24");
+    shape.columns = answer ? withAnswer : five;
+    return shape;
+}
+
+void stretchAnalytic(Boxes &b, double W, const AnalyticShape &shape)
+{
+    referenceLine(b, W);
+    for (const QString &rule : shape.rules)
+        followReference(b, rule);
+    const double x1 = b[QStringLiteral("Line01")].x1;
+    const double x2 = b[QStringLiteral("Line01")].x2;
+    const double lineWidth = x2 - x1;
+
+    for (const QString &name : {QStringLiteral("ILogo"), QStringLiteral("lblTitulo"), QStringLiteral("FAuditoria")})
+        toRightEdge(b, name, W);
+    for (const QString &name : {QStringLiteral("FProceso"), QStringLiteral("FTarea")})
+        b[name].width = x2 - b[name].left - 200;
+    b[QStringLiteral("FAlcanceTarea")].width = lineWidth;
+
+    Box &fAuditado = b[QStringLiteral("FAuditado")];
+    Box &fGerencia = b[QStringLiteral("FGerencia")];
+    Box &lblGerencia = b[QStringLiteral("lblGerencia")];
+    const double nameWidth = (x2 - (lblGerencia.width + b[QStringLiteral("lblAuditado")].width) - 700) / 2;
+    fAuditado.width = nameWidth;
+    fGerencia.width = nameWidth;
+    lblGerencia.left = fAuditado.left + fAuditado.width + 150;
+    fGerencia.left = lblGerencia.left + lblGerencia.width;
+
+    // Each column starts at its share of the line and leaves a gap before
+    // the next one, so texts of neighbouring columns never touch; the last
+    // runs to the end of the line. Fractions are kept; the engine rounds.
+    constexpr double gap = 60;
+    double left = x1;
+    for (qsizetype i = 0; i < shape.columns.size(); ++i) {
+        const AnalyticColumn &c = shape.columns.at(i);
+        Box &heading = b[c.heading];
+        const double share = lineWidth * c.share / 100;
+        heading.width = i + 1 < shape.columns.size() ? share - gap : share;
+        heading.left = left;
+        left += share;
+    }
+    for (const AnalyticColumn &c : shape.columns) {
+        Box &field = b[c.field];
+        field.width = b[c.heading].width;
+        field.left = b[c.heading].left;
+    }
+
+    if (shape.deliveryBox) {
+        Box &marco = b[QStringLiteral("SMarcoF")];
+        marco.left = x1;
+        marco.width = lineWidth;
+        for (const QString &name : {QStringLiteral("lblAuditores"), QStringLiteral("FAuditores")})
+            b[name].width = marco.width - b[name].left - 200;
+    }
+    placePageGroup(b, W);
+}
+
 void stretchInternalAudit(Boxes &b, double W, bool considerations)
 {
     referenceLine(b, W);

@@ -5,6 +5,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace QvInformes::audit {
@@ -44,6 +45,23 @@ void stretchWorkOrder(Boxes &b, double W, const QString &code);
 // Analytic layouts A ("C04R11") and B ("C04R12"): columns cut from the
 // reference line, 60 twips apart.
 void stretchAnalytic(Boxes &b, double W, bool layoutB);
+// The analytic layouts ("C04R11", "C04R12", "C04R17" to "C04R24"): the rules the layout has
+// (each takes Line01's ends), the columns cut from Line01 and whether the
+// delivery box spans the line.
+struct AnalyticColumn
+{
+    QString heading;
+    QString field;
+    double share; // percent of Line01
+};
+struct AnalyticShape
+{
+    QStringList rules;
+    QList<AnalyticColumn> columns;
+    bool deliveryBox = true;
+};
+AnalyticShape analyticShape(const QString &code);
+void stretchAnalytic(Boxes &b, double W, const AnalyticShape &shape);
 // Internal-audit report "C04R13" and the considerations report "C04R15".
 void stretchInternalAudit(Boxes &b, double W, bool considerations);
 // Detailed reports "C04R14" and "C04R16": the grid fills the reference line.

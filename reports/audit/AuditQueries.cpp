@@ -140,47 +140,88 @@ std::optional<QString> riskInList(const QString &riesgoAnalitico)
     return QLatin1Char('(') + ids.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+QString analyticInner(AnalyticSelection selection, const QString &inList)
+{
+    // Each part of the description is coalesced: a missing description or
+    // auditor comment must not blank the other.
+    const bool regularised = selection == AnalyticSelection::Regularised;
+    const QString q2 =
+        regularised
+            ? QStringLiteral("'+Coalesce(Convert(VarChar(2000),E.ComentarioAuditor),'') As Descripcion , ") + CrLf
+                  + QStringLiteral("E.Consecuencia , E.RiesgoId , Coalesce(I.Riesgo,'') As Riesgo , ")
+            : QStringLiteral("'+Coalesce(Convert(VarChar(2000),E.ComentarioAuditor),'') As ObservacionDescripcion , "
+                             "E.Consecuencia , E.RiesgoId , Coalesce(I.Riesgo,'') As Riesgo , ")
+                  + CrLf;
+    QString selectionTail;
+    switch (selection) {
+    case AnalyticSelection::Open:
+        selectionTail = QStringLiteral("Year(E.CorreccionReal) < 2000 And E.RiesgoId In ") + inList;
+        break;
+    case AnalyticSelection::Memo: selectionTail = QStringLiteral("E.RiesgoId In ") + inList; break;
+    case AnalyticSelection::Regularised: selectionTail = QStringLiteral("Year(E.CorreccionReal) > 2000 "); break;
+    }
+    return QStringLiteral(
+               "Select A.AuditoriaId , A.PlanId , A.CicloId , A.Ciclo , B.ProcesoId , B.Proceso , C.ObjetivoId , "
+               "C.Objetivo , C.Descripcion As DescripcionObjetivo , C.Alcance As AlcanceObjetivo , D.TareaId , "
+               "D.Tarea , D.Descripcion As DescripcionTarea , D.TareasAdicionales , D.TareasNoRealizadas , "
+               "D.Alcance As AlcanceTarea , D.Soporte As SoporteTarea , E.AuditadoId , "
+               "Coalesce(G.Auditado,'') As Auditado , F.GerenciaId , Coalesce(H.Gerencia,'') As Gerencia , "
+               "E.ObservacionId , E.Observacion , Coalesce(Convert(VarChar(2000),E.Descripcion),'')+'")
+           + CrLf + CrLf + q2
+           + QStringLiteral("Substring(Coalesce(I.Riesgo,'N'),1,1)+' - '+Coalesce(Convert(Varchar,E.PrioridadId),'0') "
+                            "As RiesgoPrioridad , E.PrioridadId , E.ComentarioAuditado , E.TipoObservacionId , "
+                            "Coalesce(F.RecomendacionId,0) As RecomendacionId , "
+                            "Coalesce(Convert(VarChar(2000),F.Recomendacion),'ATENCIÓN FALTA RECOMENDACIÓN') As Recomendacion ")
+           + CrLf
+           + QStringLiteral(
+               "From AuditoriasCiclos A Inner Join AuditoriasProcesos B On A.AuditoriaId = B.AuditoriaId "
+               "And A.PlanId = B.PlanId And A.CicloId = B.CicloId Inner Join AuditoriasObjetivos C "
+               "On B.AuditoriaId = C.AuditoriaId And B.PlanId = C.PlanId And B.CicloId = C.CicloId "
+               "And B.ProcesoId = C.ProcesoId Inner Join AuditoriasTareas D On C.AuditoriaId = D.AuditoriaId "
+               "And C.PlanId = D.PlanId And C.CicloId = D.CicloId And C.ProcesoId = D.ProcesoId "
+               "And C.ObjetivoId = D.ObjetivoId Inner Join AuditoriasObservaciones E On D.AuditoriaId = E.AuditoriaId "
+               "And D.PlanId = E.PlanId And D.CicloId = E.CicloId And D.ProcesoId = E.ProcesoId "
+               "And D.ObjetivoId = E.ObjetivoId And D.TareaId = E.TareaId ")
+           + CrLf
+           + QStringLiteral(
+               "Left Join ( Select * From AuditoriasRecomendaciones Where IsEnabled = 1 ) F "
+               "On E.AuditoriaId = F.AuditoriaId And E.PlanId = F.PlanId And E.CicloId = F.CicloId "
+               "And E.ProcesoId = F.ProcesoId And E.ObjetivoId = F.ObjetivoId And E.TareaId = F.TareaId "
+               "And E.ObservacionId = F.ObservacionId Left Join AuditoriasAuditados G "
+               "On E.AuditoriaId = G.AuditoriaId And E.AuditadoId = G.AuditadoId Left Join Gerencias H "
+               "On F.GerenciaId = H.GerenciaId Left Join Riesgos I On E.RiesgoId = I.RiesgoId "
+               "Where E.IsEnabled = 1 And E.IsActive = 1 And ")
+           + selectionTail;
+}
+
+QString analyticWrapped(const QString &inner, const QString &id, const QString &firstKey, const QString &splitColumn,
+                        const QString &splitLiteral)
+{
+    QString sql = QStringLiteral("Select * From ( ") + inner + QStringLiteral(" ) A Where AuditoriaId = ") + q(id);
+    if (!splitColumn.isEmpty())
+        sql += QStringLiteral(" And ") + splitColumn + QStringLiteral(" = ") + splitLiteral;
+    sql += QStringLiteral(" Order By ");
+    if (!firstKey.isEmpty() && firstKey != QLatin1String("AuditoriaId"))
+        sql += firstKey + QStringLiteral(" , ");
+    return sql + QStringLiteral("AuditoriaId , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId , RiesgoId , "
+                                "PrioridadId , ObservacionId , RecomendacionId");
+}
+
+QString gerenciasDeAuditoria(const QString &auditPredicate)
+{
+    return QStringLiteral("Select Distinct GerenciaId From AuditoriasRecomendaciones Where ") + auditPredicate;
+}
+
+QString auditadosDeAuditoria(const QString &auditPredicate)
+{
+    return QStringLiteral("Select * From AuditoriasAuditados Where ") + auditPredicate;
+}
+
 QString analyticDetail(const QString &id, const QString &inList)
 {
-    // Each part of the description is coalesced: a missing auditor comment
-    // must not blank the observation's own text.
-    const QString s =
-        QStringLiteral(
-            "Select A.AuditoriaId , A.PlanId , A.CicloId , A.Ciclo , B.ProcesoId , B.Proceso , C.ObjetivoId , "
-            "C.Objetivo , C.Descripcion As DescripcionObjetivo , C.Alcance As AlcanceObjetivo , D.TareaId , "
-            "D.Tarea , D.Descripcion As DescripcionTarea , D.TareasAdicionales , D.TareasNoRealizadas , "
-            "D.Alcance As AlcanceTarea , D.Soporte As SoporteTarea , E.AuditadoId , "
-            "Coalesce(G.Auditado,'') As Auditado , F.GerenciaId , Coalesce(H.Gerencia,'') As Gerencia , "
-            "E.ObservacionId , E.Observacion , Coalesce(Convert(VarChar(2000),E.Descripcion),'')+'")
-        + CrLf + CrLf
-        + QStringLiteral("'+Coalesce(Convert(VarChar(2000),E.ComentarioAuditor),'') As ObservacionDescripcion , "
-                         "E.Consecuencia , E.RiesgoId , Coalesce(I.Riesgo,'') As Riesgo , ")
-        + CrLf
-        + QStringLiteral("Substring(Coalesce(I.Riesgo,'N'),1,1)+' - '+Coalesce(Convert(Varchar,E.PrioridadId),'0') "
-                         "As RiesgoPrioridad , E.PrioridadId , E.ComentarioAuditado , E.TipoObservacionId , "
-                         "Coalesce(F.RecomendacionId,0) As RecomendacionId , "
-                         "Coalesce(Convert(VarChar(2000),F.Recomendacion),'ATENCIÓN FALTA RECOMENDACIÓN') As Recomendacion ")
-        + CrLf
-        + QStringLiteral(
-            "From AuditoriasCiclos A Inner Join AuditoriasProcesos B On A.AuditoriaId = B.AuditoriaId "
-            "And A.PlanId = B.PlanId And A.CicloId = B.CicloId Inner Join AuditoriasObjetivos C "
-            "On B.AuditoriaId = C.AuditoriaId And B.PlanId = C.PlanId And B.CicloId = C.CicloId "
-            "And B.ProcesoId = C.ProcesoId Inner Join AuditoriasTareas D On C.AuditoriaId = D.AuditoriaId "
-            "And C.PlanId = D.PlanId And C.CicloId = D.CicloId And C.ProcesoId = D.ProcesoId "
-            "And C.ObjetivoId = D.ObjetivoId Inner Join AuditoriasObservaciones E On D.AuditoriaId = E.AuditoriaId "
-            "And D.PlanId = E.PlanId And D.CicloId = E.CicloId And D.ProcesoId = E.ProcesoId "
-            "And D.ObjetivoId = E.ObjetivoId And D.TareaId = E.TareaId ")
-        + CrLf
-        + QStringLiteral(
-            "Left Join ( Select * From AuditoriasRecomendaciones Where IsEnabled = 1 ) F "
-            "On E.AuditoriaId = F.AuditoriaId And E.PlanId = F.PlanId And E.CicloId = F.CicloId "
-            "And E.ProcesoId = F.ProcesoId And E.ObjetivoId = F.ObjetivoId And E.TareaId = F.TareaId "
-            "And E.ObservacionId = F.ObservacionId Left Join AuditoriasAuditados G "
-            "On E.AuditoriaId = G.AuditoriaId And E.AuditadoId = G.AuditadoId Left Join Gerencias H "
-            "On F.GerenciaId = H.GerenciaId Left Join Riesgos I On E.RiesgoId = I.RiesgoId "
-            "Where E.IsEnabled = 1 And E.IsActive = 1 And Year(E.CorreccionReal) < 2000 And E.RiesgoId In ")
-        + inList;
-    return QStringLiteral("Select * From ( ") + s + QStringLiteral(" ) A Where AuditoriaId = ") + q(id)
+    // C04R11 keeps the auditee and the unit together inside each task.
+    return QStringLiteral("Select * From ( ") + analyticInner(AnalyticSelection::Open, inList)
+           + QStringLiteral(" ) A Where AuditoriaId = ") + q(id)
            + QStringLiteral(" Order By AuditoriaId , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId , "
                             "AuditadoId , GerenciaId , RiesgoId , PrioridadId , ObservacionId , RecomendacionId");
 }

@@ -30,6 +30,22 @@ std::optional<QString> riskInList(const QString &riesgoAnalitico);
 
 // Observations of the analytic reports for the given In-list.
 QString analyticDetail(const QString &auditoriaId, const QString &inList);
+
+// Which observations an analytic report lists: the open ones of a risk list,
+// all of a risk list (memo), or the regularised ones of every risk.
+enum class AnalyticSelection { Open, Memo, Regularised };
+// The inner text of the analytic detail query; `inList` closes the risk
+// condition of Open and Memo. Regularised names the text column Descripcion.
+QString analyticInner(AnalyticSelection selection, const QString &inList = {});
+// The inner text wrapped for one audit, optionally restricted to one value of
+// `splitColumn` (`splitLiteral` already written as SQL), ordered by
+// `firstKey` and then as the analytic report (no key: the report's own order).
+QString analyticWrapped(const QString &inner, const QString &auditoriaId, const QString &firstKey,
+                        const QString &splitColumn = {}, const QString &splitLiteral = {});
+// Lists of the split reports: the units of the audit's recommendations and
+// the audit's auditees, each after the host's audit condition.
+QString gerenciasDeAuditoria(const QString &auditPredicate);
+QString auditadosDeAuditoria(const QString &auditPredicate);
 // The single row C04R11 prints for an audit without observations.
 QString analyticSubstitute(const QString &textoAnaliticoVacio);
 

@@ -1,4 +1,4 @@
-// Throughput of the analytic report C04R11 on an audit with 2,000
+// Throughput of the analytic reports C04R11 and C04R17 on an audit with 2,000
 // observations (a generated database, every observation left pending so that
 // all of them print): the detail query, the layout run and the PDF export
 // measured apart, one pass of the three with its time split among them, and
@@ -109,14 +109,16 @@ void BM_QueryLayoutExport(benchmark::State &state)
 }
 BENCHMARK(BM_QueryLayoutExport)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-void BM_WholeRequest(benchmark::State &state)
+// The whole request through the entry object: C04R11 in one report, and
+// C04R17 split into one report and file per management unit.
+void BM_WholeRequest(benchmark::State &state, const char *code)
 {
     QTemporaryDir out;
     qv::ui::UnattendedUi::install()->folder = out.path();
     for (auto _ : state) {
         qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
         entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
-        entry->set(QStringLiteral("ObjectName"), QStringLiteral("C04R11"));
+        entry->set(QStringLiteral("ObjectName"), QString::fromLatin1(code));
         entry->set(QStringLiteral("ExportFormat"), 2);
         entry->set(QStringLiteral("PaperSize"), 9);
         entry->set(QStringLiteral("PaperOrientation"), 2);
@@ -126,7 +128,8 @@ void BM_WholeRequest(benchmark::State &state)
         entry->call(QStringLiteral("Build"));
     }
 }
-BENCHMARK(BM_WholeRequest)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_WholeRequest, C04R11, "C04R11")->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_WholeRequest, C04R17, "C04R17")->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // A copy of the generated audit with every observation pending: the
 // generator corrects about a quarter of them, which the report leaves out.

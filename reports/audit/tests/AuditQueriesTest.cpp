@@ -93,4 +93,41 @@ TEST(AuditQueries, OrderingsKeepRowsOfOneTaskAndObservationTogether)
                                              "PrioridadId , ObservacionId\r\n")));
 }
 
+// What each analytic selection takes, and how a split pass narrows the
+// wrapped query; a text element is quoted by the caller, so no bare
+// employee id reaches the database.
+TEST(AuditQueries, AnalyticSelectionsAndWrappers)
+{
+    using queries::AnalyticSelection;
+    const QString open = queries::analyticInner(AnalyticSelection::Open, QStringLiteral("(1,2,3)"));
+    const QString memo = queries::analyticInner(AnalyticSelection::Memo, QStringLiteral("(1,2)"));
+    const QString regularised = queries::analyticInner(AnalyticSelection::Regularised);
+    EXPECT_TRUE(open.endsWith(QStringLiteral("And E.IsActive = 1 And Year(E.CorreccionReal) < 2000 And E.RiesgoId In (1,2,3)")));
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("And E.IsActive = 1 And E.RiesgoId In (1,2)")));
+    EXPECT_FALSE(memo.contains(QStringLiteral("CorreccionReal")));
+    EXPECT_TRUE(regularised.endsWith(QStringLiteral("And E.IsActive = 1 And Year(E.CorreccionReal) > 2000 ")));
+    EXPECT_FALSE(regularised.contains(QStringLiteral("RiesgoId In")));
+    EXPECT_TRUE(regularised.contains(QStringLiteral("As Descripcion , \r\nE.Consecuencia")));
+    EXPECT_FALSE(regularised.contains(QStringLiteral("ObservacionDescripcion")));
+
+    struct Case
+    {
+        const char *id;
+        QString wrapped;
+        QString tail;
+    } cases[] = {
+        {"whole audit in the report's order", queries::analyticWrapped(QStringLiteral("Q"), QStringLiteral("1"), QStringLiteral("AuditoriaId")),
+         QStringLiteral("Select * From ( Q ) A Where AuditoriaId = '1' Order By AuditoriaId , PlanId , CicloId , ProcesoId , "
+                        "ObjetivoId , TareaId , RiesgoId , PrioridadId , ObservacionId , RecomendacionId")},
+        {"one unit", queries::analyticWrapped(QStringLiteral("Q"), QStringLiteral("1"), QStringLiteral("GerenciaId"), QStringLiteral("GerenciaId"), QStringLiteral("4")),
+         QStringLiteral("Select * From ( Q ) A Where AuditoriaId = '1' And GerenciaId = 4 Order By GerenciaId , AuditoriaId , PlanId ,")},
+        {"one employee", queries::analyticWrapped(QStringLiteral("Q"), QStringLiteral("1"), QStringLiteral("AuditadoId"), QStringLiteral("AuditadoId"), QStringLiteral("'E100'")),
+         QStringLiteral("Select * From ( Q ) A Where AuditoriaId = '1' And AuditadoId = 'E100' Order By AuditadoId , AuditoriaId ,")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(c.wrapped.startsWith(c.tail)) << c.wrapped.toStdString();
+    }
+}
+
 } // namespace

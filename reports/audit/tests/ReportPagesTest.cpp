@@ -140,6 +140,20 @@ TEST_P(LongNames, NoWordOverAnotherNoRuleThroughAWordNoFrameShortOfItsText)
     EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1"))) << o.text.toStdString();
 }
 
+// A report whose file cannot be written says so and leaves nothing behind
+// in its folder.
+TEST(FailedExport, LeavesNoFile)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const QDir folder(run.outputFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("RC04R11.pdf"))); // a folder where the file would go
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const Outcome o = run.run(Request{QStringLiteral("C04R11"), auditFilter(QStringLiteral("2009001")), 2, 9, 2});
+    EXPECT_EQ(o.messages, QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isDir());
+}
+
 // On a portrait page the analytic report with the answer column keeps every
 // heading whole, each on the lines it needs.
 TEST(AnalyticPortrait, HeadingsShowAllTheirWords)
