@@ -77,8 +77,10 @@ QString picture(const PageItem &it)
 // The document: every item where the PDF puts it. Texts are frames fixed to
 // the page (\phpg\pvpg\posx\posy\absw\absh) holding their lines as the
 // engine broke them, in their font, size, emphasis, colour and alignment;
-// lines and boxes are drawing shapes placed on the page. Each page's frames
-// hang on the paragraphs before its page break.
+// solid level rules are filled frames (bars) written after the texts, so
+// that a word processor draws them over the texts' frames; other lines,
+// shapes and pictures are drawing shapes placed on the page. Each page's
+// frames hang on the paragraphs before its page break.
 QString rtfDocument(const PageDocument &doc)
 {
     QStringList fonts;
@@ -88,7 +90,7 @@ QString rtfDocument(const PageDocument &doc)
             const QString f = freeFontFamily(it.style.font.name);
             if (!fonts.contains(f))
                 fonts << f;
-            for (qint64 c : {it.style.foreColor, it.style.backColor, it.style.borderColor})
+            for (qint64 c : {it.style.foreColor, it.style.backColor, it.style.borderColor, it.style.lineColor})
                 if (!colors.contains(c))
                     colors << c;
         }
@@ -133,10 +135,28 @@ QString rtfDocument(const PageDocument &doc)
         s += QStringLiteral("}}");
         return s;
     };
+    // A bar of colour: a frame filled with it, which word processors draw in
+    // their order, so that a rule written after the texts lies over them.
+    auto bar = [&](int left, int top, int width, int height, qint64 color) {
+        return QStringLiteral("\\pard\\plain\\phpg\\pvpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap"
+                              "\\dfrmtxtx0\\dfrmtxty0\\sl0\\cbpat%5{\\fs2 }\\par\n")
+            .arg(std::max(0, left))
+            .arg(std::max(0, top))
+            .arg(std::max(1, std::min(width, doc.paperWidth - std::max(0, left))))
+            .arg(std::max(1, height))
+            .arg(colorIndex(color));
+    };
     for (int p = 0; p < doc.pages.size(); ++p) {
-        QString drawings;
+        QString drawings, page, over;
         for (const PageItem &it : doc.pages[p].items) {
             const ItemStyle &st = it.style;
+            const int weight = std::max(1, st.lineWeight) * 15;
+            // Solid level rules are bars; anything else is a drawing shape.
+            if (it.kind == PageItem::Line && st.lineStyle == 1 && it.line.dy() == 0) {
+                const QLine &l = it.line;
+                over += bar(std::min(l.x1(), l.x2()), l.y1() - weight / 2, std::abs(l.dx()) + 1, weight, st.lineColor);
+                continue;
+            }
             if (it.kind == PageItem::Line) {
                 const QLine &l = it.line;
                 if (st.lineStyle == 0)
@@ -185,10 +205,12 @@ QString rtfDocument(const PageDocument &doc)
                          .arg(f.italic ? QStringLiteral("\\i") : QString())
                          .arg(f.underline ? QStringLiteral("\\ul") : QString())
                          .arg(escapeRtf(text));
-            out += frame;
+            page += frame;
         }
-        // The page's frames and drawings hang on a paragraph of its own in
-        // the flow, which ends with the break to the next page.
+        // Rules over the texts; the page's frames and drawings hang on a
+        // paragraph of its own in the flow, which ends with the break to the
+        // next page.
+        out += page + over;
         out += QStringLiteral("\\pard\\plain\\fs2 ") + drawings
                + (p + 1 < doc.pages.size() ? QStringLiteral("\\page") : QString()) + QStringLiteral("\\par\n");
     }

@@ -80,7 +80,7 @@ TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
         QHash<QString, QList<QRectF>> at;
         for (const auto &w : printed[p].words)
             at[w.text] << w.box;
-        // The footer's time of issue differs from run to run.
+        // The time in the footer differs from run to run.
         static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
         for (const auto &w : expected[p].words) {
             if (time.match(w.text).hasMatch())
