@@ -141,6 +141,9 @@ struct ReportRunner::Impl
     int y = 0, bodyTop = 0, bodyBottom = 0;
     bool pageHasBody = false;
     bool pendingNewPage = false;
+    // The report header opens the first page; that page's header follows it.
+    bool holdPageHeader = false;
+    bool pageHeaderHeld = false;
     int footerReserve = 0;
 
     explicit Impl(Layout &l) : layout(l) {}
@@ -483,12 +486,30 @@ struct ReportRunner::Impl
         for (Summary &sm : main.summaries)
             sm.page.reset();
         y = layout.pageTopMargin;
-        Band header = format(main, main.pageHeader, true);
-        emitBand(header, 0, y);
-        y += header.height;
+        pageHeaderHeld = holdPageHeader;
+        holdPageHeader = false;
+        if (!pageHeaderHeld)
+            placePageHeader();
         bodyTop = y;
         bodyBottom = doc->paperHeight - layout.pageBottomMargin - footerReserve;
         pageHasBody = false;
+    }
+
+    void placePageHeader()
+    {
+        Band header = format(main, main.pageHeader, true);
+        emitBand(header, 0, y);
+        y += header.height;
+    }
+
+    // Called once the main report header is placed: the first page's header
+    // goes under it, unless the report header already ran onto a new page.
+    void releasePageHeader()
+    {
+        if (!pageHeaderHeld)
+            return;
+        pageHeaderHeld = false;
+        placePageHeader();
     }
 
     void finishPage()
@@ -501,6 +522,11 @@ struct ReportRunner::Impl
 
     void newPage()
     {
+        // A report header broken onto a new page still leaves the first
+        // page's header under its first part, where it fits.
+        if (pageHeaderHeld && main.pageHeader && y + main.pageHeader->height <= bodyBottom)
+            releasePageHeader();
+        pageHeaderHeld = false;
         finishPage();
         startPage();
     }
@@ -788,6 +814,8 @@ struct ReportRunner::Impl
     void runBody(LayoutRun &lr, int xOff)
     {
         placeBand(format(lr, lr.reportHeader, false), xOff);
+        if (&lr == &main)
+            releasePageHeader();
         const int n = int(lr.groups.size());
         auto openGroups = [&](int from, bool bind) {
             for (int i = from; i < n; ++i) {
@@ -877,6 +905,7 @@ struct ReportRunner::Impl
         layout.raiseReportStart();
         prepare(main, layout);
         footerReserve = main.pageFooter && main.pageFooter->visible ? main.pageFooter->height : 0;
+        holdPageHeader = main.reportHeader != nullptr;
         startPage();
         runBody(main, 0);
         finishPage();

@@ -409,12 +409,40 @@ TEST_F(RunTest, PageBreakControlStartsANewPageInsideTheSection)
     addLabel(*ph, "lblCabecera", "Cabecera", 0, 0);
     auto pages = l.pages();
     ASSERT_EQ(pages->count(), 2);
-    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Cabecera", "Antes"}));
+    // The report header opens the first page, with that page's header under it.
+    EXPECT_EQ(pageLines(pages->pages[0]), QStringList({"Antes", "Cabecera"}));
     EXPECT_EQ(pageLines(pages->pages[1]), QStringList({"Cabecera", "Después"}));
     for (const PageItem &it : pages->pages[1].items)
         if (it.control == "lblDespues") {
             EXPECT_EQ(it.rect.top(), l.pageTopMargin + 300 + 100);
         }
+}
+
+TEST_F(RunTest, ReportHeaderOpensTheFirstPageAboveThePageHeader)
+{
+    Layout l(QStringLiteral("TOrder"));
+    auto rh = l.addSection(SectionKind::ReportHeader, "RH");
+    rh->height = 400;
+    addLabel(*rh, "lblTitulo", "Titulo", 0, 0);
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 300;
+    addLabel(*ph, "lblColumnas", "Columnas", 0, 0);
+    auto d = l.addSection(SectionKind::Detail, "Detail");
+    d->height = 300;
+    addField(*d, "FId", "Id", 0, 0);
+    QList<VariantList> rows;
+    for (int i = 1; i <= 120; ++i)
+        rows << VariantList{i};
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(QStringList{"Id"}, rows);
+    auto pages = l.pages();
+    ASSERT_GE(pages->count(), 2);
+    const QStringList first = pageLines(pages->pages[0]);
+    ASSERT_GE(first.size(), 3);
+    EXPECT_EQ(first.mid(0, 3), QStringList({"Titulo", "Columnas", "1"}));
+    // Later pages open with their page header; the report header does not repeat.
+    const QStringList second = pageLines(pages->pages[1]);
+    EXPECT_EQ(second.first(), QStringLiteral("Columnas"));
+    EXPECT_FALSE(second.contains(QStringLiteral("Titulo")));
 }
 
 TEST_F(RunTest, FormatHandlerChangesShowInThatInstanceOnly)
