@@ -2,10 +2,10 @@
 #include "report/PageDocument.h"
 
 #include "automation/AutomationError.h"
+#include "system/OutputFile.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace qv::report {
 
@@ -61,11 +61,11 @@ PageDocument::PageDocument()
 
 void PageDocument::save(const QString &fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    qv::sys::OutputFile f(fileName);
+    if (!f.open())
         throw AutomationError(75, QStringLiteral("QvReport"),
                               QStringLiteral("Cannot write the page document %1: %2").arg(fileName, f.errorString()));
-    QDataStream s(&f);
+    QDataStream s(f.device());
     s.setVersion(QDataStream::Qt_6_0);
     s << kMagic << kVersion << title << qint32(paperSize) << qint32(orientation) << qint32(paperWidth)
       << qint32(paperHeight) << qint32(copies) << qint32(pages.size());
@@ -75,9 +75,9 @@ void PageDocument::save(const QString &fileName) const
             s << qint32(it.kind) << it.section << it.control << it.rect << it.line << it.text << it.html
               << it.style << it.image << qint32(it.pageField) << it.outputFormat << it.textFits;
     }
-    if (s.status() != QDataStream::Ok || !f.commit())
+    if (!f.commit()) // a failed write of the stream fails the commit
         throw AutomationError(75, QStringLiteral("QvReport"),
-                              QStringLiteral("Cannot write the page document %1").arg(fileName));
+                              QStringLiteral("Cannot write the page document %1: %2").arg(fileName, f.errorString()));
 }
 
 void PageDocument::load(const QString &fileName)

@@ -5,7 +5,7 @@
 #include "report/Exporter.h"
 #include "report/Fonts.h"
 
-#include <QSaveFile>
+#include "system/OutputFile.h"
 
 namespace qv::report {
 
@@ -97,9 +97,9 @@ public:
             }
         }
         out += QStringLiteral("}\n");
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(out.toLatin1()) < 0 || !file.commit())
-            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+        QString error;
+        if (!qv::sys::OutputFile::write(fileName, out.toLatin1(), &error))
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, error));
     }
 };
 

@@ -4,7 +4,9 @@
 // exactly as printed.
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
+#include "system/OutputFile.h"
 
+#include <QFile>
 #include <QMap>
 #include <xlsxwriter.h>
 
@@ -30,7 +32,10 @@ public:
         for (auto it = columns.begin(); it != columns.end(); ++it)
             it.value() = c++;
 
-        const QByteArray name = fileName.toLocal8Bit();
+        qv::sys::OutputFile out(fileName);
+        if (!out.open())
+            fail(QStringLiteral("Cannot create %1: %2").arg(fileName, out.errorString()));
+        const QByteArray name = QFile::encodeName(out.temporaryName());
         lxw_workbook *wb = workbook_new(name.constData());
         if (!wb)
             fail(QStringLiteral("Cannot create %1").arg(fileName));
@@ -54,8 +59,11 @@ public:
                 ++r;
             }
         }
-        if (workbook_close(wb) != LXW_NO_ERROR)
-            fail(QStringLiteral("Cannot write %1").arg(fileName));
+        const lxw_error closed = workbook_close(wb);
+        if (closed != LXW_NO_ERROR)
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(closed))));
+        if (!out.commit())
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, out.errorString()));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "TestLayouts.h"
 #include "report/Exporter.h"
 #include "report/Printing.h"
+#include "system/OutputFile.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
@@ -278,6 +279,46 @@ TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
         e->fileName = "/nonexistent-folder/x." + format;
         EXPECT_THROW(e->exportPages(*report->pages()), qv::AutomationError) << format.toStdString();
     }
+}
+
+// A disk that fills up during the write: every format fails, saying why,
+// and leaves the earlier file of that name as it was, or no file at all.
+TEST_F(ExportTest, AFullDiskFailsEveryFormatAndKeepsTheEarlierFile)
+{
+    qv::sys::OutputFile::setWriteHookForTesting([](qint64 written, qint64 size) { return written + size <= 100; });
+    QStringList outputs = Exporter::formats();
+    outputs << "layout";
+    for (const QString &format : outputs) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(format.toStdString() + (earlier ? " over an earlier file" : " as a new file"));
+            QTemporaryDir folder;
+            const QString file = folder.filePath("RTEST01." + format);
+            if (earlier) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("earlier");
+            }
+            try {
+                if (format == "layout") {
+                    report->saveToFile(file);
+                } else {
+                    ExporterPtr e = Exporter::create(format);
+                    e->fileName = file;
+                    e->exportPages(*report->pages());
+                }
+                ADD_FAILURE() << "no failure";
+            } catch (const qv::AutomationError &e) {
+                EXPECT_TRUE(e.description().contains("No space left")) << e.description().toStdString();
+            }
+            const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left, earlier ? QStringList{"RTEST01." + format} : QStringList());
+            QFile f(file);
+            if (earlier && f.open(QIODevice::ReadOnly)) {
+                EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+            }
+        }
+    }
+    qv::sys::OutputFile::setWriteHookForTesting({});
 }
 
 TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
