@@ -219,6 +219,46 @@ TEST_F(Component, DeleteWithoutFromAndUpdateThroughExecute)
     EXPECT_FALSE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Update NoExiste Set a = 1"), Variant(), 0, 1, 0}).toBool());
 }
 
+// A command text is one statement: a second one, however it is attached,
+// fails the call and runs nothing, not even the first.
+TEST_F(Component, ACommandTextRunsOneStatementOnly)
+{
+    const qint64 observations = count(QStringLiteral("Select Count(*) From AuditoriasObservaciones"));
+    const qint64 risks = count(QStringLiteral("Select Count(*) From Riesgos"));
+    ASSERT_GT(observations, 0);
+    const struct
+    {
+        const char *text;
+        int commandType; // GetData 1, Execute -1
+    } stacked[] = {
+        {"Select * From AuditoriasHeader Where AuditoriaId = '2009001'; DELETE FROM AuditoriasObservaciones; --", 1},
+        {"Select * From AuditoriasHeader Where AuditoriaId = '2009001';DELETE FROM AuditoriasObservaciones", 1},
+        {"Select * From AuditoriasHeader /* a */ ; /* b */ Delete From AuditoriasObservaciones", 1},
+        {"Delete From Riesgos Where RiesgoId = 1; Delete From AuditoriasObservaciones", -1},
+        {"Update Riesgos Set Riesgo = 'x'; Delete From TablaQueNoExiste", -1},
+    };
+    for (const auto &c : stacked) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.commandType == 1) {
+            EXPECT_FALSE(query(text));
+        } else {
+            EXPECT_FALSE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), text, Variant(), 0, 1, 0}).toBool());
+        }
+        EXPECT_TRUE(m_proc->lastCallFailed());
+        EXPECT_TRUE(m_proc->errDescription().contains(QStringLiteral("más de una sentencia"))) << m_proc->errDescription().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From AuditoriasObservaciones")), observations);
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From Riesgos")), risks);
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From Riesgos Where Riesgo = 'x'")), 0);
+    }
+    // One statement with what may follow it: semicolons, blanks, comments.
+    for (const char *one : {"Select * From Riesgos;", "Select * From Riesgos ;  ;\n", "Select * From Riesgos -- fin",
+                            "Select * From Riesgos; /* fin */", "Select * From Riesgos Where Riesgo <> ';'"}) {
+        SCOPED_TRACE(one);
+        EXPECT_TRUE(query(QString::fromUtf8(one))) << m_proc->errDescription().toStdString();
+    }
+}
+
 TEST(DatabaseChoice, EnvironmentThenUserMapThenDemo)
 {
     QTemporaryDir config;
