@@ -271,6 +271,63 @@ TEST_F(ExportTest, PageDocumentSavesAndLoads)
     EXPECT_THROW(PageDocument::fromFile(path("missing.rdf")), qv::AutomationError);
 }
 
+// A page document with one item of known values, each field then forged in
+// the file: every forgery is refused as damaged, never loaded.
+TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("forged.rdf");
+    PageDocument doc;
+    PageItem it;
+    it.kind = PageItem::Picture;
+    it.section = "SEC";
+    it.rect = QRect(QPoint(0x111111, 0x122222), QPoint(0x133333, 0x144444));
+    it.line = QLine(0x155555, 0x166666, 0x177777, 0x188888);
+    it.pageField = 2;
+    doc.pages << Page{{it}};
+    doc.save(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    ASSERT_EQ(PageDocument::fromFile(file)->pages.value(0).items.value(0).rect, it.rect);
+
+    const auto be = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray sec = be(6) + QByteArray("\0S\0E\0C", 6);
+    const struct
+    {
+        const char *what;
+        QByteArray from, to;
+    } forgeries[] = {
+        {"kind past the last", be(4) + sec, be(5) + sec},
+        {"negative kind", be(4) + sec, be(0xFFFFFFFF) + sec},
+        {"huge kind", be(4) + sec, be(0x7FFFFFFF) + sec},
+        {"rectangle whose width overflows", be(0x111111) + be(0x122222) + be(0x133333),
+         be(0x80000000) + be(0x122222) + be(0x7FFFFFFF)},
+        {"far-off rectangle", be(0x144444), be(0x40000000)},
+        {"line end far off", be(0x188888), be(0xC0000000)},
+        {"no paper", be(16838), be(0)},
+    };
+    for (const auto &c : forgeries) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(good.count(c.from), 1);
+        QByteArray bytes = good;
+        bytes.replace(c.from, c.to);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        try {
+            PageDocument::fromFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const qv::AutomationError &e) {
+            EXPECT_TRUE(e.description().contains("damaged")) << e.description().toStdString();
+        }
+    }
+}
+
 TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
 {
     EXPECT_THROW(Exporter::create("doc"), qv::AutomationError);
