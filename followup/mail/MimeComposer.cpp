@@ -114,6 +114,77 @@ QString MimeComposer::EncodeHeaderText(const QString &text)
     return words.join(QStringLiteral("\r\n "));
 }
 
+QString MimeComposer::FoldedHeader(const QString &name, const QString &text)
+{
+    constexpr int kFoldAt = 78;
+    const QString start = name + QStringLiteral(": ");
+    const QStringList words = text.split(QLatin1Char(' '));
+    bool plain = isAscii(text);
+    for (const QString &w : words)
+        plain = plain && w.size() + start.size() <= kMaxLine - 2;
+    if (!plain) {
+        // Encoded words may be cut anywhere; each ends within 75 characters.
+        QString encoded = EncodeHeaderText(text);
+        if (encoded == text) { // plain ASCII with a word too long for a line
+            QStringList parts;
+            for (qsizetype i = 0; i < text.size(); i += kWordBytes)
+                parts << QStringLiteral("=?us-ascii?B?") + QString::fromLatin1(text.mid(i, kWordBytes).toLatin1().toBase64())
+                             + QStringLiteral("?=");
+            encoded = parts.join(QStringLiteral("\r\n "));
+        }
+        return start + encoded;
+    }
+    QString out = start + words.first();
+    qsizetype lineLength = out.size();
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString &w = words.at(i);
+        // The blank before a word starts the continuation line; a line of
+        // blanks alone is never made.
+        if (!w.isEmpty() && lineLength + 1 + w.size() > kFoldAt && lineLength > start.size()) {
+            out += QStringLiteral("\r\n");
+            lineLength = 0;
+        }
+        out += QLatin1Char(' ') + w;
+        lineLength += 1 + w.size();
+    }
+    return out;
+}
+
+QString MimeComposer::FileNameParameter(const QString &parameter, const QString &fileName)
+{
+    bool plain = fileName.size() <= 60;
+    for (QChar c : fileName)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('"') && c != QLatin1Char('\\');
+    if (plain)
+        return QStringLiteral("\t%1=\"%2\"").arg(parameter, fileName);
+    // RFC 2231: attribute characters as they are, every other byte as %XX.
+    static const QByteArray kAttributeChars("!#$&+-.^_`|~");
+    QStringList pieces; // each piece holds whole percent escapes
+    QString piece;
+    for (const char byte : fileName.toUtf8()) {
+        const uchar b = uchar(byte);
+        const bool keep = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
+                          || kAttributeChars.contains(char(b));
+        const QString unit = keep ? QString(QLatin1Char(char(b)))
+                                  : QStringLiteral("%%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        if (piece.size() + unit.size() > 60) {
+            pieces << piece;
+            piece.clear();
+        }
+        piece += unit;
+    }
+    pieces << piece;
+    if (pieces.size() == 1)
+        return QStringLiteral("\t%1*=utf-8''%2").arg(parameter, pieces.first());
+    QStringList lines;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        lines << QStringLiteral("\t%1*%2*=%3%4")
+                     .arg(parameter)
+                     .arg(i)
+                     .arg(i == 0 ? QStringLiteral("utf-8''") : QString(), pieces.at(i));
+    return lines.join(QStringLiteral(";\r\n"));
+}
+
 QString MimeComposer::RecipientHeader(const QString &addresses, const QString &names)
 {
     const QStringList list = MMail::SplitList(addresses);
@@ -287,7 +358,7 @@ bool MimeComposer::compose(MailSink &sink, QString *error) const
         head += line(QStringLiteral("Cc: ") + cc);
     if (!m_msg.replyToAddress.isEmpty())
         head += line(QStringLiteral("Reply-to: ") + m_msg.replyToAddress);
-    head += line(QStringLiteral("Subject: ") + EncodeHeaderText(m_msg.subject));
+    head += line(FoldedHeader(QStringLiteral("Subject"), m_msg.subject));
 
     const QString body = PrepareBody(m_msg.message);
     const bool latin1 = MMail::FitsLatin1(body);
@@ -335,14 +406,13 @@ bool MimeComposer::compose(MailSink &sink, QString *error) const
                 return false;
             continue;
         }
-        const QString quoted = QLatin1Char('"') + EncodeHeaderText(name) + QLatin1Char('"');
         QByteArray part;
         part += line(QStringLiteral("--") + m_boundary);
         part += line(QStringLiteral("Content-Type: ") + GetContentType(name) + QLatin1Char(';'));
-        part += line(QStringLiteral("\tname=") + quoted);
+        part += line(FileNameParameter(QStringLiteral("name"), name));
         part += line(QStringLiteral("Content-Transfer-Encoding: base64"));
         part += line(QStringLiteral("Content-Disposition: attachment;"));
-        part += line(QStringLiteral("\tfilename=") + quoted);
+        part += line(FileNameParameter(QStringLiteral("filename"), name));
         part += kCrLf;
         if (!sink.write(part))
             return false;

@@ -63,6 +63,14 @@ public:
     static QString AttachmentFileName(const QString &path);
     // RFC 2047 encoded words when the text is not plain ASCII.
     static QString EncodeHeaderText(const QString &text);
+    // "Name: text" for unstructured text (the subject), folded at blanks into
+    // lines of at most 78 characters; a word too long for one line, and text
+    // that is not plain ASCII, goes as encoded words.
+    static QString FoldedHeader(const QString &name, const QString &text);
+    // The `parameter` ("name", "filename") of an attachment's header: a quoted
+    // string for a plain short name, otherwise RFC 2231 (UTF-8, percent
+    // encoded, continued over lines when long). Starts with the tab.
+    static QString FileNameParameter(const QString &parameter, const QString &fileName);
     // The path under which an attachment element is found on this system.
     static QString LocalPath(const QString &element);
 
