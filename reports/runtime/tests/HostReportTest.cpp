@@ -150,6 +150,38 @@ TEST_F(HostDemoReportTest, ExitStatusTellsAFailedQueryFromAnEmptyResult)
     }
 }
 
+// The database's own reason reaches the person after the module's text.
+TEST_F(HostDemoReportTest, ADatabaseThatCannotBeReadSaysWhy)
+{
+    const QString junk = dir.filePath(QStringLiteral("junk.sqlite"));
+    const QString blank = dir.filePath(QStringLiteral("blank.sqlite"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'j'));
+        QFile b(blank);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    }
+    // Another program holds the demo database in a write transaction.
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(demo).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "Begin Exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::pair<QString, const char *> cases[] = {
+        {junk, "file is not a database"},
+        {blank, "no such table: AplicationParameters"},
+        {demo, "database is locked"},
+    };
+    for (const auto &[database, reason] : cases) {
+        SCOPED_TRACE(reason);
+        const Outcome o = quovant({QStringLiteral("C04R01"), QStringLiteral("--db"), database});
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains(QStringLiteral("no se pudo leer la configuración de los informes"))) << qPrintable(o.err);
+        EXPECT_TRUE(o.err.contains(QLatin1String(reason))) << qPrintable(o.err);
+    }
+    sqlite3_exec(holder, "Rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+
 TEST_F(HostDemoReportTest, AnExportThatCannotBeWrittenExitsWithItsOwnStatus)
 {
     // The report's file name is taken by a folder.
