@@ -130,6 +130,43 @@ TEST_F(Component, FailingProcedureLeavesNothingHalfDone)
     EXPECT_FALSE(m_proc->errDescription().isEmpty());
 }
 
+// A body is written whole or not at all: one failing at its second statement
+// leaves nothing of its first, alone or inside the caller's transaction,
+// whose own earlier work stays.
+TEST_F(Component, ABodyFailingAtItsSecondStatementLeavesNothingOfItsFirst)
+{
+    const QString file = m_dir.filePath(QStringLiteral("procedures.sql"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("-- @procedure Riesgo_Add(Id)\n"
+                "Insert Into Riesgos (RiesgoId, Riesgo) Values (:Id, 'uno');\n\n"
+                "-- @procedure RiesgoDoble_Add(Id)\n"
+                "Insert Into Riesgos (RiesgoId, Riesgo) Values (:Id, 'uno');\n"
+                "Insert Into Riesgos (RiesgoId, Riesgo) Values (:Id, 'dos');\n");
+    }
+    struct ProceduresScope
+    {
+        explicit ProceduresScope(const QString &path) { qputenv("QUOVANT_PROCEDURES", QFile::encodeName(path)); }
+        ~ProceduresScope() { qunsetenv("QUOVANT_PROCEDURES"); }
+    } scope(file);
+    const auto rows = [this](int id) {
+        return count(QStringLiteral("Select Count(*) From Riesgos Where RiesgoId = %1").arg(id));
+    };
+    EXPECT_FALSE(execute(QStringLiteral("RiesgoDoble_Add"), {901}));
+    EXPECT_TRUE(m_proc->errDescription().contains(QStringLiteral("RiesgoDoble_Add"))) << m_proc->errDescription().toStdString();
+    EXPECT_EQ(rows(901), 0);
+
+    ASSERT_TRUE(m_proc->beginTransaction(QStringLiteral("QVS")));
+    ASSERT_TRUE(execute(QStringLiteral("Riesgo_Add"), {902})) << m_proc->errDescription().toStdString();
+    EXPECT_FALSE(execute(QStringLiteral("RiesgoDoble_Add"), {903}));
+    EXPECT_EQ(rows(903), 0);
+    EXPECT_EQ(rows(902), 1);
+    ASSERT_TRUE(m_proc->commitTransaction()) << m_proc->errDescription().toStdString();
+    EXPECT_EQ(rows(902), 1);
+    EXPECT_EQ(rows(903), 0);
+}
+
 TEST_F(Component, ActionLogTakesSixAndSevenValues)
 {
     ASSERT_TRUE(execute(QStringLiteral("ObservacionesSeguimientoAcciones_Add"),
