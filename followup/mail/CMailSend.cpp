@@ -20,11 +20,14 @@ const QString kClosed = QStringLiteral("The SMTP Host closed the connection");
 
 // An address fit for the envelope: "<", ">", blanks and control characters
 // would end the path early and let parameters of the server's through,
-// whatever the address validation chosen.
+// whatever the address validation chosen; no path is longer than 256, and
+// without the SMTPUTF8 extension a path is ASCII.
 bool envelopeAddress(const QString &address)
 {
+    if (address.size() > 254)
+        return false;
     for (QChar c : address) {
-        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace() || c.unicode() < 0x20 || c.unicode() >= 0x7F)
             return false;
     }
     return true;

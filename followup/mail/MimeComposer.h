@@ -54,7 +54,9 @@ public:
     // 37 characters, from the milliseconds since the system started.
     static QString NewBoundary();
     static QString RecipientHeader(const QString &addresses, const QString &names);
-    static QString PrepareBody(const QString &text);
+    // Lines of at most 998 characters, or of 998 bytes once in UTF-8 when
+    // `utf8` (the body goes out in UTF-8 when it does not fit Latin-1).
+    static QString PrepareBody(const QString &text, bool utf8 = false);
     static QByteArray EncodeBase64Bytes(const QByteArray &bytes);
     static QByteArray EncodeUULine(const QByteArray &bytes);
     static QString GetContentType(const QString &file,

@@ -7,7 +7,6 @@
 #include <QDataStream>
 #include <QFile>
 
-#include <cmath>
 
 namespace qv::report {
 
@@ -59,8 +58,8 @@ bool validItem(qint32 kind, qint32 pageField, const PageItem &it)
     return inRange(kind, PageItem::Text, PageItem::Picture) && inRange(pageField, 0, 2)
         && coordinate(it.rect.left()) && coordinate(it.rect.top()) && coordinate(it.rect.right())
         && coordinate(it.rect.bottom()) && coordinate(it.line.x1()) && coordinate(it.line.y1())
-        && coordinate(it.line.x2()) && coordinate(it.line.y2()) && std::isfinite(st.font.size)
-        && inRange(qint64(st.font.size), 0, 4000) && inRange(st.lineWeight, 0, 100000);
+        && coordinate(it.line.x2()) && coordinate(it.line.y2()) && st.font.size >= 0.0
+        && st.font.size <= 4000.0 /* false for NaN */ && inRange(st.lineWeight, 0, 100000);
 }
 } // namespace
 

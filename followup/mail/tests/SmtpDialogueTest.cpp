@@ -434,6 +434,10 @@ TEST_F(SmtpDialogue, AddressesThatWouldBreakTheEnvelopeAreRefused)
         {"CcRecipient", "a b@banco.com"},
         {"BccRecipient", "x@banco.com>"},
         {"From", "auditor@banco.com> SIZE=1"},
+        {"CcRecipient", "núñez@banco.com"},
+        {"Recipient", "jefe@banco.com;xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx@banco.com"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
@@ -520,6 +524,7 @@ TEST_F(SmtpDialogue, LongSubjectsAndAwkwardFileNamesArriveIntact)
         {QStringLiteral("Observación ") + words, QStringLiteral("Observación Nº 7 de la auditoría integral de la sucursal Río Cuarto del año 2009.pdf")},
         {QStringLiteral("Corto"), QStringLiteral("informe.pdf")},
     };
+    const QString longName = words.left(1200);
     int sent = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fileName.toStdString());
@@ -532,6 +537,7 @@ TEST_F(SmtpDialogue, LongSubjectsAndAwkwardFileNamesArriveIntact)
         QList<MailEvent> events;
         auto mail = mailTo(server.port(), events);
         mail->set(QStringLiteral("Subject"), c.subject);
+        mail->set(QStringLiteral("FromDisplayName"), longName);
         mail->set(QStringLiteral("Attachment"), path);
         mail->call(QStringLiteral("Send"));
         ASSERT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1) << qPrintable(named(events, QStringLiteral("SendFailed")).join(QLatin1Char('|')));
@@ -540,6 +546,7 @@ TEST_F(SmtpDialogue, LongSubjectsAndAwkwardFileNamesArriveIntact)
         ASSERT_EQ(received.size(), sent);
         const QJsonObject m = received.last();
         EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), c.subject);
+        EXPECT_TRUE(m.value(QStringLiteral("from")).toString().startsWith(longName)) << m.value(QStringLiteral("from")).toString().left(100).toStdString() << "\n" << server.rawMessage(sent).left(400).constData();
         const QJsonArray parts = m.value(QStringLiteral("attachments")).toArray();
         ASSERT_EQ(parts.size(), 1);
         EXPECT_EQ(parts.first().toObject().value(QStringLiteral("filename")).toString(), c.fileName);
