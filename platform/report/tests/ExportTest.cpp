@@ -342,7 +342,14 @@ TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
 // and leaves the earlier file of that name as it was, or no file at all.
 TEST_F(ExportTest, AFullDiskFailsEveryFormatAndKeepsTheEarlierFile)
 {
-    qv::sys::OutputFile::setWriteHookForTesting([](qint64 written, qint64 size) { return written + size <= 100; });
+    struct FullDisk
+    {
+        FullDisk()
+        {
+            qv::sys::OutputFile::setWriteHookForTesting([](qint64 written, qint64 size) { return written + size <= 100; });
+        }
+        ~FullDisk() { qv::sys::OutputFile::setWriteHookForTesting({}); }
+    } full;
     QStringList outputs = Exporter::formats();
     outputs << "layout";
     for (const QString &format : outputs) {
@@ -375,7 +382,6 @@ TEST_F(ExportTest, AFullDiskFailsEveryFormatAndKeepsTheEarlierFile)
             }
         }
     }
-    qv::sys::OutputFile::setWriteHookForTesting({});
 }
 
 TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
