@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace qv::report;
 using namespace testlayouts;
 using qv::Variant;
@@ -382,6 +384,35 @@ TEST_F(ExportTest, AFullDiskFailsEveryFormatAndKeepsTheEarlierFile)
             }
         }
     }
+}
+
+// A process killed in the middle of writing a PDF leaves the earlier file
+// whole; only a hidden part file of the unfinished one stays beside it.
+TEST_F(ExportTest, AKilledExportLeavesTheEarlierFileWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString file = path("RTEST01.pdf");
+    exportTo("pdf", file);
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    EXPECT_EXIT(
+        {
+            qv::sys::OutputFile::setWriteHookForTesting([](qint64 written, qint64) {
+                if (written > 2000)
+                    std::raise(SIGKILL);
+                return true;
+            });
+            ExporterPtr e = Exporter::create("pdf");
+            e->fileName = file;
+            e->exportPages(*report->pages());
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    expectInOrder(run("pdftotext", {"-layout", file, "-"}), kInOrder);
 }
 
 TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
