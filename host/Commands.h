@@ -15,6 +15,8 @@ enum ExitStatus : int {
     ExitFailed = 1,        // the module raised an error, or a setting was refused
     ExitUsage = 2,         // the command line was wrong
     ExitModuleMissing = 3, // the module's entry object cannot be created
+    ExitExportFailed = 4,  // the report ran but its file could not be written
+    ExitQueryFailed = 5,   // a query of the report failed (not: found no rows)
 };
 
 QString usage();

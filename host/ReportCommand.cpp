@@ -7,6 +7,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "system/RunOutcome.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
@@ -58,6 +59,7 @@ int runReportCommand(const QStringList &args)
         return ExitModuleMissing;
     }
 
+    qv::sys::takeRunFailure();
     try {
         for (const auto &[name, value] : reportProperties(options))
             entry->set(name, value);
@@ -69,6 +71,18 @@ int runReportCommand(const QStringList &args)
     } catch (const std::exception &e) {
         printMessage(QStringLiteral("report %1: %2").arg(options.code, QString::fromLocal8Bit(e.what())));
         return ExitFailed;
+    }
+    // The module answered its windows and returned; whether the report was
+    // written is told apart here for batch runs.
+    switch (qv::sys::takeRunFailure()) {
+    case qv::sys::RunFailure::Export:
+        printMessage(QStringLiteral("report %1: the export failed").arg(options.code));
+        return ExitExportFailed;
+    case qv::sys::RunFailure::Query:
+        printMessage(QStringLiteral("report %1: a query of the report failed").arg(options.code));
+        return ExitQueryFailed;
+    case qv::sys::RunFailure::None:
+        break;
     }
     return ExitOk;
 }

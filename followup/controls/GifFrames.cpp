@@ -92,6 +92,11 @@ GifWalk walkGif(QByteArray &bytes, bool changeTransparentColor, GifLayout &out)
     const int packed = r.u8(10);
     if (!r.ok)
         return GifWalk::Failed;
+    if (out.screenWidth < 1 || out.screenHeight < 1 || out.screenWidth > kMaxGifSide || out.screenHeight > kMaxGifSide) {
+        out.error = QStringLiteral("the GIF's logical screen of %1 x %2 pixels is refused (at most %3 x %3)")
+                        .arg(out.screenWidth).arg(out.screenHeight).arg(kMaxGifSide);
+        return GifWalk::Failed;
+    }
     qint64 p = 13;
     if (packed & 0x80) {
         const int size = 3 * (1 << ((packed & 7) + 1));
@@ -146,6 +151,16 @@ GifWalk walkGif(QByteArray &bytes, bool changeTransparentColor, GifLayout &out)
         const int imagePacked = r.u8(p + 9);
         if (!r.ok)
             return GifWalk::Failed;
+        if (current.width > kMaxGifSide || current.height > kMaxGifSide || current.left >= out.screenWidth
+            || current.top >= out.screenHeight) {
+            out.error = QStringLiteral("frame %1 of %2 x %3 pixels at (%4, %5) is refused: the logical screen is %6 x %7")
+                            .arg(out.frames.size() + 1)
+                            .arg(current.width).arg(current.height).arg(current.left).arg(current.top)
+                            .arg(out.screenWidth).arg(out.screenHeight);
+            return GifWalk::Failed;
+        }
+        current.width = quint16(std::min<int>(current.width, out.screenWidth - current.left));
+        current.height = quint16(std::min<int>(current.height, out.screenHeight - current.top));
         current.localTable = imagePacked & 0x80;
         current.localTableSize = imagePacked & 7;
         if (current.localTable) {

@@ -31,14 +31,20 @@ struct GifLayout
     QByteArray localTable;                 // the last local table read
     qint64 headerEnd = 0;                  // the first frame's slice start
     QList<GifFrame> frames;
+    QString error;                         // why a walk was refused, when it was
 };
+
+// The largest logical screen and frame side taken, in pixels: a picture of
+// a few bytes must not ask for gigabytes.
+inline constexpr int kMaxGifSide = 4096;
 
 enum class GifWalk { NoSignature, Failed, Complete };
 
 // Walks `bytes` (the whole file). With `changeTransparentColor`, a frame
 // whose transparent colour occurs at another entry of its table gets a new
 // one, written into the table and into `bytes`. On Failed, `out` keeps what
-// was read up to the failure.
+// was read up to the failure. A screen or frame larger than kMaxGifSide is
+// refused with `error` set; a frame reaching past the screen is cut to it.
 GifWalk walkGif(QByteArray &bytes, bool changeTransparentColor, GifLayout &out);
 
 // The one-image file of `frame`: header and global table, the frame's slice,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -167,6 +168,8 @@ void QVAnimatedGif::LoadFrames()
         return;
     }
     mLayout = layout; // what was read stays, also after a failure
+    if (!layout.error.isEmpty())
+        qWarning().noquote() << "QVAnimatedGif:" << mGifFileName << layout.error;
     if (walk != GifWalk::Complete)
         return;
     NumberofFrames = int(mLayout.frames.size()) - 1;

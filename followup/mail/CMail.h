@@ -79,6 +79,7 @@ private:
     bool failedAfterWait(const bool &flag);
     void ReportFailure();
     void ReportTimeout();
+    void ReportClosed();
     void status(const QString &text);
     friend class ConnectionSink;
 

@@ -16,6 +16,23 @@ namespace {
 
 const QString kTimeout = QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request");
 const QString kBusy = QStringLiteral("Another message is being sent");
+const QString kClosed = QStringLiteral("The SMTP Host closed the connection");
+
+// An address fit for the envelope: "<", ">", blanks and control characters
+// would end the path early and let parameters of the server's through,
+// whatever the address validation chosen; no path is longer than 256, and
+// without the SMTPUTF8 extension a path is ASCII.
+bool envelopeAddress(const QString &address)
+{
+    if (address.size() > 254)
+        return false;
+    for (QChar c : address) {
+        if (c == QLatin1Char('<') || c == QLatin1Char('>') || c.isSpace() || c.unicode() < 0x20 || c.unicode() >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
 constexpr int kWaitStepMs = 10;
 constexpr qint64 kMaxQueuedBytes = 4 * 1024 * 1024; // written ahead of the socket
 
@@ -34,6 +51,10 @@ public:
     {
         if (!alive())
             return false;
+        if (m_mail->m_host->state() == SmtpConnection::Closed) {
+            m_mail->ReportClosed();
+            return false;
+        }
         m_mail->m_host->sendBytes(bytes);
         QDeadlineTimer deadline(qint64(m_timeout) * 1000);
         while (alive() && m_mail->m_host->bytesToWrite() > kMaxQueuedBytes) {
@@ -130,10 +151,19 @@ bool CMail::failedAfterWait(const bool &flag)
         return true;
     }
     if (!flag) {
-        ReportTimeout();
+        if (m_host->state() == SmtpConnection::Closed)
+            ReportClosed();
+        else
+            ReportTimeout();
         return true;
     }
     return false;
+}
+
+void CMail::ReportClosed()
+{
+    AddError(kClosed);
+    ReportFailure();
 }
 
 void CMail::ReportTimeout()
@@ -192,6 +222,10 @@ void CMail::runSend()
     const QStringList bcc = MMail::SplitList(m_BccRecipient);
     if (to.size() + cc.size() + bcc.size() > 100)
         AddError(QStringLiteral("Too many recipients"));
+    for (const QString &address : QStringList{m_From} + to + cc + bcc) {
+        if (!envelopeAddress(MMail::TrimBlanks(address)))
+            AddError(QStringLiteral("Invalid E-mail Address for the SMTP envelope: ") + MMail::PrintableExcerpt(address));
+    }
     if (!m_PendingErrors.isEmpty()) {
         ReportFailure();
         return;

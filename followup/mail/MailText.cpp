@@ -35,6 +35,17 @@ QString TrimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString PrintableExcerpt(const QString &text)
+{
+    constexpr int kMax = 120;
+    QString out;
+    for (QChar c : text.left(kMax))
+        out += (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) ? QChar(QLatin1Char('?')) : c;
+    if (text.size() > kMax)
+        out += QStringLiteral("...");
+    return out;
+}
+
 QString NormalizeList(const QString &text)
 {
     QString out = text;

@@ -16,6 +16,10 @@ QStringList SplitList(const QString &text);
 // True when the text holds a character below 32 or DEL: such a text would
 // end an SMTP command or a header line early.
 bool HasControlCharacters(const QString &text);
+// At most the first 120 characters of a text a server or a caller gave,
+// control characters shown as "?", "..." when cut: fit to quote in a
+// failure text.
+QString PrintableExcerpt(const QString &text);
 
 bool IsValidHost(const QString &host);
 bool IsValidEmailAddress(const QString &address);

@@ -32,15 +32,75 @@ bool isAscii(const QString &text)
     return true;
 }
 
-QString displayName(const QString &name)
+// RFC 2047 encoded words of at most 75 characters, one a line after the first.
+QString encodedWords(const QString &text)
 {
-    if (isAscii(name)) {
+    const bool latin1 = MMail::FitsLatin1(text);
+    const QString prefix = latin1 ? QStringLiteral("=?iso-8859-1?B?") : QStringLiteral("=?utf-8?B?");
+    QStringList words;
+    QByteArray chunk;
+    auto flush = [&] {
+        if (!chunk.isEmpty())
+            words << prefix + QString::fromLatin1(chunk.toBase64()) + QStringLiteral("?=");
+        chunk.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A surrogate pair is one character and never split between words.
+        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString ch = text.mid(i, len);
+        const QByteArray bytes = latin1 ? ch.toLatin1() : ch.toUtf8();
+        if (chunk.size() + bytes.size() > kWordBytes)
+            flush();
+        chunk += bytes;
+        i += len - 1;
+    }
+    flush();
+    // Folded: the blank that starts each continuation line is not part of the text.
+    return words.join(QStringLiteral("\r\n "));
+}
+
+// `text` with a line break put before the blanks where a line would pass
+// 78 characters (RFC 5322 folding: unfolded, the text is as it was), the
+// first line already holding `used` characters. A line of blanks alone is
+// never made.
+QString foldAtBlanks(const QString &text, qsizetype used)
+{
+    constexpr int kFoldAt = 78;
+    const QStringList words = text.split(QLatin1Char(' '));
+    QString out = words.first();
+    qsizetype lineLength = used + out.size();
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString &w = words.at(i);
+        if (!w.isEmpty() && lineLength + 1 + w.size() > kFoldAt && lineLength > used) {
+            out += QStringLiteral("\r\n");
+            lineLength = 0;
+        }
+        out += QLatin1Char(' ') + w;
+        lineLength += 1 + w.size();
+    }
+    return out;
+}
+
+// Whether folding at blanks keeps every line of `text` within SMTP's limit.
+bool foldsWithinTheLimit(const QString &text, qsizetype used)
+{
+    for (const QString &w : text.split(QLatin1Char(' ')))
+        if (used + w.size() > kMaxLine - 2)
+            return false;
+    return true;
+}
+
+QString displayName(const QString &name, qsizetype used)
+{
+    // Room for the quotes and for the " <address>" that follows on the line.
+    constexpr int kAddressRoom = 2 + 2 + 256;
+    if (isAscii(name) && !MMail::HasControlCharacters(name) && foldsWithinTheLimit(name, used + kAddressRoom)) {
         // A quote inside the name must not close the quoted text early.
         QString escaped = name;
         escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QLatin1Char('"') + escaped + QLatin1Char('"');
+        return foldAtBlanks(QLatin1Char('"') + escaped + QLatin1Char('"'), used);
     }
-    return MimeComposer::EncodeHeaderText(name);
+    return encodedWords(name);
 }
 
 QByteArray line(const QString &text)
@@ -88,30 +148,53 @@ QString MimeComposer::NewBoundary()
 
 QString MimeComposer::EncodeHeaderText(const QString &text)
 {
-    if (isAscii(text))
-        return text;
-    const bool latin1 = MMail::FitsLatin1(text);
-    const QString prefix = latin1 ? QStringLiteral("=?iso-8859-1?B?") : QStringLiteral("=?utf-8?B?");
-    QStringList words;
-    QByteArray chunk;
-    auto flush = [&] {
-        if (!chunk.isEmpty())
-            words << prefix + QString::fromLatin1(chunk.toBase64()) + QStringLiteral("?=");
-        chunk.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        // A surrogate pair is one character and never split between words.
-        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString ch = text.mid(i, len);
-        const QByteArray bytes = latin1 ? ch.toLatin1() : ch.toUtf8();
-        if (chunk.size() + bytes.size() > kWordBytes)
-            flush();
-        chunk += bytes;
-        i += len - 1;
+    return isAscii(text) ? text : encodedWords(text);
+}
+
+QString MimeComposer::FoldedHeader(const QString &name, const QString &text)
+{
+    const QString start = name + QStringLiteral(": ");
+    // A line break of the text's own would start a header of its own.
+    if (!isAscii(text) || MMail::HasControlCharacters(text) || !foldsWithinTheLimit(text, start.size())) {
+        // Encoded words may be cut anywhere; each ends within 75 characters.
+        return start + encodedWords(text);
     }
-    flush();
-    // Folded: the blank that starts each continuation line is not part of the text.
-    return words.join(QStringLiteral("\r\n "));
+    return start + foldAtBlanks(text, start.size());
+}
+
+QString MimeComposer::FileNameParameter(const QString &parameter, const QString &fileName)
+{
+    bool plain = fileName.size() <= 60;
+    for (QChar c : fileName)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('"') && c != QLatin1Char('\\');
+    if (plain)
+        return QStringLiteral("\t%1=\"%2\"").arg(parameter, fileName);
+    // RFC 2231: attribute characters as they are, every other byte as %XX.
+    static const QByteArray kAttributeChars("!#$&+-.^_`|~");
+    QStringList pieces; // each piece holds whole percent escapes
+    QString piece;
+    for (const char byte : fileName.toUtf8()) {
+        const uchar b = uchar(byte);
+        const bool keep = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
+                          || kAttributeChars.contains(char(b));
+        const QString unit = keep ? QString(QLatin1Char(char(b)))
+                                  : QStringLiteral("%%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        if (piece.size() + unit.size() > 60) {
+            pieces << piece;
+            piece.clear();
+        }
+        piece += unit;
+    }
+    pieces << piece;
+    if (pieces.size() == 1)
+        return QStringLiteral("\t%1*=utf-8''%2").arg(parameter, pieces.first());
+    QStringList lines;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        lines << QStringLiteral("\t%1*%2*=%3%4")
+                     .arg(parameter)
+                     .arg(i)
+                     .arg(i == 0 ? QStringLiteral("utf-8''") : QString(), pieces.at(i));
+    return lines.join(QStringLiteral(";\r\n"));
 }
 
 QString MimeComposer::RecipientHeader(const QString &addresses, const QString &names)
@@ -122,7 +205,7 @@ QString MimeComposer::RecipientHeader(const QString &addresses, const QString &n
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (i < nameList.size()) {
             if (!nameList.at(i).isEmpty())
-                out += displayName(nameList.at(i));
+                out += displayName(nameList.at(i), 4);
             if (!out.isEmpty())
                 out += QLatin1Char(' ');
         }
@@ -133,8 +216,25 @@ QString MimeComposer::RecipientHeader(const QString &addresses, const QString &n
     return out;
 }
 
-QString MimeComposer::PrepareBody(const QString &text)
+QString MimeComposer::PrepareBody(const QString &text, bool utf8)
 {
+    // How many UTF-16 units of `line` fill a line of kMaxLine bytes.
+    const auto fitting = [utf8](const QString &line) -> qsizetype {
+        if (!utf8)
+            return std::min<qsizetype>(line.size(), kMaxLine);
+        qsizetype bytes = 0;
+        qsizetype i = 0;
+        while (i < line.size()) {
+            const char16_t u = line.at(i).unicode();
+            const bool pair = QChar::isHighSurrogate(u) && i + 1 < line.size() && line.at(i + 1).isLowSurrogate();
+            const int width = pair ? 4 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+            if (bytes + width > kMaxLine)
+                break;
+            bytes += width;
+            i += pair ? 2 : 1;
+        }
+        return i;
+    };
     if (text.isEmpty())
         return {};
     // Every kind of line break becomes CR LF, so that no line can hide a
@@ -146,12 +246,13 @@ QString MimeComposer::PrepareBody(const QString &text)
         for (;;) {
             if (rest.startsWith(QLatin1Char('.')))
                 rest.prepend(QLatin1Char('.'));
-            if (rest.size() <= kMaxLine) {
+            const qsizetype fits = fitting(rest);
+            if (fits == rest.size()) {
                 out << rest;
                 break;
             }
-            const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), kMaxLine - 1);
-            const qsizetype cut = blank >= 0 ? blank + 1 : kMaxLine;
+            const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fits - 1);
+            const qsizetype cut = blank >= 0 ? blank + 1 : fits;
             out << rest.left(cut);
             rest = rest.mid(cut);
         }
@@ -279,7 +380,7 @@ bool MimeComposer::compose(MailSink &sink, QString *error) const
     head += line(QStringLiteral("Date: ") + EncodeHeaderText(m_date));
     QString from = QStringLiteral("From: ");
     if (!m_msg.fromDisplayName.isEmpty())
-        from += displayName(m_msg.fromDisplayName) + QLatin1Char(' ');
+        from += displayName(m_msg.fromDisplayName, from.size()) + QLatin1Char(' ');
     head += line(from + QLatin1Char('<') + m_msg.from + QLatin1Char('>'));
     head += line(QStringLiteral("To: ") + RecipientHeader(m_msg.recipient, m_msg.recipientDisplayName));
     const QString cc = RecipientHeader(m_msg.ccRecipient, m_msg.ccDisplayName);
@@ -287,10 +388,10 @@ bool MimeComposer::compose(MailSink &sink, QString *error) const
         head += line(QStringLiteral("Cc: ") + cc);
     if (!m_msg.replyToAddress.isEmpty())
         head += line(QStringLiteral("Reply-to: ") + m_msg.replyToAddress);
-    head += line(QStringLiteral("Subject: ") + EncodeHeaderText(m_msg.subject));
+    head += line(FoldedHeader(QStringLiteral("Subject"), m_msg.subject));
 
-    const QString body = PrepareBody(m_msg.message);
-    const bool latin1 = MMail::FitsLatin1(body);
+    const bool latin1 = MMail::FitsLatin1(m_msg.message);
+    const QString body = PrepareBody(m_msg.message, !latin1);
     bool eightBit = false;
     for (QChar c : m_msg.message)
         eightBit = eightBit || c.unicode() >= 128;
@@ -335,14 +436,13 @@ bool MimeComposer::compose(MailSink &sink, QString *error) const
                 return false;
             continue;
         }
-        const QString quoted = QLatin1Char('"') + EncodeHeaderText(name) + QLatin1Char('"');
         QByteArray part;
         part += line(QStringLiteral("--") + m_boundary);
         part += line(QStringLiteral("Content-Type: ") + GetContentType(name) + QLatin1Char(';'));
-        part += line(QStringLiteral("\tname=") + quoted);
+        part += line(FileNameParameter(QStringLiteral("name"), name));
         part += line(QStringLiteral("Content-Transfer-Encoding: base64"));
         part += line(QStringLiteral("Content-Disposition: attachment;"));
-        part += line(QStringLiteral("\tfilename=") + quoted);
+        part += line(FileNameParameter(QStringLiteral("filename"), name));
         part += kCrLf;
         if (!sink.write(part))
             return false;

@@ -54,7 +54,9 @@ public:
     // 37 characters, from the milliseconds since the system started.
     static QString NewBoundary();
     static QString RecipientHeader(const QString &addresses, const QString &names);
-    static QString PrepareBody(const QString &text);
+    // Lines of at most 998 characters, or of 998 bytes once in UTF-8 when
+    // `utf8` (the body goes out in UTF-8 when it does not fit Latin-1).
+    static QString PrepareBody(const QString &text, bool utf8 = false);
     static QByteArray EncodeBase64Bytes(const QByteArray &bytes);
     static QByteArray EncodeUULine(const QByteArray &bytes);
     static QString GetContentType(const QString &file,
@@ -63,6 +65,14 @@ public:
     static QString AttachmentFileName(const QString &path);
     // RFC 2047 encoded words when the text is not plain ASCII.
     static QString EncodeHeaderText(const QString &text);
+    // "Name: text" for unstructured text (the subject), folded at blanks into
+    // lines of at most 78 characters; a word too long for one line, and text
+    // that is not plain ASCII, goes as encoded words.
+    static QString FoldedHeader(const QString &name, const QString &text);
+    // The `parameter` ("name", "filename") of an attachment's header: a quoted
+    // string for a plain short name, otherwise RFC 2231 (UTF-8, percent
+    // encoded, continued over lines when long). Starts with the tab.
+    static QString FileNameParameter(const QString &parameter, const QString &fileName);
     // The path under which an attachment element is found on this system.
     static QString LocalPath(const QString &element);
 

@@ -12,6 +12,10 @@
 #include <QThread>
 #include <cmath>
 
+namespace {
+constexpr qsizetype kMaxReplyLine = 64 * 1024;
+}
+
 SmtpConnection::SmtpConnection() : m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::readyRead, this, &SmtpConnection::onReadyRead);
@@ -106,8 +110,18 @@ void SmtpConnection::onReadyRead()
     m_buffer += m_socket->readAll();
     for (;;) {
         const qsizetype nl = m_buffer.indexOf('\n');
-        if (nl < 0)
+        if (nl < 0) {
+            // No reply line is this long; a server that sends one is not
+            // allowed to fill the memory with it.
+            if (m_buffer.size() > kMaxReplyLine) {
+                m_errors << QStringLiteral("The SMTP Host sent a line of over %1 characters: %2")
+                                .arg(kMaxReplyLine)
+                                .arg(MMail::PrintableExcerpt(QString::fromLatin1(m_buffer.left(200))));
+                m_buffer.clear();
+                m_replyLines.clear();
+            }
             return;
+        }
         QByteArray raw = m_buffer.left(nl);
         m_buffer.remove(0, nl + 1);
         if (raw.endsWith('\r'))
@@ -160,7 +174,7 @@ void SmtpConnection::handleReply(const QByteArray &code, const QString &text, co
     } else if (code == "211" || code == "214") {
         // help and status replies change nothing
     } else {
-        m_errors << text;
+        m_errors << MMail::PrintableExcerpt(text);
     }
 }
 

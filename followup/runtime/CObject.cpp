@@ -68,11 +68,13 @@ bool CObject::Build()
     try {
         LoadRegionalSettings();
         Settings().mApplicationName = ApplicationName;
-        if (!LoadApplicationParameters())
-            throw qv::AutomationError::standard(qv::AutomationError::InvalidProcedureCall,
-                                                QStringLiteral("the follow-up parameters could not be read from "
-                                                               "AplicationParameters under the application '%1'")
-                                                    .arg(ApplicationName));
+        QString reason;
+        if (!LoadApplicationParameters(&reason))
+            throw qv::AutomationError::standard(
+                qv::AutomationError::InvalidProcedureCall,
+                QStringLiteral("no se pudieron leer los parámetros de seguimiento (AplicationParameters, "
+                               "aplicación '%1')%2")
+                    .arg(ApplicationName, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         if (!LoadCurrentUser())
             Settings().mUserLevel = LevelUnknown;
 

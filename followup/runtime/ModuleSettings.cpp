@@ -97,7 +97,7 @@ bool LoadRegionalSettings()
     return false;
 }
 
-bool LoadApplicationParameters()
+bool LoadApplicationParameters(QString *reason)
 {
     ModuleSettings &s = Settings();
     try {
@@ -105,6 +105,9 @@ bool LoadApplicationParameters()
         const auto rs = rowsOf(procedure, s.mApplicationName, QStringLiteral("Select * From AplicationParameters"));
         if (!rs) {
             qCInfo(lcQvSeguimiento) << "AplicationParameters gave no rows under application key" << s.mApplicationName;
+            if (reason && procedure->hasProperty(QStringLiteral("LastCallFailed"))
+                && procedure->get(QStringLiteral("LastCallFailed")).toBool())
+                *reason = procedure->get(QStringLiteral("ErrDescription")).toText();
             return false;
         }
         s.mDiasImportacion = 0;
@@ -120,6 +123,8 @@ bool LoadApplicationParameters()
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "loading AplicationParameters failed:" << e.what();
+        if (reason)
+            *reason = QString::fromLocal8Bit(e.what());
     }
     return false;
 }

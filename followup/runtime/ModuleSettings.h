@@ -53,8 +53,9 @@ bool StateGranted(const QString &stateList, int state);
 bool LoadRegionalSettings();
 // The follow-up parameters from AplicationParameters under mApplicationName;
 // false when the table gives no rows, the data access fails or a value does
-// not convert. Values stored before a failure keep their new values.
-bool LoadApplicationParameters();
+// not convert. Values stored before a failure keep their new values. On
+// failure `reason` gets the data layer's own description when it gave one.
+bool LoadApplicationParameters(QString *reason = nullptr);
 // Level, administrator flag, e-mail and name of the logon user; false when
 // the user has no row in Users (read under "QVS") or reading fails, in which
 // case the user values are left as they were.

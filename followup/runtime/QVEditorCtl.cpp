@@ -2,8 +2,10 @@
 #include "runtime/QVEditorCtl.h"
 
 #include "richtext/RichText.h"
+#include "system/OutputFile.h"
 #include "ui/UiServices.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QTextEdit>
@@ -85,9 +87,11 @@ void QVEditorCtl::openFile()
 
 void QVEditorCtl::saveFile()
 {
-    QFile f(chooseFile(true));
-    if (!f.fileName().isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(textRTF().toLatin1());
+    // Written whole or not at all: a failed save keeps the earlier file.
+    const QString name = chooseFile(true);
+    QString error;
+    if (!name.isEmpty() && !qv::sys::OutputFile::write(name, textRTF().toLatin1(), &error))
+        qWarning().noquote() << "QVEditorCtl: cannot save" << name << error;
 }
 
 } // namespace QvSeguimiento

@@ -224,6 +224,9 @@ TEST(HostProgram, ScreenOfTheRealModuleRaisesErrorFiveWithoutParameters)
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("screen M01SOG: Error 5 ([QvTessaS01.Build]): Invalid procedure call")))
         << r.err.toStdString();
+    // The database's own reason follows the module's text.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no se pudieron leer los parámetros de seguimiento"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no such table: AplicationParameters"))) << r.err.toStdString();
 }
 
 TEST(HostProgram, ReportBuildsTheMenuWindowsFilterFromTheChoices)

@@ -8,6 +8,7 @@
 #include "automation/ClassRegistry.h"
 
 #include <QLoggingCategory>
+#include <sqlite3.h>
 
 // Failed calls are logged at info level, off unless QT_LOGGING_RULES asks:
 // many callers expect failures (an empty risk list) and handle them.
@@ -29,6 +30,34 @@ VariantList valuesOf(const Variant &parameters)
 Variant arg(const VariantList &args, int i)
 {
     return i < args.size() ? args[i] : Variant();
+}
+
+// A command text is one statement: text after the first statement other than
+// blanks, comments and semicolons is refused before anything runs, so a
+// condition cannot carry a statement of its own. A first statement that does
+// not compile is left to the run, which reports it.
+bool singleStatement(sqlite3 *db, const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    const char *end = tail + utf8.size();
+    int statements = 0;
+    while (tail < end) {
+        sqlite3_stmt *st = nullptr;
+        const char *before = tail;
+        const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &st, &tail);
+        if (st) {
+            sqlite3_finalize(st);
+            ++statements;
+        }
+        if (rc != SQLITE_OK)
+            return statements == 0;
+        if (statements > 1)
+            return false;
+        if (tail == before)
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -117,6 +146,9 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
     const Translation t = translateSql(command);
     if (!t.ok)
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
+    if (!singleStatement(m_connection.handle(), t.sql))
+        return failed(QStringLiteral("el texto lleva más de una sentencia; no se ejecutó ninguna [%1]")
+                          .arg(command.simplified().left(200)));
     if (!m_connection.run(t.sql, values, {}, result))
         return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)));
     return true;

@@ -81,10 +81,16 @@ const StoredProcedures &StoredProcedures::installed(QString *error)
 {
     static StoredProcedures procedures;
     static QString loadError;
+    static QString loadedPath;
     static bool loaded = false;
-    if (!loaded) {
+    // Read again when QUOVANT_PROCEDURES points elsewhere.
+    const QString path = installedPath();
+    if (!loaded || path != loadedPath) {
         loaded = true;
-        procedures.load(installedPath(), &loadError);
+        loadedPath = path;
+        procedures = StoredProcedures();
+        loadError.clear();
+        procedures.load(path, &loadError);
     }
     if (error)
         *error = loadError;

@@ -6,7 +6,7 @@
 #include "report/PagePainter.h"
 
 #include <QBuffer>
-#include <QSaveFile>
+#include "system/OutputFile.h"
 
 namespace qv::report {
 
@@ -111,9 +111,9 @@ public:
             out += QStringLiteral("</div>\n");
         }
         out += QStringLiteral("</body></html>\n");
-        QSaveFile f(fileName);
-        if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
-            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
+        QString error;
+        if (!qv::sys::OutputFile::write(fileName, out.toUtf8(), &error))
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, error));
     }
 };
 

@@ -3,12 +3,12 @@
 // "name", "kind", "sections" and "controls" is a property set by name.
 #include "automation/AutomationError.h"
 #include "report/Layout.h"
+#include "system/OutputFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace qv::report {
 
@@ -184,10 +184,10 @@ void Layout::saveToFile(const QString &fileName) const
         sections.append(so);
     }
     root.insert(QStringLiteral("sections"), sections);
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !f.commit())
+    QString error;
+    if (!qv::sys::OutputFile::write(fileName, QJsonDocument(root).toJson(QJsonDocument::Indented), &error))
         throw AutomationError(75, QStringLiteral("QvReport"),
-                              QStringLiteral("Cannot write the layout file %1: %2").arg(fileName, f.errorString()));
+                              QStringLiteral("Cannot write the layout file %1: %2").arg(fileName, error));
 }
 
 } // namespace qv::report

@@ -2,10 +2,11 @@
 #include "report/PageDocument.h"
 
 #include "automation/AutomationError.h"
+#include "system/OutputFile.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
+
 
 namespace qv::report {
 
@@ -44,6 +45,22 @@ QDataStream &operator>>(QDataStream &s, ItemStyle &st)
     st.lineWeight = lw; st.lineStyle = ls; st.shape = sh; st.pictureAlignment = pa;
     return s;
 }
+// What a page document may hold: a damaged or forged file must not bring an
+// item kind that does not exist or coordinates whose sums overflow.
+constexpr int kMaxTwips = 1 << 24; // about 11,600 inches
+
+bool inRange(qint64 v, qint64 low, qint64 high) { return v >= low && v <= high; }
+bool coordinate(int v) { return inRange(v, -kMaxTwips, kMaxTwips); }
+
+bool validItem(qint32 kind, qint32 pageField, const PageItem &it)
+{
+    const ItemStyle &st = it.style;
+    return inRange(kind, PageItem::Text, PageItem::Picture) && inRange(pageField, 0, 2)
+        && coordinate(it.rect.left()) && coordinate(it.rect.top()) && coordinate(it.rect.right())
+        && coordinate(it.rect.bottom()) && coordinate(it.line.x1()) && coordinate(it.line.y1())
+        && coordinate(it.line.x2()) && coordinate(it.line.y2()) && st.font.size >= 0.0
+        && st.font.size <= 4000.0 /* false for NaN */ && inRange(st.lineWeight, 0, 100000);
+}
 } // namespace
 
 PageDocument::PageDocument()
@@ -61,11 +78,11 @@ PageDocument::PageDocument()
 
 void PageDocument::save(const QString &fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    qv::sys::OutputFile f(fileName);
+    if (!f.open())
         throw AutomationError(75, QStringLiteral("QvReport"),
                               QStringLiteral("Cannot write the page document %1: %2").arg(fileName, f.errorString()));
-    QDataStream s(&f);
+    QDataStream s(f.device());
     s.setVersion(QDataStream::Qt_6_0);
     s << kMagic << kVersion << title << qint32(paperSize) << qint32(orientation) << qint32(paperWidth)
       << qint32(paperHeight) << qint32(copies) << qint32(pages.size());
@@ -75,9 +92,9 @@ void PageDocument::save(const QString &fileName) const
             s << qint32(it.kind) << it.section << it.control << it.rect << it.line << it.text << it.html
               << it.style << it.image << qint32(it.pageField) << it.outputFormat << it.textFits;
     }
-    if (s.status() != QDataStream::Ok || !f.commit())
+    if (!f.commit()) // a failed write of the stream fails the commit
         throw AutomationError(75, QStringLiteral("QvReport"),
-                              QStringLiteral("Cannot write the page document %1").arg(fileName));
+                              QStringLiteral("Cannot write the page document %1: %2").arg(fileName, f.errorString()));
 }
 
 void PageDocument::load(const QString &fileName)
@@ -96,9 +113,13 @@ void PageDocument::load(const QString &fileName)
     qint32 ps, o, pw, ph, cp, n;
     QString t;
     s >> t >> ps >> o >> pw >> ph >> cp >> n;
-    if (s.status() != QDataStream::Ok || n < 0)
-        throw AutomationError(321, QStringLiteral("QvReport"),
-                              QStringLiteral("The page document %1 is damaged").arg(fileName));
+    const auto damaged = [&fileName] {
+        return AutomationError(321, QStringLiteral("QvReport"),
+                               QStringLiteral("The page document %1 is damaged").arg(fileName));
+    };
+    if (s.status() != QDataStream::Ok || n < 0 || !inRange(pw, 1, kMaxTwips) || !inRange(ph, 1, kMaxTwips)
+        || !inRange(o, 0, 2) || !inRange(cp, 0, 9999))
+        throw damaged();
     QList<Page> loaded;
     for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
         Page p;
@@ -109,6 +130,8 @@ void PageDocument::load(const QString &fileName)
             qint32 kind, pf;
             s >> kind >> it.section >> it.control >> it.rect >> it.line >> it.text >> it.html >> it.style
                 >> it.image >> pf >> it.outputFormat >> it.textFits;
+            if (s.status() != QDataStream::Ok || !validItem(kind, pf, it))
+                throw damaged();
             it.kind = PageItem::Kind(kind);
             it.pageField = pf;
             p.items << it;
@@ -116,8 +139,7 @@ void PageDocument::load(const QString &fileName)
         loaded << p;
     }
     if (s.status() != QDataStream::Ok)
-        throw AutomationError(321, QStringLiteral("QvReport"),
-                              QStringLiteral("The page document %1 is damaged").arg(fileName));
+        throw damaged();
     title = t;
     paperSize = ps; orientation = o; paperWidth = pw; paperHeight = ph; copies = cp;
     pages = loaded;

@@ -5,7 +5,8 @@
 #include "report/PdfOutput.h"
 #include "report/Printer.h"
 
-#include <QFile>
+#include "system/OutputFile.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -28,7 +29,10 @@ QPageLayout pageLayoutOf(const PageDocument &doc)
 
 void writePdf(const PageDocument &doc, const QString &fileName)
 {
-    QPdfWriter pdf(fileName);
+    qv::sys::OutputFile out(fileName);
+    if (!out.open())
+        throw std::runtime_error(out.errorString().toStdString());
+    QPdfWriter pdf(out.device());
     pdf.setResolution(1440);
     pdf.setPageLayout(pageLayoutOf(doc));
     pdf.setTitle(doc.title);
@@ -42,6 +46,8 @@ void writePdf(const PageDocument &doc, const QString &fileName)
         paintPage(p, doc.pages[i]);
     }
     p.end();
+    if (!out.commit())
+        throw std::runtime_error(out.errorString().toStdString());
 }
 
 namespace {
@@ -51,14 +57,10 @@ public:
     QString format() const override { return QStringLiteral("pdf"); }
     void exportPages(const PageDocument &doc) override
     {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly))
-            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, probe.errorString()));
-        probe.close();
         try {
             writePdf(doc, fileName);
-        } catch (const std::runtime_error &) {
-            fail(QStringLiteral("Cannot write %1").arg(fileName));
+        } catch (const std::runtime_error &e) {
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, QString::fromLocal8Bit(e.what())));
         }
     }
 };

@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <cmath>
 
-#include <QSaveFile>
+#include "system/OutputFile.h"
 
 namespace qv::report {
 
@@ -225,9 +225,9 @@ public:
     void exportPages(const PageDocument &doc) override
     {
         const QString out = rtfDocument(doc);
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(out.toLatin1()) < 0 || !file.commit())
-            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+        QString error;
+        if (!qv::sys::OutputFile::write(fileName, out.toLatin1(), &error))
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, error));
     }
 };
 

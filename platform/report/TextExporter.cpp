@@ -3,7 +3,7 @@
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
 
-#include <QSaveFile>
+#include "system/OutputFile.h"
 
 namespace qv::report {
 
@@ -25,9 +25,9 @@ public:
                 out += parts.join(QStringLiteral("  ")) + QLatin1Char('\n');
             }
         }
-        QSaveFile f(fileName);
-        if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
-            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
+        QString error;
+        if (!qv::sys::OutputFile::write(fileName, out.toUtf8(), &error))
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, error));
     }
 };
 

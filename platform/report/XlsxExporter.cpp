@@ -54,7 +54,7 @@ public:
             }
         }
         if (!book.close())
-            fail(QStringLiteral("Cannot write %1").arg(fileName));
+            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, book.error()));
     }
 };
 

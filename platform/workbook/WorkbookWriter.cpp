@@ -1,5 +1,7 @@
 #include "workbook/WorkbookWriter.h"
 
+#include "system/OutputFile.h"
+
 #include <QFile>
 #include <xlsxwriter.h>
 
@@ -9,14 +11,22 @@ namespace qv::workbook {
 
 struct WorkbookWriter::Book
 {
+    explicit Book(const QString &path) : out(path) {}
+    // The library writes the temporary file by name; only a whole workbook
+    // is renamed onto the target.
+    qv::sys::OutputFile out;
     lxw_workbook *book = nullptr;
     lxw_worksheet *sheet = nullptr;
     std::vector<lxw_format *> formats{nullptr};
 };
 
-WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Book>()), m_path(path)
+WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Book>(path)), m_path(path)
 {
-    const QByteArray file = QFile::encodeName(path);
+    if (!m_book->out.open()) {
+        m_error = QStringLiteral("cannot create the workbook \"%1\": %2").arg(path, m_book->out.errorString());
+        return;
+    }
+    const QByteArray file = QFile::encodeName(m_book->out.temporaryName());
     m_book->book = workbook_new(file.constData());
     if (!m_book->book)
         m_error = QStringLiteral("cannot create the workbook \"%1\"").arg(path);
@@ -160,10 +170,16 @@ bool WorkbookWriter::close()
     m_book->book = nullptr; // closing frees it, saved or not
     m_book->sheet = nullptr;
     if (e != LXW_NO_ERROR) {
-        QFile::remove(m_path);
+        m_book->out.discard();
         return fail(QStringLiteral("cannot save \"%1\": %2").arg(m_path, QString::fromUtf8(lxw_strerror(e))));
     }
-    return m_error.isEmpty();
+    if (!m_error.isEmpty()) {
+        m_book->out.discard();
+        return false;
+    }
+    if (!m_book->out.commit())
+        return fail(QStringLiteral("cannot save \"%1\": %2").arg(m_path, m_book->out.errorString()));
+    return true;
 }
 
 } // namespace qv::workbook

@@ -45,11 +45,13 @@ bool CObject::Build()
     // Set before anything can fail: a failed Build still leaves the new key.
     Settings().mApplicationName = ApplicationName;
     try {
-        if (!LoadApplicationParameters())
-            throw qv::AutomationError::standard(qv::AutomationError::InvalidProcedureCall,
-                                                QStringLiteral("the report settings could not be read from "
-                                                               "AplicationParameters under the application '%1'")
-                                                    .arg(ApplicationName));
+        QString reason;
+        if (!LoadApplicationParameters(&reason))
+            throw qv::AutomationError::standard(
+                qv::AutomationError::InvalidProcedureCall,
+                QStringLiteral("no se pudo leer la configuración de los informes (AplicationParameters, "
+                               "aplicación '%1')%2")
+                    .arg(ApplicationName, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         if (const auto row = FindReportCode(ObjectName.toUpper())) {
             // The local reference keeps the running report alive even if a
             // second Build, arriving from a modal window of this one,

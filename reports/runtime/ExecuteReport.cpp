@@ -11,6 +11,9 @@
 #include "runtime/SaveAsWordDocument.h"
 #include "system/SystemInfo.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace QvInformes {
 namespace {
 
@@ -37,6 +40,9 @@ bool CReportCategory::ExecuteReport()
 {
     if (!mReport)
         return false;
+    // The empty file that reserved a temporary name goes when nothing was
+    // written over it.
+    QString reserved;
     try {
         mReport->call(QStringLiteral("Run"), {false});
         if (ExportFormat < 0 || ExportFormat > 6)
@@ -47,6 +53,7 @@ bool CReportCategory::ExecuteReport()
             if (FileSource.isEmpty())
                 throw qv::AutomationError(75, {}, QStringLiteral("no temporary file could be made in %1")
                                                       .arg(qv::sys::tempFolder()));
+            reserved = qv::sys::nativePath(FileSource);
         }
         const QString file = qv::sys::nativePath(FileSource);
         const qv::Variant pages = mReport->get(QStringLiteral("Pages"));
@@ -71,6 +78,8 @@ bool CReportCategory::ExecuteReport()
     } catch (const std::exception &e) {
         qCWarning(lcQvInformes) << "export of" << className() << "to" << FileSource << "failed:" << e.what();
     }
+    if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
+        QFile::remove(reserved);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/ReportSettings.h"
 #include "system/RegionalSettings.h"
 #include "system/Clock.h"
+#include "system/RunOutcome.h"
 #include "system/SystemInfo.h"
 #include "ui/BusyPointer.h"
 
@@ -91,6 +92,12 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
         return true;
     } catch (const NoRows &e) {
         endedForNoRows = true;
+        return failurePath(QString::fromUtf8(e.what()));
+    } catch (const QueryFailed &e) {
+        // The person sees the no-data message; a script and the log see the
+        // data layer's reason and can tell a broken filter from an empty one.
+        qCWarning(lcQvInformes).noquote() << "report" << row.code << "query failed:" << QString::fromUtf8(e.what());
+        qv::sys::noteRunFailure(qv::sys::RunFailure::Query);
         return failurePath(QString::fromUtf8(e.what()));
     } catch (const qv::AutomationError &e) {
         return failurePath(spanishDescription(e));
@@ -322,6 +329,8 @@ void ReportFrame::output()
         report.FileSource = QDir(folder).filePath(name);
     }
     const bool written = report.ExecuteReport();
+    if (!written)
+        qv::sys::noteRunFailure(qv::sys::RunFailure::Export);
     ShowMessage(QString::fromUtf8(written ? kExportDoneMessage : kExportFailedMessage), 64, moduleTitle());
 }
 
@@ -367,7 +376,7 @@ qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const QString &sql) const
     if (!rs && report.mProcedure && report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
         && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
         const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
-        throw std::runtime_error((error.isEmpty() ? QStringLiteral("falló la consulta: ") + sql : error).toStdString());
+        throw QueryFailed(error.isEmpty() ? QStringLiteral("falló la consulta: ") + sql : error);
     }
     return rs;
 }

@@ -36,6 +36,14 @@ public:
     using NoData::NoData;
 };
 
+// Thrown when the data layer failed a query the report needs (a broken
+// filter, a damaged database), as against finding no rows.
+class QueryFailed : public std::runtime_error
+{
+public:
+    explicit QueryFailed(const QString &what) : std::runtime_error(what.toStdString()) {}
+};
+
 class ReportFrame
 {
 public:

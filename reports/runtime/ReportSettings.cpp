@@ -69,7 +69,7 @@ bool applyParameter(ReportSettings &s, const QString &id, const qv::Variant &val
 
 } // namespace
 
-bool LoadApplicationParameters()
+bool LoadApplicationParameters(QString *reason)
 {
     ReportSettings &s = Settings();
     s.mTextoAnaliticoVacio = QString::fromLatin1(kTextoAnaliticoVacioDefault);
@@ -84,6 +84,9 @@ bool LoadApplicationParameters()
         if (!result.isObject()) {
             qCInfo(lcQvInformes) << "AplicationParameters gave no rows under application key"
                                     << s.mApplicationName;
+            if (reason && procedure->hasProperty(QStringLiteral("LastCallFailed"))
+                && procedure->get(QStringLiteral("LastCallFailed")).toBool())
+                *reason = procedure->get(QStringLiteral("ErrDescription")).toText();
             return false;
         }
         auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject());
@@ -95,8 +98,12 @@ bool LoadApplicationParameters()
         return true;
     } catch (const qv::AutomationError &e) {
         qCInfo(lcQvInformes) << "loading AplicationParameters failed:" << e.toString();
+        if (reason)
+            *reason = e.description();
     } catch (const std::exception &e) {
         qCInfo(lcQvInformes) << "loading AplicationParameters failed:" << e.what();
+        if (reason)
+            *reason = QString::fromLocal8Bit(e.what());
     }
     return false;
 }

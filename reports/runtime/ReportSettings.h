@@ -42,7 +42,9 @@ QString RiskListFromParameter(const qv::Variant &value);
 
 // Reads AplicationParameters through "KDPoolConnection.KDProcedure" under
 // Settings().mApplicationName. True when the table was read to its end; never
-// throws. Rows read before a failure keep their effect.
-bool LoadApplicationParameters();
+// throws. Rows read before a failure keep their effect. On failure `reason`
+// gets the data layer's own description when it gave one ("file is not a
+// database", "database is locked").
+bool LoadApplicationParameters(QString *reason = nullptr);
 
 } // namespace QvInformes

@@ -2,6 +2,8 @@
 // in a private profile, so that parallel conversions never share one.
 #include "runtime/SaveAsWordDocument.h"
 
+#include "system/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,9 +56,14 @@ bool SaveAsWordDocument(const QString &rtfFile, QString *error)
                      .arg(rtfFile, QString::fromLocal8Bit(soffice.readAll()).trimmed());
         return false;
     }
-    QFile::remove(target);
-    if (!QFile::copy(output, target)) {
-        *error = QStringLiteral("cannot write %1").arg(target);
+    QFile converted(output);
+    if (!converted.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the converted %1: %2").arg(output, converted.errorString());
+        return false;
+    }
+    QString why;
+    if (!qv::sys::OutputFile::write(target, converted.readAll(), &why)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(target, why);
         return false;
     }
     QFile::remove(rtfFile);

@@ -134,6 +134,45 @@ TEST(GifFrames, VersionsMissingControlAndBadFiles)
     }
 }
 
+// Sizes a few bytes can claim: the walk refuses them before anything is
+// decoded or copied, and cuts a frame that only reaches past the screen.
+TEST(GifFrames, HugeScreensAndFramesAreRefused)
+{
+    const auto frameAt = [](int left, int top, int width, int height) {
+        GifImage g;
+        g.left = left;
+        g.top = top;
+        g.width = width;
+        g.height = height;
+        g.pixels = QList<int>(width * height, 1);
+        return g;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *said;
+    } refused[] = {
+        // 49 bytes: a 65535 x 65535 frame on a 4 x 2 screen.
+        {"frame far larger than its screen",
+         QByteArray::fromBase64("R0lGODlhBAACAIEAAAAAAP8AAAD/AP8AACH5BAAKAAAALAAAAAD/////AAICRAEAOw=="), "frame 1 of 65535 x 65535"},
+        {"screen larger than the limit", makeGif(5000, 4, kTable, threeFrames()), "logical screen of 5000 x 4"},
+        {"screen of no size", makeGif(0, 0, kTable, threeFrames()), "logical screen of 0 x 0"},
+        {"frame starting past the screen", makeGif(8, 4, kTable, {frameAt(9, 0, 1, 1)}), "at (9, 0)"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = c.bytes;
+        GifLayout layout;
+        EXPECT_EQ(walkGif(bytes, true, layout), GifWalk::Failed);
+        EXPECT_TRUE(layout.error.contains(QLatin1String(c.said))) << layout.error.toStdString();
+    }
+    QByteArray bytes = makeGif(8, 4, kTable, {frameAt(6, 2, 4, 4)});
+    GifLayout layout;
+    ASSERT_EQ(walkGif(bytes, true, layout), GifWalk::Complete);
+    EXPECT_EQ(QSize(layout.frames[0].width, layout.frames[0].height), QSize(2, 2));
+}
+
 TEST(GifFrames, TransparentColourMadeUniqueInTableAndFile)
 {
     // Index 3 (transparent) has the colour of index 0.
@@ -281,6 +320,14 @@ TEST_F(AnimatedGif, UserDelayLimitsAndFilesThatLoadNothing)
 
     control.LoadGif(true);
     EXPECT_TRUE(control.strGifFileName().isEmpty());
+
+    // A frame claiming gigabytes loads nothing.
+    control.setStrGifFileName(writeFile(files, QStringLiteral("huge.gif"),
+                                        QByteArray::fromBase64("R0lGODlhBAACAIEAAAAAAP8AAAD/AP8AACH5BAAKAAAALAAAAAD/////AAICRAEAOw==")));
+    control.LoadGif(false);
+    for (const GifFrame &f : control.frames())
+        EXPECT_TRUE(f.picture.isNull());
+    EXPECT_TRUE(frameFilesIn(tmp.path()).isEmpty());
 }
 
 TEST_F(AnimatedGif, PropertiesPersistAndSavedFileLoadsOnPaint)

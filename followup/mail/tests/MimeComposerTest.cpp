@@ -215,6 +215,19 @@ TEST(MimeComposer, PrepareBodyTable)
     };
     for (const Case &c : cases)
         EXPECT_EQ(MimeComposer::PrepareBody(c.in), c.out) << c.name;
+
+    // A body sent in UTF-8 is cut by its bytes: SMTP's limit is in octets.
+    const QString wide = QString(1200, QChar(0x20AC)); // three bytes each
+    const QStringList lines = MimeComposer::PrepareBody(wide, true).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4);
+    for (const QString &line : lines)
+        EXPECT_LE(line.toUtf8().size(), 998);
+    EXPECT_EQ(lines.join(QString()), wide);
+    const QString pairs = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(300); // four bytes each
+    for (const QString &line : MimeComposer::PrepareBody(pairs, true).split(QStringLiteral("\r\n"))) {
+        EXPECT_LE(line.toUtf8().size(), 998);
+        EXPECT_FALSE(line.back().isHighSurrogate()) << "a pair is never split";
+    }
 }
 
 TEST(MimeComposer, UuencodeLines)

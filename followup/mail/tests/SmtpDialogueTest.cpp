@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -414,6 +415,144 @@ TEST_F(SmtpDialogue, UnansweredCommandTimesOutAndClosesWithQuit)
     EXPECT_EQ(named(events, QStringLiteral("SendFailed")), QStringList{kTimeout});
     EXPECT_EQ(named(events, QStringLiteral("Status")).last(), QStringLiteral("Error Occurred, Closing Connection..."));
     EXPECT_EQ(mute.received(), (QList<QByteArray>{"HELO banco.com", "QUIT"}));
+}
+
+// Whatever the address validation, nothing that could end the envelope's
+// path early reaches the server: the send fails before it connects.
+TEST_F(SmtpDialogue, AddressesThatWouldBreakTheEnvelopeAreRefused)
+{
+    ScriptedServer server({"220 listo\r\n"}, [](const QByteArray &line) -> QList<QByteArray> {
+        return {line == "QUIT" ? "221 chau\r\n" : "250 ok\r\n"};
+    });
+    const struct
+    {
+        const char *property;
+        const char *address;
+    } cases[] = {
+        {"Recipient", "x> NOTIFY=NEVER@banco.com"},
+        {"Recipient", "jefe@banco.com;otro <x@banco.com"},
+        {"CcRecipient", "a b@banco.com"},
+        {"BccRecipient", "x@banco.com>"},
+        {"From", "auditor@banco.com> SIZE=1"},
+        {"CcRecipient", "núñez@banco.com"},
+        {"Recipient", "jefe@banco.com;xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx@banco.com"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        QList<MailEvent> events;
+        auto mail = mailTo(server.port(), events);
+        mail->set(QStringLiteral("EmailAddressValidation"), 0);
+        mail->set(QString::fromLatin1(c.property), QString::fromLatin1(c.address));
+        mail->call(QStringLiteral("Send"));
+        const QStringList failed = named(events, QStringLiteral("SendFailed"));
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_TRUE(failed.first().contains(QStringLiteral("Invalid E-mail Address for the SMTP envelope"))) << qPrintable(failed.first());
+        EXPECT_TRUE(named(events, QStringLiteral("SendSuccesful")).isEmpty());
+    }
+    EXPECT_EQ(server.connections(), 0);
+}
+
+// A server that hangs up in the middle of the message is told as such, not
+// as a timeout; a server's garbage reaches the failure text short and
+// printable.
+TEST_F(SmtpDialogue, ClosedConnectionsAndGarbageRepliesAreToldPlainly)
+{
+    const auto dialogue = [](QList<QByteArray> data) {
+        return [data](const QByteArray &line) -> QList<QByteArray> {
+            if (line.startsWith("HELO") || line.startsWith("MAIL") || line.startsWith("RCPT"))
+                return {"250 ok\r\n"};
+            if (line == "DATA")
+                return {"354 adelante\r\n"};
+            if (line == "QUIT")
+                return {"221 chau\r\n"};
+            if (line.startsWith("Subject:"))
+                return data;
+            return {};
+        };
+    };
+    {
+        ScriptedServer hangsUp({"220 listo\r\n"}, dialogue({ScriptedServer::kClose}));
+        QList<MailEvent> events;
+        auto mail = mailTo(hangsUp.port(), events);
+        mail->set(QStringLiteral("Message"), QString(200000, QLatin1Char('x')));
+        QElapsedTimer timer;
+        timer.start();
+        mail->call(QStringLiteral("Send"));
+        EXPECT_LT(timer.elapsed(), 4000);
+        EXPECT_EQ(named(events, QStringLiteral("SendFailed")),
+                  QStringList{QStringLiteral("The SMTP Host closed the connection\r\n")});
+    }
+    {
+        QByteArray garbage("554 ");
+        for (int i = 0; i < 3000; ++i)
+            garbage += char(i % 256 == 10 || i % 256 == 13 ? 'z' : i % 256);
+        ScriptedServer noisy({"220 listo\r\n"}, dialogue({garbage + "\r\n"}));
+        QList<MailEvent> events;
+        auto mail = mailTo(noisy.port(), events);
+        mail->call(QStringLiteral("Send"));
+        const QStringList failed = named(events, QStringLiteral("SendFailed"));
+        ASSERT_EQ(failed.size(), 1);
+        QString text = failed.first();
+        ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+        text.chop(2);
+        EXPECT_LE(text.size(), 130) << qPrintable(text);
+        for (QChar c : text)
+            EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F) << int(c.unicode());
+    }
+}
+
+// Headers stay within SMTP's line limit and read back as written: a long
+// subject is folded, awkward attachment names go as RFC 2231 parameters.
+TEST_F(SmtpDialogue, LongSubjectsAndAwkwardFileNamesArriveIntact)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << qPrintable(server.error());
+    QTemporaryDir dir;
+    QString words;
+    for (int i = 0; words.size() < 2000; ++i)
+        words += QStringLiteral("palabra%1 ").arg(i);
+    words = words.trimmed();
+    const struct
+    {
+        QString subject;
+        QString fileName;
+    } cases[] = {
+        {words, QStringLiteral("a\"b.pdf")},
+        {QString(1500, QLatin1Char('x')), QStringLiteral("100% 'cierto' (=?x?=).pdf")},
+        {QStringLiteral("Observación ") + words, QStringLiteral("Observación Nº 7 de la auditoría integral de la sucursal Río Cuarto del año 2009.pdf")},
+        {QStringLiteral("Corto"), QStringLiteral("informe.pdf")},
+    };
+    const QString longName = words.left(1200);
+    int sent = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fileName.toStdString());
+        const QString path = dir.filePath(c.fileName);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("contenido");
+        }
+        QList<MailEvent> events;
+        auto mail = mailTo(server.port(), events);
+        mail->set(QStringLiteral("Subject"), c.subject);
+        mail->set(QStringLiteral("FromDisplayName"), longName);
+        mail->set(QStringLiteral("Attachment"), path);
+        mail->call(QStringLiteral("Send"));
+        ASSERT_EQ(named(events, QStringLiteral("SendSuccesful")).size(), 1) << qPrintable(named(events, QStringLiteral("SendFailed")).join(QLatin1Char('|')));
+        ++sent;
+        const QList<QJsonObject> received = server.messages();
+        ASSERT_EQ(received.size(), sent);
+        const QJsonObject m = received.last();
+        EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), c.subject);
+        EXPECT_TRUE(m.value(QStringLiteral("from")).toString().startsWith(longName)) << m.value(QStringLiteral("from")).toString().left(100).toStdString() << "\n" << server.rawMessage(sent).left(400).constData();
+        const QJsonArray parts = m.value(QStringLiteral("attachments")).toArray();
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(parts.first().toObject().value(QStringLiteral("filename")).toString(), c.fileName);
+        for (const QByteArray &line : server.rawMessage(sent).split('\n'))
+            EXPECT_LE(line.size(), 1000) << line.left(80).constData();
+    }
 }
 
 TEST_F(SmtpDialogue, SecondSendWhileOneRunsFailsAtOnce)

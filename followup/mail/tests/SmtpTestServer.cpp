@@ -105,7 +105,9 @@ void ScriptedServer::sendChunks(QTcpSocket *socket, const QList<QByteArray> &chu
     for (qsizetype i = 0; i < chunks.size(); ++i) {
         const QByteArray chunk = chunks.at(i);
         auto send = [s, chunk] {
-            if (s)
+            if (s && chunk == kClose)
+                s->disconnectFromHost();
+            else if (s)
                 s->write(chunk), s->flush();
         };
         if (i == 0)

@@ -42,7 +42,9 @@ class ScriptedServer : public QObject
 {
 public:
     // Called with each received line (without CR LF); returns the chunks to send.
+    // A chunk equal to kClose closes the connection at that point.
     using Script = std::function<QList<QByteArray>(const QByteArray &line)>;
+    static inline const QByteArray kClose = QByteArrayLiteral("\0close");
     ScriptedServer(QList<QByteArray> greeting, Script script);
     quint16 port() const { return m_server.serverPort(); }
     QList<QByteArray> received() const { return m_received; }

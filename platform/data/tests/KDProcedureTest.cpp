@@ -130,6 +130,43 @@ TEST_F(Component, FailingProcedureLeavesNothingHalfDone)
     EXPECT_FALSE(m_proc->errDescription().isEmpty());
 }
 
+// A body is written whole or not at all: one failing at its second statement
+// leaves nothing of its first, alone or inside the caller's transaction,
+// whose own earlier work stays.
+TEST_F(Component, ABodyFailingAtItsSecondStatementLeavesNothingOfItsFirst)
+{
+    const QString file = m_dir.filePath(QStringLiteral("procedures.sql"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("-- @procedure Riesgo_Add(Id)\n"
+                "Insert Into Riesgos (RiesgoId, Riesgo) Values (:Id, 'uno');\n\n"
+                "-- @procedure RiesgoDoble_Add(Id)\n"
+                "Insert Into Riesgos (RiesgoId, Riesgo) Values (:Id, 'uno');\n"
+                "Insert Into Riesgos (RiesgoId, Riesgo) Values (:Id, 'dos');\n");
+    }
+    struct ProceduresScope
+    {
+        explicit ProceduresScope(const QString &path) { qputenv("QUOVANT_PROCEDURES", QFile::encodeName(path)); }
+        ~ProceduresScope() { qunsetenv("QUOVANT_PROCEDURES"); }
+    } scope(file);
+    const auto rows = [this](int id) {
+        return count(QStringLiteral("Select Count(*) From Riesgos Where RiesgoId = %1").arg(id));
+    };
+    EXPECT_FALSE(execute(QStringLiteral("RiesgoDoble_Add"), {901}));
+    EXPECT_TRUE(m_proc->errDescription().contains(QStringLiteral("RiesgoDoble_Add"))) << m_proc->errDescription().toStdString();
+    EXPECT_EQ(rows(901), 0);
+
+    ASSERT_TRUE(m_proc->beginTransaction(QStringLiteral("QVS")));
+    ASSERT_TRUE(execute(QStringLiteral("Riesgo_Add"), {902})) << m_proc->errDescription().toStdString();
+    EXPECT_FALSE(execute(QStringLiteral("RiesgoDoble_Add"), {903}));
+    EXPECT_EQ(rows(903), 0);
+    EXPECT_EQ(rows(902), 1);
+    ASSERT_TRUE(m_proc->commitTransaction()) << m_proc->errDescription().toStdString();
+    EXPECT_EQ(rows(902), 1);
+    EXPECT_EQ(rows(903), 0);
+}
+
 TEST_F(Component, ActionLogTakesSixAndSevenValues)
 {
     ASSERT_TRUE(execute(QStringLiteral("ObservacionesSeguimientoAcciones_Add"),
@@ -225,6 +262,46 @@ TEST_F(Component, DeleteWithoutFromAndUpdateThroughExecute)
     EXPECT_TRUE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Delete ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1"), Variant(), 0, 1, 0}).toBool());
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos")), before - 1);
     EXPECT_FALSE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), QStringLiteral("Update NoExiste Set a = 1"), Variant(), 0, 1, 0}).toBool());
+}
+
+// A command text is one statement: a second one, however it is attached,
+// fails the call and runs nothing, not even the first.
+TEST_F(Component, ACommandTextRunsOneStatementOnly)
+{
+    const qint64 observations = count(QStringLiteral("Select Count(*) From AuditoriasObservaciones"));
+    const qint64 risks = count(QStringLiteral("Select Count(*) From Riesgos"));
+    ASSERT_GT(observations, 0);
+    const struct
+    {
+        const char *text;
+        int commandType; // GetData 1, Execute -1
+    } stacked[] = {
+        {"Select * From AuditoriasHeader Where AuditoriaId = '2009001'; DELETE FROM AuditoriasObservaciones; --", 1},
+        {"Select * From AuditoriasHeader Where AuditoriaId = '2009001';DELETE FROM AuditoriasObservaciones", 1},
+        {"Select * From AuditoriasHeader /* a */ ; /* b */ Delete From AuditoriasObservaciones", 1},
+        {"Delete From Riesgos Where RiesgoId = 1; Delete From AuditoriasObservaciones", -1},
+        {"Update Riesgos Set Riesgo = 'x'; Delete From TablaQueNoExiste", -1},
+    };
+    for (const auto &c : stacked) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.commandType == 1) {
+            EXPECT_FALSE(query(text));
+        } else {
+            EXPECT_FALSE(m_proc->call(QStringLiteral("Execute"), {QStringLiteral("Quovant"), text, Variant(), 0, 1, 0}).toBool());
+        }
+        EXPECT_TRUE(m_proc->lastCallFailed());
+        EXPECT_TRUE(m_proc->errDescription().contains(QStringLiteral("más de una sentencia"))) << m_proc->errDescription().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From AuditoriasObservaciones")), observations);
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From Riesgos")), risks);
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From Riesgos Where Riesgo = 'x'")), 0);
+    }
+    // One statement with what may follow it: semicolons, blanks, comments.
+    for (const char *one : {"Select * From Riesgos;", "Select * From Riesgos ;  ;\n", "Select * From Riesgos -- fin",
+                            "Select * From Riesgos; /* fin */", "Select * From Riesgos Where Riesgo <> ';'"}) {
+        SCOPED_TRACE(one);
+        EXPECT_TRUE(query(QString::fromUtf8(one))) << m_proc->errDescription().toStdString();
+    }
 }
 
 TEST(DatabaseChoice, EnvironmentThenUserMapThenDemo)

@@ -5,6 +5,7 @@
 #include "TestLayouts.h"
 #include "report/Exporter.h"
 #include "report/Printing.h"
+#include "system/OutputFile.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace qv::report;
 using namespace testlayouts;
@@ -302,6 +305,63 @@ TEST_F(ExportTest, PageDocumentSavesAndLoads)
     EXPECT_THROW(PageDocument::fromFile(path("missing.rdf")), qv::AutomationError);
 }
 
+// A page document with one item of known values, each field then forged in
+// the file: every forgery is refused as damaged, never loaded.
+TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("forged.rdf");
+    PageDocument doc;
+    PageItem it;
+    it.kind = PageItem::Picture;
+    it.section = "SEC";
+    it.rect = QRect(QPoint(0x111111, 0x122222), QPoint(0x133333, 0x144444));
+    it.line = QLine(0x155555, 0x166666, 0x177777, 0x188888);
+    it.pageField = 2;
+    doc.pages << Page{{it}};
+    doc.save(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    ASSERT_EQ(PageDocument::fromFile(file)->pages.value(0).items.value(0).rect, it.rect);
+
+    const auto be = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray sec = be(6) + QByteArray("\0S\0E\0C", 6);
+    const struct
+    {
+        const char *what;
+        QByteArray from, to;
+    } forgeries[] = {
+        {"kind past the last", be(4) + sec, be(5) + sec},
+        {"negative kind", be(4) + sec, be(0xFFFFFFFF) + sec},
+        {"huge kind", be(4) + sec, be(0x7FFFFFFF) + sec},
+        {"rectangle whose width overflows", be(0x111111) + be(0x122222) + be(0x133333),
+         be(0x80000000) + be(0x122222) + be(0x7FFFFFFF)},
+        {"far-off rectangle", be(0x144444), be(0x40000000)},
+        {"line end far off", be(0x188888), be(0xC0000000)},
+        {"no paper", be(16838), be(0)},
+    };
+    for (const auto &c : forgeries) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(good.count(c.from), 1);
+        QByteArray bytes = good;
+        bytes.replace(c.from, c.to);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        try {
+            PageDocument::fromFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const qv::AutomationError &e) {
+            EXPECT_TRUE(e.description().contains("damaged")) << e.description().toStdString();
+        }
+    }
+}
+
 TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
 {
     EXPECT_THROW(Exporter::create("doc"), qv::AutomationError);
@@ -310,6 +370,81 @@ TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)
         e->fileName = "/nonexistent-folder/x." + format;
         EXPECT_THROW(e->exportPages(*report->pages()), qv::AutomationError) << format.toStdString();
     }
+}
+
+// A disk that fills up during the write: every format fails, saying why,
+// and leaves the earlier file of that name as it was, or no file at all.
+TEST_F(ExportTest, AFullDiskFailsEveryFormatAndKeepsTheEarlierFile)
+{
+    struct FullDisk
+    {
+        FullDisk()
+        {
+            qv::sys::OutputFile::setWriteHookForTesting([](qint64 written, qint64 size) { return written + size <= 100; });
+        }
+        ~FullDisk() { qv::sys::OutputFile::setWriteHookForTesting({}); }
+    } full;
+    QStringList outputs = Exporter::formats();
+    outputs << "layout";
+    for (const QString &format : outputs) {
+        for (const bool earlier : {true, false}) {
+            SCOPED_TRACE(format.toStdString() + (earlier ? " over an earlier file" : " as a new file"));
+            QTemporaryDir folder;
+            const QString file = folder.filePath("RTEST01." + format);
+            if (earlier) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("earlier");
+            }
+            try {
+                if (format == "layout") {
+                    report->saveToFile(file);
+                } else {
+                    ExporterPtr e = Exporter::create(format);
+                    e->fileName = file;
+                    e->exportPages(*report->pages());
+                }
+                ADD_FAILURE() << "no failure";
+            } catch (const qv::AutomationError &e) {
+                EXPECT_TRUE(e.description().contains("No space left")) << e.description().toStdString();
+            }
+            const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left, earlier ? QStringList{"RTEST01." + format} : QStringList());
+            QFile f(file);
+            if (earlier && f.open(QIODevice::ReadOnly)) {
+                EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+            }
+        }
+    }
+}
+
+// A process killed in the middle of writing a PDF leaves the earlier file
+// whole; only a hidden part file of the unfinished one stays beside it.
+TEST_F(ExportTest, AKilledExportLeavesTheEarlierFileWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString file = path("RTEST01.pdf");
+    exportTo("pdf", file);
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    EXPECT_EXIT(
+        {
+            qv::sys::OutputFile::setWriteHookForTesting([](qint64 written, qint64) {
+                if (written > 2000)
+                    std::raise(SIGKILL);
+                return true;
+            });
+            ExporterPtr e = Exporter::create("pdf");
+            e->fileName = file;
+            e->exportPages(*report->pages());
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    expectInOrder(run("pdftotext", {"-layout", file, "-"}), kInOrder);
 }
 
 TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)

@@ -109,13 +109,22 @@ TEST(AuditLayouts, DetailedDescriptionPrintsOncePerObservation)
 
 TEST(AuditLayouts, TheRuleStaysUnderAGrownRow)
 {
-    const QStringList fields = {QStringLiteral("AuditoriaId"), QStringLiteral("ObservacionId"),
-                                QStringLiteral("Descripcion"), QStringLiteral("Recomendacion")};
+    // The observation's key columns and every column the layout binds.
+    const QStringList fields = {QStringLiteral("AuditoriaId"), QStringLiteral("PlanId"), QStringLiteral("CicloId"),
+                                QStringLiteral("ProcesoId"), QStringLiteral("ObjetivoId"), QStringLiteral("TareaId"),
+                                QStringLiteral("ObservacionId"), QStringLiteral("Auditoria"), QStringLiteral("Proceso"),
+                                QStringLiteral("Descripcion"), QStringLiteral("Consecuencia"), QStringLiteral("Riesgo"),
+                                QStringLiteral("Recomendacion"), QStringLiteral("ComentarioAuditado")};
     const QString longText = QStringLiteral("Una descripción larga que ocupa varias líneas en su columna. ").repeated(6);
+    const auto row = [](int observation, const QString &description, const QString &recommendation) {
+        return qv::VariantList{Variant("A"), 1, 1, 1, 1, 1, observation, Variant("Auditoría"), Variant("Compras"),
+                               Variant(description), Variant("Consecuencia"), Variant("Alto"), Variant(recommendation),
+                               Variant("")};
+    };
     const QList<qv::VariantList> rows = {
-        {Variant("A"), 1, Variant("Corta"), Variant("R1")},
-        {Variant("A"), 2, Variant(longText), Variant("R2")},
-        {Variant("A"), 3, Variant("Corta"), Variant("R3")},
+        row(1, QStringLiteral("Corta"), QStringLiteral("R1")),
+        row(2, longText, QStringLiteral("R2")),
+        row(3, QStringLiteral("Corta"), QStringLiteral("R3")),
     };
     LayoutPtr layout = Layout::create(QStringLiteral("RC04R14"));
     layout->control(QStringLiteral("DQVT"))->setProperty(

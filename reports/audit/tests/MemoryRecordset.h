@@ -1,5 +1,6 @@
 // A record set held in memory, for tests that need rows without a database.
 #pragma once
+#include "automation/AutomationError.h"
 #include "data/Recordset.h"
 
 #include <QStringList>
@@ -34,14 +35,39 @@ public:
                 return i;
         return -1;
     }
-    qv::Variant value(int index) const override { return m_rows.at(m_pos).at(index); }
-    qv::Variant value(const QString &name) const override { return value(fieldIndex(name)); }
-    void setValue(const QString &name, const qv::Variant &v) override { m_rows[m_pos][fieldIndex(name)] = v; }
+    // Out of range fails as the data layer's record set does, rather than
+    // reading past the rows.
+    qv::Variant value(int index) const override { return m_rows.at(checked(index)).at(index); }
+    qv::Variant value(const QString &name) const override { return value(known(name)); }
+    void setValue(const QString &name, const qv::Variant &v) override
+    {
+        const int index = known(name);
+        m_rows[checked(index)][index] = v;
+    }
 
     QString filter() const override { return {}; }
     bool setFilter(const QString &) override { return false; }
 
 private:
+    int known(const QString &name) const
+    {
+        const int index = fieldIndex(name);
+        if (index < 0)
+            throw qv::AutomationError(3265, QStringLiteral("ADODB.Recordset"),
+                                      QStringLiteral("no field '%1' among %2").arg(name, m_fields.join(QLatin1Char(','))));
+        return index;
+    }
+    // The current row, once `index` and the position are in range.
+    int checked(int index) const
+    {
+        if (index < 0 || index >= m_fields.size())
+            throw qv::AutomationError(3265, QStringLiteral("ADODB.Recordset"),
+                                      QStringLiteral("no field %1 among %2").arg(index).arg(m_fields.join(QLatin1Char(','))));
+        if (m_pos < 0 || m_pos >= m_rows.size())
+            throw qv::AutomationError(3021, QStringLiteral("ADODB.Recordset"),
+                                      QStringLiteral("no current row (position %1 of %2)").arg(m_pos).arg(m_rows.size()));
+        return m_pos;
+    }
     QStringList m_fields;
     QList<qv::VariantList> m_rows;
     int m_pos = 0;

@@ -137,6 +137,25 @@ TEST_F(ExecuteReportTest, NoLayoutOrAFailingFilterGivesFalse)
     EXPECT_FALSE(report->ExecuteReport());
 }
 
+// The empty file that reserved the temporary name does not outlive a failed
+// export; a named file the export did not write is not the export's to remove.
+TEST_F(ExecuteReportTest, AFailedExportLeavesNoEmptyTemporaryFile)
+{
+    fakeengine::Exporter::failing() << QStringLiteral("pdf");
+    report->ExportFormat = 2;
+    EXPECT_FALSE(report->ExecuteReport());
+    EXPECT_FALSE(report->FileSource.isEmpty());
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    const QString named = out.filePath(QStringLiteral("RC04R99.pdf"));
+    QFile earlier(named);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    report->FileSource = named;
+    EXPECT_FALSE(report->ExecuteReport());
+    EXPECT_TRUE(QFile::exists(named));
+}
+
 // Regression: a failed conversion used to delete the RTF and report success.
 TEST_F(ExecuteReportTest, FailedDocConversionKeepsTheRtfAndGivesFalse)
 {

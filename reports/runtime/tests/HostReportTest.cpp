@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
+
 using namespace QvInformes;
 
 namespace {
@@ -85,6 +87,150 @@ TEST_F(HostReportTest, EmptyParameterTableExitsWithError5)
     EXPECT_NE(o.exitCode, 0);
     EXPECT_TRUE(o.err.contains(QStringLiteral("Error 5 "))) << qPrintable(o.err);
     EXPECT_TRUE(o.err.contains(QStringLiteral("[QvInformes.Build]"))) << qPrintable(o.err);
+}
+
+qint64 countRows(const QString &database, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    qint64 n = -1;
+    if (sqlite3_open(QFile::encodeName(database).constData(), &db) == SQLITE_OK) {
+        // The schema names the data layer's collation; a count does not use it.
+        sqlite3_create_collation(db, "QV", SQLITE_UTF8, nullptr, [](void *, int n1, const void *a, int n2, const void *b) {
+            const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+            return c ? c : n1 - n2;
+        });
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+// On a copy of the demo database: each way a report can end has its own exit
+// status, so a batch run can tell a broken filter from an empty result.
+class HostDemoReportTest : public HostReportTest
+{
+protected:
+    void SetUp() override
+    {
+        HostReportTest::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite"), demo));
+    }
+    Outcome pdf(const QString &out, const QString &filter)
+    {
+        return quovant({QStringLiteral("C04R01"), QStringLiteral("--format"), QStringLiteral("pdf"),
+                        QStringLiteral("--out"), out, QStringLiteral("--db"), demo, QStringLiteral("--filter"), filter});
+    }
+    QString demo = dir.filePath(QStringLiteral("demo.sqlite"));
+};
+
+TEST_F(HostDemoReportTest, ExitStatusTellsAFailedQueryFromAnEmptyResult)
+{
+    const qint64 observations = countRows(demo, "Select Count(*) From AuditoriasObservaciones");
+    ASSERT_GT(observations, 0);
+    const struct
+    {
+        const char *filter;
+        int exitCode;
+        const char *said;
+    } cases[] = {
+        {"AuditoriaId = '2009001'", 0, "La Exportación Finalizó con Éxito"},
+        {"AuditoriaId = 'no existe'", 0, "No Hay Información para el Reporte Seleccionado"},
+        {"AuditoriaId = '2009001'; DELETE FROM AuditoriasObservaciones; --", 5, "más de una sentencia"},
+        {"AuditoriaId = ", 5, "a query of the report failed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter);
+        const Outcome o = pdf(dir.filePath(QStringLiteral("out")), QString::fromUtf8(c.filter));
+        EXPECT_EQ(o.exitCode, c.exitCode) << qPrintable(o.err);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.said))) << qPrintable(o.err);
+        EXPECT_EQ(countRows(demo, "Select Count(*) From AuditoriasObservaciones"), observations);
+    }
+}
+
+// The database's own reason reaches the person after the module's text.
+TEST_F(HostDemoReportTest, ADatabaseThatCannotBeReadSaysWhy)
+{
+    const QString junk = dir.filePath(QStringLiteral("junk.sqlite"));
+    const QString blank = dir.filePath(QStringLiteral("blank.sqlite"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'j'));
+        QFile b(blank);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    }
+    // Another program holds the demo database locked to itself: in WAL mode a
+    // write transaction alone leaves readers in, exclusive locking does not.
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(demo).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; Begin Exclusive; "
+                                   "Create Table HeldByAnother (x Integer)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::pair<QString, const char *> cases[] = {
+        {junk, "file is not a database"},
+        {blank, "no such table: AplicationParameters"},
+        {demo, "database is locked"},
+    };
+    for (const auto &[database, reason] : cases) {
+        SCOPED_TRACE(reason);
+        const Outcome o = quovant({QStringLiteral("C04R01"), QStringLiteral("--db"), database});
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains(QStringLiteral("no se pudo leer la configuración de los informes"))) << qPrintable(o.err);
+        EXPECT_TRUE(o.err.contains(QLatin1String(reason))) << qPrintable(o.err);
+    }
+    sqlite3_exec(holder, "Rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
+
+TEST_F(HostDemoReportTest, AnExportThatCannotBeWrittenExitsWithItsOwnStatus)
+{
+    // The report's file name is taken by a folder.
+    const QString out = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/RC04R01.pdf")));
+    const Outcome o = pdf(out, QStringLiteral("AuditoriaId = '2009001'"));
+    EXPECT_EQ(o.exitCode, 4) << qPrintable(o.err);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
+}
+
+// A disk that fills up during the export, on a 20 KB file system of its own
+// (a private mount namespace; skipped where the system does not allow one).
+TEST_F(HostDemoReportTest, AFullDiskKeepsTheEarlierFileAndSaysTheExportFailed)
+{
+    const QString out = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                                            QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=20k"),
+                                            QStringLiteral("none"), out});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private tmpfs here";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("OUT"), out);
+    env.insert(QStringLiteral("DEMO"), demo);
+    env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"),
+            {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount -t tmpfs -o size=20k none \"$OUT\" || exit 99\n"
+                            "printf earlier > \"$OUT/RC04R01.pdf\"\n"
+                            "\"$QUOVANT\" report C04R01 --format pdf --out \"$OUT\" --db \"$DEMO\" "
+                            "--filter \"AuditoriaId = '2009001'\"\n"
+                            "status=$?\n"
+                            "ls -A \"$OUT\"\n"
+                            "cat \"$OUT/RC04R01.pdf\"\n"
+                            "exit $status")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 4) << qPrintable(err);
+    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("RC04R01.pdf\nearlier"));
+    EXPECT_TRUE(err.contains(QStringLiteral("No space left on device"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(err);
 }
 
 } // namespace

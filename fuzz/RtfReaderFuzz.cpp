@@ -1,7 +1,7 @@
 // libFuzzer target over the RTF reader: any input is read into plain text
 // and into a document; the document written back must read back the same,
 // and plain text wrapped into a document must read back as it was.
-// Built and run by scripts/fuzz-rtf.sh, not by the test command.
+// Built and run by scripts/fuzz.sh, not by the test command.
 #include "richtext/RichText.h"
 
 #include <QGuiApplication>

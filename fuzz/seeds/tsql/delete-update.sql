@@ -1,0 +1,1 @@
+Delete ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1; Update Riesgos Set Riesgo = 'x' Where RiesgoId In (1, 2)

@@ -1,0 +1,1 @@
+Select IsNull(Observacion, '') + ' - ' + Convert(VarChar(10), FechaAlta, 103), DateDiff(dd, Convert(DateTime, '01/06/2009', 103), FechaInforme), Len(Descripcion), Top 5 From ObservacionesSeguimiento

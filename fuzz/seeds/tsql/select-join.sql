@@ -1,0 +1,1 @@
+Select A.* , B.Entidad From AuditoriasHeader A Inner Join Entidades B On A.EntidadId = B.EntidadId Where A.AuditoriaId = '2009001' Order By A.AuditoriaId

@@ -1,0 +1,1 @@
+Select * From ( Select AuditoriaId, Max(FechaInforme) As F From AuditoriasHeader Group By AuditoriaId ) A Where AuditoriaId Like '2009%' And F >= GetDate() - 30

@@ -1,0 +1,1 @@
+Select Top 10 Case When EstadoId = 1 Then 'Abierta' Else 'Cerrada' End As Estado, Count(*) From ObservacionesSeguimiento Group By EstadoId Having Count(*) > 1

@@ -1,0 +1,221 @@
+// Temporary file, checked writes, fsync and rename, on POSIX calls: the
+// Qt file classes buffer and can report a commit whose flush failed.
+#include "system/OutputFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv::sys {
+
+namespace {
+
+QMutex &hookMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+OutputFile::WriteHook &hook()
+{
+    static OutputFile::WriteHook h;
+    return h;
+}
+
+bool hookAllows(qint64 written, qint64 size)
+{
+    QMutexLocker lock(&hookMutex());
+    return !hook() || hook()(written, size);
+}
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+} // namespace
+
+class OutputFile::Device : public QIODevice
+{
+public:
+    explicit Device(int fd) : m_fd(fd) {}
+    ~Device() override { closeHandle(); }
+
+    bool isSequential() const override { return true; }
+    qint64 written() const { return m_written; }
+    QString failure() const { return m_failure; }
+
+    bool closeHandle()
+    {
+        if (m_fd < 0)
+            return true;
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        if (rc != 0 && m_failure.isEmpty())
+            m_failure = systemError(errno);
+        return rc == 0;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!m_failure.isEmpty() || m_fd < 0)
+            return -1;
+        if (!hookAllows(m_written, size)) {
+            m_failure = systemError(ENOSPC);
+            setErrorString(m_failure);
+            return -1;
+        }
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_failure = systemError(errno);
+                setErrorString(m_failure);
+                return -1;
+            }
+            done += n;
+        }
+        m_written += done;
+        return done;
+    }
+
+private:
+    int m_fd;
+    qint64 m_written = 0;
+    QString m_failure;
+};
+
+OutputFile::OutputFile(const QString &fileName) : m_fileName(fileName) {}
+
+OutputFile::~OutputFile()
+{
+    if (!m_committed)
+        discard();
+}
+
+bool OutputFile::open()
+{
+    const QFileInfo target(m_fileName);
+    if (target.fileName().isEmpty())
+        return fail(QStringLiteral("no file name"));
+    if (target.isDir())
+        return fail(QStringLiteral("%1 is a folder").arg(m_fileName));
+    const QDir folder = target.absoluteDir();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = folder.filePath(
+            QStringLiteral(".%1.%2.part")
+                .arg(target.fileName())
+                .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')));
+        const QByteArray path = QFile::encodeName(name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_tempName = name;
+            m_device = std::make_unique<Device>(fd);
+            m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(QStringLiteral("cannot create a file in %1: %2").arg(folder.path(), systemError(errno)));
+    }
+    return fail(QStringLiteral("cannot create a file in %1").arg(folder.path()));
+}
+
+QIODevice *OutputFile::device() { return m_device.get(); }
+
+bool OutputFile::commit()
+{
+    if (!m_device)
+        return fail(m_error.isEmpty() ? QStringLiteral("%1 was not opened").arg(m_fileName) : m_error);
+    if (!m_device->failure().isEmpty())
+        return fail(m_device->failure());
+    const qint64 written = m_device->written();
+    if (!m_device->closeHandle())
+        return fail(m_device->failure());
+
+    // Reopened by name: a writer that worked by name may have made a new file.
+    const QByteArray temp = QFile::encodeName(m_tempName);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemError(errno));
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0;
+    int code = ok ? 0 : errno;
+    if (ok && written > 0 && st.st_size != written) {
+        ::close(fd);
+        return fail(QStringLiteral("%1 of %2 bytes reached the disk").arg(qint64(st.st_size)).arg(written));
+    }
+    if (ok && !hookAllows(st.st_size, 0)) {
+        ok = false;
+        code = ENOSPC;
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok)
+        return fail(systemError(code));
+
+    const QByteArray target = QFile::encodeName(m_fileName);
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return fail(QStringLiteral("cannot replace %1: %2").arg(m_fileName, systemError(errno)));
+    m_committed = true;
+    m_tempName.clear();
+    // The rename itself reaches the disk with the folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void OutputFile::discard()
+{
+    if (m_device)
+        m_device->closeHandle();
+    if (!m_tempName.isEmpty())
+        ::unlink(QFile::encodeName(m_tempName).constData());
+    m_tempName.clear();
+}
+
+bool OutputFile::fail(const QString &why)
+{
+    m_error = why;
+    discard();
+    return false;
+}
+
+bool OutputFile::write(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    OutputFile f(fileName);
+    bool ok = f.open();
+    if (ok) {
+        f.device()->write(bytes); // a failed write fails the commit
+        ok = f.commit();
+    }
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
+}
+
+void OutputFile::setWriteHookForTesting(WriteHook h)
+{
+    QMutexLocker lock(&hookMutex());
+    hook() = std::move(h);
+}
+
+} // namespace qv::sys

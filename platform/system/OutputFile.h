@@ -1,0 +1,61 @@
+// An output file written whole or not at all: the bytes go to a temporary
+// file beside the target, every write and the final flush are checked, and
+// only a complete file is renamed onto the target. A failed, abandoned or
+// killed write leaves the earlier file of that name as it was; of two writers
+// of one name, the one that finishes last wins whole.
+#pragma once
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace qv::sys {
+
+class OutputFile
+{
+public:
+    explicit OutputFile(const QString &fileName);
+    ~OutputFile(); // removes the temporary file unless committed
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    // Creates the temporary file in the target's folder.
+    bool open();
+    // Checked, unbuffered writes to the temporary file; a failed write fails
+    // every later one and the commit.
+    QIODevice *device();
+    // For writers that open files by name (a library, a copy): they write
+    // the temporary file themselves and commit() checks what they left.
+    QString temporaryName() const { return m_tempName; }
+
+    // Flushes to the disk and renames onto the target. On failure the
+    // temporary file is removed and errorString() says why.
+    bool commit();
+    void discard();
+
+    QString fileName() const { return m_fileName; }
+    QString errorString() const { return m_error; }
+
+    // Shorthand: the whole of `bytes` as the file.
+    static bool write(const QString &fileName, const QByteArray &bytes, QString *error);
+
+    // For tests: called before each write with the bytes already in the
+    // temporary file and the size of the write (for a file written by name,
+    // once at commit with its size and 0); false makes the write fail as a
+    // full disk would. An empty function removes the hook.
+    using WriteHook = std::function<bool(qint64 written, qint64 size)>;
+    static void setWriteHookForTesting(WriteHook hook);
+
+private:
+    class Device;
+    bool fail(const QString &why);
+
+    QString m_fileName;
+    QString m_tempName;
+    QString m_error;
+    std::unique_ptr<Device> m_device;
+    bool m_committed = false;
+};
+
+} // namespace qv::sys
