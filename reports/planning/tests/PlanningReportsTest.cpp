@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                 list({"Informe Analítico Nro.: 001/2009", "Informe Analítico Nro.: 003/2009", "Informe Analítico Nro.: 004/2009",
                       "Informe Analítico Nro.: 005/2008", "ATENCIÓN FALTA", "23/03/2009", "30/03/2009",
                       "Ricardo Núñez - Laura Giménez - Tomás Ibáñez", "La caja fuerte no posee apertura",
-                      "Cuatro usuarios tienen perfil de", "Banco Regional del Centro S.A."}),
+                      "Cuatro usuarios tienen perfil de", "Completar los legajos y", "Banco Regional del Centro S.A."}),
                 list({"Informe Analítico Nro.: 002/2009", "ansicpg1252", "01/01/1900"})},
         PdfCase{"C09R04", "C09R04", QString(), QString(), QStringLiteral("[RC09R04] - Estado [ Cerrada ] "),
                 list({"Resumen para la Gerencia - Informe Nro.: 003/2009", "Resumen para la Gerencia - Informe Nro.: 005/2008",
