@@ -75,6 +75,8 @@ TEST_P(PlanningPdf, PrintsTheReport)
     for (const QString &phrase : c.absent)
         EXPECT_FALSE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
+    // As a reader sees it: no word over another, no rule through a word.
+    EXPECT_EQ(qv::report::testing::pageFaults(o.file), QStringList{});
     const QStringList pages = pagesOf(o.text);
     ASSERT_FALSE(pages.isEmpty());
     for (int p = 0; p < pages.size(); ++p) {
