@@ -30,8 +30,8 @@ QList<ReportEntry> buildCatalog()
                      QStringLiteral("PrintReport_") + m, QStringLiteral("R") + m});
     };
     using S = FilterStyle;
-    add("C01R06", "Plan de Trabajo - Manual de Procedimientos", "", Planning, S::Pending);
-    add("C01R08", "Manual de Procedimientos - Temario", "", Planning, S::Pending);
+    add("C01R06", "Plan de Trabajo - Manual de Procedimientos", "", Planning, S::WorkPlan);
+    add("C01R08", "Manual de Procedimientos - Temario", "", Planning, S::WorkPlan);
     add("C04R01", "Orden de Trabajo", "", WorkOrders, S::AuditAndDate);
     add("C04R02", "Orden de Trabajo", "con tareas", WorkOrders, S::AuditAndDate);
     add("C04R03", "Orden de Trabajo", "con alcance de tareas", WorkOrders, S::AuditAndDate);
@@ -91,10 +91,10 @@ QList<ReportEntry> buildCatalog()
     add("C06R66", "Estadística de Seguimiento - Observaciones en Seguimiento por Estados",
         "por ejercicio, segundo formato", FollowUp, S::FollowUpWhole);
     add("C07R51", "", "", Events, S::Pending);
-    add("C08R05", "Informe de Eventos de Auditorías", "", Events, S::Pending);
-    add("C09R01", "Detalle de Auditorias Realizadas Con Alcance de Tareas", "", Events, S::Pending);
-    add("C09R02", "Informe Analítico", "varias auditorías", Events, S::Pending);
-    add("C09R04", "Informe de Auditoría Interna", "auditorías finalizadas", Events, S::Pending);
+    add("C08R05", "Informe de Eventos de Auditorías", "", Events, S::EntityAudits);
+    add("C09R01", "Detalle de Auditorias Realizadas Con Alcance de Tareas", "", Events, S::EntityAudits);
+    add("C09R02", "Informe Analítico", "varias auditorías", Events, S::EntityAudits);
+    add("C09R04", "Informe de Auditoría Interna", "auditorías finalizadas", Events, S::ClosedAudits);
     return list;
 }
 

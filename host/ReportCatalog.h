@@ -18,6 +18,9 @@ enum class FilterStyle {
     FollowUpPeriod,   // entity, from date, to date (and a plan where taken)
     FollowUpDate,     // entity and one follow-up date
     FollowUpWhole,    // one condition over the follow-up register, taken whole
+    WorkPlan,         // C01: one methodology plan
+    EntityAudits,     // C08R05, C09R01, C09R02: an entity's audits, of one year if chosen
+    ClosedAudits,     // C09R04: the closed audits, of one entity if chosen
     Pending,          // no request form yet: the entry stays disabled
 };
 

@@ -79,6 +79,21 @@ QString followUpWholeFilter(const ReportSelection &s)
     return s.entityId.isEmpty() ? QString() : QStringLiteral("EntidadId = ") + quoted(s.entityId);
 }
 
+QString workPlanFilter(const ReportSelection &s) { return QStringLiteral("PlanId = ") + quoted(s.planId); }
+
+QString entityAuditsFilter(const ReportSelection &s)
+{
+    QString f = QStringLiteral("EntidadId = ") + quoted(s.entityId);
+    if (!s.yearId.isEmpty())
+        f += QStringLiteral(" And EjercicioId = ") + quoted(s.yearId);
+    return f;
+}
+
+QString closedAuditsFilter(const ReportSelection &s)
+{
+    return s.entityId.isEmpty() ? QString() : QStringLiteral("EntidadId = ") + quoted(s.entityId);
+}
+
 std::optional<QString> buildReportFilter(const QString &code, const ReportSelection &s)
 {
     const ReportEntry *entry = findReport(code.toUpper());
@@ -97,10 +112,15 @@ std::optional<QString> buildReportFilter(const QString &code, const ReportSelect
         return followUpDateFilter(s);
     case FilterStyle::FollowUpWhole:
         return followUpWholeFilter(s);
+    case FilterStyle::WorkPlan:
+        return workPlanFilter(s);
+    case FilterStyle::EntityAudits:
+        return entityAuditsFilter(s);
+    case FilterStyle::ClosedAudits:
+        return closedAuditsFilter(s);
     case FilterStyle::Pending:
-        // Work plans (C01), rating models (C05R03, C05R04), events (C08) and
-        // the reports across audits (C09) get their builder here, beside the
-        // others, when those reports are built.
+        // Rating models (C05R03, C05R04) and C07R51 get their builder here,
+        // beside the others, when they have a request form.
         break;
     }
     return std::nullopt;

@@ -38,6 +38,15 @@ QString followUpDateFilter(const ReportSelection &s);
 // One condition over the follow-up register; empty selects everything.
 QString followUpWholeFilter(const ReportSelection &s);
 
+// C01R06, C01R08: "PlanId = '1'".
+QString workPlanFilter(const ReportSelection &s);
+// C08R05, C09R01, C09R02: "EntidadId = '1'", and " And EjercicioId = '2009'"
+// when a year is chosen. These reports need a condition: an empty one
+// selects nothing.
+QString entityAuditsFilter(const ReportSelection &s);
+// C09R04: "EntidadId = '1'", or nothing for every closed audit.
+QString closedAuditsFilter(const ReportSelection &s);
+
 // The filter of `code` for `s`; nothing when the code has no request form yet.
 std::optional<QString> buildReportFilter(const QString &code, const ReportSelection &s);
 

@@ -95,7 +95,8 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
     const FilterStyle style = entry.style;
     const bool auditStyle = style == FilterStyle::AuditAndDate || style == FilterStyle::Audit;
     const bool listsAudits = auditStyle || style == FilterStyle::FollowUpKeyword;
-    const bool entityOptional = style != FilterStyle::FollowUpPeriod && style != FilterStyle::FollowUpDate;
+    const bool entityOptional = style != FilterStyle::FollowUpPeriod && style != FilterStyle::FollowUpDate
+                                && style != FilterStyle::EntityAudits;
 
     auto *layout = new QVBoxLayout(this);
     auto *selectionBox = new QGroupBox(QStringLiteral("Selección"), this);
@@ -162,6 +163,16 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
                 m_plan->addItem(QStringLiteral("%1 - %2").arg(p.id, p.name), p.id);
             form->addRow(QStringLiteral("Plan:"), m_plan);
         }
+    } else if (style == FilterStyle::WorkPlan) {
+        // One plan is always chosen: the reports print one methodology tree.
+        m_plan = new QComboBox(selectionBox);
+        m_plan->setObjectName(QStringLiteral("planCombo"));
+        for (const NamedRow &p : data.plans)
+            m_plan->addItem(QStringLiteral("%1 - %2").arg(p.id, p.name), p.id);
+        form->addRow(QStringLiteral("Plan:"), m_plan);
+    } else if (style == FilterStyle::EntityAudits) {
+        m_year = optionalCombo("yearCombo", data.years, false, selectionBox);
+        form->addRow(QStringLiteral("Ejercicio:"), m_year);
     }
 
     auto *outputBox = new QGroupBox(QStringLiteral("Salida"), this);
@@ -267,8 +278,10 @@ ReportSelection ReportRequestDialog::selection() const
         s.planId = m_plan->currentData().toString();
     if (m_year) {
         s.yearId = m_year->currentData().toString();
-        s.riskId = m_risk->currentData().toString();
-        s.stateId = m_state->currentData().toString();
+        if (m_risk)
+            s.riskId = m_risk->currentData().toString();
+        if (m_state)
+            s.stateId = m_state->currentData().toString();
     }
     return s;
 }
@@ -278,7 +291,10 @@ bool ReportRequestDialog::canAccept() const
     const bool needsAudit = m_entry.style == FilterStyle::AuditAndDate || m_entry.style == FilterStyle::Audit;
     if (needsAudit && selection().auditId.isEmpty())
         return false;
-    const bool needsEntity = m_entry.style == FilterStyle::FollowUpPeriod || m_entry.style == FilterStyle::FollowUpDate;
+    const bool needsEntity = m_entry.style == FilterStyle::FollowUpPeriod || m_entry.style == FilterStyle::FollowUpDate
+                             || m_entry.style == FilterStyle::EntityAudits;
+    if (m_entry.style == FilterStyle::WorkPlan && selection().planId.isEmpty())
+        return false;
     return !(needsEntity && selection().entityId.isEmpty());
 }
 

@@ -138,6 +138,17 @@ TEST(ReportFilters, DialogAndCommandLineBuildTheFilterTheReportsTakeApart)
         // Whole: one condition, or none for the whole register.
         {"C06R61", {"2 -"}, {"--entity", "2"}, "EntidadId = '2'"},
         {"C06R65", {"1 -"}, {"--entity", "1"}, "EntidadId = '1'"},
+        // The work plan and its manual: one plan.
+        {"C01R06", {"", "", "", "", "", false, "2 -"}, {"--plan", "2"}, "PlanId = '2'"},
+        {"C01R08", {"", "", "", "", "", false, "1 -"}, {"--plan", "1"}, "PlanId = '1'"},
+        // Events and reports across audits: an entity, of one year if chosen.
+        {"C08R05", {"1 -"}, {"--entity", "1"}, "EntidadId = '1'"},
+        {"C09R01", {"2 -", "", "", "", "", false, "", "2009"}, {"--entity", "2", "--year", "2009"},
+         "EntidadId = '2' And EjercicioId = '2009'"},
+        {"C09R02", {"1 -", "", "", "", "", false, "", "2010"}, {"--year", "2010", "--entity", "1"},
+         "EntidadId = '1' And EjercicioId = '2010'"},
+        // The management summary: one entity's closed audits.
+        {"C09R04", {"2 -"}, {"--entity", "2"}, "EntidadId = '2'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -162,6 +173,41 @@ TEST(ReportFilters, WholeRegisterWhenNoEntityIsChosen)
     choose(dialog, {"(Todas)"});
     EXPECT_EQ(dialog.filterText(), "");
     EXPECT_TRUE(dialog.canAccept());
+}
+
+TEST(ReportFilters, SummaryOfEveryClosedAuditWhenNoEntityIsChosen)
+{
+    ReportRequestDialog dialog(*findReport("C09R04"), fixture());
+    choose(dialog, {"(Todas)"});
+    EXPECT_EQ(dialog.filterText(), "");
+    EXPECT_TRUE(dialog.canAccept());
+}
+
+// The reports across audits and the work plan need a condition: their forms
+// offer no "all" choice where an empty filter would select nothing.
+TEST(ReportFilters, EntityAndPlanFormsAlwaysHoldAChoice)
+{
+    struct Case
+    {
+        const char *code;
+        const char *combo;
+        int items;
+    };
+    const RequestData data = fixture();
+    for (const Case &c : {Case{"C08R05", "entityCombo", int(data.entities.size())},
+                          Case{"C09R02", "entityCombo", int(data.entities.size())},
+                          Case{"C01R06", "planCombo", int(data.plans.size())}}) {
+        ReportRequestDialog dialog(*findReport(QString::fromLatin1(c.code)), data);
+        auto *combo = dialog.findChild<QComboBox *>(QString::fromLatin1(c.combo));
+        ASSERT_TRUE(combo) << c.code;
+        EXPECT_EQ(combo->count(), c.items) << c.code;
+        EXPECT_TRUE(dialog.canAccept()) << c.code;
+        EXPECT_FALSE(dialog.filterText().isEmpty()) << c.code;
+    }
+    RequestData none = data;
+    none.plans.clear();
+    ReportRequestDialog noPlan(*findReport("C01R08"), none);
+    EXPECT_FALSE(noPlan.canAccept());
 }
 
 TEST(ReportFilters, DialogWritesTheRequestAsTheCommandLineDoes)
@@ -266,7 +312,7 @@ TEST(ReportFilters, CommandLineSelectionsThatCannotBeBuiltAreRefused)
         {{"C04R11", "--audit", "1", "--date", "28/12/2011"}, "--date must be a date written yyyy-mm-dd, not '28/12/2011'"},
         {{"C06R28", "--entity", "1", "--from", "2010-02-30"}, "--from must be a date"},
         {{"C04R11", "--audit="}, "--audit needs a value"},
-        {{"C08R05", "--audit", "1"}, "C08R05 has no request form yet; give its condition with --filter"},
+        {{"C07R51", "--audit", "1"}, "C07R51 has no request form yet; give its condition with --filter"},
     };
     for (const Case &c : cases) {
         ReportOptions o;

@@ -33,6 +33,8 @@ Outcome ReportRun::run(const Request &r)
     entry->set(QStringLiteral("ReportFilter"), r.filter);
     if (!r.fileSource.isEmpty())
         entry->set(QStringLiteral("FileSource"), r.fileSource);
+    if (!r.parameter.isEmpty())
+        entry->set(QStringLiteral("ReportParameter"), r.parameter);
     entry->call(QStringLiteral("Build"));
     entry->call(QStringLiteral("Kill"));
 

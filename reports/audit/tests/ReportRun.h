@@ -23,6 +23,7 @@ struct Request
     int orientation = 1;     // portrait
     bool preview = false;
     QString fileSource;      // set by the caller; empty leaves it unset
+    QString parameter;       // ReportParameter; empty leaves it unset
 };
 
 struct Outcome
