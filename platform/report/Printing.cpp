@@ -8,6 +8,7 @@
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -39,7 +40,11 @@ bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
             folder = un->folder;
         if (folder.isEmpty())
             folder = qv::sys::tempFolder();
-        const QString file = QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
+        // Each print pass keeps its own file: a pass never overwrites an
+        // earlier one ("RC04R11.pdf", "RC04R11 (2).pdf", ...).
+        QString file = QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
+        for (int n = 2; QFileInfo::exists(file); ++n)
+            file = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(jobName).arg(n));
         try {
             writePdf(doc, file);
         } catch (const std::runtime_error &) {

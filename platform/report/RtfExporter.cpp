@@ -5,6 +5,7 @@
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
 
+#include <QBuffer>
 #include <cmath>
 
 #include <QSaveFile>
@@ -40,11 +41,46 @@ QString escapeRtf(const QString &text)
 // Twips as EMU (English metric units) for drawing objects.
 qint64 emu(int twips) { return qint64(twips) * 635; }
 
+// A picture as a picture shape where the page draws it: scaled into its box
+// keeping its proportions, placed by its alignment, as PNG.
+QString picture(const PageItem &it)
+{
+    if (it.image.isNull())
+        return {};
+    const QSizeF size = QSizeF(it.image.size()).scaled(QSizeF(it.rect.size()), Qt::KeepAspectRatio);
+    double x = it.rect.left();
+    if (it.style.pictureAlignment == 1)
+        x = it.rect.right() - size.width();
+    else if (it.style.pictureAlignment == 2)
+        x = it.rect.left() + (it.rect.width() - size.width()) / 2;
+    const int left = int(std::lround(x)), top = it.rect.top();
+    const int width = int(std::lround(size.width())), height = int(std::lround(size.height()));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    it.image.save(&buffer, "PNG");
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4\\shpfhdr0"
+                          "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0"
+                          "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn pib}{\\sv "
+                          "{\\pict\\pngblip\\picw%5\\pich%6\\picwgoal%7\\pichgoal%8 %9}}}}}")
+        .arg(left)
+        .arg(top)
+        .arg(left + width)
+        .arg(top + height)
+        .arg(it.image.width())
+        .arg(it.image.height())
+        .arg(width)
+        .arg(height)
+        .arg(QString::fromLatin1(png.toHex()));
+}
+
 // The document: every item where the PDF puts it. Texts are frames fixed to
 // the page (\phpg\pvpg\posx\posy\absw\absh) holding their lines as the
 // engine broke them, in their font, size, emphasis, colour and alignment;
-// lines and boxes are drawing shapes placed on the page. Each page's frames
-// hang on the paragraphs before its page break.
+// solid level rules are filled frames (bars) written after the texts, so
+// that a word processor draws them over the texts' frames; other lines,
+// shapes and pictures are drawing shapes placed on the page. Each page's
+// frames hang on the paragraphs before its page break.
 QString rtfDocument(const PageDocument &doc)
 {
     QStringList fonts;
@@ -54,7 +90,7 @@ QString rtfDocument(const PageDocument &doc)
             const QString f = freeFontFamily(it.style.font.name);
             if (!fonts.contains(f))
                 fonts << f;
-            for (qint64 c : {it.style.foreColor, it.style.backColor, it.style.borderColor})
+            for (qint64 c : {it.style.foreColor, it.style.backColor, it.style.borderColor, it.style.lineColor})
                 if (!colors.contains(c))
                     colors << c;
         }
@@ -99,10 +135,28 @@ QString rtfDocument(const PageDocument &doc)
         s += QStringLiteral("}}");
         return s;
     };
+    // A bar of colour: a frame filled with it, which word processors draw in
+    // their order, so that a rule written after the texts lies over them.
+    auto bar = [&](int left, int top, int width, int height, qint64 color) {
+        return QStringLiteral("\\pard\\plain\\phpg\\pvpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap"
+                              "\\dfrmtxtx0\\dfrmtxty0\\sl0\\cbpat%5{\\fs2 }\\par\n")
+            .arg(std::max(0, left))
+            .arg(std::max(0, top))
+            .arg(std::max(1, std::min(width, doc.paperWidth - std::max(0, left))))
+            .arg(std::max(1, height))
+            .arg(colorIndex(color));
+    };
     for (int p = 0; p < doc.pages.size(); ++p) {
-        QString drawings;
+        QString drawings, page, over;
         for (const PageItem &it : doc.pages[p].items) {
             const ItemStyle &st = it.style;
+            const int weight = std::max(1, st.lineWeight) * 15;
+            // Solid level rules are bars; anything else is a drawing shape.
+            if (it.kind == PageItem::Line && st.lineStyle == 1 && it.line.dy() == 0) {
+                const QLine &l = it.line;
+                over += bar(std::min(l.x1(), l.x2()), l.y1() - weight / 2, std::abs(l.dx()) + 1, weight, st.lineColor);
+                continue;
+            }
             if (it.kind == PageItem::Line) {
                 const QLine &l = it.line;
                 if (st.lineStyle == 0)
@@ -116,6 +170,10 @@ QString rtfDocument(const PageDocument &doc)
                 drawings += shape(st.shape == 1 ? 3 : st.shape == 2 ? 2 : 1, it.rect, st, false, st.backStyle == 1);
                 continue;
             }
+            if (it.kind == PageItem::Picture) {
+                drawings += picture(it);
+                continue;
+            }
             if (it.kind != PageItem::Text && it.kind != PageItem::RichText)
                 continue;
             const QString text = it.kind == PageItem::Text ? shownLines(it) : it.text;
@@ -124,7 +182,9 @@ QString rtfDocument(const PageDocument &doc)
                                            "\\nowrap\\dfrmtxtx0\\dfrmtxty0\\sl0%5")
                                 .arg(it.rect.left())
                                 .arg(it.rect.top())
-                                .arg(std::max(1, it.rect.width()))
+                                // A word processor moves a frame wider than the paper
+                                // left until it fits: it ends at the paper's edge instead.
+                                .arg(std::max(1, std::min(it.rect.width(), doc.paperWidth - it.rect.left())))
                                 .arg(std::max(1, it.rect.height()))
                                 .arg(st.alignment == 1   ? QStringLiteral("\\qr")
                                      : st.alignment == 2 ? QStringLiteral("\\qc")
@@ -145,10 +205,12 @@ QString rtfDocument(const PageDocument &doc)
                          .arg(f.italic ? QStringLiteral("\\i") : QString())
                          .arg(f.underline ? QStringLiteral("\\ul") : QString())
                          .arg(escapeRtf(text));
-            out += frame;
+            page += frame;
         }
-        // The page's frames and drawings hang on a paragraph of its own in
-        // the flow, which ends with the break to the next page.
+        // Rules over the texts; the page's frames and drawings hang on a
+        // paragraph of its own in the flow, which ends with the break to the
+        // next page.
+        out += page + over;
         out += QStringLiteral("\\pard\\plain\\fs2 ") + drawings
                + (p + 1 < doc.pages.size() ? QStringLiteral("\\page") : QString()) + QStringLiteral("\\par\n");
     }

@@ -33,6 +33,9 @@ public:
     bool visible = true;
     QString dataField;   // group sections
     int newPage = 0;     // 0 none, 1 before, 2 after, 3 both
+    // True: the section grows to hold its lowest control and what grown
+    // controls push down. False: it prints at `height`, leaving out controls
+    // whose top is at or below it and cutting those that cross it.
     bool canGrow = true;
 
 private:

@@ -10,6 +10,8 @@
 #include "audit/AuditTexts.h"
 #include "audit/LayoutBoxes.h"
 
+#include "report/Fonts.h"
+#include "report/Layout.h"
 #include "runtime/CReportCategory.h"
 #include "runtime/ReportMembers.h"
 #include "runtime/ReportSettings.h"
@@ -54,10 +56,10 @@ void analyticBody(ReportFrame &f)
     qv::data::RecordsetPtr rows = observations(f, id);
     if (!rows) {
         if (layoutB)
-            throw NoData(QStringLiteral("audit %1 has no observation to report").arg(id));
+            throw NoData(QStringLiteral("la auditoría %1 no tiene observaciones para informar").arg(id));
         rows = f.query(queries::analyticSubstitute(Settings().mTextoAnaliticoVacio));
         if (!rows)
-            throw NoData(QStringLiteral("the substitute row of audit %1 could not be read").arg(id));
+            throw NoData(QStringLiteral("no se pudo leer la fila sustituta de la auditoría %1").arg(id));
     }
     f.report.mRecordset2 = rows;
     f.setProperty(QStringLiteral("DQVT"), QStringLiteral("Recordset"), qv::ObjectPtr(rows));
@@ -83,6 +85,24 @@ void analyticBody(ReportFrame &f)
         bindColumns(f, {{"FComentarioAuditado", "ComentarioAuditado"}});
 }
 
+// The column headings of a narrow page (portrait) may not hold their words
+// on one line ("Consecuencias / Riesgos"): the heading row then takes as
+// many lines as its longest heading needs, and its section grows with it.
+void headingsShowTheirWords(qv::report::Layout &layout)
+{
+    static const char *const headings[] = {"lblObservacionNumero", "lblObservacionDescripcion", "lblRiesgo",
+                                           "lblConsecuencia", "lblRecomendacion", "lblComentarioAuditado"};
+    qsizetype lines = 1;
+    for (const char *name : headings)
+        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
+            lines = std::max(lines, qv::report::wrappedLines(c->font, c->width, c->caption, true).size());
+    if (lines == 1)
+        return;
+    for (const char *name : headings)
+        if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
+            c->height = std::max(c->height, int(std::ceil(qv::report::linesHeight(c->font, lines))));
+}
+
 ReportRow analyticRow(const QString &code)
 {
     ReportRow row;
@@ -95,6 +115,7 @@ ReportRow analyticRow(const QString &code)
         const double W = f.layoutWidth();
         const bool layoutB = f.row.code == QLatin1String("C04R12");
         fitLayout(layoutOf(f), [&](Boxes &b) { stretchAnalytic(b, W, layoutB); });
+        headingsShowTheirWords(layoutOf(f));
     };
     return row;
 }

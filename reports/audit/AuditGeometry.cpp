@@ -129,12 +129,17 @@ void stretchAnalytic(Boxes &b, double W, bool layoutB)
         {"lblRecomendacion", "FRecomendacion", 20},
         {"lblComentarioAuditado", "FComentarioAuditado", 20},
     };
+    // Each column takes its share of the line, less a gap before the next
+    // one: texts of neighbouring columns never touch.
+    constexpr double gap = 60;
     double left = x1;
     auto place = [&](const Column &c) {
         Box &heading = b[QLatin1String(c.heading)];
-        heading.width = lineWidth * c.share / 100;
+        const double share = lineWidth * c.share / 100;
+        const bool last = left + share >= x2 - 0.5;
+        heading.width = last ? share : share - gap;
         heading.left = left;
-        left = heading.left + heading.width;
+        left = heading.left + share;
         Box &field = b[QLatin1String(c.field)];
         field.width = heading.width;
         field.left = heading.left;

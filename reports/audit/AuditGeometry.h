@@ -41,7 +41,8 @@ void placePageGroup(Boxes &b, double W);
 
 // Work orders "C04R01", "C04R02", "C04R03".
 void stretchWorkOrder(Boxes &b, double W, const QString &code);
-// Analytic layouts A ("C04R11") and B ("C04R12").
+// Analytic layouts A ("C04R11") and B ("C04R12"): columns cut from the
+// reference line, 60 twips apart.
 void stretchAnalytic(Boxes &b, double W, bool layoutB);
 // Internal-audit report "C04R13" and the considerations report "C04R15".
 void stretchInternalAudit(Boxes &b, double W, bool considerations);

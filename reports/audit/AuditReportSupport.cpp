@@ -52,7 +52,7 @@ qv::report::Layout &layoutOf(ReportFrame &frame)
 {
     auto *layout = dynamic_cast<qv::report::Layout *>(frame.report.mReport.get());
     if (!layout)
-        throw std::runtime_error("the report has no layout");
+        throw std::runtime_error("el reporte no tiene diseño");
     return *layout;
 }
 

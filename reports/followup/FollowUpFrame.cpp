@@ -26,7 +26,7 @@ ReportRow positionalRow(const QString &code, int orientation)
     row.filter = FilterStyle::Own;
     row.prepare = [](ReportFrame &f) {
         if (f.report.ReportFilter.isEmpty())
-            throw NoData(QStringLiteral("the report filter names no entity"));
+            throw NoData(QStringLiteral("el filtro del reporte no nombra ninguna entidad"));
         f.conditions = f.report.ReportFilter.split(QStringLiteral(" And "));
     };
     return row;

@@ -29,6 +29,39 @@ const int kModuleAnchor = 0; // its address names the module's own file
 
 QString moduleTitle() { return QString::fromUtf8(kModuleTitle); }
 
+// The description of an error our own code raised, as the user reads it:
+// the standard texts and the conversions' details in Spanish.
+QString spanishDescription(const qv::AutomationError &e)
+{
+    static const QList<std::pair<int, const char *>> standard = {
+        {qv::AutomationError::InvalidProcedureCall, "Llamada a procedimiento o argumento no válido"},
+        {qv::AutomationError::Overflow, "Desbordamiento"},
+        {qv::AutomationError::SubscriptOutOfRange, "Subíndice fuera del intervalo"},
+        {qv::AutomationError::TypeMismatch, "No coinciden los tipos"},
+        {qv::AutomationError::ObjectNotSet, "Variable de objeto o bloque With no establecida"},
+        {qv::AutomationError::InvalidUseOfNull, "Uso no válido de Null"},
+        {qv::AutomationError::CannotCreateObject, "El componente ActiveX no puede crear el objeto"},
+        {qv::AutomationError::MemberNotSupported, "El objeto no admite esta propiedad o método"},
+    };
+    static const QList<std::pair<const char *, const char *>> details = {
+        {" is not a date", " no es una fecha"},
+        {" is not a number", " no es un número"},
+        {" is not a Boolean", " no es un valor lógico"},
+        {"no data-access object for ", "no hay objeto de acceso a datos para "},
+    };
+    QString text = e.description();
+    for (const auto &[number, spanish] : standard) {
+        const QString english = qv::AutomationError::standardDescription(number);
+        if (e.number() == number && text.startsWith(english)) {
+            text = QString::fromUtf8(spanish) + text.mid(english.size());
+            break;
+        }
+    }
+    for (const auto &[english, spanish] : details)
+        text.replace(QString::fromUtf8(english), QString::fromUtf8(spanish));
+    return text;
+}
+
 // Blanks only, as the old Trim.
 QString trimBlanks(QString text)
 {
@@ -59,6 +92,8 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
     } catch (const NoRows &e) {
         endedForNoRows = true;
         return failurePath(QString::fromUtf8(e.what()));
+    } catch (const qv::AutomationError &e) {
+        return failurePath(spanishDescription(e));
     } catch (const std::exception &e) {
         return failurePath(QString::fromUtf8(e.what()));
     }
@@ -94,7 +129,7 @@ void ReportFrame::takeFilter()
     switch (row.filter) {
     case FilterStyle::AuditDocument: {
         if (filter.isEmpty())
-            throw NoData(QStringLiteral("the report filter is empty"));
+            throw NoData(QStringLiteral("el filtro del reporte está vacío"));
         conditions = filter.split(QStringLiteral(" And "));
         auditPredicate = conditions.at(0);
         if (conditions.size() >= 2) {
@@ -103,7 +138,7 @@ void ReportFrame::takeFilter()
             date.remove(QStringLiteral("'), FechaInforme) = 0"));
             reportDate = trimBlanks(date);
         } else if (row.dateClause == DateClause::Guarded) {
-            throw NoData(QStringLiteral("the report filter \"%1\" has no report date").arg(filter));
+            throw NoData(QStringLiteral("el filtro del reporte \"%1\" no tiene fecha de informe").arg(filter));
         }
         break;
     }
@@ -332,7 +367,7 @@ qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const QString &sql) const
     if (!rs && report.mProcedure && report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
         && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
         const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
-        throw std::runtime_error((error.isEmpty() ? QStringLiteral("query failed: ") + sql : error).toStdString());
+        throw std::runtime_error((error.isEmpty() ? QStringLiteral("falló la consulta: ") + sql : error).toStdString());
     }
     return rs;
 }
@@ -374,7 +409,7 @@ qv::data::RecordsetPtr ReportFrame::requireRows(const QString &sql) const
 {
     qv::data::RecordsetPtr rs = rowsOrFailure(sql);
     if (!rs)
-        throw NoRows(QStringLiteral("no rows for \"%1\"").arg(sql));
+        throw NoRows(QStringLiteral("la consulta \"%1\" no devolvió filas").arg(sql));
     return rs;
 }
 
@@ -399,7 +434,7 @@ void ReportFrame::bindColumns(const QList<std::pair<const char *, const char *>>
 qv::Variant ReportFrame::header(const QString &column) const
 {
     if (!report.mRecordset1)
-        throw NoData(QStringLiteral("no header row for column %1").arg(column));
+        throw NoData(QStringLiteral("no hay fila de encabezado para la columna %1").arg(column));
     return report.mRecordset1->value(column);
 }
 
@@ -449,7 +484,7 @@ void ReportFrame::setReportDate(const QString &name, bool guardedStep)
 {
     if (guardedStep) {
         if (reportDate.isEmpty())
-            throw NoData(QStringLiteral("the report filter gives no report date"));
+            throw NoData(QStringLiteral("el filtro del reporte no da la fecha de informe"));
         setProperty(name, QStringLiteral("Text"), formatDate(qv::Variant(reportDate).toDateTime().date()));
         return;
     }

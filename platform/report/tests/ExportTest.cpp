@@ -226,6 +226,38 @@ TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
     expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
 }
 
+// The word processor shows the logo where the PDF does.
+TEST(RtfPicture, TheWordProcessorPrintsItInItsPlace)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST04");
+    l->printer().paperSize = 9;
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1200;
+    auto logo = rh->addControl(ControlKind::Picture, "ILogo");
+    logo->left = 567;
+    logo->top = 0;
+    logo->width = 2000;
+    logo->height = 1000;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    logo->picture = image;
+    l->run();
+    const QString rtf = dir.filePath("RTEST04.rtf");
+    ExporterPtr e = Exporter::create("rtf");
+    e->set("FileName", rtf);
+    e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    const QString profile = QUrl::fromLocalFile(dir.filePath("lo-profile")).toString();
+    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir", dir.path(), rtf},
+        120000);
+    const QString pdf = dir.filePath("RTEST04.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    // One image, on page 1.
+    const QStringList images = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(images.size(), 1) << images.join('\n').toStdString();
+    EXPECT_TRUE(images.first().trimmed().startsWith("1 ")) << images.first().toStdString();
+}
+
 TEST_F(ExportTest, XlsxHoldsTheCells)
 {
     const QString xlsx = path("RTEST01.xlsx");
@@ -287,6 +319,16 @@ TEST_F(ExportTest, UnattendedPrintWithoutPrinterWritesPdfInTheFolder)
     EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
     EXPECT_EQ(lastPrintFile(), path("RTEST01.pdf"));
     expectInOrder(run("pdftotext", {"-layout", path("RTEST01.pdf"), "-"}), kInOrder);
+    // Later passes of the same report keep their own files; the first stays.
+    const QByteArray first = [&] { QFile f(path("RTEST01.pdf")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    for (const char *name : {"RTEST01 (2).pdf", "RTEST01 (3).pdf"}) {
+        EXPECT_TRUE(report->call("PrintReport", {true}).toBool());
+        EXPECT_EQ(lastPrintFile(), path(QLatin1String(name)));
+        expectInOrder(run("pdftotext", {"-layout", path(QLatin1String(name)), "-"}), kInOrder);
+    }
+    QFile again(path("RTEST01.pdf"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), first);
 }
 
 // The print path an interactive user takes: the dialog sees the report's

@@ -8,6 +8,7 @@
 #include "report/Exporter.h"
 #include "report/Fonts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -223,6 +224,35 @@ TEST(Wrapping, TheObsColumnShowsTheNumberWholeInThePdf)
     for (const auto &w : pages.first().words)
         words << w.text;
     EXPECT_EQ(words, QStringList({"HS-", "7101"}));
+}
+
+// The web page breaks the lines where the PDF does and keeps each text in
+// its place on the page.
+TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
+{
+    QTemporaryDir dir;
+    Layout l(QStringLiteral("TObsHtml"));
+    auto d = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+    d->height = 400;
+    auto obs = addField(*d, "FObservacionNumero", {}, 567, 0, 567, 283);
+    obs->canGrow = true;
+    obs->font = kSmall;
+    obs->setText(QStringLiteral("HS-7101"));
+    const QString file = dir.filePath(QStringLiteral("TObsHtml.htm"));
+    ExporterPtr e = Exporter::create(QStringLiteral("html"));
+    e->set(QStringLiteral("FileName"), file);
+    e->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(l.pages()))});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    const qsizetype at = html.indexOf(QStringLiteral("HS-<br/>7101"));
+    ASSERT_GE(at, 0) << html.toStdString();
+    const qsizetype div = html.lastIndexOf(QStringLiteral("<div style=\""), at);
+    const QString style = html.mid(div, at - div);
+    // 567 twips from the left margin, 15 twips a pixel.
+    const QString left = QStringLiteral("left:%1px").arg(QString::number((l.pageLeftMargin + 567) / 15.0, 'f', 1));
+    EXPECT_TRUE(style.contains(left)) << style.toStdString();
+    EXPECT_TRUE(style.contains(QStringLiteral("white-space:pre"))) << style.toStdString();
 }
 
 // A tab advances to the next stop, every 720 twips from the box's left.

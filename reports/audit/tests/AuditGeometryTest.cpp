@@ -143,12 +143,14 @@ TEST(AuditGeometry, AnalyticColumnsAreCutFromTheReferenceLine)
         SCOPED_TRACE(c.W);
         Boxes b = analytic(c.layoutB);
         stretchAnalytic(b, c.W, c.layoutB);
+        // Each column its share, less 60 twips before the next column.
         double left = 500;
         for (int i = 0; i < c.widths.size(); ++i) {
             const Box &f = b[fields.at(i)];
-            EXPECT_NEAR(f.width, c.widths.at(i), 1e-9) << i;
+            const bool last = i + 1 == c.widths.size();
+            EXPECT_NEAR(f.width, c.widths.at(i) - (last ? 0 : 60), 1e-9) << i;
             EXPECT_NEAR(f.left, left, 1e-9) << i;
-            left += f.width;
+            left += c.widths.at(i);
         }
         EXPECT_NEAR(left, c.W - 1000, 1e-9); // the grid ends on the reference line
         EXPECT_EQ(b[QStringLiteral("FProceso")].width, c.W - 1000 - 6661 - 200);

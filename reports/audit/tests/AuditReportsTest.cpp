@@ -281,7 +281,7 @@ TEST(AuditReports, NoDataAndMissingRows)
         {"C04R13", QString(), NoData},
         {"C04R14", QString(), NoData},
         {"C04R15", QString(), NoData},
-        {"C04R16", QString(), NoData + QStringLiteral(" : [the report filter is empty]")},
+        {"C04R16", QString(), NoData + QStringLiteral(" : [el filtro del reporte está vacío]")},
         // An audit without observations: the analytic report prints its
         // substitute block, the reports of observations have nothing.
         {"C04R11", auditFilter(QStringLiteral("2009002")), Exported},
@@ -306,7 +306,10 @@ TEST(AuditReports, NoDataAndMissingRows)
         {"C04R13", QStringLiteral("AuditoriaId = '2009001'"), NoData},
         {"C04R14", auditFilter(QStringLiteral("2009001"), QStringLiteral("no es fecha")), NoData},
         {"C04R16", QStringLiteral("AuditoriaId = '2009001'"),
-         NoData + QStringLiteral(" : [the report filter \"AuditoriaId = '2009001'\" has no report date]")},
+         NoData + QStringLiteral(" : [el filtro del reporte \"AuditoriaId = '2009001'\" no tiene fecha de informe]")},
+        // A date that is no date: the conversion's own description, in Spanish.
+        {"C04R16", auditFilter(QStringLiteral("2009001"), QStringLiteral("no es fecha")),
+         NoData + QStringLiteral(" : [No coinciden los tipos: \"no es fecha\" no es una fecha]")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((QLatin1String(c.code) + QLatin1Char(' ') + c.filter).toStdString());

@@ -1,6 +1,6 @@
 // Bodies of the internal-audit reports' rich-edit controls.
 #include "audit/AuditRichText.h"
-#include "audit/PlainCells.h"
+#include "report/RichTextSeam.h"
 #include "runtime/MFunctions.h"
 #include "report/RichTextSeam.h"
 
@@ -65,7 +65,8 @@ TEST(AuditRichText, AStoredActionPlanPrintsAsItsPlainText)
     EXPECT_EQ(rtf.count(QStringLiteral("{\\rtf1")), 1);
 }
 
-// A cell that joins two texts keeps both, whichever of them is stored as RTF.
+// A cell that joins two texts keeps both, whichever of them is stored as RTF
+// (the engine prints every field so).
 TEST(AuditRichText, GridCellsShowEveryJoinedTextAsItsWords)
 {
     const QString crlf2 = QStringLiteral("\r\n\r\n");
@@ -93,7 +94,7 @@ TEST(AuditRichText, GridCellsShowEveryJoinedTextAsItsWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(cellPlainText(c.cell), c.shown);
+        EXPECT_EQ(qv::report::storedRichTextAsPlain(c.cell), c.shown);
     }
 }
 

@@ -75,20 +75,30 @@ TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
     const double tolerance = 3 / 25.4 * 72; // 3 mm in points
     int compared = 0;
     for (int p = 0; p < expected.size(); ++p) {
-        // Words matched by their text and their turn among the same text.
+        // Each word is matched with the nearest word of the same text (the
+        // two PDFs list their words in different orders).
         QHash<QString, QList<QRectF>> at;
         for (const auto &w : printed[p].words)
             at[w.text] << w.box;
-        QHash<QString, int> turn;
-        // The footer's time of issue differs from run to run.
+        // The time in the footer differs from run to run.
         static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
         for (const auto &w : expected[p].words) {
             if (time.match(w.text).hasMatch())
                 continue;
-            const int n = turn[w.text]++;
             const QList<QRectF> boxes = at.value(w.text);
-            ASSERT_LT(n, boxes.size()) << "page " << p + 1 << ": \"" << w.text.toStdString() << "\" missing";
-            EXPECT_NEAR(boxes[n].left(), w.box.left(), tolerance) << "page " << p + 1 << ": " << w.text.toStdString();
+            ASSERT_FALSE(boxes.isEmpty()) << "page " << p + 1 << ": \"" << w.text.toStdString() << "\" missing";
+            const QRectF *nearest = nullptr;
+            double best = 0;
+            for (const QRectF &b : boxes) {
+                const QPointF d = b.topLeft() - w.box.topLeft();
+                const double distance = d.x() * d.x() + d.y() * d.y();
+                if (!nearest || distance < best) {
+                    nearest = &b;
+                    best = distance;
+                }
+            }
+            EXPECT_NEAR(nearest->left(), w.box.left(), tolerance) << "page " << p + 1 << ": " << w.text.toStdString();
+            EXPECT_NEAR(nearest->top(), w.box.top(), 2 * tolerance) << "page " << p + 1 << ": " << w.text.toStdString();
             ++compared;
         }
     }
@@ -98,6 +108,8 @@ TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
 INSTANTIATE_TEST_SUITE_P(
     Reports, WordProcessor,
     ::testing::Values(WordProcessorCase{"C04R14", ReportRun::demoDatabase(), auditFilter(QStringLiteral("2009001")), 1},
+                      // Portrait: some texts of this layout run past the paper's edge.
+                      WordProcessorCase{"C04R11", ReportRun::demoDatabase(), auditFilter(QStringLiteral("2009001")), 1},
                       WordProcessorCase{"C06R28", ReportRun::demoDatabase(), stockFilter("1", "2009-01-01", "2009-04-30"), 2}),
     [](const auto &info) { return std::string(info.param.code); });
 
@@ -126,6 +138,48 @@ TEST_P(LongNames, NoWordOverAnotherNoRuleThroughAWordNoFrameShortOfItsText)
     EXPECT_EQ(pageFaults(pages), QStringList());
     // Stored rich text prints as its words.
     EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1"))) << o.text.toStdString();
+}
+
+// A report whose file cannot be written says so and leaves nothing behind
+// in its folder.
+TEST(FailedExport, LeavesNoFile)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const QDir folder(run.outputFolder());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("RC04R11.pdf"))); // a folder where the file would go
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const Outcome o = run.run(Request{QStringLiteral("C04R11"), auditFilter(QStringLiteral("2009001")), 2, 9, 2});
+    EXPECT_EQ(o.messages, QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isDir());
+}
+
+// On a portrait page the analytic report with the answer column keeps every
+// heading whole, each on the lines it needs.
+TEST(AnalyticPortrait, HeadingsShowAllTheirWords)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const Outcome o = run.run(Request{QStringLiteral("C04R12"), auditFilter(QStringLiteral("2009001")), 2, 9, 1});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList words;
+    const qv::report::testing::PdfWord *consequences = nullptr;
+    for (const auto &w : pages.first().words) {
+        words << w.text;
+        if (w.text == QLatin1String("Consecuencias") && !consequences)
+            consequences = &w;
+    }
+    for (const char *heading : {"Observaciones", "Riesgo", "Recomendaciones", "Respuesta"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(heading))) << heading;
+    // "Consecuencias / Riesgos" on two lines of its own column.
+    ASSERT_TRUE(consequences);
+    bool below = false;
+    for (const auto &w : pages.first().words)
+        below = below || (w.text == QLatin1String("Riesgos") && std::abs(w.box.left() - consequences->box.left()) < 40
+                          && w.box.top() > consequences->box.top() && w.box.top() < consequences->box.bottom() + 6);
+    EXPECT_TRUE(below) << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(pageFaults(pages), QStringList());
 }
 
 const QString LongAudit = auditFilter(QStringLiteral("L0001"));
