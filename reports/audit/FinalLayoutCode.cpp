@@ -2,8 +2,6 @@
 // lines and rich texts of RC04R38/RC04R39, the outline numbers of their
 // six chapters (A., 1., a)), the line numbers of the index sheet and the
 // sheet numbers of the key sheets.
-#include "audit/PlainCells.h"
-
 #include "report/Layout.h"
 #include "report/OutputFormat.h"
 #include "runtime/ReportFrame.h"
@@ -135,8 +133,6 @@ void keySheetNumbers(Layout &layout)
         const int id = textOf(l, "FObservacionId").trimmed().toInt(&whole);
         if (!whole || id == 0)
             setText(l, "FObservacionId", QString());
-        // A stored rich-text description prints its words.
-        showRichTextAsPlain(l, {QStringLiteral("FObservacion")});
     });
 }
 
