@@ -216,7 +216,9 @@ TEST(FinalReports, KeySheetObservationsByDescriptionShowEveryExistingOne)
     const Outcome o = run.run({QStringLiteral("C04R53"), auditFilter(QStringLiteral("7002"))});
     ASSERT_EQ(o.messages, QStringList{Exported});
     const QStringList pages = pagesOf(o.text);
-    ASSERT_EQ(pages.size(), 2 + 5);
+    // Every task of the plan tables has its sheet, the disabled one too.
+    ASSERT_EQ(pages.size(), 3 + 5);
+    EXPECT_TRUE(flat(pages.at(3)).contains(QLatin1String("3 - Tarea deshabilitada")));
     const QString task1 = flat(pages.at(1)), task2 = flat(pages.at(2));
     EXPECT_TRUE(task1.contains(QLatin1String("Faltante de efectivo en la caja dos")));
     EXPECT_TRUE(task1.contains(QLatin1String("Comentario de la llave")));
@@ -235,6 +237,35 @@ TEST(FinalReports, SamplesDetailListsEachTaskWithObservationsOnce)
     EXPECT_EQ(text.count(QLatin1String("1 - Arqueo de caja")), 1);
     EXPECT_FALSE(text.contains(QLatin1String("Arqueo de tesoro")));
     EXPECT_FALSE(text.contains(QLatin1String("Verificar la existencia")));
+}
+
+TEST(FinalReports, IndexSheetNumbersEnabledTasksAndKeepsItsPageGroupInPlace)
+{
+    ReportRun run(fixtureDb());
+    const Outcome o = run.run({QStringLiteral("C04R51"), auditFilter(QStringLiteral("7002"))});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QString text = flat(o.text);
+    for (const char *line : {"001 Análisis Preliminar", "002 Arqueo de caja", "003 Arqueo de tesoro", "004 Informe Analítico",
+                             "005 Respuesta del Auditado", "006 Resumen para la Gerencia", "007 Informe Sintético"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    EXPECT_FALSE(text.contains(QLatin1String("Tarea deshabilitada")));
+
+    // The index leaves "Pagina" where its layout has it (8433 twips); the
+    // key sheets right-align the group on the page width less 1000.
+    const auto index = wordsOfLine(o.file, QStringLiteral("Pagina"));
+    const Outcome keys = run.run({QStringLiteral("C04R52"), auditFilter(QStringLiteral("7002"))});
+    const auto keyLine = wordsOfLine(keys.file, QStringLiteral("Pagina"));
+    ASSERT_FALSE(index.isEmpty());
+    ASSERT_FALSE(keyLine.isEmpty());
+    const auto left = [](const QList<std::pair<QString, double>> &line) {
+        for (const auto &w : line)
+            if (w.first == QLatin1String("Pagina"))
+                return w.second;
+        return -1.0;
+    };
+    // Positions on paper count from the left margin of 360 twips.
+    EXPECT_NEAR(left(index), (360 + 8433) / 20.0, 2.0);
+    EXPECT_NEAR(left(keyLine), (360 + 11906 - 1000 - 355 - 354 - 354 - 709) / 20.0, 2.0);
 }
 
 TEST(FinalTexts, PlaceholdersTakeTheAuditsValues)
