@@ -135,24 +135,39 @@ TEST(FinalReports, ChapterHeadingsAdvanceToTheTabStop)
 
 TEST(FinalReports, KeySheetsOnePerIndexLineEachOnItsOwnPage)
 {
-    const QString tasks = scalar(ReportRun::demoDatabase(),
-                                 QStringLiteral("Select Count(*) As N From AuditoriasTareas A Inner Join AuditoriasObjetivos B "
-                                                "On A.AuditoriaId = B.AuditoriaId And A.PlanId = B.PlanId And A.CicloId = B.CicloId "
-                                                "And A.ProcesoId = B.ProcesoId And A.ObjetivoId = B.ObjetivoId Where A.AuditoriaId = '2009001'"));
-    bool ok = false;
-    const int n = tasks.toInt(&ok);
-    ASSERT_TRUE(ok) << tasks.toStdString();
-    ReportRun run(ReportRun::demoDatabase());
-    for (const char *code : {"C04R52", "C04R53"}) {
-        SCOPED_TRACE(code);
-        const Outcome o = run.run({QLatin1String(code), auditFilter(QStringLiteral("2009001"))});
-        const QStringList pages = pagesOf(o.text);
-        ASSERT_EQ(pages.size(), n + 5);
-        static const QRegularExpression sheet(QStringLiteral("Hoja Llave[ ]+(\\d+)"));
-        for (int i = 0; i < pages.size(); ++i)
-            EXPECT_EQ(sheet.match(pages.at(i)).captured(1), QString::number(i + 1)) << "page " << i + 1;
-        EXPECT_TRUE(flat(pages.first()).contains(QLatin1String("Analisis Preliminar")));
-        EXPECT_TRUE(flat(pages.last()).contains(QStringLiteral("Informe Sintético")));
+    const auto tasksOf = [](const QString &database, const QString &audit) {
+        bool ok = false;
+        const int n = scalar(database, QStringLiteral("Select Count(*) As N From AuditoriasTareas A Inner Join AuditoriasObjetivos B "
+                                                      "On A.AuditoriaId = B.AuditoriaId And A.PlanId = B.PlanId And A.CicloId = B.CicloId "
+                                                      "And A.ProcesoId = B.ProcesoId And A.ObjetivoId = B.ObjetivoId Where A.AuditoriaId = '%1'")
+                                           .arg(audit))
+                          .toInt(&ok);
+        return ok ? n : -1;
+    };
+    const struct
+    {
+        QString database;
+        const char *audit;
+    } cases[] = {
+        {ReportRun::demoDatabase(), "2009001"},
+        // No tasks at all: the five general sheets.
+        {fixtureDb(), "7001"},
+    };
+    for (const auto &c : cases) {
+        const int n = tasksOf(c.database, QLatin1String(c.audit));
+        ASSERT_GE(n, 0) << c.audit;
+        ReportRun run(c.database);
+        for (const char *code : {"C04R52", "C04R53"}) {
+            SCOPED_TRACE(std::string(code) + " " + c.audit);
+            const Outcome o = run.run({QLatin1String(code), auditFilter(QLatin1String(c.audit))});
+            const QStringList pages = pagesOf(o.text);
+            ASSERT_EQ(pages.size(), n + 5);
+            static const QRegularExpression sheet(QStringLiteral("Hoja Llave[ ]+(\\d+)"));
+            for (int i = 0; i < pages.size(); ++i)
+                EXPECT_EQ(sheet.match(pages.at(i)).captured(1), QString::number(i + 1)) << "page " << i + 1;
+            EXPECT_TRUE(flat(pages.first()).contains(QLatin1String("Analisis Preliminar")));
+            EXPECT_TRUE(flat(pages.last()).contains(QStringLiteral("Informe Sintético")));
+        }
     }
 }
 
