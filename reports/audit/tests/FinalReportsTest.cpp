@@ -283,6 +283,21 @@ TEST(FinalReports, IndexSheetNumbersEnabledTasksAndKeepsItsPageGroupInPlace)
     EXPECT_NEAR(left(keyLine), (360 + 11906 - 1000 - 355 - 354 - 354 - 709) / 20.0, 2.0);
 }
 
+TEST(FinalReports, WithoutRiskListsTheObservationChapterAndSamplesAreLeftOut)
+{
+    ReportRun run(QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/final-no-risks.sqlite"));
+    const Outcome final = run.run({QStringLiteral("C04R39"), auditFilter(QStringLiteral("7002"))});
+    ASSERT_EQ(final.messages, QStringList{Exported});
+    const QString text = flat(final.text);
+    EXPECT_FALSE(text.contains(QLatin1String("II. OBSERVACIONES, EFECTOS")));
+    EXPECT_TRUE(text.contains(QLatin1String("III. OBSERVACIONES PENDIENTES")));
+    EXPECT_TRUE(text.contains(QLatin1String("IV. TAREAS REALIZADAS Y ALCANCE")));
+
+    const Outcome samples = run.run({QStringLiteral("C04R55"), auditFilter(QStringLiteral("7002"))});
+    EXPECT_EQ(samples.messages, QStringList{NoData});
+    EXPECT_TRUE(samples.file.isEmpty());
+}
+
 TEST(FinalTexts, PlaceholdersTakeTheAuditsValues)
 {
     const auto values = objectivePlaceholders(qv::Variant(QStringLiteral("2010-03-05")), qv::Variant(QStringLiteral("2010-04-09")),
