@@ -76,14 +76,16 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
         return false;
     }
     Insert header(db, "Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, "
-                      "TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, EjercicioId, FechaEstado5, ObjetivoAuditoria) "
-                      "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, ?9, ?10, 'Evaluar el control interno de la sucursal.')");
+                      "TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, EjercicioId, FechaEstado5, ObjetivoAuditoria, "
+                      "FechaRealIni, FechaRealFin, ComentarioAuditoria) "
+                      "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, ?9, ?10, 'Evaluar el control interno de la sucursal.', "
+                      "?11, ?12, 'El control interno de la sucursal es razonable.')");
     Insert ciclo(db, "Insert Into AuditoriasCiclos (AuditoriaId, PlanId, CicloId, Ciclo) Values (?1, 1, ?2, ?3)");
     Insert proceso(db, "Insert Into AuditoriasProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Proceso) Values (?1, 1, ?2, ?3, ?4)");
     Insert objetivo(db, "Insert Into AuditoriasObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance) Values (?1, 1, ?2, ?3, ?4, ?5, 'Verificar el cumplimiento de la norma.', 'Muestra del período.')");
     Insert tarea(db, "Insert Into AuditoriasTareas (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Tarea, Descripcion, TareasAdicionales, TareasNoRealizadas, Alcance, Soporte) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 'Revisión de la documentación.', '', '', 'Alcance de la muestra.', 'Papeles de trabajo')");
     Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', 'Laura Giménez', 3, 1)");
-    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, OrdenId) Values (?1, 'E100', 'Jorge Peña', 5, 1)");
+    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, Funcion, OrdenId) Values (?1, 'E100', 'Jorge Peña', 5, 'Gerente de Sucursal', 1)");
     Insert observacion(db, "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive) "
                                    "Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, ?16, 'E100', 1, 1)");
     Insert recomendacion(db, "Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?8, 1)");
@@ -132,7 +134,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
         const QString name = QStringLiteral("Auditoría de sucursal %1").arg(a);
         ok = header.text(1, id).text(2, QString::number(a)).text(3, name)
                  .num(4, branch).num(5, pick(1, 3)).num(6, state).text(7, iso(day)).text(8, iso(day)).num(9, day.year())
-                 .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01")).run();
+                 .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01"))
+                 .text(11, iso(day)).text(12, iso(day.addDays(7))).run();
         ok = ok && auditor.text(1, id).run() && auditado.text(1, id).run();
         for (int c = 1; c <= 2 && ok; ++c) {
             ok = ciclo.text(1, id).num(2, c).text(3, QStringLiteral("Ciclo %1").arg(c)).run();
