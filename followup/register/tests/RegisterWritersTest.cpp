@@ -6,6 +6,7 @@
 #include "data/SqliteConnection.h"
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
+#include "register/FAtributosABM.h"
 #include "register/RegisterDialogs.h"
 #include "register/RegisterWriters.h"
 #include "runtime/FEditorRTF.h"
@@ -17,6 +18,7 @@
 #include "widgets/Toolbar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
@@ -355,6 +357,64 @@ TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
                                     "ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = 1 And PedidoId = ")
                      + pedido),
               kQuote + QStringLiteral(" respuesta|2024-03-05|E101"));
+}
+
+TEST_F(RegisterWritersTest, AttributesAreShownAndWrittenBack)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    // Observation 1's row holds Nulls: they read as empty.
+    struct Seen
+    {
+        QString combo, date, text;
+        bool dateShown = false;
+        int maxLength = 0;
+        Qt::CheckState check = Qt::PartiallyChecked;
+    } seen;
+    bool accept = false;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FAtributosABM *>(dialog);
+        if (!d)
+            return;
+        seen.combo = d->cboAtributoId[0]->currentText();
+        seen.dateShown = d->dtpAtributoId[1]->hasDate();
+        seen.date = d->dtpAtributoId[1]->value().toString(Qt::ISODate);
+        seen.check = d->chkAtributoId[2]->checkState();
+        seen.maxLength = d->txtAtributoId[3]->maxLength();
+        d->txtAtributoId[3]->setText(kQuote);
+        d->chkAtributoId[2]->setCheckState(Qt::PartiallyChecked);
+        ui->queueAnswer(accept ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    };
+    const QString before = raw(QStringLiteral("Select Coalesce(Atributo004,'-') From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1"));
+    ASSERT_TRUE(W::EditAtributos(*s));
+    EXPECT_EQ(seen.combo, QStringLiteral("Caja"));
+    EXPECT_TRUE(seen.dateShown);
+    EXPECT_EQ(seen.date, QStringLiteral("2009-03-03"));
+    EXPECT_EQ(seen.check, Qt::Unchecked);
+    EXPECT_EQ(seen.maxLength, 100);
+    // Cancelled: nothing written.
+    EXPECT_EQ(raw(QStringLiteral("Select Coalesce(Atributo004,'-') From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")), before);
+    accept = true;
+    ASSERT_TRUE(W::EditAtributos(*s));
+    EXPECT_EQ(raw(QStringLiteral("Select Atributo001 || '|' || Atributo002 || '|' || Atributo003 || '|' || Atributo004 "
+                                 "From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")),
+              QStringLiteral("Caja|20090303|2|") + kQuote);
+
+    // An observation without a row: added, and an empty date stays empty.
+    const QString bare = raw(QStringLiteral("Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento Where "
+                                            "ObservacionSeguimientoId Not In (Select ObservacionSeguimientoId From "
+                                            "ObservacionesSeguimientoAtributos) And ObservacionRelacionId = 0"));
+    ASSERT_TRUE(s->LoadObservacion(bare.toDouble()));
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FAtributosABM *>(dialog)) {
+            seen.dateShown = d->dtpAtributoId[1]->hasDate();
+            ui->queueAnswer(QStringLiteral("OK"));
+        }
+    };
+    ASSERT_TRUE(W::EditAtributos(*s));
+    EXPECT_FALSE(seen.dateShown);
+    EXPECT_EQ(raw(QStringLiteral("Select '[' || Atributo002 || '|' || Atributo003 || ']' From "
+                                 "ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = ") + bare),
+              QStringLiteral("[|0]"));
 }
 
 TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
