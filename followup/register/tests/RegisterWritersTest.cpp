@@ -8,12 +8,14 @@
 #include "grid/Grid.h"
 #include "register/FAtributosABM.h"
 #include "register/RegisterDialogs.h"
+#include "runtime/FSearch.h"
 #include "register/RegisterWriters.h"
 #include "runtime/FEditorRTF.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "widgets/ComboBox.h"
 #include "widgets/DatePicker.h"
+#include "widgets/TabControl.h"
 #include "widgets/TextBox.h"
 #include "widgets/Toolbar.h"
 
@@ -415,6 +417,101 @@ TEST_F(RegisterWritersTest, AttributesAreShownAndWrittenBack)
     EXPECT_EQ(raw(QStringLiteral("Select '[' || Atributo002 || '|' || Atributo003 || ']' From "
                                  "ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = ") + bare),
               QStringLiteral("[|0]"));
+}
+
+TEST_F(RegisterWritersTest, ARiskChangesItsTypeButNeverOntoAnother)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 20); // risks of types 1 and 3
+    int tipo = 0;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesRiesgosABM *>(dialog))
+            d->cboTipoRiesgoId->Find(QString::number(tipo));
+    };
+    const auto rowOfType = [&](int type) {
+        for (int r = 0; r < s->GRDetail[3]->rowCount(); ++r)
+            if (s->GRDetail[3]->cell(r, 1).toInt() == type)
+                return r;
+        return -1;
+    };
+    const QString risks = QStringLiteral("Select Group_Concat(TipoRiesgoId || ':' || RiesgoId, ',') From (Select * From "
+                                         "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 20 Order By TipoRiesgoId)");
+    ASSERT_EQ(raw(risks), QStringLiteral("1:1,3:2"));
+    // Onto type 3, which the other risk has: refused, nothing overwritten.
+    s->GRDetail[3]->setCurrentRow(rowOfType(1));
+    tipo = 3;
+    ui->clear();
+    ASSERT_TRUE(W::EditRiesgo(*s));
+    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones"));
+    EXPECT_EQ(raw(risks), QStringLiteral("1:1,3:2"));
+    EXPECT_EQ(s->GRDetail[3]->cell(rowOfType(1), 1).toInt(), 1);
+    // Onto the free type 4: the row itself changes.
+    tipo = 4;
+    ASSERT_TRUE(W::EditRiesgo(*s));
+    EXPECT_EQ(raw(risks), QStringLiteral("3:2,4:1"));
+    EXPECT_GE(rowOfType(4), 0);
+}
+
+TEST_F(RegisterWritersTest, EditingAnUnansweredRequestKeepsItUnanswered)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 4);
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+            d->dtpFechaPedido->setValue(QDate(2009, 6, 1));
+            d->rtfPedido->setTextRTF(kQuote);
+        }
+    };
+    ASSERT_EQ(s->GRDetail[7]->rowCount(), 1);
+    s->GRDetail[7]->setCurrentRow(0);
+    ASSERT_TRUE(W::EditPedido(*s));
+    EXPECT_EQ(raw(QStringLiteral("Select Pedido || '|' || Date(FechaPedido) || '|' || Date(FechaRespuesta) || '|' || "
+                                 "AuditadoId From ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = 4")),
+              kQuote + QStringLiteral("|2009-06-01|1900-01-01|") + s->GRDetail[7]->cell(0, 2).toString());
+    // A cancelled dialog leaves grid and database alone.
+    const QList<int> before = counts();
+    ui->queueAnswer(QStringLiteral("Cancel"));
+    ASSERT_TRUE(W::AddPedido(*s));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(s->GRDetail[7]->rowCount(), 1);
+}
+
+TEST_F(RegisterWritersTest, RelateAndUnrelate)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 3);
+    QStringList offered;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *search = qobject_cast<FSearch *>(dialog);
+        if (!search)
+            return;
+        for (int r = 0; r < search->GRDetail->rowCount(); ++r) {
+            const QString key = search->GRDetail->cell(r, QStringLiteral("ObservacionSeguimientoId")).toString();
+            offered << key;
+            if (key == QLatin1String("7"))
+                search->GRDetail->setCurrentRow(r);
+        }
+    };
+    const auto history = [&](int id) {
+        return count(QStringLiteral("ObservacionesSeguimientoHistorico"), QStringLiteral("ObservacionSeguimientoId = %1").arg(id));
+    };
+    const int h7 = history(7), h3 = history(3);
+    const int rows = s->GRDetail[8]->rowCount();
+    ASSERT_TRUE(W::AddRelacion(*s));
+    // The main observation of others, related ones and itself are never offered.
+    for (const char *never : {"1", "3", "5", "6"})
+        EXPECT_FALSE(offered.contains(QLatin1String(never))) << never;
+    EXPECT_EQ(raw(QStringLiteral("Select ObservacionRelacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId = 7")),
+              QStringLiteral("3"));
+    EXPECT_EQ(history(7), h7 + 1);
+    EXPECT_EQ(history(3), h3);
+    ASSERT_EQ(s->GRDetail[8]->rowCount(), rows + 1);
+    EXPECT_EQ(s->GRDetail[8]->cell(rows, 0).toInt(), 7);
+
+    s->TContainer->setSelectedTab(8);
+    s->GRDetail[8]->setCurrentRow(rows);
+    ASSERT_TRUE(s->TBarDetail->click(QStringLiteral("DEL_REL")));
+    EXPECT_EQ(raw(QStringLiteral("Select ObservacionRelacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId = 7")),
+              QStringLiteral("0"));
+    EXPECT_EQ(history(7), h7 + 2);
+    EXPECT_EQ(s->GRDetail[8]->rowCount(), rows);
 }
 
 TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
