@@ -7,6 +7,7 @@
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
 #include "register/FAtributosABM.h"
+#include "register/FObservacionesDetalle.h"
 #include "register/RegisterDialogs.h"
 #include "runtime/FSearch.h"
 #include "register/RegisterWriters.h"
@@ -512,6 +513,36 @@ TEST_F(RegisterWritersTest, RelateAndUnrelate)
               QStringLiteral("0"));
     EXPECT_EQ(history(7), h7 + 2);
     EXPECT_EQ(s->GRDetail[8]->rowCount(), rows);
+}
+
+TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
+{
+    loadSettings(QStringLiteral("admin"));
+    for (const char *answer : {"OK", "Cancel"}) {
+        FObservacionesDetalle dialog;
+        dialog.mObservacionId = 12;
+        dialog.mObservacion = kQuote;
+        dialog.mRiesgo = QStringLiteral("Alto");
+        dialog.mPrioridadId = 3;
+        dialog.mDescripcion = QStringLiteral("Texto de la descripción");
+        QString shown;
+        ui->onDialog = [&](QDialog *, const qv::ui::Shown &) {
+            shown = dialog.txtObservacion->text() + QLatin1Char('|') + dialog.txtRiesgoPrioridad->text() + QLatin1Char('|')
+                  + dialog.rtfDescripcion->text().trimmed();
+            ui->queueAnswer(QString::fromLatin1(answer));
+        };
+        EXPECT_EQ(dialog.ShowForm(), QLatin1String(answer) == QLatin1String("OK")) << answer;
+        EXPECT_EQ(shown, QStringLiteral("12 - ") + kQuote + QStringLiteral("|Alto - 3|Texto de la descripción"));
+        for (int tick = 0; tick < 30; ++tick)
+            dialog.fadeTick();
+        EXPECT_EQ(dialog.beeps(), 0);
+    }
+    EXPECT_EQ(FObservacionesDetalle().TContainer->tabText(2), QStringLiteral("  Com.Auditor  "));
+    // The register's other dialogs beep once, when opaque.
+    FObservacionesRiesgosABM risk;
+    for (int tick = 0; tick < 25; ++tick)
+        risk.fadeTick();
+    EXPECT_EQ(risk.beeps(), 1);
 }
 
 TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
