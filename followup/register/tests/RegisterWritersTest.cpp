@@ -234,10 +234,17 @@ TEST_F(RegisterWritersTest, AnExtensionMovesTheStoredDateAndIsReadBack)
     EXPECT_EQ(raw(QStringLiteral("Select Accion From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId "
                                     "= 4 Order By AccionId Desc Limit 1")),
               QStringLiteral("Solicitud de Prorroga [ 30 ] Dias - Desde el : [31/07/2009] Hasta el [30/08/2009]"));
-    bool listed = false;
+    QAction *listed = nullptr;
     for (QAction *item : s->mnuProrrogaEdit)
-        listed = listed || item->text().startsWith(QStringLiteral("Editar Prorroga [ 30 ] dias"));
-    EXPECT_TRUE(listed);
+        if (item->text().startsWith(QStringLiteral("Editar Prorroga [ 30 ] dias")))
+            listed = item;
+    ASSERT_TRUE(listed);
+    // Its comment edited, a quote and all.
+    fillDialogs(kQuote, QString());
+    W::ProrrogaMenu_Click(*s, listed);
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = 4 "
+                                 "And AccionId = %1").arg(listed->data().toInt())),
+              kQuote);
 }
 
 TEST_F(RegisterWritersTest, DaysOutsideTheRangeAreRefused)
