@@ -552,6 +552,23 @@ TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
     EXPECT_EQ(risk.beeps(), 1);
 }
 
+TEST_F(RegisterWritersTest, TheRelatedGridOpensItsObservation)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    ASSERT_GE(s->GRDetail[8]->rowCount(), 1);
+    s->GRDetail[8]->setCurrentRow(0);
+    const double chosen = s->GRDetail[8]->cell(0, 0).toDouble();
+    s->mnuObservacionLoad->trigger();
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, chosen);
+    // The state change's comment editor cancelled gives "Comentario".
+    ASSERT_TRUE(s->LoadObservacion(9));
+    ui->queueAnswer(QStringLiteral("Cancel"));
+    s->mnuEstado[stateItem(s, 2)]->trigger();
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = 9 "
+                                 "Order By AccionId Desc Limit 1")),
+              QStringLiteral("Comentario"));
+}
+
 TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
 {
     loadSettings(QStringLiteral("admin"));
