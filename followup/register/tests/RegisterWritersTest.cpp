@@ -311,6 +311,19 @@ TEST_F(RegisterWritersTest, AFailingUpdateLeavesNoPartialRows)
     }
 }
 
+TEST_F(RegisterWritersTest, AFailingSnapshotOnlyWarns)
+{
+    exec(QStringLiteral("Create Trigger FailHistory Before Insert On ObservacionesSeguimientoHistorico Begin "
+                        "Select Raise(Abort, 'refused'); End"));
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    s->txtObservacion->setText(QStringLiteral("Sin historia"));
+    ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_SAV")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación")));
+    EXPECT_EQ(messages().last(), QStringLiteral("La Observación Se Grabó con Exito"));
+    EXPECT_EQ(raw(QStringLiteral("Select Observacion From ObservacionesSeguimiento Where ObservacionSeguimientoId = 1")),
+              QStringLiteral("Sin historia"));
+}
+
 TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
 {
     FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
@@ -352,6 +365,30 @@ TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
               1);
     EXPECT_EQ(count(QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("ObservacionSeguimientoId = 1")),
               recs + 1);
+    // Edited in place: the new row is the grid's last.
+    s->GRDetail[5]->setCurrentRow(s->GRDetail[5]->rowCount() - 1);
+    const QString number = s->GRDetail[5]->cell(s->GRDetail[5]->rowCount() - 1, 1).toString();
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesRecomendacionesABM *>(dialog)) {
+            EXPECT_EQ(d->rtfRecomendacion->text().trimmed(), kQuote);
+            d->rtfRecomendacion->setTextRTF(QStringLiteral("Revisar ") + kQuote);
+        }
+    };
+    ASSERT_TRUE(W::EditRecomendacion(*s));
+    EXPECT_EQ(raw(QStringLiteral("Select Recomendacion From ObservacionesSeguimientoRecomendaciones Where "
+                                 "ObservacionSeguimientoId = 1 And RecomendacionId = ") + number),
+              QStringLiteral("Revisar ") + kQuote);
+    EXPECT_EQ(count(QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("ObservacionSeguimientoId = 1")),
+              recs + 1);
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+            d->cboAuditadoId->Find(QStringLiteral("E101"));
+            d->rtfPedido->setTextRTF(kQuote);
+        } else if (auto *d = qobject_cast<FObservacionesRespuestasABM *>(dialog)) {
+            d->dtpFechaRespuesta->setValue(QDate(2024, 3, 5));
+            d->rtfRespuesta->setTextRTF(kQuote + QStringLiteral(" respuesta"));
+        }
+    };
 
     Settings().mMailServer.clear(); // no mail server: the send fails, the request stays
     ASSERT_TRUE(W::AddPedido(*s));
