@@ -606,6 +606,30 @@ TEST_F(RegisterWritersTest, TheRelatedGridOpensItsObservation)
               QStringLiteral("Comentario"));
 }
 
+TEST_F(RegisterWritersTest, TheActionLogAndTheExtensionsAreShownReadOnly)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 4);
+    QStringList titles, texts;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &what) {
+        if (auto *editor = qobject_cast<FEditorRTF *>(dialog)) {
+            titles << what.title;
+            texts << editor->rtfTexto->text();
+            EXPECT_TRUE(editor->rtfTexto->isReadOnly());
+        }
+    };
+    ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_ACC")));
+    W::ProrrogaMenu_Click(*s, s->mnuProrrogaView);
+    ASSERT_EQ(titles, (QStringList{QStringLiteral("Acciones Tomadas con la Observación"),
+                                   QStringLiteral("Prorroga Sobre la Observación")}));
+    const int entries = count(QStringLiteral("ObservacionesSeguimientoAcciones"), QStringLiteral("ObservacionSeguimientoId = 4"));
+    const int extensions = count(QStringLiteral("ObservacionesSeguimientoAcciones"),
+                                 QStringLiteral("ObservacionSeguimientoId = 4 And Accion Like '%Prorroga%'"));
+    ASSERT_GT(extensions, 0);
+    EXPECT_EQ(texts[0].count(QStringLiteral("Accion : [ ")), entries);
+    EXPECT_EQ(texts[1].count(QStringLiteral("Accion : [ Solicitud de Prorroga [ ")), extensions);
+    EXPECT_TRUE(texts[0].contains(QString(56, QLatin1Char('-'))));
+}
+
 TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
 {
     loadSettings(QStringLiteral("admin"));
