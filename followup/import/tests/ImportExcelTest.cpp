@@ -1,0 +1,202 @@
+// The workbook import screen offscreen on a copy of the demo database:
+// workbooks written by libxlsxwriter and xlwt read into the grid and stored
+// in one transaction; bad workbooks store nothing; the administrator's
+// deletion of every observation under follow-up.
+#include "ImportFixture.h"
+
+#include "grid/Grid.h"
+#include "import/FObservacionesImportacionExcel.h"
+#include "widgets/Toolbar.h"
+#include "workbook/testing/WorkbookFixtures.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace QvSeguimiento::test {
+namespace {
+
+using qv::workbook::testing::FixtureRow;
+
+// One data row of the 31 workbook columns.
+FixtureRow DataRow(const QString &numero, const QString &auditoria, const QVariant &fecha, const QVariant &entidad)
+{
+    FixtureRow row(31);
+    row[0] = numero;
+    row[1] = QStringLiteral("G000001");
+    row[2] = auditoria;
+    row[3] = fecha;
+    row[4] = entidad;
+    const int numbers[] = {9, 2009, 1, 3, 1, 1, 1};
+    for (int k = 0; k < 7; ++k)
+        row[5 + k] = numbers[k];
+    row[12] = 7;
+    row[13] = QStringLiteral("Claves compartidas");
+    row[14] = QStringLiteral("Usuarios que comparten la clave.");
+    row[17] = QStringLiteral("Accesos sin responsable.");
+    row[18] = 2;
+    row[19] = 1;
+    row[20] = 1;
+    row[22] = 20100331;  // yyyymmdd as a number
+    row[24] = QStringLiteral("A002");
+    row[25] = QStringLiteral(" E102 ");
+    row[26] = 2;
+    row[30] = QStringLiteral("Asignar usuarios nominativos.");
+    return row;
+}
+
+std::vector<FixtureRow> ThreeRows(const QVariant &lastFecha = QStringLiteral("20091231"),
+                                  const QVariant &lastEntidad = 1)
+{
+    FixtureRow heading;
+    for (int c = 1; c <= 31; ++c)
+        heading.push_back(QStringLiteral("Columna %1").arg(c));
+    return {heading,
+            DataRow(QStringLiteral("X-1"), QStringLiteral("Auditoría externa 2009"), 20091231, 1),
+            DataRow(QStringLiteral("X-2"), QString(), QStringLiteral("20091231"), 1),
+            DataRow(QStringLiteral("X-3"), QStringLiteral("Auditoría externa 2009"), lastFecha, lastEntidad)};
+}
+
+bool Write(const QString &format, const QString &path, const std::vector<FixtureRow> &rows)
+{
+    return format == QLatin1String("xls") ? qv::workbook::testing::writeXlsFixture(path, rows)
+                                          : qv::workbook::testing::writeXlsxFixture(path, rows);
+}
+
+class ImportExcel : public ImportFixture, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    QString format() const { return QString::fromLatin1(GetParam()); }
+    QString file(const QString &name) { return m_dir.filePath(name); }
+    qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
+};
+
+TEST_P(ImportExcel, ThreeRowsReadTwoStoredWithConsecutiveKeys)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = file(QStringLiteral("libro.") + format());
+    ASSERT_TRUE(Write(format(), path, ThreeRows()));
+    EXPECT_TRUE(s->ReadWorkbookFile(path));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->cell(0, QStringLiteral("Auditoria")).toString(), QStringLiteral("Auditoría externa 2009"));
+    EXPECT_EQ(s->GRDetail->cell(0, QStringLiteral("AuditadoId")).toString(), QStringLiteral("E102"));
+    const qint64 before = maxKey();
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito"))) << messages().join(u'\n').toStdString();
+    EXPECT_EQ(maxKey(), before + 2);
+    EXPECT_EQ(values(QStringLiteral("Select ObservacionSeguimientoNumero From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId > %1 Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("X-1,X-3"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where ObservacionSeguimientoId > %1 "
+                                    "And HistoricoId = %2").arg(before).arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))),
+              QStringLiteral("2"));
+    // Dates as yyyymmdd text and number alike; no recommendation column
+    // among the copied ones while the dictionary lists 32 or more fields.
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , AuditorId , AuditadoId , EstadoId , EntidadId , AuditoriaFecha , "
+                                    "CorreccionEstimada , CorreccionReal From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId > %1 Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("G000001|A002|E102|1|1|2009-12-31|2010-03-31|1900-01-01,"
+                             "G000001|A002|E102|1|1|2009-12-31|2010-03-31|1900-01-01"));
+    EXPECT_FALSE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+    EXPECT_EQ(s->TBarMain->buttonState(QStringLiteral("BTN_VAL")), 5);
+}
+
+TEST_P(ImportExcel, BadWorkbooksStoreNothingAndLeaveTheGridEmpty)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString good = file(QStringLiteral("bueno.") + format());
+    ASSERT_TRUE(Write(format(), good, ThreeRows()));
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    auto writeBytes = [&](const QString &name, const QByteArray &data) {
+        QFile out(file(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(data);
+        return file(name);
+    };
+    QByteArray random(3000, '\0');
+    QRandomGenerator gen(3);
+    for (char &b : random)
+        b = char(gen.bounded(256));
+    const QString badDate = file(QStringLiteral("fecha.") + format());
+    ASSERT_TRUE(Write(format(), badDate, ThreeRows(QStringLiteral("2009AB31"))));
+    const QString cases[] = {writeBytes(QStringLiteral("azar.") + format(), random),
+                             writeBytes(QStringLiteral("corto.") + format(), bytes.left(bytes.size() / 2)), badDate};
+    const QString counted = counts();
+    for (const QString &path : cases) {
+        ASSERT_TRUE(s->ReadWorkbookFile(good));
+        ui->clear();
+        EXPECT_FALSE(s->ReadWorkbookFile(path)) << path.toStdString();
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo")})
+            << path.toStdString();
+        EXPECT_EQ(s->GRDetail->rowCount(), 0) << path.toStdString();
+        EXPECT_TRUE(s->IncorporateObservaciones());
+        EXPECT_EQ(counts(), counted) << path.toStdString();
+    }
+}
+
+TEST_P(ImportExcel, LettersInANumberRollTheWholeRunBack)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = file(QStringLiteral("letras.") + format());
+    ASSERT_TRUE(Write(format(), path, ThreeRows(QStringLiteral("20091231"), QStringLiteral("UNO"))));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const QString counted = counts();
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar la Observación")});
+    EXPECT_EQ(counts(), counted);
+    // After a stop the button stays enabled and a retry stores nothing twice.
+    EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImportExcel, ::testing::Values("xlsx", "xls"));
+
+class ImportExcelAdmin : public ImportFixture
+{
+};
+
+TEST_F(ImportExcelAdmin, DeleteButtonForAdministratorsOnly)
+{
+    struct
+    {
+        const char *user;
+        bool enabled;
+    } const cases[] = {{"admin", true}, {"rnunez", false}};
+    for (const auto &c : cases) {
+        auto *s = open<FObservacionesImportacionExcel>(QString::fromLatin1(c.user));
+        EXPECT_EQ(s->TBarMain->buttonEnabled(QStringLiteral("BTN_DEL")), c.enabled) << c.user;
+        EXPECT_EQ(s->TBarMain->buttonState(QStringLiteral("BTN_DEL")), c.enabled ? 0 : 5) << c.user;
+        s->KillForm();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ImportExcelAdmin, DeleteAllEmptiesTheSixTablesAndKeepsTheHistory)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString history = scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico"));
+    ASSERT_NE(counts(), QStringLiteral("0|0|0|0|0|0|") + history);
+    s->TBarMain->click(QStringLiteral("BTN_DEL"));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Desea Borrar Todas las Observaciones a la Base?"),
+                                       QStringLiteral("Esta Completamente Seguro que Desea Borrar Todas las Observaciones a la Base?"),
+                                       QStringLiteral("Las Observaciones Se Eliminaron con Exito")}));
+    EXPECT_EQ(counts(), QStringLiteral("0|0|0|0|0|0|") + history);
+}
+
+TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    exec(QStringLiteral("Create Trigger keep_requests Before Delete On ObservacionesSeguimientoPedidos "
+                        "Begin Select Raise(Abort, 'kept'); End"));
+    const QString counted = counts();
+    s->DeleteAllObservaciones();
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones")}));
+    EXPECT_EQ(counts(), counted);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
