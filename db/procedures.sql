@@ -81,6 +81,14 @@ Set RiesgoId = :RiesgoId, Comentario = :Comentario, ComentarioRTF = :Comentario,
     Usuario = :Usuario, FechaModificacion = qv_datetime(:Fecha)
 Where ObservacionSeguimientoId = :ObservacionSeguimientoId And TipoRiesgoId = :TipoRiesgoId;
 
+-- The same, for a risk whose type may change: the row is found by its
+-- earlier type.
+-- @procedure ObservacionesSeguimientoRiesgos_Update(ObservacionSeguimientoId, TipoRiesgoId, RiesgoId, Comentario, Usuario, Fecha, TipoRiesgoIdAnterior)
+Update ObservacionesSeguimientoRiesgos
+Set TipoRiesgoId = :TipoRiesgoId, RiesgoId = :RiesgoId, Comentario = :Comentario, ComentarioRTF = :Comentario,
+    Usuario = :Usuario, FechaModificacion = qv_datetime(:Fecha)
+Where ObservacionSeguimientoId = :ObservacionSeguimientoId And TipoRiesgoId = :TipoRiesgoIdAnterior;
+
 -- @procedure ObservacionesSeguimientoPedidos_Add(ObservacionSeguimientoId, PedidoId, AuditadoId, Pedido, Respuesta, FechaPedido, FechaRespuesta, Usuario, Fecha)
 Insert Into ObservacionesSeguimientoPedidos (ObservacionSeguimientoId, PedidoId, AuditadoId, Pedido, PedidoRTF, Respuesta, RespuestaRTF, FechaPedido, FechaRespuesta, Usuario, FechaAlta, FechaModificacion)
 Values (:ObservacionSeguimientoId, :PedidoId, :AuditadoId, :Pedido, :Pedido, :Respuesta, :Respuesta,

@@ -99,6 +99,8 @@ public:
     // file named by the save dialog.
     bool ExportSelectedGrid();
 
+    // The screen's data-access object, for the record writers.
+    qv::ObjectPtr procedure() const { return mProcedure; }
     // Data access through mProcedure with the module's application key.
     qv::data::RecordsetPtr GetData(const QString &query);
     bool Execute(const QString &command);
@@ -111,6 +113,8 @@ public:
     QString mSearchBase;
     qv::Variant mSearchResult;
     bool mIsLoaded = false;
+    // A Kill that came while a notice mail was out.
+    bool mKillPending = false;
 
     // Controls
     qv::widgets::Toolbar *TBarMain = nullptr;

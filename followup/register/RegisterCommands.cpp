@@ -8,6 +8,7 @@
 #include "automation/Object.h"
 #include "data/KDProcedure.h"
 #include "grid/Grid.h"
+#include "register/ObservationTrail.h"
 #include "register/RegisterWriters.h"
 #include "runtime/FGridLayout.h"
 #include "runtime/MCommonDialog.h"
@@ -103,6 +104,18 @@ void FObservacionesABM::ConnectEvents()
     connect(txtObservacionSeguimientoNumero, &TextBox::keyPressed, this,
             [this](int code) { txtObservacionSeguimientoNumero_KeyPress(code); });
     connect(txtObservacion, &TextBox::keyPressed, this, [this](int code) { txtObservacion_KeyPress(code); });
+    connect(mnuEstados, &QMenu::triggered, this, [this](QAction *item) {
+        if (!ObservationTrail::MailInProgress())
+            W::ChangeEstado(*this, int(mnuEstado.indexOf(item)));
+    });
+    connect(mnuProrroga, &QMenu::triggered, this, [this](QAction *item) {
+        if (!ObservationTrail::MailInProgress())
+            W::ProrrogaMenu_Click(*this, item);
+    });
+    connect(mnuObservacionLoad, &QAction::triggered, this, [this] {
+        if (!ObservationTrail::MailInProgress())
+            W::LoadRelatedObservation(*this);
+    });
     for (int k = 0; k < kTabs; ++k) {
         if (!GRDetail[k])
             continue;
@@ -149,6 +162,9 @@ void FObservacionesABM::DropDown(const QString &key, QMenu *menu, const QPoint &
 
 void FObservacionesABM::TBarMain_ButtonClick(int, const QString &key, const QPoint &point, bool flag)
 {
+    // While a notice mail is out the screen takes no command.
+    if (ObservationTrail::MailInProgress())
+        return;
     try {
         if (key == QLatin1String("BTN_KIL")) {
             KillForm();
@@ -188,6 +204,8 @@ void FObservacionesABM::TBarMain_ButtonClick(int, const QString &key, const QPoi
 
 void FObservacionesABM::TBarDetail_ButtonClick(int, const QString &key)
 {
+    if (ObservationTrail::MailInProgress())
+        return;
     try {
         const bool related = mObservacionActual.ObservacionRelacionId != 0;
         if (key == QLatin1String("ATT_OBS")) {

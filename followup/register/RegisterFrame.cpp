@@ -1,6 +1,7 @@
 // The register's frame: its controls, the screen protocol, the collapsible
 // header, the tab switching and the layout.
 #include "register/FObservacionesABM.h"
+#include "register/ObservationTrail.h"
 
 #include "controls/QVLabel.h"
 #include "grid/Grid.h"
@@ -393,7 +394,15 @@ bool FObservacionesABM::MakeForm()
     return false;
 }
 
-bool FObservacionesABM::KillForm() { return ScreenForm::KillForm(); }
+bool FObservacionesABM::KillForm()
+{
+    // A host's Kill during a notice mail unloads the screen once it is sent.
+    if (ObservationTrail::MailInProgress()) {
+        mKillPending = true;
+        return true;
+    }
+    return ScreenForm::KillForm();
+}
 
 void FObservacionesABM::Form_Unload()
 {

@@ -1,26 +1,429 @@
-// Placeholders until the writers are built: nothing is written.
+// The register's record writers. Each write sequence (a row and its
+// snapshot, a state change with its related observations and its entry, an
+// extension with its entry) runs in one immediate transaction: a failure
+// rolls the whole sequence back, and the keys read inside it stay free.
 #include "register/RegisterWriters.h"
+
+#include "data/SqlQuote.h"
+#include "grid/Grid.h"
+#include "register/FObservacionesABM.h"
+#include "register/ObservationTrail.h"
+#include "register/RegisterDialogs.h"
+#include "runtime/FSearch.h"
+#include "runtime/MFunctions.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QVEditorCtl.h"
+#include "runtime/QvSeguimientoLog.h"
+#include "widgets/ComboBox.h"
+#include "widgets/DatePicker.h"
+#include "widgets/TextBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QMenu>
 
 namespace QvSeguimiento::RegisterWriters {
 
-bool ValidateObservacion(FObservacionesABM &) { return false; }
-bool SaveObservacion(FObservacionesABM &) { return false; }
-bool EditAtributos(FObservacionesABM &) { return false; }
-bool AddRiesgo(FObservacionesABM &) { return false; }
-bool EditRiesgo(FObservacionesABM &) { return false; }
-bool AddRecomendacion(FObservacionesABM &) { return false; }
-bool EditRecomendacion(FObservacionesABM &) { return false; }
-bool AddPedido(FObservacionesABM &) { return false; }
-bool EditPedido(FObservacionesABM &) { return false; }
-bool EditRespuesta(FObservacionesABM &) { return false; }
-bool AddRelacion(FObservacionesABM &) { return false; }
-bool DeleteRelacion(FObservacionesABM &) { return false; }
-bool AddProrroga(FObservacionesABM &) { return false; }
-bool EditProrroga(FObservacionesABM &, int) { return false; }
-bool ShowActionHistory(FObservacionesABM &) { return false; }
-bool AddAccion(FObservacionesABM &, const QString &, const QString &) { return false; }
-bool WriteObservationHistory(FObservacionesABM &, double) { return false; }
-QString EditComentario(FObservacionesABM &, const QString &, const QString &text, bool) { return text; }
-bool SendEmployeeMail(FObservacionesABM &, const QString &, const QString &, const QString &) { return false; }
+namespace T = ObservationTrail;
+using qv::widgets::ComboBox;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quovant");
+
+void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
+void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+QString User() { return QvInformes::GetWindowsUserName(); }
+QString Id(double id) { return QString::number(qint64(id)); }
+
+// A picker's date (a year before 2000 is kept though not shown), or the
+// stored empty date when it holds none.
+QDate PickerDate(const qv::widgets::DatePicker *picker)
+{
+    return picker->value().isValid() ? picker->value() : EmptyDate();
+}
+
+// A combo's id as text, "0" when it shows nothing.
+QString ComboText(const QComboBox *combo)
+{
+    return combo->currentText().isEmpty() ? QStringLiteral("0") : ComboBox::itemId(combo->currentText());
+}
+
+// The state update of one observation, and its snapshot before it.
+bool UpdateState(const qv::ObjectPtr &procedure, double id, qint64 estado, bool regulariza)
+{
+    if (!T::WriteObservationHistory(procedure, id))
+        Inform(T::HistoryFailureText());
+    return T::RunText(procedure, QStringLiteral("Update ObservacionesSeguimiento Set EstadoId = ") + QString::number(estado)
+                                     + (regulariza ? QStringLiteral(" , CorreccionReal = GetDate() Where ObservacionSeguimientoId = ")
+                                                   : QStringLiteral(" , CorreccionReal = Convert(DateTime,'1900-01-01') Where ObservacionSeguimientoId = "))
+                                     + Id(id));
+}
+
+} // namespace
+
+QString StateChangeFailureText() { return QStringLiteral("Se Produjo un Error al Cambiar el Estado de la Observación"); }
+
+QString ExtensionDaysText(int maximum)
+{
+    return QStringLiteral("Atención, Los Días de Prórroga Deben Estar Entre 0 y ") + QString::number(maximum);
+}
+
+// ---- header
+
+bool ValidateObservacion(FObservacionesABM &form)
+{
+    try {
+        const struct
+        {
+            bool empty;
+            const char *message;
+        } checks[] = {
+            {form.cboEntidadId->currentText().isEmpty(), "Atención, La Entidad es un Valor Obligatorio"},
+            {form.txtAuditoriaId->text().isEmpty(), "Atención, El Número de Auditoría es un Valor Obligatorio"},
+            {form.txtAuditoria->text().isEmpty(), "Atención, El Nombre de Auditoría es un Valor Obligatorio"},
+            {form.txtObservacion->text().isEmpty(), "Atención, El Nombre de la Observación es un Valor Obligatorio"},
+            {form.rtfDescripcion->text().isEmpty(), "Atención, La Descripcion de la Observación es un Valor Obligatorio"},
+        };
+        for (const auto &check : checks) {
+            if (check.empty) {
+                Inform(QString::fromUtf8(check.message));
+                return false;
+            }
+        }
+        const QDate real = PickerDate(form.dtpCorreccionReal);
+        if (real.year() > 1900 && real < PickerDate(form.dtpCorreccionEstimada)) {
+            Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real"));
+            form.dtpCorreccionReal->setValue(EmptyDate());
+            form.dtpCorreccionReal->setHasDate(false);
+            return false;
+        }
+        QCoreApplication::processEvents();
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "ValidateObservacion" << e.what();
+        return false;
+    }
+}
+
+bool SaveObservacion(FObservacionesABM &form)
+{
+    ObservacionRecord &r = form.mObservacionActual;
+    const double before = r.ObservacionSeguimientoId;
+    const bool isNew = before == -1;
+    bool saved = false;
+    try {
+        T::Transaction transaction(form.procedure());
+        if (!transaction.begun())
+            throw std::runtime_error("the transaction could not begin");
+        if (isNew)
+            r.ObservacionSeguimientoId = double(T::NextKey(
+                form.procedure(), QStringLiteral("Select (Coalesce(Max(ObservacionSeguimientoId),0)+1) As "
+                                                "ObservacionSeguimientoId From ObservacionesSeguimiento")));
+        if (form.txtObservacionSeguimientoNumero->text().isEmpty())
+            form.txtObservacionSeguimientoNumero->setText(Id(r.ObservacionSeguimientoId));
+
+        r.ObservacionSeguimientoNumero = form.txtObservacionSeguimientoNumero->text();
+        r.AuditoriaId = form.txtAuditoriaId->text();
+        r.Auditoria = form.txtAuditoria->text();
+        r.AuditoriaFecha = PickerDate(form.dtpAuditoriaFecha);
+        r.EntidadId = ComboValue(form.cboEntidadId);
+        r.SucursalId = ComboValue(form.cboSucursalId);
+        r.PlanId = ComboValue(form.cboPlanId);
+        r.CicloId = ComboValue(form.cboCicloId);
+        r.ProcesoId = ComboValue(form.cboProcesoId);
+        r.ObjetivoId = ComboValue(form.cboObjetivoId);
+        r.TareaId = ComboValue(form.cboTareaId);
+        r.Observacion = form.txtObservacion->text();
+        r.Descripcion = form.rtfDescripcion->text();
+        r.ComentarioAuditor = form.rtfComentarioAuditor->text();
+        r.ComentarioAuditado = form.rtfComentarioAuditado->text();
+        r.Consecuencia = form.rtfConsecuencia->text();
+        r.TipoObservacionId = ComboValue(form.cboTipoObservacionId);
+        r.RiesgoId = ComboValue(form.cboRiesgoId);
+        r.FResolucionId = ComboValue(form.cboFResolucionId);
+        r.CorreccionEstimada = PickerDate(form.dtpCorreccionEstimada);
+        r.CorreccionReal = PickerDate(form.dtpCorreccionReal);
+        r.AuditorId = ComboText(form.cboAuditorId);
+        r.AuditadoId = ComboText(form.cboAuditadoId);
+        r.GerenciaId = ComboValue(form.cboGerenciaId);
+        r.PCTAvance = form.cboPCTAvance->currentText().trimmed().toInt();
+        r.TipoSolucionId = ComboValue(form.cboTipoSolucionId);
+        if (r.EstadoId == 0)
+            r.EstadoId = 1;
+        r.IsEnabled = true;
+
+        const qv::VariantList values{r.ObservacionSeguimientoId, r.ObservacionSeguimientoNumero, r.AuditoriaId,
+                                     r.Auditoria, Day(r.AuditoriaFecha), r.EntidadId, r.SucursalId, r.EjercicioId,
+                                     r.PlanId, r.CicloId, r.ProcesoId, r.ObjetivoId, r.TareaId, r.ObservacionId,
+                                     r.Observacion, r.Descripcion, r.ComentarioAuditor, r.ComentarioAuditado,
+                                     r.Consecuencia, r.TipoObservacionId, r.RiesgoId, r.PrioridadId, r.FResolucionId,
+                                     Day(r.CorreccionEstimada), Day(r.CorreccionReal), r.AuditorId, r.AuditadoId,
+                                     r.GerenciaId, r.ObservacionRelacionId, r.PCTAvance, r.TipoSolucionId,
+                                     r.EstadoId, true, User(), Today()};
+        if (isNew) {
+            saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Add"), values);
+            if (saved && !T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
+                Inform(T::HistoryFailureText());
+        } else {
+            if (!T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
+                Inform(T::HistoryFailureText());
+            saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Update"), values);
+        }
+        saved = saved && transaction.commit();
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "SaveObservacion" << e.what();
+        saved = false;
+    }
+    if (!saved) {
+        Inform(QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación"));
+        // A stored observation keeps its key, so the next save updates it
+        // again instead of inserting a copy; only a failed insert starts over.
+        r.ObservacionSeguimientoId = isNew ? -1 : before;
+        return false;
+    }
+    form.LoadObservacion(r.ObservacionSeguimientoId);
+    Inform(QStringLiteral("La Observación Se Grabó con Exito"));
+    return true;
+}
+
+// ---- state
+
+bool ChangeEstado(FObservacionesABM &form, int k)
+{
+    try {
+        if (k < 0 || k >= form.mnuEstado.size())
+            return false;
+        const double id = form.mObservacionActual.ObservacionSeguimientoId;
+        if (id == -1)
+            return false;
+        QAction *item = form.mnuEstado[k];
+        const qint64 estado = item->data().isValid() ? item->data().toLongLong() : k + 1;
+        bool regulariza = false;
+        if (auto row = T::Query(form.procedure(), QStringLiteral("Select * From TipoEstadosSeguimiento Where EstadoId = ")
+                                                     + QString::number(estado));
+            row && !row->isEOF()) {
+            const qv::Variant v = row->value(QStringLiteral("Regulariza"));
+            regulariza = !v.isNull() && v.toBool();
+        }
+        const QString comentario = EditComentario(form, QStringLiteral("Comentario de Cambio de Estado"),
+                                                  QStringLiteral("Comentario"), false);
+        if (QvInformes::ShowMessage(QStringLiteral("Desea Cambiar el Estado de la Observación?"), 36, kTitle,
+                                    QvInformes::ModuleBuild::Seguimiento) != 6)
+            return true;
+
+        bool done = false;
+        {
+            T::Transaction transaction(form.procedure());
+            done = transaction.begun() && UpdateState(form.procedure(), id, estado, regulariza)
+                && T::AddAccion(form.procedure(), id, item->text(), comentario);
+            if (done) {
+                qv::data::RecordsetPtr related;
+                {
+                    qv::VariantList args{Settings().mApplicationName,
+                                         QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"),
+                                         qv::Variant(qv::VariantList{id}), true, 0, 4, 0};
+                    const qv::Variant result = form.procedure()->callRef(QStringLiteral("GetData"), args);
+                    related = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject())
+                                                : nullptr;
+                }
+                QList<double> keys;
+                for (related ? related->moveFirst() : void(); related && !related->isEOF(); related->moveNext())
+                    keys << related->value(QStringLiteral("ObservacionSeguimientoId")).toDouble();
+                for (double key : keys)
+                    done = done && UpdateState(form.procedure(), key, estado, regulariza);
+            }
+            done = done && transaction.commit();
+        }
+        if (!done)
+            Inform(StateChangeFailureText());
+        form.LoadObservacion(id);
+        return done;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "ChangeEstado" << e.what();
+        return false;
+    }
+}
+
+// ---- extensions
+
+bool AddProrroga(FObservacionesABM &form)
+{
+    const double id = form.mObservacionActual.ObservacionSeguimientoId;
+    try {
+        FObservacionesProrrogaABM dialog(&form);
+        QvInformes::MakeLayered(&dialog);
+        dialog.mObservacionSeguimientoId = id;
+        dialog.mCorreccionEstimada = PickerDate(form.dtpCorreccionEstimada);
+        if (dialog.ShowForm() == ResultAccepted) {
+            const int n = dialog.mDiasProrroga;
+            const int maximum = Settings().mProrrogaMax;
+            if (n < 0 || n > std::max(maximum, 1)) {
+                // A negative count would move the date back.
+                Inform(ExtensionDaysText(maximum));
+            } else {
+                T::Transaction transaction(form.procedure());
+                bool done = transaction.begun();
+                // The entry's dates are the stored ones the database moves,
+                // not an unsaved date on screen.
+                QDate from;
+                if (done) {
+                    auto row = T::Query(form.procedure(), QStringLiteral("Select CorreccionEstimada From "
+                                                                        "ObservacionesSeguimiento Where "
+                                                                        "ObservacionSeguimientoId = ")
+                                                             + Id(id));
+                    from = row && !row->isEOF() ? RegisterDate(row->value(0)) : dialog.mCorreccionEstimada;
+                    if (!T::WriteObservationHistory(form.procedure(), id))
+                        Inform(T::HistoryFailureText());
+                    done = T::RunText(form.procedure(),
+                                      QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = "
+                                                     "DateAdd(day, ")
+                                          + QString::number(n)
+                                          + QStringLiteral(", CorreccionEstimada) Where ObservacionSeguimientoId = ")
+                                          + Id(id));
+                }
+                if (done) {
+                    const QString text = QStringLiteral("Solicitud de Prorroga [ ") + QString::number(n)
+                                       + QStringLiteral(" ] Dias - Desde el : [") + Day(from)
+                                       + QStringLiteral("] Hasta el [") + Day(from.addDays(n)) + QStringLiteral("]");
+                    done = T::AddAccion(form.procedure(), id, text, dialog.mComentario);
+                }
+                done = done && transaction.commit();
+                if (!done) {
+                    transaction.rollback();
+                    Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"));
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "AddProrroga" << e.what();
+        return false;
+    }
+    form.LoadObservacion(id);
+    return true;
+}
+
+bool EditProrroga(FObservacionesABM &form, int accionId)
+{
+    try {
+        const double id = form.mObservacionActual.ObservacionSeguimientoId;
+        auto row = T::Query(form.procedure(),
+                            QStringLiteral("Select * From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = ")
+                                + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId));
+        if (!row || row->isEOF())
+            return false;
+        const qv::Variant comment = row->value(QStringLiteral("Comentario"));
+        if (comment.isNull())
+            return false;
+        const QString t = EditComentario(form, QStringLiteral("Edición de Prorrogas"), comment.toText(), false);
+        if (t.isEmpty())
+            return true;
+        if (!T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimientoAcciones Set Comentario = ")
+                                             + qv::data::quoted(t) + QStringLiteral(" Where ObservacionSeguimientoId = ")
+                                             + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId)))
+            Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"));
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "EditProrroga" << e.what();
+        return false;
+    }
+}
+
+bool ShowActionHistory(FObservacionesABM &form)
+{
+    try {
+        auto rows = T::Query(form.procedure(),
+                             QStringLiteral("Select * From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = ")
+                                 + Id(form.mObservacionActual.ObservacionSeguimientoId));
+        if (!rows)
+            return false;
+        EditComentario(form, QStringLiteral("Acciones Tomadas con la Observación"), T::ActionLogText(rows), true);
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "ViewAcciones" << e.what();
+        return false;
+    }
+}
+
+bool ViewProrrogas(FObservacionesABM &form)
+{
+    const double id = form.mObservacionActual.ObservacionSeguimientoId;
+    if (id == -1)
+        return false;
+    auto rows = T::Query(form.procedure(), QStringLiteral("Select * From ObservacionesSeguimientoAcciones Where Accion "
+                                                         "Like '%Prorroga%' And ObservacionSeguimientoId = ")
+                                              + Id(id));
+    if (!rows)
+        return false;
+    EditComentario(form, QStringLiteral("Prorroga Sobre la Observación"), T::ActionLogText(rows), true);
+    return true;
+}
+
+void ProrrogaMenu_Click(FObservacionesABM &form, QAction *item)
+{
+    if (item == form.mnuProrrogaView) {
+        ViewProrrogas(form);
+        return;
+    }
+    const bool isAdd = item == form.mnuProrrogaAdd;
+    if (!isAdd && !form.mnuProrrogaEdit.contains(item))
+        return;
+    // Only a loaded observation not yet corrected is extended.
+    if (form.mObservacionActual.ObservacionSeguimientoId == -1 || form.mObservacionActual.CorreccionReal.year() > 2000)
+        return;
+    const QString question = isAdd ? QStringLiteral("Desea Prorrogar la Fecha de Corrección de la Observación?")
+                                   : QStringLiteral("Desea Editar la Prorroga de la Observación?");
+    if (QvInformes::ShowMessage(question, 36, kTitle, QvInformes::ModuleBuild::Seguimiento) != 6)
+        return;
+    if (isAdd)
+        AddProrroga(form);
+    else
+        EditProrroga(form, item->data().toInt());
+}
+
+bool LoadRelatedObservation(FObservacionesABM &form)
+{
+    try {
+        const int row = form.GRDetail[8]->currentRow();
+        if (row < 0 || row >= form.GRDetail[8]->rowCount())
+            throw std::runtime_error("the grid has no current row");
+        return form.LoadObservacion(form.GRDetail[8]->cell(row, 0).toDouble());
+    } catch (const std::exception &) {
+        Inform(QStringLiteral("Se Produjo un Error al Cargar la Observación"));
+        return false;
+    }
+}
+
+// ---- the traces, over the screen's data access and its observation
+
+bool AddAccion(FObservacionesABM &form, const QString &accion, const QString &comentario)
+{
+    return T::AddAccion(form.procedure(), form.mObservacionActual.ObservacionSeguimientoId, accion, comentario);
+}
+
+bool WriteObservationHistory(FObservacionesABM &form, double key)
+{
+    return T::WriteObservationHistory(form.procedure(), key);
+}
+
+QString EditComentario(FObservacionesABM &form, const QString &title, const QString &text, bool readOnly)
+{
+    return T::EditComentario(&form, title, text, readOnly);
+}
+
+bool SendEmployeeMail(FObservacionesABM &form, const QString &employeeId, const QString &subject,
+                      const QString &message)
+{
+    const bool sent = T::SendEmployeeMail(form.procedure(), employeeId, subject, message);
+    if (form.mKillPending) {
+        form.mKillPending = false;
+        form.KillForm();
+    }
+    return sent;
+}
 
 } // namespace QvSeguimiento::RegisterWriters

@@ -1,10 +1,12 @@
-// The register's record writers and small dialogs: saving the observation,
-// its attributes, risks, recommendations, requests and answers, relations,
-// extensions, the history snapshot, the action log, the comment editor and
-// the notice mail. Declared for the screen's commands; each does nothing
-// yet and answers false (EditComentario gives its text back).
+// The register's record writers: saving the observation, its state, its
+// attributes, risks, recommendations, requests and answers, relations and
+// extensions. The history snapshot, the action log, the comment editor and
+// the notice mail are those of ObservationTrail, over the screen's data
+// access and its observation. A change and its traces are one transaction.
 #pragma once
 #include <QString>
+
+class QAction;
 
 namespace QvSeguimiento {
 
@@ -32,6 +34,19 @@ bool WriteObservationHistory(FObservacionesABM &form, double key);
 QString EditComentario(FObservacionesABM &form, const QString &title, const QString &text, bool readOnly);
 bool SendEmployeeMail(FObservacionesABM &form, const QString &employeeId, const QString &subject,
                       const QString &message);
+// The state menu's item k: the state in its data(), for the observation on
+// screen and its related ones.
+bool ChangeEstado(FObservacionesABM &form, int k);
+// "Ver Prorrogas": the extension entries, read-only.
+bool ViewProrrogas(FObservacionesABM &form);
+// "Ver Observacion en Pantalla": the related grid's selected observation.
+bool LoadRelatedObservation(FObservacionesABM &form);
+// The extension menu's items: add, edit (by the item's action number), view.
+void ProrrogaMenu_Click(FObservacionesABM &form, QAction *item);
+
+// Message texts the tests and the consoles share.
+QString StateChangeFailureText();
+QString ExtensionDaysText(int maximum);
 
 } // namespace RegisterWriters
 } // namespace QvSeguimiento

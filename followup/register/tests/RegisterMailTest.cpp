@@ -1,0 +1,90 @@
+// The notice mail of a new request, sent to the loopback SMTP server of the
+// mail client's tests, and the failure when no server listens.
+#include "RegisterFixture.h"
+
+#include "SmtpTestServer.h"
+#include "grid/Grid.h"
+#include "mail/CMail.h"
+#include "register/RegisterDialogs.h"
+#include "register/RegisterWriters.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QVEditorCtl.h"
+#include "system/SettingsStore.h"
+#include "widgets/ComboBox.h"
+
+#include <QJsonObject>
+#include <QTcpServer>
+
+using namespace QvSeguimiento;
+using QvSeguimiento::test::RegisterFixture;
+namespace W = QvSeguimiento::RegisterWriters;
+
+namespace {
+
+class RegisterMailTest : public RegisterFixture
+{
+protected:
+    // The register as a user with an e-mail address, the mail client told
+    // to reach `port` on the loopback address.
+    FObservacionesABM *openFor(quint16 port)
+    {
+        qv::sys::SettingsStore::setValue(CMail::settingsSection(), QStringLiteral("RemotePort"), int(port));
+        FObservacionesABM *s = open(QStringLiteral("ADM"), 1, QStringLiteral("mfernandez"));
+        Settings().mMailServer = QStringLiteral("127.0.0.1");
+        ui->answerYes = true;
+        ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
+            if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+                d->cboAuditadoId->Find(QStringLiteral("E101"));
+                d->rtfPedido->setTextRTF(QStringLiteral("Favor de regularizar."));
+            }
+        };
+        return s;
+    }
+    int requests() { return scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoPedidos")).toInt(); }
+};
+
+TEST_F(RegisterMailTest, ANewRequestIsMailedToTheEmployeeWithACopyToTheUser)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    FObservacionesABM *s = openFor(server.port());
+    ASSERT_FALSE(Settings().mEMail.isEmpty());
+    const int before = requests();
+    ASSERT_TRUE(W::AddPedido(*s));
+    EXPECT_EQ(requests(), before + 1);
+    EXPECT_EQ(messages().last(), QStringLiteral("Se Envió el Mail de Manera Exitosa"));
+    const QList<QJsonObject> received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    const QJsonObject m = received.first();
+    EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("Pedido de Regularización de Observación"));
+    EXPECT_TRUE(m.value(QStringLiteral("to")).toString().contains(QStringLiteral("smunoz@")));
+    EXPECT_TRUE(m.value(QStringLiteral("cc")).toString().contains(Settings().mEMail));
+}
+
+TEST_F(RegisterMailTest, WithoutAServerTheFailureIsShownAndTheRequestStays)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    FObservacionesABM *s = openFor(port);
+    const int before = requests();
+    ASSERT_TRUE(W::AddPedido(*s));
+    EXPECT_EQ(requests(), before + 1);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("El Envío de Mail ha fallado"))) << messages().last().toStdString();
+}
+
+TEST_F(RegisterMailTest, AnEmployeeWithoutARowGetsNoMail)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning());
+    FObservacionesABM *s = openFor(server.port());
+    EXPECT_FALSE(W::SendEmployeeMail(*s, QStringLiteral("X'99"), QStringLiteral("s"), QStringLiteral("m")));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+} // namespace
