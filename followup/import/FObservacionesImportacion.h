@@ -61,7 +61,6 @@ public:
     bool isBusy() const { return mBusy; }
 
     qv::data::RecordsetPtr mRecordset;
-    qv::data::RecordsetPtr mHistoryRecordset;
     qint32 mEntidadId = -1;
     qint32 mCicloId = 0;
     bool mMade = false;

@@ -49,7 +49,6 @@ public:
     bool isBusy() const { return mBusy; }
 
     qv::data::RecordsetPtr mRecordset;
-    qv::data::RecordsetPtr mHistoryRecordset;
     bool mBusy = false;
 
     qv::widgets::Toolbar *TBarMain = nullptr;

@@ -83,37 +83,4 @@ QString Today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool WriteSnapshot(const qv::ObjectPtr &procedure, double key, qv::data::RecordsetPtr &holder)
-{
-    try {
-        holder = GetData(procedure, QStringLiteral("Select * From ObservacionesSeguimiento Where ObservacionSeguimientoId = ")
-                                        + QString::number(qint64(key)));
-        if (!holder)
-            return false;
-        holder->moveFirst();
-        auto v = [&](const char *name) { return holder->value(QString::fromLatin1(name)); };
-        auto text = [&](const char *name) { return Variant(v(name).toText()); };
-        auto integer = [&](const char *name) { return Variant(qint64(v(name).toInt())); };
-        auto date = [&](const char *name) { return Variant(v(name).toDateTime()); };
-        const Variant modified = v("FechaModificacion");
-        VariantList values{key,
-                           qint64(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt()),
-                           text("ObservacionSeguimientoNumero"), text("AuditoriaId"), text("Auditoria"),
-                           date("AuditoriaFecha"), integer("EntidadId"), integer("SucursalId"), integer("EjercicioId"),
-                           integer("PlanId"), integer("CicloId"), integer("ProcesoId"), integer("ObjetivoId"),
-                           integer("TareaId"), integer("ObservacionId"), text("Observacion"), text("Descripcion"),
-                           text("ComentarioAuditor"), text("ComentarioAuditado"), text("Consecuencia"),
-                           integer("TipoObservacionId"), integer("RiesgoId"), integer("PrioridadId"),
-                           integer("FResolucionId"), date("CorreccionEstimada"), date("CorreccionReal"),
-                           text("AuditorId"), text("AuditadoId"), integer("GerenciaId"),
-                           Variant(v("ObservacionRelacionId").toDouble()), integer("PCTAvance"),
-                           integer("TipoSolucionId"), integer("EstadoId"), Variant(v("IsEnabled").toBool()),
-                           text("Usuario"), date("FechaAlta"),
-                           modified.isNull() || modified.isBlank() ? Variant(QDate(1900, 1, 1)) : Variant(modified.toDateTime())};
-        return ExecuteProcedure(procedure, QStringLiteral("ObservacionesSeguimientoHistorico_Add"), values);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 } // namespace QvSeguimiento::Import

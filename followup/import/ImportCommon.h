@@ -29,11 +29,6 @@ bool Ask(const QString &text, bool icon = true);
 QString UserName();
 QString Today();
 
-// Writes the first history snapshot of observation `key` in its current
-// state, keeping the row it reads in `holder` (never the screen's current
-// record set). False when the row is not there or the write fails.
-bool WriteSnapshot(const qv::ObjectPtr &procedure, double key, qv::data::RecordsetPtr &holder);
-
 // Set while a screen works: its commands are ignored meanwhile.
 class BusyGuard
 {

@@ -6,6 +6,7 @@
 #include "grid/Grid.h"
 #include "import/ImportCommon.h"
 #include "import/ImportQueries.h"
+#include "register/ObservationTrail.h"
 #include "runtime/GridDictionary.h"
 #include "runtime/MFunciones.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -96,7 +97,7 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
                                today};
             if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimiento_Add"), values))
                 return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"));
-            if (!Import::WriteSnapshot(mProcedure, key, mHistoryRecordset))
+            if (!ObservationTrail::WriteObservationHistory(mProcedure, key))
                 Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
             const QString recomendacion = cell("Recomendacion").toText();
             if (!recomendacion.isEmpty()) {

@@ -6,6 +6,7 @@
 
 #include "grid/Grid.h"
 #include "import/ImportCommon.h"
+#include "register/ObservationTrail.h"
 #include "runtime/GridDictionary.h"
 #include "automation/AutomationError.h"
 #include "runtime/MFunciones.h"
@@ -35,9 +36,11 @@ QDateTime DateOf(const Variant &value)
 
 } // namespace
 
+// The register's snapshot writer: it reads the row into a record set of its
+// own, so the recommendations walked after it stay in mRecordset.
 bool FObservacionesImportacion::WriteIncorporationHistory(double id)
 {
-    return Import::WriteSnapshot(mProcedure, id, mHistoryRecordset);
+    return ObservationTrail::WriteObservationHistory(mProcedure, id);
 }
 
 bool FObservacionesImportacion::IncorporateObservaciones()
