@@ -13,6 +13,9 @@
 #include <QDate>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "workbook/Workbook.h"
 
 namespace QvSeguimiento::test {
 namespace {
@@ -196,6 +199,87 @@ TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
     s->DeleteAllObservaciones();
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones")}));
     EXPECT_EQ(counts(), counted);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportExcelAdmin, RecommendationColumnWithExactly31DictionaryFields)
+{
+    // With 31 fields the hidden "Recomendacion" column takes workbook column 31.
+    exec(QStringLiteral("Delete From DictionaryFields Where TableName = 'ObservacionesSeguimiento' And FieldId Not In "
+                        "( Select FieldId From DictionaryFields Where TableName = 'ObservacionesSeguimiento' "
+                        "Order By FieldId Limit 31 )"));
+    auto *s = open<FObservacionesImportacionExcel>();
+    ASSERT_EQ(s->GRDetail->columnIndex(QStringLiteral("Recomendacion")), 31);
+    const QString path = m_dir.filePath(QStringLiteral("recomendaciones.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    EXPECT_EQ(values(QStringLiteral("Select ObservacionSeguimientoId , RecomendacionId , GerenciaId , Recomendacion From "
+                                    "ObservacionesSeguimientoRecomendaciones Where ObservacionSeguimientoId > %1 "
+                                    "Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("%1|1|2|Asignar usuarios nominativos.,%2|1|2|Asignar usuarios nominativos.")
+                  .arg(before + 1)
+                  .arg(before + 2));
+}
+
+TEST_F(ImportExcelAdmin, AFailedRecommendationRollsTheWholeRunBack)
+{
+    exec(QStringLiteral("Delete From DictionaryFields Where TableName = 'ObservacionesSeguimiento' And FieldId Not In "
+                        "( Select FieldId From DictionaryFields Where TableName = 'ObservacionesSeguimiento' "
+                        "Order By FieldId Limit 31 )"));
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = m_dir.filePath(QStringLiteral("recomendaciones.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    exec(QStringLiteral("Create Trigger fail_second Before Insert On ObservacionesSeguimientoRecomendaciones "
+                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Abort, 'refused'); End").arg(before + 2));
+    const QString counted = counts();
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")});
+    EXPECT_EQ(counts(), counted);
+}
+
+struct DateCase
+{
+    QVariant cell;
+    const char *date;  // yyyy-MM-dd; "" when the reading fails
+};
+
+TEST(WorkbookDates, DateCellsTextsAndNumbers)
+{
+    const DateCase cases[] = {
+        {QDateTime(QDate(2009, 12, 31), QTime(0, 0)), "2009-12-31"},
+        {QStringLiteral("20091231"), "2009-12-31"},
+        {20091231, "2009-12-31"},
+        {QStringLiteral(" 20091231 "), "2009-12-31"},
+        {QStringLiteral("2009-12-31"), "1900-01-01"},
+        {QVariant(), "1900-01-01"},
+        {QStringLiteral("2009AB31"), ""},
+        {QStringLiteral("20091331"), ""},
+    };
+    QTemporaryDir dir;
+    std::vector<FixtureRow> rows;
+    for (const DateCase &c : cases)
+        rows.push_back({QStringLiteral("x"), c.cell});
+    const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, rows));
+    auto book = qv::workbook::Workbook::open(path);
+    ASSERT_TRUE(book);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QDateTime date;
+        const bool ok = WorkbookDate(*book, i + 1, 2, &date);
+        EXPECT_EQ(ok, *cases[i].date != 0) << i;
+        if (ok)
+            EXPECT_EQ(date.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), cases[i].date) << i;
+    }
 }
 
 } // namespace
