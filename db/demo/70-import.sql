@@ -14,7 +14,7 @@ Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, Ob
   ('2009003', 1, 3, 1, 1, 1, 5, 'Inventario de equipos desactualizado',
    'El inventario no refleja tres equipos dados de baja.', '', 'Diferencias de inventario.', 'Se actualizará el inventario.',
    '2009-08-31', '1900-01-01', 3, 3, 0, 2, 'E400', 1, 1, 'rnunez'),
-  ('2009004', 1, 1, 1, 1, 1, 9, 'Arqueos sin firma del tesorero',
+  ('2009004', 1, 3, 1, 1, 1, 9, 'Arqueos sin firma del tesorero',
    'Tres arqueos de caja sin la firma del tesorero.', '', 'Diferencias de caja sin responsable.', '',
    '2009-12-31', '1900-01-01', 2, 2, 0, 2, 'E300', 1, 1, 'rnunez');
 Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId,
