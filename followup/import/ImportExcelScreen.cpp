@@ -8,6 +8,7 @@
 #include "runtime/MCommonDialog.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "system/SystemInfo.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/Toolbar.h"
@@ -212,7 +213,8 @@ bool FObservacionesImportacionExcel::ReadWorkbook()
     ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
     ofn.Flags = 0x280204;
     ofn.lpstrTitle = QStringLiteral("Show Open");
-    ofn.lpstrInitialDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    static const int anchor = 0;
+    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
     const FileDialogResult result = ShowOpenDialog(this, -1);
     if (result.Cancelled != 0 || result.FileCount != 1) {
         Import::ShowInfo(QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo"));

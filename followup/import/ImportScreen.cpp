@@ -14,6 +14,7 @@
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "system/SystemInfo.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -391,25 +393,27 @@ bool FObservacionesImportacion::ExportGrid()
     ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
     ofn.Flags = 0x280204;
     ofn.lpstrTitle = QStringLiteral("Show Open");
-    ofn.lpstrInitialDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    static const int anchor = 0;
+    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
     const FileDialogResult result = ShowSaveDialog(this, -1);
     if (result.Cancelled != 0 || result.FileNames.isEmpty())
         return false;
     QString file = result.FolderPath + result.FileNames.first();
-    const QString upper = file.toUpper();
     // Our workbooks are Office Open XML: a name ending in either extension stays.
-    if (!upper.endsWith(QLatin1String(".XLS")) && !upper.endsWith(QLatin1String(".XLSX")))
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) && !file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         file += QStringLiteral(".Xls");
     QFile::remove(file);
-    if (!GRDetail->exportToWorkbook(file)) {
+    bool done = GRDetail->exportToWorkbook(file);
+    if (!done) {
         QFile::remove(file);
-        QString csv = file;
-        csv.replace(QRegularExpression(QStringLiteral("\\.xlsx?$"), QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral(".csv"));
-        GRDetail->exportToDelimited(csv, Settings().mListSeparator.toText());
+        // Only the extension changes: another letter case would be another folder here.
+        const QFileInfo info(file);
+        done = GRDetail->exportToDelimited(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv"),
+                                           Settings().mListSeparator.toText());
     }
-    Import::ShowInfo(QStringLiteral("Se ha Realizado la Exportación de Datos"));
-    return true;
+    Import::ShowInfo(done ? QStringLiteral("Se ha Realizado la Exportación de Datos")
+                          : QStringLiteral("La Exportación No se Pudo Realizar"));
+    return done;
 }
 
 void FObservacionesImportacion::cboEntidadId_Click()

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -280,6 +282,59 @@ TEST(WorkbookDates, DateCellsTextsAndNumbers)
         if (ok)
             EXPECT_EQ(date.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), cases[i].date) << i;
     }
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportExcelAdmin, FileDialogNamesAndCancel)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    // A name without a workbook extension gets ".Xls"; the content decides the format.
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(m_dir.filePath(QStringLiteral("datos.Xls")), ThreeRows()));
+    ui->file = m_dir.filePath(QStringLiteral("datos"));
+    s->TBarMain->click(QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 3);
+    // A cancelled dialog: the failure message, the grid as it was.
+    ui->file.clear();
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 3);
+}
+
+TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    // The run lets window events through between rows: the user's commands
+    // and the host's unload arrive in the middle of it.
+    QPointer<FObservacionesImportacionExcel> alive(s);
+    int interruptions = 0;
+    QTimer::singleShot(0, s, [&] {
+        interruptions += alive->isBusy() ? 1 : 0;
+        alive->TBarMain->click(QStringLiteral("BTN_DEL"));
+        alive->TBarMain->click(QStringLiteral("BTN_CLE"));
+        alive->KillForm();
+    });
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    const bool stored = s->IncorporateObservaciones();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(interruptions, 1);
+    EXPECT_FALSE(messages().contains(QStringLiteral("Desea Borrar Todas las Observaciones a la Base?")));
+    EXPECT_FALSE(messages().contains(QStringLiteral("Desea Limpiar los datos de la Ventana?")));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1").arg(before)),
+              QStringLiteral("2"));
+    ASSERT_TRUE(alive);
+    for (int i = 0; i < 5 && alive && alive->isLoaded(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(alive && alive->isLoaded());
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "workbook/Workbook.h"
 
 namespace QvSeguimiento::test {
 namespace {
@@ -185,6 +189,76 @@ TEST_F(ImportScreen, FailedSearchQueryIsToldFromAnEmptyResult)
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Atención se ha producido un error el la busqueda de Observaciones [")))
         << messages().first().toStdString();
     EXPECT_EQ(s->GRDetail->rowCount(), 0);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
+{
+    auto *s = open<FObservacionesImportacion>();
+    s->optViewAs[1]->setChecked(true);
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    int groups = 0;
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        groups += s->GRDetail->rowType(r) != 0 ? 1 : 0;
+    EXPECT_GT(groups, 0);
+    const qint64 before = maxKey();
+    ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 4));
+    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    // Display order: by audit, so 2008005 first.
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1 "
+                                    "Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("2008005|3,2009003|4"));
+}
+
+TEST_F(ImportScreen, MoreThan500RowsAskFirstExceptAfterAnIncorporation)
+{
+    exec(QStringLiteral("With Recursive n(i) As ( Select 100 Union All Select i + 1 From n Where i < 600 ) "
+                        "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, "
+                        "ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, "
+                        "CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, "
+                        "IsEnabled, IsActive, Usuario) Select '2009003', 1, 3, 1, 1, 1, i, 'Hallazgo ' || i, '', '', '', '', "
+                        "'2009-09-30', '1900-01-01', 1, 1, 0, 2, 'E400', 1, 1, 'rnunez' From n"));
+    auto *s = open<FObservacionesImportacion>();
+    ui->answerYes = false;
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    ASSERT_EQ(messages().size(), 1);
+    const QRegularExpression question(QStringLiteral("^La Consulta Seleccionada Tiene \\[ (\\d+) \\] Desea Ver la Información$"));
+    const auto match = question.match(messages().first());
+    ASSERT_TRUE(match.hasMatch()) << messages().first().toStdString();
+    const int n = match.captured(1).toInt();
+    EXPECT_GT(n, 500);
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+    ui->clear();
+    ASSERT_TRUE(s->SearchObservaciones(true));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(s->GRDetail->rowCount(), n);
+}
+
+TEST_F(ImportScreen, ExportKeepsAWorkbookNameAndNamesAnyOther)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    struct
+    {
+        const char *chosen;
+        const char *written;
+    } const cases[] = {{"datos", "datos.Xls"}, {"informe.xlsx", "informe.xlsx"}, {"viejo.XLS", "viejo.XLS"}};
+    for (const auto &c : cases) {
+        ui->file = m_dir.filePath(QString::fromLatin1(c.chosen));
+        ui->clear();
+        EXPECT_TRUE(s->ExportGrid()) << c.chosen;
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Se ha Realizado la Exportación de Datos")});
+        auto book = qv::workbook::Workbook::open(m_dir.filePath(QString::fromLatin1(c.written)));
+        ASSERT_TRUE(book) << c.written;
+        EXPECT_EQ(book->lastRow(), s->GRDetail->rowCount() + 1) << c.written;
+    }
+    ui->file.clear();
 }
 
 } // namespace
