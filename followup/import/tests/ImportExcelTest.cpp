@@ -339,3 +339,24 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
 
 } // namespace
 } // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportExcelAdmin, FourBlankFirstCellsEndTheReading)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    auto rows = ThreeRows();
+    FixtureRow blankStart = DataRow(QStringLiteral("X-4"), QStringLiteral("Auditoría"), 20091231, 1);
+    for (int c = 0; c < 4; ++c)
+        blankStart[c] = QVariant();
+    rows.insert(rows.begin() + 2, blankStart);  // sheet row 3
+    const QString path = m_dir.filePath(QStringLiteral("corte.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, rows));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 1 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 1);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test

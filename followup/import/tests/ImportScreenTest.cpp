@@ -7,6 +7,7 @@
 
 #include "grid/Grid.h"
 #include "import/FObservacionesImportacion.h"
+#include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
@@ -259,6 +260,51 @@ TEST_F(ImportScreen, ExportKeepsAWorkbookNameAndNamesAnyOther)
         EXPECT_EQ(book->lastRow(), s->GRDetail->rowCount() + 1) << c.written;
     }
     ui->file.clear();
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, EntityAndCycleFillTheListsBelowThem)
+{
+    auto *s = open<FObservacionesImportacion>();
+    EXPECT_EQ(s->cboEjercicioId->count(), 0);
+    // An empty entity leaves the lists as they are.
+    s->cboEntidadId->setCurrentIndex(0);
+    s->cboEntidadId_Click();
+    EXPECT_EQ(s->cboEjercicioId->count(), 0);
+    ASSERT_TRUE(s->cboEntidadId->Find(QStringLiteral("1")));
+    s->cboEntidadId_Click();
+    const int years = scalar(QStringLiteral("Select Count(*) From EntidadesEjercicios Where IsEnabled = 1 And EntidadId = 1")).toInt();
+    EXPECT_EQ(s->cboEjercicioId->count(), years + 1);
+    EXPECT_TRUE(s->cboEjercicioId->itemText(0).isEmpty());
+    EXPECT_GT(s->cboCicloId->count(), 1);
+    s->cboCicloId->setCurrentIndex(1);
+    s->cboCicloId_Click();
+    const QString cycle = GetToken(s->cboCicloId->currentText(), QStringLiteral("-"), 0);
+    EXPECT_EQ(s->cboProcesoId->count() - 1,
+              scalar(QStringLiteral("Select Count(Distinct ProcesoId) From Procesos Where IsEnabled = 1 And CicloId = ") + cycle).toInt());
+}
+
+TEST_F(ImportScreen, MarkingTakesSelectedDataRowsOnly)
+{
+    auto *s = open<FObservacionesImportacion>();
+    s->optViewAs[1]->setChecked(true);
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    const int selection = s->GRDetail->columnIndex(QStringLiteral("Selection"));
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        s->GRDetail->setRowSelected(r, true);
+    s->MarkSelected(1);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        if (s->GRDetail->rowType(r) == 0)
+            EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 1) << r;
+    s->MarkSelected(0);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        if (s->GRDetail->rowType(r) == 0)
+            EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 0) << r;
 }
 
 } // namespace
