@@ -98,6 +98,8 @@ void FDialog::fadeTick()
     }
     tmrFade->stop();
     setWindowOpacity(1.0);
+    if (!m_fadeBeep)
+        return;
     ++m_beeps;
     QApplication::beep();
 }

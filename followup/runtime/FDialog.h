@@ -32,6 +32,8 @@ public:
     int beeps() const { return m_beeps; }
     // One fade step (the timer's tick); public so a test can run the fade.
     void fadeTick();
+    // Whether the fade ends with a beep (the default); a silent dialog clears it.
+    void setFadeBeep(bool beep) { m_fadeBeep = beep; }
 
     // The dialog's data-access object; null when it could not be created.
     qv::ObjectPtr dataAccess() const { return m_procedure; }
@@ -79,6 +81,7 @@ private:
     int m_fadeLevel = 0;
     int m_result = ResultNone;
     int m_beeps = 0;
+    bool m_fadeBeep = true;
     bool m_dragging = false;
     QPoint m_dragOffset;
     qv::ObjectPtr m_procedure;

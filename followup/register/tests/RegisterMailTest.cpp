@@ -11,6 +11,7 @@
 #include "runtime/QVEditorCtl.h"
 #include "system/SettingsStore.h"
 #include "widgets/ComboBox.h"
+#include "widgets/Toolbar.h"
 
 #include <QJsonObject>
 #include <QTcpServer>
@@ -75,6 +76,37 @@ TEST_F(RegisterMailTest, WithoutAServerTheFailureIsShownAndTheRequestStays)
     EXPECT_EQ(requests(), before + 1);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("El Envío de Mail ha fallado"))) << messages().last().toStdString();
+}
+
+TEST_F(RegisterMailTest, WhileTheMailIsOutCommandsWaitAndAKillComesAfter)
+{
+    FObservacionesABM *s = nullptr;
+    double onScreen = 0;
+    bool stillThere = false;
+    ScriptedServer server({"220 listo\r\n"}, [&](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO") || line.startsWith("HELO"))
+            return {"250 hola\r\n"};
+        if (line.startsWith("MAIL")) {
+            // The user and the host act while the mail client waits.
+            s->TBarMain_ButtonClick(s->TBarMain->position(QStringLiteral("BTN_NEW")), QStringLiteral("BTN_NEW"), {}, false);
+            onScreen = s->mObservacionActual.ObservacionSeguimientoId;
+            s->KillForm();
+            stillThere = s->isVisible();
+        }
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == ".")
+            return {"250 ok\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        if (line == "QUIT")
+            return {"221 chau\r\n"};
+        return {};
+    });
+    s = openFor(server.port());
+    ASSERT_TRUE(W::AddPedido(*s));
+    EXPECT_EQ(onScreen, 1);
+    EXPECT_TRUE(stillThere);
+    EXPECT_EQ(messages().last(), QStringLiteral("Se Envió el Mail de Manera Exitosa"));
+    EXPECT_FALSE(s->isVisible());
 }
 
 TEST_F(RegisterMailTest, AnEmployeeWithoutARowGetsNoMail)

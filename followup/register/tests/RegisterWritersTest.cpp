@@ -7,6 +7,7 @@
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
 #include "register/FAtributosABM.h"
+#include "register/FObservacionesDetalle.h"
 #include "register/RegisterDialogs.h"
 #include "runtime/FSearch.h"
 #include "register/RegisterWriters.h"
@@ -233,10 +234,17 @@ TEST_F(RegisterWritersTest, AnExtensionMovesTheStoredDateAndIsReadBack)
     EXPECT_EQ(raw(QStringLiteral("Select Accion From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId "
                                     "= 4 Order By AccionId Desc Limit 1")),
               QStringLiteral("Solicitud de Prorroga [ 30 ] Dias - Desde el : [31/07/2009] Hasta el [30/08/2009]"));
-    bool listed = false;
+    QAction *listed = nullptr;
     for (QAction *item : s->mnuProrrogaEdit)
-        listed = listed || item->text().startsWith(QStringLiteral("Editar Prorroga [ 30 ] dias"));
-    EXPECT_TRUE(listed);
+        if (item->text().startsWith(QStringLiteral("Editar Prorroga [ 30 ] dias")))
+            listed = item;
+    ASSERT_TRUE(listed);
+    // Its comment edited, a quote and all.
+    fillDialogs(kQuote, QString());
+    W::ProrrogaMenu_Click(*s, listed);
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = 4 "
+                                 "And AccionId = %1").arg(listed->data().toInt())),
+              kQuote);
 }
 
 TEST_F(RegisterWritersTest, DaysOutsideTheRangeAreRefused)
@@ -303,6 +311,19 @@ TEST_F(RegisterWritersTest, AFailingUpdateLeavesNoPartialRows)
     }
 }
 
+TEST_F(RegisterWritersTest, AFailingSnapshotOnlyWarns)
+{
+    exec(QStringLiteral("Create Trigger FailHistory Before Insert On ObservacionesSeguimientoHistorico Begin "
+                        "Select Raise(Abort, 'refused'); End"));
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    s->txtObservacion->setText(QStringLiteral("Sin historia"));
+    ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_SAV")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación")));
+    EXPECT_EQ(messages().last(), QStringLiteral("La Observación Se Grabó con Exito"));
+    EXPECT_EQ(raw(QStringLiteral("Select Observacion From ObservacionesSeguimiento Where ObservacionSeguimientoId = 1")),
+              QStringLiteral("Sin historia"));
+}
+
 TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
 {
     FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
@@ -344,6 +365,30 @@ TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
               1);
     EXPECT_EQ(count(QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("ObservacionSeguimientoId = 1")),
               recs + 1);
+    // Edited in place: the new row is the grid's last.
+    s->GRDetail[5]->setCurrentRow(s->GRDetail[5]->rowCount() - 1);
+    const QString number = s->GRDetail[5]->cell(s->GRDetail[5]->rowCount() - 1, 1).toString();
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesRecomendacionesABM *>(dialog)) {
+            EXPECT_EQ(d->rtfRecomendacion->text().trimmed(), kQuote);
+            d->rtfRecomendacion->setTextRTF(QStringLiteral("Revisar ") + kQuote);
+        }
+    };
+    ASSERT_TRUE(W::EditRecomendacion(*s));
+    EXPECT_EQ(raw(QStringLiteral("Select Recomendacion From ObservacionesSeguimientoRecomendaciones Where "
+                                 "ObservacionSeguimientoId = 1 And RecomendacionId = ") + number),
+              QStringLiteral("Revisar ") + kQuote);
+    EXPECT_EQ(count(QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("ObservacionSeguimientoId = 1")),
+              recs + 1);
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+            d->cboAuditadoId->Find(QStringLiteral("E101"));
+            d->rtfPedido->setTextRTF(kQuote);
+        } else if (auto *d = qobject_cast<FObservacionesRespuestasABM *>(dialog)) {
+            d->dtpFechaRespuesta->setValue(QDate(2024, 3, 5));
+            d->rtfRespuesta->setTextRTF(kQuote + QStringLiteral(" respuesta"));
+        }
+    };
 
     Settings().mMailServer.clear(); // no mail server: the send fails, the request stays
     ASSERT_TRUE(W::AddPedido(*s));
@@ -512,6 +557,77 @@ TEST_F(RegisterWritersTest, RelateAndUnrelate)
               QStringLiteral("0"));
     EXPECT_EQ(history(7), h7 + 2);
     EXPECT_EQ(s->GRDetail[8]->rowCount(), rows);
+}
+
+TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
+{
+    loadSettings(QStringLiteral("admin"));
+    for (const char *answer : {"OK", "Cancel"}) {
+        FObservacionesDetalle dialog;
+        dialog.mObservacionId = 12;
+        dialog.mObservacion = kQuote;
+        dialog.mRiesgo = QStringLiteral("Alto");
+        dialog.mPrioridadId = 3;
+        dialog.mDescripcion = QStringLiteral("Texto de la descripción");
+        QString shown;
+        ui->onDialog = [&](QDialog *, const qv::ui::Shown &) {
+            shown = dialog.txtObservacion->text() + QLatin1Char('|') + dialog.txtRiesgoPrioridad->text() + QLatin1Char('|')
+                  + dialog.rtfDescripcion->text().trimmed();
+            ui->queueAnswer(QString::fromLatin1(answer));
+        };
+        EXPECT_EQ(dialog.ShowForm(), QLatin1String(answer) == QLatin1String("OK")) << answer;
+        EXPECT_EQ(shown, QStringLiteral("12 - ") + kQuote + QStringLiteral("|Alto - 3|Texto de la descripción"));
+        for (int tick = 0; tick < 30; ++tick)
+            dialog.fadeTick();
+        EXPECT_EQ(dialog.beeps(), 0);
+    }
+    EXPECT_EQ(FObservacionesDetalle().TContainer->tabText(2), QStringLiteral("  Com.Auditor  "));
+    // The register's other dialogs beep once, when opaque.
+    FObservacionesRiesgosABM risk;
+    for (int tick = 0; tick < 25; ++tick)
+        risk.fadeTick();
+    EXPECT_EQ(risk.beeps(), 1);
+}
+
+TEST_F(RegisterWritersTest, TheRelatedGridOpensItsObservation)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    ASSERT_GE(s->GRDetail[8]->rowCount(), 1);
+    s->GRDetail[8]->setCurrentRow(0);
+    const double chosen = s->GRDetail[8]->cell(0, 0).toDouble();
+    s->mnuObservacionLoad->trigger();
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, chosen);
+    // The state change's comment editor cancelled gives "Comentario".
+    ASSERT_TRUE(s->LoadObservacion(9));
+    ui->queueAnswer(QStringLiteral("Cancel"));
+    s->mnuEstado[stateItem(s, 2)]->trigger();
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = 9 "
+                                 "Order By AccionId Desc Limit 1")),
+              QStringLiteral("Comentario"));
+}
+
+TEST_F(RegisterWritersTest, TheActionLogAndTheExtensionsAreShownReadOnly)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 4);
+    QStringList titles, texts;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &what) {
+        if (auto *editor = qobject_cast<FEditorRTF *>(dialog)) {
+            titles << what.title;
+            texts << editor->rtfTexto->text();
+            EXPECT_TRUE(editor->rtfTexto->isReadOnly());
+        }
+    };
+    ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_ACC")));
+    W::ProrrogaMenu_Click(*s, s->mnuProrrogaView);
+    ASSERT_EQ(titles, (QStringList{QStringLiteral("Acciones Tomadas con la Observación"),
+                                   QStringLiteral("Prorroga Sobre la Observación")}));
+    const int entries = count(QStringLiteral("ObservacionesSeguimientoAcciones"), QStringLiteral("ObservacionSeguimientoId = 4"));
+    const int extensions = count(QStringLiteral("ObservacionesSeguimientoAcciones"),
+                                 QStringLiteral("ObservacionSeguimientoId = 4 And Accion Like '%Prorroga%'"));
+    ASSERT_GT(extensions, 0);
+    EXPECT_EQ(texts[0].count(QStringLiteral("Accion : [ ")), entries);
+    EXPECT_EQ(texts[1].count(QStringLiteral("Accion : [ Solicitud de Prorroga [ ")), extensions);
+    EXPECT_TRUE(texts[0].contains(QString(56, QLatin1Char('-'))));
 }
 
 TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
