@@ -3,6 +3,8 @@
 
 #include "grid/Grid.h"
 #include "import/ImportCommon.h"
+#include "register/FObservacionesDetalle.h"
+#include "runtime/MFunciones.h"
 #include "runtime/GridDictionary.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "widgets/CaptionFrame.h"
@@ -116,9 +118,36 @@ bool FObservacionesImportacion::FillGridObservaciones()
 
 void FObservacionesImportacion::mnuObservacionDetalle_Click()
 {
-    // The read-only detail dialog of an audit observation belongs to the
-    // register; until it is there the pop-up menu's marking serves.
-    qCInfo(lcQvSeguimiento) << "FObservacionesImportacion: the observation detail dialog is not available";
+    if (mBusy)
+        return;
+    try {
+        const int row = GRDetail->currentRow();
+        if (row < 0 || GRDetail->rowType(row) != 0 || GRDetail->isHeading(row))
+            return;
+        auto cell = [&](const char *key) { return VariantOfCell(GRDetail->cell(row, QString::fromLatin1(key))); };
+        FObservacionesDetalle dialog(this);
+        dialog.mObservacionId = WholeNumber(cell("ObservacionId"));
+        dialog.mObservacion = cell("Observacion").toText();
+        dialog.mCiclo = cell("CicloId").toText();
+        dialog.mProceso = cell("ProcesoId").toText();
+        // The text the cell shows: the risk's name where the column lists them.
+        const QVariant risk = GRDetail->cell(row, QStringLiteral("RiesgoId"));
+        dialog.mRiesgo = risk.toString();
+        const int riskColumn = GRDetail->columnIndex(QStringLiteral("RiesgoId"));
+        for (const qv::grid::ValueItem &item : GRDetail->column(riskColumn).valueItems)
+            if (item.value.toString() == risk.toString())
+                dialog.mRiesgo = item.text;
+        dialog.mPrioridadId = WholeNumber(cell("PrioridadId"));
+        dialog.mAuditado = cell("AuditadoId").toText();
+        dialog.mDescripcion = cell("Descripcion").toText();
+        dialog.mConsecuencia = cell("Consecuencia").toText();
+        dialog.mComentarioAuditor = cell("ComentarioAuditor").toText();
+        dialog.mComentarioAuditado = cell("ComentarioAuditado").toText();
+        if (dialog.ShowForm())
+            GRDetail->setCell(row, QStringLiteral("Selection"), 1);
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "mnuObservacionDetalle:" << e.what();
+    }
 }
 
 } // namespace QvSeguimiento

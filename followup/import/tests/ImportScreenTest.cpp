@@ -7,6 +7,8 @@
 
 #include "grid/Grid.h"
 #include "import/FObservacionesImportacion.h"
+#include "register/FObservacionesDetalle.h"
+#include "widgets/TextBox.h"
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
 #include "widgets/ComboBox.h"
@@ -305,6 +307,34 @@ TEST_F(ImportScreen, MarkingTakesSelectedDataRowsOnly)
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
         if (s->GRDetail->rowType(r) == 0)
             EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 0) << r;
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, DetailDialogMarksTheRowOnMarcarOnly)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    const int r = rowOf(s, QStringLiteral("2008005"), 3);
+    ASSERT_GE(r, 0);
+    s->GRDetail->setCurrentRow(r);
+    for (const char *answer : {"Cancel", "OK"}) {
+        QString shown;
+        ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+            if (auto *detail = qobject_cast<FObservacionesDetalle *>(dialog))
+                shown = detail->txtObservacion->text() + QLatin1Char('|') + detail->txtRiesgoPrioridad->text();
+            ui->queueAnswer(QString::fromLatin1(answer));
+        };
+        s->mnuObservacionDetalle_Click();
+        ui->onDialog = nullptr;
+        EXPECT_EQ(shown, QStringLiteral("3 - Garantías sin tasación actualizada|Medio - 2")) << answer;
+        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("Selection")).toInt(), QLatin1String(answer) == QLatin1String("OK") ? 1 : 0)
+            << answer;
+    }
 }
 
 } // namespace
