@@ -8,6 +8,7 @@
 #include "grid/Grid.h"
 #include "import/FObservacionesImportacion.h"
 #include "register/FObservacionesDetalle.h"
+#include "runtime/FSearch.h"
 #include "widgets/TextBox.h"
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
@@ -335,6 +336,38 @@ TEST_F(ImportScreen, DetailDialogMarksTheRowOnMarcarOnly)
         EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("Selection")).toInt(), QLatin1String(answer) == QLatin1String("OK") ? 1 : 0)
             << answer;
     }
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, AuditPickerSelectsTheChosenClosedAudit)
+{
+    auto *s = open<FObservacionesImportacion>();
+    int offered = -1;
+    QString chosen;
+    const char *answer = "OK";
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *search = qobject_cast<FSearch *>(dialog);
+        ASSERT_TRUE(search);
+        offered = search->totalRows();
+        search->GRDetail->setCurrentRow(0);
+        chosen = search->GRDetail->cell(0, QStringLiteral("AuditoriaId")).toString();
+        ui->queueAnswer(QString::fromLatin1(answer));
+    };
+    s->IAuditorialId_Click();
+    EXPECT_EQ(offered, scalar(QStringLiteral("Select Count(*) From AuditoriasHeader Where EstadoId = 5")).toInt());
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(GetToken(s->cboAuditoriaId->currentText(), QStringLiteral("-"), 0), chosen);
+    // Closed without a choice: the combo stays as it was.
+    s->cboAuditoriaId->setCurrentIndex(0);
+    answer = "Cancel";
+    s->IAuditorialId_Click();
+    ui->onDialog = nullptr;
+    EXPECT_EQ(s->cboAuditoriaId->currentIndex(), 0);
 }
 
 } // namespace
