@@ -372,3 +372,24 @@ TEST_F(ImportScreen, AuditPickerSelectsTheChosenClosedAudit)
 
 } // namespace
 } // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, AuditNameKeepsEverythingAfterTheFirstDash)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    const int r = rowOf(s, QStringLiteral("2008005"), 3);
+    ASSERT_GE(r, 0);
+    s->GRDetail->setCell(r, QStringLiteral("AuditoriaId"), QStringLiteral("2008005-Créditos - Casa Central - 2008"));
+    s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+    const qint64 before = maxKey();
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , Auditoria From ObservacionesSeguimiento Where ObservacionSeguimientoId = %1")
+                         .arg(before + 1)),
+              QStringLiteral("2008005|Créditos - Casa Central - 2008"));
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
