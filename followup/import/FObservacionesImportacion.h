@@ -59,6 +59,7 @@ public:
     bool ExportGrid();
 
     bool isBusy() const { return mBusy; }
+    bool isWorking() const override { return mBusy; }
 
     qv::data::RecordsetPtr mRecordset;
     qint32 mEntidadId = -1;

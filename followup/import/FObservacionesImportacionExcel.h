@@ -47,6 +47,7 @@ public:
 
     void TBarMain_ButtonClick(int position, const QString &key);
     bool isBusy() const { return mBusy; }
+    bool isWorking() const override { return mBusy; }
 
     qv::data::RecordsetPtr mRecordset;
     bool mBusy = false;

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -322,6 +323,7 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
         alive->TBarMain->click(QStringLiteral("BTN_DEL"));
         alive->TBarMain->click(QStringLiteral("BTN_CLE"));
         alive->KillForm();
+        alive->Unload();  // the host's Kill
     });
     const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
     const bool stored = s->IncorporateObservaciones();
@@ -332,8 +334,10 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
     EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1").arg(before)),
               QStringLiteral("2"));
     ASSERT_TRUE(alive);
-    for (int i = 0; i < 5 && alive && alive->isLoaded(); ++i)
-        QApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (alive && alive->isLoaded() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(alive && alive->isLoaded());
 }
 
