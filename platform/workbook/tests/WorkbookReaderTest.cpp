@@ -193,6 +193,43 @@ TEST(WorkbookReader, DamagedAndForeignFilesAreRefusedWithTheReason)
     }
 }
 
+// A workbook from another writer (openpyxl): the 1904 date system, a custom
+// date format, booleans, blanks kept in a text, cells far apart.
+TEST(WorkbookReader, AnotherWritersWorkbookIn1904Dates)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("otro.xlsx"));
+    const QString script = QStringLiteral(
+        "import sys, datetime, openpyxl\n"
+        "from openpyxl.utils.datetime import CALENDAR_MAC_1904\n"
+        "wb = openpyxl.Workbook()\n"
+        "wb.epoch = CALENDAR_MAC_1904\n"
+        "ws = wb.active\n"
+        "ws['A1'] = datetime.datetime(2009, 12, 31)\n"
+        "ws['A1'].number_format = 'yyyy\\\\-mm\\\\-dd;@'\n"
+        "ws['B1'] = True\n"
+        "ws['C1'] = '  dos espacios  '\n"
+        "ws['AE7'] = 12.75\n"
+        "ws['D1'] = 0.5\n"
+        "ws['D1'].number_format = '0.00%'\n"
+        "wb.save(sys.argv[1])\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QString error;
+    auto book = Workbook::open(path, &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    EXPECT_EQ(book->lastRow(), 7);
+    EXPECT_EQ(book->cell(1, 1).kind, Cell::Kind::Date);
+    EXPECT_EQ(book->cell(1, 1).date, At(2009, 12, 31));
+    EXPECT_EQ(book->cell(1, 2).kind, Cell::Kind::Number);
+    EXPECT_EQ(book->shownText(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(book->shownText(1, 3), QStringLiteral("  dos espacios  "));
+    EXPECT_EQ(book->cell(1, 4).kind, Cell::Kind::Number);
+    EXPECT_EQ(book->shownText(7, 31), QStringLiteral("12.75"));
+}
+
 TEST(WorkbookReader, SerialDaysOfBothDateSystems)
 {
     using qv::workbook::detail::serialToDateTime;
