@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QTimer>
 
 namespace QvSeguimiento {
 namespace {
@@ -47,6 +48,12 @@ void ScreenForm::Unload()
 {
     if (m_unloaded)
         return;
+    if (isWorking()) {
+        // A timer, not a posted call: the work's own event processing must
+        // not spin on it.
+        QTimer::singleShot(20, this, [this] { Unload(); });
+        return;
+    }
     m_unloaded = true;
     Form_Unload();
     if (QWidget *c = container())

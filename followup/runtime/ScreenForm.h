@@ -39,8 +39,12 @@ public:
     // Unloads the screen: Form_Unload runs, the screen hides and is deleted
     // once control returns to the event loop, so a screen may unload itself
     // from one of its own handlers.
+    // While the screen isWorking() the unload waits until the work ends.
     void Unload();
     bool isLoaded() const { return !m_unloaded; }
+    // True while a piece of work (a run that lets window events through) is
+    // under way; an unload asked for meanwhile (the host's Kill) waits for it.
+    virtual bool isWorking() const { return false; }
 
 protected:
     // Runs when the screen unloads; releases the data-access object.

@@ -3,6 +3,7 @@
 #include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
 #include "widgets/DatePicker.h"
+#include "widgets/ProgressBar.h"
 #include "widgets/TabControl.h"
 #include "widgets/TextBox.h"
 #include "widgets/Toolbar.h"
@@ -158,6 +159,35 @@ TEST(TabControl, SelectingTheSelectedTabStillTells)
     tabs.setSelectedTab(1);
     EXPECT_EQ(selected.size(), 2);
     EXPECT_EQ(tabs.captions(), (QStringList{QStringLiteral("  General  "), QStringLiteral("  Obs.  ")}));
+}
+
+TEST(ProgressBar, RangeInEitherOrderValueHeldWithinItTextInPerCent)
+{
+    struct Step
+    {
+        int minimum, maximum, value;
+        int wantMinimum, wantMaximum, wantValue;
+        const char *text;
+    } const steps[] = {
+        {1, 10001, 1, 1, 10001, 1, "0%"},
+        {1, 10001, 5001, 1, 10001, 5001, "50%"},
+        {1, 10001, 20000, 1, 10001, 10001, "100%"},
+        {1, 1, 0, 1, 1, 1, "100%"},  // an empty sheet: a range of one
+    };
+    for (const Step &s : steps) {
+        ProgressBar bar;
+        bar.setMinimumValue(s.minimum);
+        bar.setMaximumValue(s.maximum);
+        bar.setCurrentValue(s.value);
+        EXPECT_EQ(bar.minimum(), s.wantMinimum) << s.value;
+        EXPECT_EQ(bar.maximum(), s.wantMaximum) << s.value;
+        EXPECT_EQ(bar.value(), s.wantValue) << s.value;
+        EXPECT_EQ(bar.text().toStdString(), s.text) << s.value;
+    }
+    // A minimum above the maximum moves the maximum with it.
+    ProgressBar bar;
+    bar.setMinimumValue(500);
+    EXPECT_EQ(bar.maximum(), 500);
 }
 
 } // namespace

@@ -260,7 +260,7 @@ TEST(SplitReports, DateClauseNoDataAndOneElement)
         {"demo", "C04R20", QStringLiteral("AuditoriaId = '2009001'"), NoData, {}},
         {"demo", "C04R17", QStringLiteral("AuditoriaId = '2009001'"), NoData, {}},
         // One unit, or one auditee: one report of the whole audit, numbered 01.
-        {"demo", "C04R17", auditFilter(QStringLiteral("2009003")), Exported, {"RC04R17_01.pdf"}},
+        {"demo", "C04R17", auditFilter(QStringLiteral("2008005")), Exported, {"RC04R17_01.pdf"}},
         {"audits.sqlite", "C04R19", auditFilter(QStringLiteral("F0001")), Exported, {"RC04R19_01.pdf"}},
         // Three units, the third with only a disabled recommendation.
         {"audits.sqlite", "C04R18", auditFilter(QStringLiteral("F0001")), Exported,
@@ -305,7 +305,7 @@ TEST(SplitReports, WithoutDateClauseTheDeliveryBoxDatesToday)
 // writes nothing builds the passes and tells nothing.
 TEST(SplitReports, UnsplitPreviewAndNoOutput)
 {
-    Files files = runAll(ReportRun::demoDatabase(), {QStringLiteral("C04R17"), auditFilter(QStringLiteral("2009003"))});
+    Files files = runAll(ReportRun::demoDatabase(), {QStringLiteral("C04R17"), auditFilter(QStringLiteral("2008005"))});
     EXPECT_TRUE(flat(files.text.value(QStringLiteral("RC04R17_01.pdf"))).contains(QStringLiteral("ATENCIÓN FALTA")));
 
     ReportRun run(ReportRun::demoDatabase());
