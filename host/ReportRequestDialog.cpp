@@ -1,6 +1,7 @@
 // Widgets are named (objectName) so that tests and scripts can fill the
 // dialog the way a person would.
 #include "ReportRequestDialog.h"
+#include "system/Clock.h"
 
 #include "system/SettingsStore.h"
 
@@ -130,7 +131,7 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
         form->addRow(m_noAudits);
     }
 
-    const QDate today = QDate::currentDate();
+    const QDate today = qv::sys::today();
     if (style == FilterStyle::AuditAndDate || style == FilterStyle::FollowUpDate) {
         m_date = dateEdit("dateEdit", today, selectionBox);
         form->addRow(style == FilterStyle::AuditAndDate ? QStringLiteral("Fecha del informe:")

@@ -1,4 +1,5 @@
 #include "import/ImportCommon.h"
+#include "system/Clock.h"
 
 #include "automation/AutomationError.h"
 
@@ -80,7 +81,7 @@ QString UserName()
 
 QString Today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace QvSeguimiento::Import

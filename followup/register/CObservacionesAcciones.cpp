@@ -3,6 +3,7 @@
 // AddMessage numbers the entry after the observation's highest and writes
 // it with its action code, answering whether it was stored.
 #include "automation/ClassRegistry.h"
+#include "system/Clock.h"
 #include "automation/Object.h"
 #include "register/ObservationTrail.h"
 #include "runtime/MFunctions.h"
@@ -53,7 +54,7 @@ public:
                                          m_accion,
                                          m_comentario,
                                          QvInformes::GetWindowsUserName(),
-                                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+                                         qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"))};
             return transaction.begun()
                 && T::RunProcedure(m_procedure, QStringLiteral("ObservacionesSeguimientoAcciones_Add"), values)
                 && transaction.commit();

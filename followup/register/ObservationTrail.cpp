@@ -2,6 +2,7 @@
 // comment prompt, notice mail; and the transaction that holds a change and
 // its traces together.
 #include "register/ObservationTrail.h"
+#include "system/Clock.h"
 
 #include "automation/ClassRegistry.h"
 #include "data/SqlQuote.h"
@@ -112,7 +113,7 @@ void Transaction::rollback()
 bool WriteObservationHistory(const qv::ObjectPtr &procedure, double id)
 {
     try {
-        const qint64 historicoId = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLongLong();
+        const qint64 historicoId = qv::sys::today().toString(QStringLiteral("yyyyMMdd")).toLongLong();
         const qv::data::RecordsetPtr row = Query(
             procedure, QStringLiteral("Select * From ObservacionesSeguimiento Where ObservacionSeguimientoId = ")
                            + QString::number(qint64(id)));
@@ -147,7 +148,7 @@ bool AddAccion(const qv::ObjectPtr &procedure, double id, const QString &accion,
                                      accion,
                                      comentario,
                                      QvInformes::GetWindowsUserName(),
-                                     QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+                                     qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"))};
         done = RunProcedure(procedure, QStringLiteral("ObservacionesSeguimientoAcciones_Add"), values);
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddAccion" << id << e.what();

@@ -1,6 +1,7 @@
 // The observation's free attributes: the dialog FAtributosABM and the
 // register's writer of the attributes row.
 #include "register/FAtributosABM.h"
+#include "system/Clock.h"
 
 #include "data/SqlQuote.h"
 #include "register/FObservacionesABM.h"
@@ -276,7 +277,7 @@ bool EditAtributos(FObservacionesABM &form)
         qv::VariantList array{id};
         for (QString *v : values)
             array << *v;
-        array << true << QvInformes::GetWindowsUserName() << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        array << true << QvInformes::GetWindowsUserName() << qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"));
         if (!ObservationTrail::RunProcedure(form.procedure(),
                                             exists ? QStringLiteral("ObservacionesSeguimientoAtributos_Update")
                                                    : QStringLiteral("ObservacionesSeguimientoAtributos_Add"),

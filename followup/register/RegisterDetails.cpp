@@ -2,6 +2,7 @@
 // answers through their dialogs, and the related observations. A row goes
 // into its grid only once the database holds it.
 #include "data/SqlQuote.h"
+#include "system/Clock.h"
 #include "grid/Grid.h"
 #include "register/FObservacionesABM.h"
 #include "register/ObservationTrail.h"
@@ -33,7 +34,7 @@ const QString kRequestFailure = QStringLiteral("Se Produjo un Error al Grabar el
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
 void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
 
-QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Today() { return qv::sys::today().toString(QStringLiteral("yyyy-MM-dd")); }
 QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 QString User() { return QvInformes::GetWindowsUserName(); }
 QString Id(double id) { return QString::number(qint64(id)); }
@@ -115,7 +116,7 @@ bool AddRiesgo(FObservacionesABM &form)
         }
         PutRow(form.GRDetail[3], -1,
                {{0, id}, {1, dialog.mTipoRiesgoId}, {2, dialog.mRiesgoId}, {3, dialog.mComentario}, {4, User()},
-                {5, Day(QDate::currentDate())}});
+                {5, Day(qv::sys::today())}});
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddRiesgo" << e.what();
@@ -158,7 +159,7 @@ bool EditRiesgo(FObservacionesABM &form)
         }
         PutRow(grid, row,
                {{0, id}, {1, dialog.mTipoRiesgoId}, {2, dialog.mRiesgoId}, {3, dialog.mComentario}, {4, User()},
-                {5, Day(QDate::currentDate())}});
+                {5, Day(qv::sys::today())}});
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditRiesgo" << e.what();
@@ -188,7 +189,7 @@ bool AddRecomendacion(FObservacionesABM &form)
         }
         PutRow(form.GRDetail[5], -1,
                {{0, id}, {1, key}, {2, dialog.mGerenciaId}, {3, dialog.mRecomendacion}, {4, dialog.mRecomendacionRTF},
-                {5, User()}, {6, Day(QDate::currentDate())}});
+                {5, User()}, {6, Day(qv::sys::today())}});
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddRecomendacion" << e.what();
@@ -218,7 +219,7 @@ bool EditRecomendacion(FObservacionesABM &form)
         }
         PutRow(grid, row,
                {{2, dialog.mGerenciaId}, {3, dialog.mRecomendacion}, {4, dialog.mRecomendacionRTF}, {5, User()},
-                {6, Day(QDate::currentDate())}});
+                {6, Day(qv::sys::today())}});
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditRecomendacion" << e.what();
@@ -234,12 +235,12 @@ bool AddPedido(FObservacionesABM &form)
         FObservacionesPedidosABM dialog(&form);
         QvInformes::MakeLayered(&dialog);
         dialog.mPedido = dialog.mPedidoRTF = Settings().mTexto01;
-        dialog.mFechaPedido = QDate::currentDate();
+        dialog.mFechaPedido = qv::sys::today();
         dialog.dtpFechaPedido->setEnabled(false);
         if (dialog.ShowForm() != ResultAccepted)
             return true;
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
-        const QString today = Day(QDate::currentDate());
+        const QString today = Day(qv::sys::today());
         qint64 key = 0;
         if (!AddNumbered(form, QStringLiteral("ObservacionesSeguimientoPedidos"), QStringLiteral("PedidoId"),
                          QStringLiteral("ObservacionesSeguimientoPedidos_Add"),
@@ -290,7 +291,7 @@ bool EditPedido(FObservacionesABM &form)
         }
         PutRow(grid, row,
                {{2, dialog.mAuditadoId}, {3, dialog.mPedido}, {4, dialog.mPedidoRTF}, {7, Day(dialog.mFechaPedido)},
-                {9, User()}, {10, Day(QDate::currentDate())}});
+                {9, User()}, {10, Day(qv::sys::today())}});
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditPedido" << e.what();
@@ -307,7 +308,7 @@ bool EditRespuesta(FObservacionesABM &form)
         QvInformes::MakeLayered(&dialog);
         dialog.mObservacionSeguimientoId = grid->cell(row, 0).toDouble();
         const QDate answered = CellDate(grid->cell(row, 8));
-        dialog.mFechaRespuesta = answered.isValid() && answered.year() >= 1950 ? answered : QDate::currentDate();
+        dialog.mFechaRespuesta = answered.isValid() && answered.year() >= 1950 ? answered : qv::sys::today();
         dialog.mRespuesta = grid->cell(row, 5).toString();
         dialog.mRespuestaRTF = grid->cell(row, 6).toString();
         if (dialog.ShowForm() != ResultAccepted)

@@ -1,6 +1,7 @@
 // Which parts of the register may be edited: a new observation, a loaded
 // one by its origin and the screen's mode, and the main toolbar by mode.
 #include "register/FObservacionesABM.h"
+#include "system/Clock.h"
 
 #include "grid/Grid.h"
 #include "register/RegisterQueries.h"
@@ -43,7 +44,7 @@ bool FObservacionesABM::NewObservacion()
         const QString entity = cboEntidadId->currentText();
         mObservacionActual.EntidadId =
             entity.isEmpty() ? 0 : WholeNumber(GetToken(entity, QStringLiteral("-"), 0));
-        mObservacionActual.EjercicioId = QDate::currentDate().year();
+        mObservacionActual.EjercicioId = qv::sys::today().year();
         mObservacionActual.EstadoId = 1;
 
         SetToolbarByMode();

@@ -2,6 +2,7 @@
 // enabling, colours, list sources and defaults of the controls, the grids'
 // columns, the lists with the state menu and its rights, and the empty screen.
 #include "register/FObservacionesABM.h"
+#include "system/Clock.h"
 
 #include "controls/QVLabel.h"
 #include "grid/Grid.h"
@@ -211,7 +212,7 @@ bool FObservacionesABM::ClearScreen()
         combo->setEnabled(true);
     }
     for (DatePicker *date : datePickers())
-        date->setValue(QDate::currentDate());
+        date->setValue(qv::sys::today());
     for (QVEditorCtl *editor : editors()) {
         editor->setTextRTF(QString());
         editor->setEnabled(true);

@@ -3,6 +3,7 @@
 // extension with its entry) runs in one immediate transaction: a failure
 // rolls the whole sequence back, and the keys read inside it stay free.
 #include "register/RegisterWriters.h"
+#include "system/Clock.h"
 
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
@@ -35,7 +36,7 @@ const QString kTitle = QStringLiteral("Quovant");
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
 void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
 
-QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Today() { return qv::sys::today().toString(QStringLiteral("yyyy-MM-dd")); }
 QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 QString User() { return QvInformes::GetWindowsUserName(); }
 QString Id(double id) { return QString::number(qint64(id)); }

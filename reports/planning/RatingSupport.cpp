@@ -1,4 +1,5 @@
 #include "planning/RatingSupport.h"
+#include "system/Clock.h"
 
 #include <QDate>
 
@@ -32,7 +33,7 @@ QString idAndName(const ReportFrame &frame, const char *id, const char *name)
 
 void todayInto(ReportFrame &frame, const char *control)
 {
-    setText(frame, control, ReportFrame::formatDate(QDate::currentDate()));
+    setText(frame, control, ReportFrame::formatDate(qv::sys::today()));
 }
 
 void setFormat(ReportFrame &frame, const QStringList &controls, const QString &format)
