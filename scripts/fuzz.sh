@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each from its seeds in
 # fuzz/seeds/<target> for FUZZ_SECONDS (60 by default). Names given on the
-# command line pick targets (rtf tsql gif mime pagedoc layout). Installs clang
+# command line pick targets (rtf tsql gif mime pagedoc layout workbook). Installs clang
 # through scripts/setup.sh's package list when it is missing (as root).
 # Stops at the first target that finds a fault; the input that caused it is
 # left in build-fuzz/<target>-crash-*.
@@ -11,11 +11,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${QUOVANT_JOBS:-$(nproc)}"
-all=(rtf tsql gif mime pagedoc layout)
+all=(rtf tsql gif mime pagedoc layout workbook)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all[@]}")
-# The workbook reader of the import has no target yet: it joins this list
-# when the reader lands.
 
 need=()
 for p in clang libclang-rt-14-dev; do
