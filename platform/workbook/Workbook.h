@@ -45,6 +45,8 @@ public:
     // The cell at (row, column), both from 1; empty outside the used range.
     Cell cell(int row, int column) const;
     QString shownText(int row, int column) const { return cell(row, column).shownText(); }
+    // The last column of `row` the reader stored; 0 for a row without cells.
+    int lastColumn(int row) const { return row >= 1 && row <= m_rows.size() ? int(m_rows.at(row - 1).size()) : 0; }
 
     // Used by the format readers: sets a cell, growing the sheet.
     void setCell(int row, int column, Cell value);
@@ -57,7 +59,11 @@ private:
 
 namespace detail {
 // The format readers; each fills the book or returns the reason it could not.
+// .xls through the reader program (readXls) or in this process (readXlsHere,
+// what the program itself runs); xlsCells is the program's answer for a file.
 QString readXls(const QString &path, Workbook &book);
+QString readXlsHere(const QString &path, Workbook &book);
+QByteArray xlsCells(const QString &path);
 QString readXlsx(const QString &path, Workbook &book);
 // A spreadsheet serial day number as a date and time (1900 or 1904 system).
 QDateTime serialToDateTime(double serial, bool system1904);

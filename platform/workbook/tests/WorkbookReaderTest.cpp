@@ -242,3 +242,27 @@ TEST(WorkbookReader, SerialDaysOfBothDateSystems)
 }
 
 } // namespace
+
+// FreeXL reads past its buffers on some damaged .xls files: the reader runs in
+// a program of its own, so its crash is a refused file, never the caller's.
+TEST(WorkbookReader, AReaderThatCrashesOnAnXlsIsARefusedFile)
+{
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("bueno.xls"));
+    ASSERT_TRUE(writeXlsFixture(xls, KindRows()));
+    const QString crashing = dir.filePath(QStringLiteral("lector-que-cae"));
+    {
+        QFile script(crashing);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf 'OK\\n1\\t1\\tt\\tmedio'\nkill -SEGV $$\n");
+    }
+    QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("QUOVANT_XLS_READER", QFile::encodeName(crashing));
+    QString error;
+    auto book = Workbook::open(xls, &error);
+    qunsetenv("QUOVANT_XLS_READER");
+    EXPECT_FALSE(book);
+    EXPECT_TRUE(error.contains(QStringLiteral("damaged: the .xls reader stopped on it"))) << error.toStdString();
+    // The real reader answers for the same file.
+    EXPECT_TRUE(Workbook::open(xls, &error)) << error.toStdString();
+}
