@@ -211,6 +211,7 @@ TEST(SyntheticReports, EdgeCasesOnTheFixtureAudits)
 {
     ReportRun run(QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/synthetic.sqlite"));
     const QString s1 = auditFilter(QStringLiteral("S0001")), s2 = auditFilter(QStringLiteral("S0002"));
+    const QString s3 = auditFilter(QStringLiteral("S0003"));
     const QString objective = QStringLiteral("Ruta C:\\temp\\new {x} fin");
     struct Case
     {
@@ -236,6 +237,9 @@ TEST(SyntheticReports, EdgeCasesOnTheFixtureAudits)
          {}, {QStringLiteral("Fecha de Regularización"), QStringLiteral("Consideraciones Generales")}},
         {"C04R36", s2, {QStringLiteral("Fecha de Regularización 03-02-2009")}, {QStringLiteral("Consideraciones Generales")}, {}},
         {"C04R37", s1, {}, {QStringLiteral("No hay observaciones que formular.")}, {QStringLiteral("Consideraciones Generales")}},
+        // A description, effect and cause of many lines each print whole.
+        {"C04R32", s3, {},
+         {QStringLiteral("fin de la descripción"), QStringLiteral("fin del efecto"), QStringLiteral("fin de la causa")}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((QLatin1String(c.code) + QLatin1Char(' ') + c.filter).toStdString());
