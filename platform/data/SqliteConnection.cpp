@@ -4,6 +4,8 @@
 #include "data/SqlFunctions.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <sqlite3.h>
 
 namespace qv::data {
@@ -112,9 +114,27 @@ bool SqliteConnection::open(const QString &path, bool create)
         // block the writer in WAL mode. Both steps are best-effort; a file
         // that cannot change (read-only, busy) is used as it is.
         exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        refreshStatistics();
+        if (statisticsMayBeStale(path))
+            refreshStatistics();
         m_error.clear();
     }
+    return true;
+}
+
+bool SqliteConnection::statisticsMayBeStale(const QString &path)
+{
+    // Counting the rows of every analysed table costs a scan of each; every
+    // screen and report opens its own connection, so a process counts a file
+    // again only once it has grown or shrunk by a twentieth (a tenfold change
+    // of a table that matters to the planner moves the file far more).
+    static QMutex mutex;
+    static QHash<QString, qint64> checked;
+    const qint64 size = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+    QMutexLocker lock(&mutex);
+    const auto it = checked.constFind(path);
+    if (it != checked.constEnd() && qAbs(size - *it) * 20 <= *it)
+        return false;
+    checked.insert(path, size);
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
     // planner's statistics (sqlite_stat1) say, a sample of each; open() runs
     // it. Returns the tables analysed.
     QStringList refreshStatistics();
+    // Whether open() should count the tables again: first use of the file in
+    // this process, or the file's size moved since the last count.
+    static bool statisticsMayBeStale(const QString &path);
+    
 
     // How long a statement waits for another process's write lock.
     static constexpr int kBusyTimeoutMs = 5000;
