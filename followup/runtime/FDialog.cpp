@@ -239,6 +239,13 @@ void LoadRecordSet(QComboBox *combo, const qv::data::RecordsetPtr &rows)
     rows->moveFirst();
 }
 
+void LoadRecordSetWithBlank(QComboBox *combo, const qv::data::RecordsetPtr &rows)
+{
+    LoadRecordSet(combo, rows);
+    combo->insertItem(0, QString());
+    combo->setCurrentIndex(0);
+}
+
 qint32 ComboValue(const QComboBox *combo)
 {
     const QString text = combo->currentText();

@@ -98,6 +98,9 @@ void LoadArray(QComboBox *combo, const QString &items);
 // One item per row: the row's fields joined by " - " (id first). No record
 // set leaves the combo empty.
 void LoadRecordSet(QComboBox *combo, const qv::data::RecordsetPtr &rows);
+// As LoadRecordSet, with an empty item 0 that stands for "no filter"; the
+// combo starts on it.
+void LoadRecordSetWithBlank(QComboBox *combo, const qv::data::RecordsetPtr &rows);
 // The id of the chosen item: the whole number before the first "-"; 0 when
 // the combo's text is empty.
 qint32 ComboValue(const QComboBox *combo);

@@ -286,3 +286,34 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
         EXPECT_GT(colours.size(), 5) << code;
     }
 }
+
+TEST(HostProgram, ScreenTextsOfTheImportScreens)
+{
+    struct
+    {
+        const char *code;
+        std::vector<const char *> texts;
+    } const cases[] = {
+        {"M01IMP", {"Datos Principales Para Búsqueda", "Observaciones Pendientes de Ingresar a Seguimiento", "Ejercicio",
+                    "Alto", "Medio", "Bajo"}},
+        {"M02IMP", {"Datos Principales de las Observaciones a Incorporar"}},
+    };
+    for (const auto &c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUOVANT_DB"));
+        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+        p.setProcessEnvironment(env);
+        p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QString::fromLatin1(c.code), QStringLiteral("--texts")});
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.code;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const std::string what = std::string(c.code) + "\n" + out.toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        for (const char *text : c.texts)
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n" << what;
+    }
+}

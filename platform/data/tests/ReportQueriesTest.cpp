@@ -160,7 +160,8 @@ TEST_F(ReportQueries, AnalyticAcrossAuditsWithAuditorsAndDelivery)
         + QStringLiteral(" Order By AuditoriaNumero , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId , AuditadoId , GerenciaId , RiesgoId , PrioridadId , ObservacionId , RecomendacionId");
     RecordsetPtr rs = query(text);
     ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
-    EXPECT_EQ(rs->recordCount(), 6 + 2 + 1);
+    // db/demo/70-import.sql adds four findings of 2009003 and 2009004 (one with two recommendations).
+    EXPECT_EQ(rs->recordCount(), 6 + 2 + 1 + 5);
     EXPECT_EQ(rs->value(QStringLiteral("Auditores")).toString(), QStringLiteral("Ricardo Núñez - Laura Giménez - Tomás Ibáñez"));
     EXPECT_EQ(rs->value(QStringLiteral("FechaEntrega")).toDateTime().date(), QDate(2009, 3, 23));
     rs->moveLast();
@@ -238,7 +239,8 @@ TEST_F(ReportQueries, DetailedObservationReports)
 
     RecordsetPtr r16 = query(branchDetail(QStringLiteral("2009003")));
     ASSERT_TRUE(r16) << m_proc->errDescription().toStdString();
-    EXPECT_EQ(r16->recordCount(), 2);
+    // Two findings, and the import screen's three (db/demo/70-import.sql), one with two recommendations.
+    EXPECT_EQ(r16->recordCount(), 2 + 4);
     EXPECT_EQ(r16->value(QStringLiteral("Tarea")).toString(), QStringLiteral("Comparar usuarios activos con el personal en funciones"));
 }
 
@@ -397,8 +399,9 @@ TEST_F(FollowUpQueries, ImportSearchOffersClosedAuditsFindingsNotYetFollowed)
         + kCrLf + QStringLiteral(" Where B.EstadoId = 5 ");
     struct Case { QString conditions; int rows; };
     const Case cases[] = {
-        {QString(), 1},
-        {QStringLiteral(" And RiesgoId In ( 1 ,3 )"), 0},
+        // One of 2008005 and three of 2009003 (db/demo/70-import.sql).
+        {QString(), 4},
+        {QStringLiteral(" And RiesgoId In ( 1 ,3 ) And B.AuditoriaId = '2008005'"), 0},
         {QStringLiteral(" And RiesgoId In ( 2 )") + QStringLiteral(" And B.EntidadId = 1 And B.EjercicioId = 2008 And A.CicloId = 2"), 1},
     };
     for (const Case &c : cases) {

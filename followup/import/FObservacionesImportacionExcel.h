@@ -1,0 +1,66 @@
+// FObservacionesImportacionExcel ("M02IMP"): the rows of a workbook's first
+// sheet read into a grid and stored as observations under follow-up; an
+// administrator may also empty the follow-up tables.
+#pragma once
+#include "data/Recordset.h"
+#include "runtime/ScreenForm.h"
+
+class QStatusBar;
+
+namespace qv::grid {
+class Grid;
+}
+namespace qv::workbook {
+class Workbook;
+}
+namespace qv::widgets {
+class CaptionFrame;
+class ProgressBar;
+class Toolbar;
+} // namespace qv::widgets
+
+namespace QvSeguimiento {
+
+class FObservacionesImportacionExcel : public ScreenForm
+{
+    Q_OBJECT
+public:
+    static constexpr int kWorkbookColumns = 31;
+
+    explicit FObservacionesImportacionExcel(QWidget *parent = nullptr);
+    ~FObservacionesImportacionExcel() override;
+
+    bool MakeForm() override;
+    bool KillForm() override;
+    void Form_Resize() override;
+
+    bool ApplyDictionary();
+    bool LoadLists();
+    void ClearScreen();
+    // Asks for the file, then reads it.
+    bool ReadWorkbook();
+    // Reads the workbook at `path` into the grid: all rows or, on a failure,
+    // none (with the failure message).
+    bool ReadWorkbookFile(const QString &path);
+    bool IncorporateObservaciones();
+    bool DeleteAllObservaciones();
+
+    void TBarMain_ButtonClick(int position, const QString &key);
+    bool isBusy() const { return mBusy; }
+
+    qv::data::RecordsetPtr mRecordset;
+    bool mBusy = false;
+
+    qv::widgets::Toolbar *TBarMain = nullptr;
+    qv::widgets::CaptionFrame *QVHeader = nullptr;
+    qv::grid::Grid *GRDetail = nullptr;
+    qv::widgets::ProgressBar *QVProgressBar = nullptr;
+    QStatusBar *STBar = nullptr;
+};
+
+// A workbook date cell (4, 23, 24) as the grid takes it: a date cell gives
+// its date; a text or number of exactly 8 characters is yyyymmdd (false when
+// they form no date); anything else is 1900-01-01.
+bool WorkbookDate(const qv::workbook::Workbook &book, int row, int column, QDateTime *out);
+
+} // namespace QvSeguimiento

@@ -1,0 +1,86 @@
+#include "import/ImportCommon.h"
+
+#include "automation/AutomationError.h"
+
+#include "runtime/MFunctions.h"
+#include "runtime/ModuleSettings.h"
+
+#include <QDate>
+
+namespace QvSeguimiento::Import {
+
+using qv::Variant;
+using qv::VariantList;
+
+qv::data::RecordsetPtr GetData(const qv::ObjectPtr &procedure, const QString &query)
+{
+    if (!procedure)
+        throw qv::AutomationError::standard(qv::AutomationError::ObjectNotSet, QStringLiteral("mProcedure"));
+    VariantList args{Settings().mApplicationName, query, Variant::null(), true, 0, 1, 0};
+    const Variant result = procedure->callRef(QStringLiteral("GetData"), args);
+    return result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject()) : nullptr;
+}
+
+bool Execute(const qv::ObjectPtr &procedure, const QString &command)
+{
+    if (!procedure)
+        return false;
+    VariantList args{Settings().mApplicationName, command, Variant::null(), 0, 1, 0};
+    return procedure->callRef(QStringLiteral("Execute"), args).toBool();
+}
+
+bool ExecuteProcedure(const qv::ObjectPtr &procedure, const QString &name, const VariantList &values)
+{
+    if (!procedure)
+        return false;
+    VariantList args{Settings().mApplicationName, name, Variant(values), 0, 4, 0};
+    return procedure->callRef(QStringLiteral("Execute"), args).toBool();
+}
+
+bool LastCallFailed(const qv::ObjectPtr &procedure)
+{
+    return procedure && procedure->get(QStringLiteral("LastCallFailed")).toBool();
+}
+
+QString ErrDescription(const qv::ObjectPtr &procedure)
+{
+    return procedure ? procedure->get(QStringLiteral("ErrDescription")).toText() : QString();
+}
+
+bool BeginTrans(const qv::ObjectPtr &procedure)
+{
+    return procedure && procedure->call(QStringLiteral("BeginTrans"), {Settings().mApplicationName}).toBool();
+}
+
+bool CommitTrans(const qv::ObjectPtr &procedure)
+{
+    return procedure && procedure->call(QStringLiteral("CommitTrans")).toBool();
+}
+
+void RollbackTrans(const qv::ObjectPtr &procedure)
+{
+    if (procedure)
+        procedure->call(QStringLiteral("RollbackTrans"));
+}
+
+void ShowInfo(const QString &text)
+{
+    QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento);
+}
+
+bool Ask(const QString &text, bool icon)
+{
+    return QvInformes::ShowMessage(text, icon ? 36 : 4, kTitle, QvInformes::ModuleBuild::Seguimiento) == 6;
+}
+
+QString UserName()
+{
+    return QvInformes::GetWindowsUserName();
+}
+
+QString Today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace QvSeguimiento::Import

@@ -1,0 +1,45 @@
+// What both import screens share: data access through the screen's own
+// KDProcedure with the module's application key, the messages, and the
+// busy guard that keeps a screen from taking commands while it reads,
+// stores or deletes.
+#pragma once
+#include "automation/Object.h"
+#include "data/Recordset.h"
+
+#include <QString>
+
+namespace QvSeguimiento::Import {
+
+inline const QString kTitle = QStringLiteral("Quovant");
+
+qv::data::RecordsetPtr GetData(const qv::ObjectPtr &procedure, const QString &query);
+bool Execute(const qv::ObjectPtr &procedure, const QString &command);
+bool ExecuteProcedure(const qv::ObjectPtr &procedure, const QString &name, const qv::VariantList &values);
+bool LastCallFailed(const qv::ObjectPtr &procedure);
+QString ErrDescription(const qv::ObjectPtr &procedure);
+bool BeginTrans(const qv::ObjectPtr &procedure);
+bool CommitTrans(const qv::ObjectPtr &procedure);
+void RollbackTrans(const qv::ObjectPtr &procedure);
+
+void ShowInfo(const QString &text);
+// True only on Yes; `icon` false asks without the question icon.
+bool Ask(const QString &text, bool icon = true);
+
+// The user name and today's date as the writers record them.
+QString UserName();
+QString Today();
+
+// Set while a screen works: its commands are ignored meanwhile.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~BusyGuard() { m_flag = false; }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace QvSeguimiento::Import

@@ -1,0 +1,284 @@
+// FObservacionesImportacionExcel: its controls, the screen protocol and the
+// reading of a workbook into the grid.
+#include "import/FObservacionesImportacionExcel.h"
+
+#include "grid/Grid.h"
+#include "import/ImportCommon.h"
+#include "runtime/GridDictionary.h"
+#include "runtime/MCommonDialog.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QvSeguimientoLog.h"
+#include "system/SystemInfo.h"
+#include "widgets/CaptionFrame.h"
+#include "widgets/ProgressBar.h"
+#include "widgets/Toolbar.h"
+#include "workbook/Workbook.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+namespace QvSeguimiento {
+
+using namespace qv::widgets;
+
+namespace {
+
+constexpr int kTwips = 15;
+int px(int twips) { return twips / kTwips; }
+int tw(int pixels) { return pixels * kTwips; }
+QColor Ole(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+} // namespace
+
+bool WorkbookDate(const qv::workbook::Workbook &book, int row, int column, QDateTime *out)
+{
+    const qv::workbook::Cell cell = book.cell(row, column);
+    if (cell.kind == qv::workbook::Cell::Kind::Date) {
+        *out = cell.date;
+        return true;
+    }
+    const QString text = cell.shownText().trimmed();
+    if (text.size() != 8) {
+        *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+        return true;
+    }
+    bool y = false, m = false, d = false;
+    const QDate date(text.left(4).toInt(&y), text.mid(4, 2).toInt(&m), text.mid(6, 2).toInt(&d));
+    if (!y || !m || !d || !date.isValid())
+        return false;
+    *out = QDateTime(date, QTime(0, 0));
+    return true;
+}
+
+FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) : ScreenForm(parent)
+{
+    setObjectName(QStringLiteral("FObservacionesImportacionExcel"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Ole(0xFCF4EF));
+    setPalette(pal);
+    resize(px(11475), px(8430));
+
+    TBarMain = new Toolbar(this);
+    TBarMain->setObjectName(QStringLiteral("TBarMain"));
+    TBarMain->addButton(QStringLiteral("BTN_KIL"), QStringLiteral("Salir"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addButton(QStringLiteral("BTN_CLE"), QStringLiteral("Limpiar Pantalla"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addButton(QStringLiteral("BTN_FIN"), QStringLiteral("Buscar Archivo"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addButton(QStringLiteral("BTN_VAL"), QStringLiteral("Incorporar Observaciones"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addButton(QStringLiteral("BTN_DEL"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    TBarMain->addSeparatorItem();
+    TBarMain->setGeometry(px(50), px(45), px(11175), px(480));
+
+    QVHeader = new CaptionFrame(this);
+    QVHeader->setObjectName(QStringLiteral("QVHeader"));
+    QVHeader->setCaption(QStringLiteral("Datos Principales de las Observaciones a Incorporar"));
+    FrameColours head;
+    head.headerLight = Ole(15523027);
+    head.headerDark = Ole(14334632);
+    head.back = Ole(16577775);
+    head.border = Ole(14070944);
+    head.text = Ole(4925975);
+    QVHeader->setColours(head);
+
+    GRDetail = new qv::grid::Grid(QVHeader);
+    GRDetail->setObjectName(QStringLiteral("GRDetail"));
+    QVProgressBar = new ProgressBar(QVHeader);
+    QVProgressBar->setObjectName(QStringLiteral("QVProgressBar"));
+    STBar = new QStatusBar(this);
+    STBar->setObjectName(QStringLiteral("STBar"));
+    STBar->setSizeGripEnabled(false);
+
+    connect(TBarMain, &Toolbar::buttonClicked, this,
+            [this](int pos, const QString &key, const QPoint &, bool) { TBarMain_ButtonClick(pos, key); });
+    Form_Resize();
+}
+
+FObservacionesImportacionExcel::~FObservacionesImportacionExcel() = default;
+
+bool FObservacionesImportacionExcel::MakeForm()
+{
+    try {
+        if (!CreateProcedure() || !ApplyDictionary() || !LoadLists())
+            return false;
+        ClearScreen();
+        EmbedAndShow();
+        Form_Resize();
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "FObservacionesImportacionExcel.MakeForm:" << e.what();
+    }
+    return false;
+}
+
+bool FObservacionesImportacionExcel::KillForm()
+{
+    // A reading, run or deletion in progress ends first; the unload follows it.
+    if (mBusy) {
+        QMetaObject::invokeMethod(this, [this] { KillForm(); }, Qt::QueuedConnection);
+        return false;
+    }
+    return ScreenForm::KillForm();
+}
+
+bool FObservacionesImportacionExcel::ApplyDictionary()
+{
+    auto fields = Import::GetData(mProcedure, QStringLiteral("Select * From DictionaryFields Where TableName = '")
+                                                  + QStringLiteral("ObservacionesSeguimiento")
+                                                  + QStringLiteral("' Order By FieldId"));
+    if (fields && !ConfigureGridFromDictionary(GRDetail, fields))
+        return false;
+    const int last = GRDetail->addColumn(QStringLiteral("Recomendacion"));
+    qv::grid::GridColumn column = GRDetail->column(last);
+    column.hidden = true;
+    GRDetail->setColumn(last, column);
+    ApplyDictionaryWidths(GRDetail);
+    return true;
+}
+
+bool FObservacionesImportacionExcel::LoadLists()
+{
+    const int del = TBarMain->position(QStringLiteral("BTN_DEL"));
+    if (del < 0)
+        return false;
+    const bool admin = Settings().mIsAdministrator;
+    TBarMain->setButtonEnabled(del, admin);
+    TBarMain->setButtonState(del, admin ? 0 : 5);
+    return true;
+}
+
+void FObservacionesImportacionExcel::ClearScreen()
+{
+    QVProgressBar->setCurrentValue(QVProgressBar->minimum());
+    GRDetail->removeAllRows();
+    GRDetail->setAllowEdit(false);
+    GRDetail->setAllowAddRows(false);
+    GRDetail->setAllowDeleteRows(false);
+}
+
+void FObservacionesImportacionExcel::Form_Resize()
+{
+    const int width = tw(this->width());
+    const int height = tw(this->height());
+    TBarMain->setGeometry(px(50), px(45), px(width - 300), TBarMain->height());
+    const int frameWidth = width - 600;
+    const int frameHeight = height - tw(TBarMain->height()) - tw(STBar->sizeHint().height()) - 645;
+    QVHeader->setGeometry(px(200), px(tw(TBarMain->height()) + 245), px(frameWidth), px(std::max(frameHeight, 0)));
+    GRDetail->setGeometry(px(400), px(600), px(std::max(frameWidth - 800, 0)), px(std::max(frameHeight - 1500, 0)));
+    QVProgressBar->setGeometry(px(400), GRDetail->y() + GRDetail->height() + px(300), px(std::max(frameWidth - 800, 0)),
+                               px(255));
+    STBar->setGeometry(0, this->height() - STBar->sizeHint().height(), this->width(), STBar->sizeHint().height());
+    ApplyDictionaryWidths(GRDetail);
+}
+
+void FObservacionesImportacionExcel::TBarMain_ButtonClick(int position, const QString &key)
+{
+    if (mBusy)
+        return;
+    try {
+        if (key == QLatin1String("BTN_KIL")) {
+            KillForm();
+        } else if (key == QLatin1String("BTN_CLE")) {
+            if (Import::Ask(QStringLiteral("Desea Limpiar los datos de la Ventana?")))
+                ClearScreen();
+        } else if (key == QLatin1String("BTN_FIN")) {
+            ReadWorkbook();
+        } else if (key == QLatin1String("BTN_VAL")) {
+            if (Import::Ask(QStringLiteral("Desea Incorporar las Observaciones a la Base?")))
+                IncorporateObservaciones();
+        } else if (key == QLatin1String("BTN_DEL")) {
+            if (Import::Ask(QStringLiteral("Desea Borrar Todas las Observaciones a la Base?"))
+                && Import::Ask(QStringLiteral("Esta Completamente Seguro que Desea Borrar Todas las Observaciones a la Base?")))
+                DeleteAllObservaciones();
+        } else if (key == QLatin1String("BTN_REP")) {
+            TBarMain->setButtonState(position, 4);
+            TBarMain->setButtonState(position, 0);
+        }
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "FObservacionesImportacionExcel.TBarMain:" << e.what();
+    }
+}
+
+bool FObservacionesImportacionExcel::ReadWorkbook()
+{
+    OpenFileName &ofn = mOpenFileName();
+    ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
+    ofn.Flags = 0x280204;
+    ofn.lpstrTitle = QStringLiteral("Show Open");
+    static const int anchor = 0;
+    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
+    const FileDialogResult result = ShowOpenDialog(this, -1);
+    if (result.Cancelled != 0 || result.FileCount != 1) {
+        Import::ShowInfo(QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo"));
+        return false;
+    }
+    QString file = result.FolderPath + result.FileNames.first();
+    const QString upper = file.toUpper();
+    if (!upper.endsWith(QLatin1String(".XLS")) && !upper.endsWith(QLatin1String(".XLSX")))
+        file += QStringLiteral(".Xls");
+    return ReadWorkbookFile(file);
+}
+
+bool FObservacionesImportacionExcel::ReadWorkbookFile(const QString &path)
+{
+    Import::BusyGuard busy(mBusy);
+    auto failed = [&](const QString &why) {
+        qCInfo(lcQvSeguimiento) << "ReadWorkbook:" << why;
+        GRDetail->removeAllRows();
+        GRDetail->setAllowEdit(false);
+        Import::ShowInfo(QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo"));
+        return false;
+    };
+    QString error;
+    const auto book = qv::workbook::Workbook::open(path, &error);
+    if (!book)
+        return failed(error);
+    const int last = book->lastRow();
+    QVProgressBar->setMinimumValue(1);
+    QVProgressBar->setMaximumValue(std::max(last, 1));
+    // Every row is read before the grid takes any, so a failure leaves no
+    // part of a workbook behind.
+    QList<QList<QVariant>> rows;
+    for (int i = 2; i <= last; ++i) {
+        QVProgressBar->setCurrentValue(i);
+        bool blank = true;
+        for (int c = 1; c <= 4; ++c)
+            blank = blank && book->shownText(i, c).trimmed().isEmpty();
+        if (blank)
+            break;
+        QList<QVariant> values;
+        for (int c = 1; c <= kWorkbookColumns; ++c) {
+            if (c == 4 || c == 23 || c == 24) {
+                QDateTime date;
+                if (!WorkbookDate(*book, i, c, &date))
+                    return failed(QStringLiteral("%1: row %2, column %3: \"%4\" is no date")
+                                      .arg(path).arg(i).arg(c).arg(book->shownText(i, c)));
+                values << date;
+            } else {
+                values << book->shownText(i, c).trimmed();
+            }
+        }
+        rows << values;
+    }
+    GRDetail->removeAllRows();
+    GRDetail->setAllowEdit(true);
+    GRDetail->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 1; c <= kWorkbookColumns && c < GRDetail->columnCount(); ++c)
+            GRDetail->setCell(r, c, rows[r][c - 1]);
+    GRDetail->setAllowEdit(false);
+    Import::ShowInfo(QStringLiteral("Se han Incorporado [ %1 ] Observaciones Correctamente").arg(rows.size()));
+    return true;
+}
+
+QVS_REGISTER_SCREEN("FObservacionesImportacionExcel", FObservacionesImportacionExcel)
+
+} // namespace QvSeguimiento

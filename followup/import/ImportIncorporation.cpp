@@ -1,0 +1,180 @@
+// The incorporation of the marked audit observations into follow-up: each
+// marked row (observation, first snapshot, recommendations) is one
+// transaction; a failure rolls that row back and stops the run, the rows
+// before it stay.
+#include "import/FObservacionesImportacion.h"
+
+#include "grid/Grid.h"
+#include "import/ImportCommon.h"
+#include "register/ObservationTrail.h"
+#include "runtime/GridDictionary.h"
+#include "automation/AutomationError.h"
+#include "runtime/MFunciones.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QvSeguimientoLog.h"
+
+#include <QCoreApplication>
+
+namespace QvSeguimiento {
+
+using qv::Variant;
+using qv::VariantList;
+
+namespace {
+
+// A date when the value is one or a text that reads as one; invalid otherwise.
+QDateTime DateOf(const Variant &value)
+{
+    if (value.isBlank())
+        return {};
+    try {
+        return value.toDateTime();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+// The register's snapshot writer: it reads the row into a record set of its
+// own, so the recommendations walked after it stay in mRecordset.
+bool FObservacionesImportacion::WriteIncorporationHistory(double id)
+{
+    return ObservationTrail::WriteObservationHistory(mProcedure, id);
+}
+
+bool FObservacionesImportacion::IncorporateObservaciones()
+{
+    Import::BusyGuard busy(mBusy);
+    QString observacion;
+    QString auditoriaId;
+    bool open = false;
+    auto stop = [&](const QString &message) {
+        if (open)
+            Import::RollbackTrans(mProcedure);
+        open = false;
+        Import::ShowInfo(message);
+        return false;
+    };
+    try {
+        auto max = Import::GetData(mProcedure, ImportQueries::MaxKeyQuery());
+        double key = max ? max->value(QStringLiteral("ObservacionSeguimientoId")).toDouble() : 0;
+        GRDetail->commitEdit();
+        const qint32 dias = Settings().mDiasImportacion;
+        for (int row = 0; row < GRDetail->rowCount(); ++row) {
+            if (GRDetail->rowType(row) != 0 || GRDetail->isHeading(row))
+                continue;
+            auto cell = [&](const char *k) { return VariantOfCell(GRDetail->cell(row, QString::fromLatin1(k))); };
+            const Variant mark = cell("Selection");
+            if (!mark.isBlank() && mark.toDouble() != 0) {
+                // The failure message names this row, whatever fails next.
+                observacion = cell("Observacion").toText();
+                auditoriaId = cell("AuditoriaId").toText();
+                key += 1;
+                const QString audit = auditoriaId;
+                const int dash = audit.indexOf(QLatin1Char('-'));
+                const QString id = GetToken(audit, QStringLiteral("-"), 0);
+                const QString name = dash < 0 ? QString() : audit.mid(dash + 1).trimmed();
+                auto integer = [&](const char *k) { return Variant(qint64(WholeNumber(cell(k)))); };
+                auto idOf = [&](const char *k) {
+                    return Variant(qint64(WholeNumber(GetToken(cell(k), QStringLiteral("-"), 0))));
+                };
+                const Variant closed = cell("FechaEstado5");
+                if (closed.isBlank())
+                    throw qv::AutomationError::standard(qv::AutomationError::InvalidUseOfNull, QStringLiteral("FechaEstado5"));
+                const QDateTime closing = closed.toDateTime();
+                QDateTime estimada = DateOf(cell("CorreccionEstimada"));
+                if (!estimada.isValid() || estimada.date().year() <= 1900)
+                    estimada = QDateTime(closing.date().addDays(dias), QTime(0, 0));
+                QDateTime real = DateOf(cell("CorreccionReal"));
+                if (!real.isValid())
+                    real = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+                const QString auditado = cell("AuditadoId").toText().trimmed();
+                const auto text = [&](const char *k) { return Variant(cell(k).toText()); };
+                const auto orNA = [&](const char *k) {
+                    const QString t = cell(k).toText();
+                    return Variant(t.isEmpty() ? QStringLiteral("N/A") : t);
+                };
+                const qint32 planId = WholeNumber(cell("PlanId"));
+                const qint32 cicloId = WholeNumber(GetToken(cell("CicloId"), QStringLiteral("-"), 0));
+                const qint32 procesoId = WholeNumber(GetToken(cell("ProcesoId"), QStringLiteral("-"), 0));
+                const qint32 objetivoId = WholeNumber(cell("ObjetivoId"));
+                const qint32 tareaId = WholeNumber(cell("TareaId"));
+                const qint32 observacionId = WholeNumber(cell("ObservacionId"));
+
+                if (!Import::BeginTrans(mProcedure))
+                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
+                                + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
+                open = true;
+                mRecordset = Import::GetData(mProcedure, ImportQueries::AuditoresQuery(id));
+                const QString auditorId = mRecordset ? mRecordset->value(QStringLiteral("AuditorId")).toText() : QStringLiteral("0");
+                mRecordset = Import::GetData(mProcedure, ImportQueries::RecomendacionesQuery(
+                                                             id, planId, cicloId, procesoId, objetivoId, tareaId, observacionId));
+                const qint64 gerenciaId = mRecordset ? mRecordset->value(QStringLiteral("GerenciaId")).toInt() : -1;
+                VariantList values{key,
+                                   QString::number(qint64(key)),
+                                   id,
+                                   name,
+                                   closing,
+                                   integer("EntidadId"),
+                                   integer("SucursalId"),
+                                   integer("EjercicioId"),
+                                   qint64(planId),
+                                   qint64(cicloId),
+                                   qint64(procesoId),
+                                   qint64(objetivoId),
+                                   qint64(tareaId),
+                                   qint64(observacionId),
+                                   orNA("Observacion"),
+                                   orNA("Descripcion"),
+                                   text("ComentarioAuditor"),
+                                   text("ComentarioAuditado"),
+                                   text("Consecuencia"),
+                                   integer("TipoObservacionId"),
+                                   integer("RiesgoId"),
+                                   integer("PrioridadId"),
+                                   qint64(0),
+                                   estimada,
+                                   real,
+                                   auditorId.isEmpty() ? QStringLiteral("0") : auditorId,
+                                   auditado.isEmpty() ? QStringLiteral("0") : auditado,
+                                   gerenciaId,
+                                   0.0,
+                                   qint64(0),
+                                   qint64(0),
+                                   qint64(1),
+                                   true,
+                                   Import::UserName(),
+                                   Import::Today()};
+                if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimiento_Add"), values))
+                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"));
+                if (!WriteIncorporationHistory(key))
+                    Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
+                if (gerenciaId != -1 && mRecordset) {
+                    qint64 n = 1;
+                    for (mRecordset->moveFirst(); !mRecordset->isEOF(); mRecordset->moveNext(), ++n) {
+                        VariantList rec{key, n, mRecordset->value(QStringLiteral("GerenciaId")).toInt(),
+                                        mRecordset->value(QStringLiteral("Recomendacion")).toText(), Import::UserName(),
+                                        Import::Today()};
+                        if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimientoRecomendaciones_Add"), rec))
+                            return stop(QStringLiteral(
+                                "Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación"));
+                    }
+                }
+                if (!Import::CommitTrans(mProcedure))
+                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
+                                + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
+                open = false;
+            }
+            QCoreApplication::processEvents();
+        }
+        Import::ShowInfo(QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "IncorporateObservaciones:" << e.what();
+        return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
+                    + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
+    }
+}
+
+} // namespace QvSeguimiento

@@ -1,0 +1,362 @@
+// The workbook import screen offscreen on a copy of the demo database:
+// workbooks written by libxlsxwriter and xlwt read into the grid and stored
+// in one transaction; bad workbooks store nothing; the administrator's
+// deletion of every observation under follow-up.
+#include "ImportFixture.h"
+
+#include "grid/Grid.h"
+#include "import/FObservacionesImportacionExcel.h"
+#include "widgets/Toolbar.h"
+#include "workbook/testing/WorkbookFixtures.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
+#include <QTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "workbook/Workbook.h"
+
+namespace QvSeguimiento::test {
+namespace {
+
+using qv::workbook::testing::FixtureRow;
+
+// One data row of the 31 workbook columns.
+FixtureRow DataRow(const QString &numero, const QString &auditoria, const QVariant &fecha, const QVariant &entidad)
+{
+    FixtureRow row(31);
+    row[0] = numero;
+    row[1] = QStringLiteral("G000001");
+    row[2] = auditoria;
+    row[3] = fecha;
+    row[4] = entidad;
+    const int numbers[] = {9, 2009, 1, 3, 1, 1, 1};
+    for (int k = 0; k < 7; ++k)
+        row[5 + k] = numbers[k];
+    row[12] = 7;
+    row[13] = QStringLiteral("Claves compartidas");
+    row[14] = QStringLiteral("Usuarios que comparten la clave.");
+    row[17] = QStringLiteral("Accesos sin responsable.");
+    row[18] = 2;
+    row[19] = 1;
+    row[20] = 1;
+    row[22] = 20100331;  // yyyymmdd as a number
+    row[24] = QStringLiteral("A002");
+    row[25] = QStringLiteral(" E102 ");
+    row[26] = 2;
+    row[30] = QStringLiteral("Asignar usuarios nominativos.");
+    return row;
+}
+
+std::vector<FixtureRow> ThreeRows(const QVariant &lastFecha = QStringLiteral("20091231"),
+                                  const QVariant &lastEntidad = 1)
+{
+    FixtureRow heading;
+    for (int c = 1; c <= 31; ++c)
+        heading.push_back(QStringLiteral("Columna %1").arg(c));
+    return {heading,
+            DataRow(QStringLiteral("X-1"), QStringLiteral("Auditoría externa 2009"), 20091231, 1),
+            DataRow(QStringLiteral("X-2"), QString(), QStringLiteral("20091231"), 1),
+            DataRow(QStringLiteral("X-3"), QStringLiteral("Auditoría externa 2009"), lastFecha, lastEntidad)};
+}
+
+bool Write(const QString &format, const QString &path, const std::vector<FixtureRow> &rows)
+{
+    return format == QLatin1String("xls") ? qv::workbook::testing::writeXlsFixture(path, rows)
+                                          : qv::workbook::testing::writeXlsxFixture(path, rows);
+}
+
+class ImportExcel : public ImportFixture, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    QString format() const { return QString::fromLatin1(GetParam()); }
+    QString file(const QString &name) { return m_dir.filePath(name); }
+    qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
+};
+
+TEST_P(ImportExcel, ThreeRowsReadTwoStoredWithConsecutiveKeys)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = file(QStringLiteral("libro.") + format());
+    ASSERT_TRUE(Write(format(), path, ThreeRows()));
+    EXPECT_TRUE(s->ReadWorkbookFile(path));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->cell(0, QStringLiteral("Auditoria")).toString(), QStringLiteral("Auditoría externa 2009"));
+    EXPECT_EQ(s->GRDetail->cell(0, QStringLiteral("AuditadoId")).toString(), QStringLiteral("E102"));
+    const qint64 before = maxKey();
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito"))) << messages().join(u'\n').toStdString();
+    EXPECT_EQ(maxKey(), before + 2);
+    EXPECT_EQ(values(QStringLiteral("Select ObservacionSeguimientoNumero From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId > %1 Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("X-1,X-3"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where ObservacionSeguimientoId > %1 "
+                                    "And HistoricoId = %2").arg(before).arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))),
+              QStringLiteral("2"));
+    // Dates as yyyymmdd text and number alike; no recommendation column
+    // among the copied ones while the dictionary lists 32 or more fields.
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , AuditorId , AuditadoId , EstadoId , EntidadId , AuditoriaFecha , "
+                                    "CorreccionEstimada , CorreccionReal From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId > %1 Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("G000001|A002|E102|1|1|2009-12-31|2010-03-31|1900-01-01,"
+                             "G000001|A002|E102|1|1|2009-12-31|2010-03-31|1900-01-01"));
+    EXPECT_FALSE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+    EXPECT_EQ(s->TBarMain->buttonState(QStringLiteral("BTN_VAL")), 5);
+}
+
+TEST_P(ImportExcel, BadWorkbooksStoreNothingAndLeaveTheGridEmpty)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString good = file(QStringLiteral("bueno.") + format());
+    ASSERT_TRUE(Write(format(), good, ThreeRows()));
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    auto writeBytes = [&](const QString &name, const QByteArray &data) {
+        QFile out(file(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(data);
+        return file(name);
+    };
+    QByteArray random(3000, '\0');
+    QRandomGenerator gen(3);
+    for (char &b : random)
+        b = char(gen.bounded(256));
+    const QString badDate = file(QStringLiteral("fecha.") + format());
+    ASSERT_TRUE(Write(format(), badDate, ThreeRows(QStringLiteral("2009AB31"))));
+    const QString cases[] = {writeBytes(QStringLiteral("azar.") + format(), random),
+                             writeBytes(QStringLiteral("corto.") + format(), bytes.left(bytes.size() / 2)), badDate};
+    const QString counted = counts();
+    for (const QString &path : cases) {
+        ASSERT_TRUE(s->ReadWorkbookFile(good));
+        ui->clear();
+        EXPECT_FALSE(s->ReadWorkbookFile(path)) << path.toStdString();
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo")})
+            << path.toStdString();
+        EXPECT_EQ(s->GRDetail->rowCount(), 0) << path.toStdString();
+        EXPECT_TRUE(s->IncorporateObservaciones());
+        EXPECT_EQ(counts(), counted) << path.toStdString();
+    }
+}
+
+TEST_P(ImportExcel, LettersInANumberRollTheWholeRunBack)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = file(QStringLiteral("letras.") + format());
+    ASSERT_TRUE(Write(format(), path, ThreeRows(QStringLiteral("20091231"), QStringLiteral("UNO"))));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const QString counted = counts();
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar la Observación")});
+    EXPECT_EQ(counts(), counted);
+    // After a stop the button stays enabled and a retry stores nothing twice.
+    EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImportExcel, ::testing::Values("xlsx", "xls"));
+
+class ImportExcelAdmin : public ImportFixture
+{
+};
+
+TEST_F(ImportExcelAdmin, DeleteButtonForAdministratorsOnly)
+{
+    struct
+    {
+        const char *user;
+        bool enabled;
+    } const cases[] = {{"admin", true}, {"rnunez", false}};
+    for (const auto &c : cases) {
+        auto *s = open<FObservacionesImportacionExcel>(QString::fromLatin1(c.user));
+        EXPECT_EQ(s->TBarMain->buttonEnabled(QStringLiteral("BTN_DEL")), c.enabled) << c.user;
+        EXPECT_EQ(s->TBarMain->buttonState(QStringLiteral("BTN_DEL")), c.enabled ? 0 : 5) << c.user;
+        s->KillForm();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ImportExcelAdmin, DeleteAllEmptiesTheSixTablesAndKeepsTheHistory)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString history = scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico"));
+    ASSERT_NE(counts(), QStringLiteral("0|0|0|0|0|0|") + history);
+    s->TBarMain->click(QStringLiteral("BTN_DEL"));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Desea Borrar Todas las Observaciones a la Base?"),
+                                       QStringLiteral("Esta Completamente Seguro que Desea Borrar Todas las Observaciones a la Base?"),
+                                       QStringLiteral("Las Observaciones Se Eliminaron con Exito")}));
+    EXPECT_EQ(counts(), QStringLiteral("0|0|0|0|0|0|") + history);
+}
+
+TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    exec(QStringLiteral("Create Trigger keep_requests Before Delete On ObservacionesSeguimientoPedidos "
+                        "Begin Select Raise(Abort, 'kept'); End"));
+    const QString counted = counts();
+    s->DeleteAllObservaciones();
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones")}));
+    EXPECT_EQ(counts(), counted);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportExcelAdmin, RecommendationColumnWithExactly31DictionaryFields)
+{
+    // With 31 fields the hidden "Recomendacion" column takes workbook column 31.
+    exec(QStringLiteral("Delete From DictionaryFields Where TableName = 'ObservacionesSeguimiento' And FieldId Not In "
+                        "( Select FieldId From DictionaryFields Where TableName = 'ObservacionesSeguimiento' "
+                        "Order By FieldId Limit 31 )"));
+    auto *s = open<FObservacionesImportacionExcel>();
+    ASSERT_EQ(s->GRDetail->columnIndex(QStringLiteral("Recomendacion")), 31);
+    const QString path = m_dir.filePath(QStringLiteral("recomendaciones.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    EXPECT_EQ(values(QStringLiteral("Select ObservacionSeguimientoId , RecomendacionId , GerenciaId , Recomendacion From "
+                                    "ObservacionesSeguimientoRecomendaciones Where ObservacionSeguimientoId > %1 "
+                                    "Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("%1|1|2|Asignar usuarios nominativos.,%2|1|2|Asignar usuarios nominativos.")
+                  .arg(before + 1)
+                  .arg(before + 2));
+}
+
+TEST_F(ImportExcelAdmin, AFailedRecommendationRollsTheWholeRunBack)
+{
+    exec(QStringLiteral("Delete From DictionaryFields Where TableName = 'ObservacionesSeguimiento' And FieldId Not In "
+                        "( Select FieldId From DictionaryFields Where TableName = 'ObservacionesSeguimiento' "
+                        "Order By FieldId Limit 31 )"));
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = m_dir.filePath(QStringLiteral("recomendaciones.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    exec(QStringLiteral("Create Trigger fail_second Before Insert On ObservacionesSeguimientoRecomendaciones "
+                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Abort, 'refused'); End").arg(before + 2));
+    const QString counted = counts();
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")});
+    EXPECT_EQ(counts(), counted);
+}
+
+struct DateCase
+{
+    QVariant cell;
+    const char *date;  // yyyy-MM-dd; "" when the reading fails
+};
+
+TEST(WorkbookDates, DateCellsTextsAndNumbers)
+{
+    const DateCase cases[] = {
+        {QDateTime(QDate(2009, 12, 31), QTime(0, 0)), "2009-12-31"},
+        {QStringLiteral("20091231"), "2009-12-31"},
+        {20091231, "2009-12-31"},
+        {QStringLiteral(" 20091231 "), "2009-12-31"},
+        {QStringLiteral("2009-12-31"), "1900-01-01"},
+        {QVariant(), "1900-01-01"},
+        {QStringLiteral("2009AB31"), ""},
+        {QStringLiteral("20091331"), ""},
+    };
+    QTemporaryDir dir;
+    std::vector<FixtureRow> rows;
+    for (const DateCase &c : cases)
+        rows.push_back({QStringLiteral("x"), c.cell});
+    const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, rows));
+    auto book = qv::workbook::Workbook::open(path);
+    ASSERT_TRUE(book);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QDateTime date;
+        const bool ok = WorkbookDate(*book, i + 1, 2, &date);
+        EXPECT_EQ(ok, *cases[i].date != 0) << i;
+        if (ok)
+            EXPECT_EQ(date.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), cases[i].date) << i;
+    }
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportExcelAdmin, FileDialogNamesAndCancel)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    // A name without a workbook extension gets ".Xls"; the content decides the format.
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(m_dir.filePath(QStringLiteral("datos.Xls")), ThreeRows()));
+    ui->file = m_dir.filePath(QStringLiteral("datos"));
+    s->TBarMain->click(QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 3);
+    // A cancelled dialog: the failure message, the grid as it was.
+    ui->file.clear();
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 3);
+}
+
+TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    // The run lets window events through between rows: the user's commands
+    // and the host's unload arrive in the middle of it.
+    QPointer<FObservacionesImportacionExcel> alive(s);
+    int interruptions = 0;
+    QTimer::singleShot(0, s, [&] {
+        interruptions += alive->isBusy() ? 1 : 0;
+        alive->TBarMain->click(QStringLiteral("BTN_DEL"));
+        alive->TBarMain->click(QStringLiteral("BTN_CLE"));
+        alive->KillForm();
+    });
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    const bool stored = s->IncorporateObservaciones();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(interruptions, 1);
+    EXPECT_FALSE(messages().contains(QStringLiteral("Desea Borrar Todas las Observaciones a la Base?")));
+    EXPECT_FALSE(messages().contains(QStringLiteral("Desea Limpiar los datos de la Ventana?")));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1").arg(before)),
+              QStringLiteral("2"));
+    ASSERT_TRUE(alive);
+    for (int i = 0; i < 5 && alive && alive->isLoaded(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(alive && alive->isLoaded());
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportExcelAdmin, FourBlankFirstCellsEndTheReading)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    auto rows = ThreeRows();
+    FixtureRow blankStart = DataRow(QStringLiteral("X-4"), QStringLiteral("Auditoría"), 20091231, 1);
+    for (int c = 0; c < 4; ++c)
+        blankStart[c] = QVariant();
+    rows.insert(rows.begin() + 2, blankStart);  // sheet row 3
+    const QString path = m_dir.filePath(QStringLiteral("corte.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, rows));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 1 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 1);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test

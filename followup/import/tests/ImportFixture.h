@@ -1,0 +1,48 @@
+// The import screens on a scratch copy of the demo database, made as the
+// entry object makes them, with the unattended UI answering and recording.
+#pragma once
+#include "RuntimeFixture.h"
+
+#include "ui/UnattendedUi.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace QvSeguimiento::test {
+
+class ImportFixture : public RuntimeFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the settings for `user` and makes a screen of type T; fails the
+    // test when MakeForm does.
+    template <class T>
+    T *open(const QString &user = QStringLiteral("admin"))
+    {
+        loadSettings(user);
+        auto *s = new T();
+        screen = s;
+        s->HWndContainer = wrap();
+        EXPECT_TRUE(s->MakeForm());
+        ui->clear();
+        return s;
+    }
+    void loadSettings(const QString &user);
+    QString scalar(const QString &sql);
+    // Every value of the result, rows joined by ",", fields by "|"; dates as yyyy-MM-dd.
+    QString values(const QString &sql);
+    // "n|n|..." row counts of the six follow-up tables and of the history.
+    QString counts();
+    QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
+
+    qv::ui::UnattendedUi *ui = nullptr;
+    QWidget container;
+    QPointer<QWidget> screen;
+
+private:
+    qv::Variant wrap();
+};
+
+} // namespace QvSeguimiento::test

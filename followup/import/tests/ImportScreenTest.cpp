@@ -1,0 +1,311 @@
+// The audit-observation import screen offscreen on a copy of the demo
+// database: its texts, the search behind its filters, and the incorporation
+// of marked rows, each row in a transaction of its own.
+#include "ImportFixture.h"
+
+#include "ui/WindowObject.h"
+
+#include "grid/Grid.h"
+#include "import/FObservacionesImportacion.h"
+#include "runtime/MFunciones.h"
+#include "runtime/ModuleSettings.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Toolbar.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "workbook/Workbook.h"
+
+namespace QvSeguimiento::test {
+namespace {
+
+class ImportScreen : public ImportFixture
+{
+protected:
+    // The grid row of an audit's observation; -1 when the grid lacks it.
+    int rowOf(FObservacionesImportacion *s, const QString &audit, int observacion)
+    {
+        for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+            if (s->GRDetail->rowType(r) == 0
+                && s->GRDetail->cell(r, QStringLiteral("AuditoriaId")).toString().startsWith(audit + QLatin1Char('-'))
+                && s->GRDetail->cell(r, QStringLiteral("ObservacionId")).toInt() == observacion)
+                return r;
+        return -1;
+    }
+    bool mark(FObservacionesImportacion *s, const QString &audit, int observacion)
+    {
+        const int r = rowOf(s, audit, observacion);
+        return r >= 0 && s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+    }
+    qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
+    QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+};
+
+TEST_F(ImportScreen, RisksLoadedAsBoxesTheFirstTwoChecked)
+{
+    auto *s = open<FObservacionesImportacion>();
+    const int risks = scalar(QStringLiteral("Select Count(*) From Riesgos Where IsEnabled = 1 And RiesgoId In ")
+                             + Settings().mRiesgoIncorporacion).toInt();
+    ASSERT_GT(risks, 2);
+    for (int k = 0; k < FObservacionesImportacion::kRiskBoxes; ++k) {
+        EXPECT_EQ(s->chkRiesgoId[k]->isVisibleTo(s), k < risks) << k;
+        EXPECT_EQ(s->chkRiesgoId[k]->isChecked(), k < 2) << k;
+    }
+    EXPECT_EQ(s->chkRiesgoId[0]->text(), QStringLiteral("Alto"));
+    EXPECT_EQ(s->Filters().riskIds, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // Every combo starts on its empty item: no filter.
+    EXPECT_EQ(s->cboAuditoriaId->currentIndex(), 0);
+    EXPECT_TRUE(s->cboAuditoriaId->currentText().isEmpty());
+    EXPECT_GT(s->cboAuditoriaId->count(), 1);
+}
+
+TEST_F(ImportScreen, SeventhRiskLeavesTheScreenUnmade)
+{
+    for (int id = 5; id <= 7; ++id)
+        exec(QStringLiteral("Insert Into Riesgos (RiesgoId, Riesgo, IsEnabled) Values (%1, 'Extra %1', 1)").arg(id));
+    exec(QStringLiteral("Update AplicationParameters Set ParameterValue = '1|2|3|4|5|6|7' "
+                        "Where ParameterId = 'HKEY_SEGUIMIENTO_RIESGO_INCORPORACION'"));
+    loadSettings(QStringLiteral("admin"));
+    auto *s = new FObservacionesImportacion();
+    screen = s;
+    s->HWndContainer = qv::ui::WindowObject::wrap(&container);
+    EXPECT_FALSE(s->MakeForm());
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(ImportScreen, LowRiskFindingOnlyWithItsBoxChecked)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->cboAuditoriaId->Find(QStringLiteral("2009003")));
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    EXPECT_EQ(rowOf(s, QStringLiteral("2009003"), 5), -1);
+    EXPECT_GE(rowOf(s, QStringLiteral("2009003"), 3), 0);
+    s->chkRiesgoId[2]->setChecked(true);
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    EXPECT_GE(rowOf(s, QStringLiteral("2009003"), 5), 0);
+}
+
+TEST_F(ImportScreen, IncorporatingAFindingStoresItWithSnapshotAndRecommendation)
+{
+    auto *s = open<FObservacionesImportacion>();
+    const qint64 before = maxKey();
+    ASSERT_TRUE(s->cboAuditoriaId->Find(QStringLiteral("2008005")));
+    s->TBarMain->click(QStringLiteral("BTN_FIN"));
+    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito"))) << messages().join(u'\n').toStdString();
+    const QString key = QString::number(before + 1);
+    EXPECT_EQ(values(QStringLiteral("Select EstadoId , AuditorId , AuditadoId , AuditoriaId , Auditoria , ObservacionId , "
+                                    "ObservacionSeguimientoNumero , GerenciaId , CorreccionEstimada , CorreccionReal From "
+                                    "ObservacionesSeguimiento Where ObservacionSeguimientoId = ") + key),
+              QStringLiteral("1|A003|E102|2008005|Auditoría de Créditos Casa Central|3|%1|2|2009-03-31|1900-01-01").arg(key));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where ObservacionSeguimientoId = %1 "
+                                    "And HistoricoId = %2").arg(key, today())),
+              QStringLiteral("1"));
+    EXPECT_EQ(values(QStringLiteral("Select Recomendacion , GerenciaId , RecomendacionId From "
+                                    "ObservacionesSeguimientoRecomendaciones Where ObservacionSeguimientoId = ") + key),
+              QStringLiteral("Actualizar las tasaciones de las garantías hipotecarias.|2|1"));
+    // The search ran again and no longer offers it.
+    EXPECT_EQ(rowOf(s, QStringLiteral("2008005"), 3), -1);
+}
+
+TEST_F(ImportScreen, BlankAuditeeAndEstimatedDateFromTheClosingDay)
+{
+    auto *s = open<FObservacionesImportacion>();
+    const qint64 before = maxKey();
+    ASSERT_TRUE(s->cboAuditoriaId->Find(QStringLiteral("2009003")));
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
+    ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 4));
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    const QString first = QString::number(before + 1);
+    const QString second = QString::number(before + 2);
+    // Two recommendations, numbered in order, each with its own management.
+    EXPECT_EQ(values(QStringLiteral("Select RecomendacionId , GerenciaId From ObservacionesSeguimientoRecomendaciones "
+                                    "Where ObservacionSeguimientoId = %1 Order By RecomendacionId").arg(first)),
+              QStringLiteral("1|3,2|4"));
+    const QDate expected = QDate(2009, 6, 1).addDays(Settings().mDiasImportacion);
+    EXPECT_EQ(values(QStringLiteral("Select AuditadoId , AuditorId , GerenciaId , CorreccionEstimada From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId = ") + second),
+              QStringLiteral("0|A004|-1|") + expected.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
+{
+    auto *s = open<FObservacionesImportacion>();
+    const qint64 before = maxKey();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
+    ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
+    // The second recommendation of the second row fails.
+    exec(QStringLiteral("Create Trigger fail_rec Before Insert On ObservacionesSeguimientoRecomendaciones "
+                        "When New.RecomendacionId = 2 Begin Select Raise(Abort, 'refused'); End"));
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    EXPECT_TRUE(messages().contains(
+        QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")))
+        << messages().join(u'\n').toStdString();
+    EXPECT_FALSE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito")));
+    // The first row stays whole; nothing of the second is left.
+    EXPECT_EQ(maxKey(), before + 1);
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoRecomendaciones Where ObservacionSeguimientoId = %1")
+                         .arg(before + 2)),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where ObservacionSeguimientoId = %1 And HistoricoId = %2")
+                         .arg(before + 2).arg(today())),
+              QStringLiteral("0"));
+    ASSERT_TRUE(s->SearchObservaciones(true));
+    EXPECT_GE(rowOf(s, QStringLiteral("2009003"), 3), 0);
+}
+
+TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    const int r = rowOf(s, QStringLiteral("2008005"), 3);
+    ASSERT_GE(r, 0);
+    s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+    s->GRDetail->setCell(r, QStringLiteral("FechaEstado5"), QVariant());
+    const QString counted = counts();
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
+        << messages().first().toStdString();
+    EXPECT_EQ(counts(), counted);
+}
+
+TEST_F(ImportScreen, FailedSearchQueryIsToldFromAnEmptyResult)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->cboAuditoriaId->Find(QStringLiteral("2009003")));
+    exec(QStringLiteral("Alter Table AuditoriasProcesos Rename To AuditoriasProcesosGone"));
+    EXPECT_FALSE(s->SearchObservaciones(false));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Atención se ha producido un error el la busqueda de Observaciones [")))
+        << messages().first().toStdString();
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
+{
+    auto *s = open<FObservacionesImportacion>();
+    s->optViewAs[1]->setChecked(true);
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    int groups = 0;
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        groups += s->GRDetail->rowType(r) != 0 ? 1 : 0;
+    EXPECT_GT(groups, 0);
+    const qint64 before = maxKey();
+    ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 4));
+    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    // Display order: by audit, so 2008005 first.
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1 "
+                                    "Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("2008005|3,2009003|4"));
+}
+
+TEST_F(ImportScreen, MoreThan500RowsAskFirstExceptAfterAnIncorporation)
+{
+    exec(QStringLiteral("With Recursive n(i) As ( Select 100 Union All Select i + 1 From n Where i < 600 ) "
+                        "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, "
+                        "ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, "
+                        "CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, "
+                        "IsEnabled, IsActive, Usuario) Select '2009003', 1, 3, 1, 1, 1, i, 'Hallazgo ' || i, '', '', '', '', "
+                        "'2009-09-30', '1900-01-01', 1, 1, 0, 2, 'E400', 1, 1, 'rnunez' From n"));
+    auto *s = open<FObservacionesImportacion>();
+    ui->answerYes = false;
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    ASSERT_EQ(messages().size(), 1);
+    const QRegularExpression question(QStringLiteral("^La Consulta Seleccionada Tiene \\[ (\\d+) \\] Desea Ver la Información$"));
+    const auto match = question.match(messages().first());
+    ASSERT_TRUE(match.hasMatch()) << messages().first().toStdString();
+    const int n = match.captured(1).toInt();
+    EXPECT_GT(n, 500);
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+    ui->clear();
+    ASSERT_TRUE(s->SearchObservaciones(true));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(s->GRDetail->rowCount(), n);
+}
+
+TEST_F(ImportScreen, ExportKeepsAWorkbookNameAndNamesAnyOther)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    struct
+    {
+        const char *chosen;
+        const char *written;
+    } const cases[] = {{"datos", "datos.Xls"}, {"informe.xlsx", "informe.xlsx"}, {"viejo.XLS", "viejo.XLS"}};
+    for (const auto &c : cases) {
+        ui->file = m_dir.filePath(QString::fromLatin1(c.chosen));
+        ui->clear();
+        EXPECT_TRUE(s->ExportGrid()) << c.chosen;
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Se ha Realizado la Exportación de Datos")});
+        auto book = qv::workbook::Workbook::open(m_dir.filePath(QString::fromLatin1(c.written)));
+        ASSERT_TRUE(book) << c.written;
+        EXPECT_EQ(book->lastRow(), s->GRDetail->rowCount() + 1) << c.written;
+    }
+    ui->file.clear();
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+TEST_F(ImportScreen, EntityAndCycleFillTheListsBelowThem)
+{
+    auto *s = open<FObservacionesImportacion>();
+    EXPECT_EQ(s->cboEjercicioId->count(), 0);
+    // An empty entity leaves the lists as they are.
+    s->cboEntidadId->setCurrentIndex(0);
+    s->cboEntidadId_Click();
+    EXPECT_EQ(s->cboEjercicioId->count(), 0);
+    ASSERT_TRUE(s->cboEntidadId->Find(QStringLiteral("1")));
+    s->cboEntidadId_Click();
+    const int years = scalar(QStringLiteral("Select Count(*) From EntidadesEjercicios Where IsEnabled = 1 And EntidadId = 1")).toInt();
+    EXPECT_EQ(s->cboEjercicioId->count(), years + 1);
+    EXPECT_TRUE(s->cboEjercicioId->itemText(0).isEmpty());
+    EXPECT_GT(s->cboCicloId->count(), 1);
+    s->cboCicloId->setCurrentIndex(1);
+    s->cboCicloId_Click();
+    const QString cycle = GetToken(s->cboCicloId->currentText(), QStringLiteral("-"), 0);
+    EXPECT_EQ(s->cboProcesoId->count() - 1,
+              scalar(QStringLiteral("Select Count(Distinct ProcesoId) From Procesos Where IsEnabled = 1 And CicloId = ") + cycle).toInt());
+}
+
+TEST_F(ImportScreen, MarkingTakesSelectedDataRowsOnly)
+{
+    auto *s = open<FObservacionesImportacion>();
+    s->optViewAs[1]->setChecked(true);
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    const int selection = s->GRDetail->columnIndex(QStringLiteral("Selection"));
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        s->GRDetail->setRowSelected(r, true);
+    s->MarkSelected(1);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        if (s->GRDetail->rowType(r) == 0)
+            EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 1) << r;
+    s->MarkSelected(0);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        if (s->GRDetail->rowType(r) == 0)
+            EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 0) << r;
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
