@@ -15,6 +15,7 @@
 #include "widgets/Toolbar.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCoreApplication>
 
 namespace QvSeguimiento {
@@ -62,6 +63,9 @@ FAuditoriasSeguimiento::FAuditoriasSeguimiento(QWidget *parent) : ObservationCon
     Place(txtAuditoria, 1300, 820, 6000, 315);
     QVHeader->setExpandedHeight(px(1300));
     Place(QVHeader, 200, 700, 11000, 1300);
+    // The audit view's report menu: preview and print, both empty.
+    for (QAction *item : {mnuReportPDF, mnuReportXLS, mnuReportDOC})
+        mnuReportes->removeAction(item);
     ConnectShared();
     const struct
     {
@@ -213,13 +217,8 @@ bool FAuditoriasSeguimiento::LoadAuditoriaObservaciones()
 
 void FAuditoriasSeguimiento::MainButton(const QString &key)
 {
-    if (key == QLatin1String("BTN_KIL")) {
-        KillForm();
-    } else if (key == QLatin1String("BTN_CLE")) {
-        if (QvInformes::ShowMessage(QStringLiteral("Desea Limpiar los datos de la Ventana?"), 36,
-                                    QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento)
-            == 6)
-            ClearScreen();
+    if (key == QLatin1String("BTN_CLE")) {
+        ClearScreen();
     } else if (key == QLatin1String("BTN_FIN")) {
         SearchAuditoria();
     }

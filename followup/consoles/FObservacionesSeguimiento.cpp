@@ -120,6 +120,23 @@ void FObservacionesSeguimiento::CreateHeader()
         for (int i = 0; i < 3; ++i)
             QVData[i]->setVisible(i == index);
     });
+    connect(cboEntidadId, &QComboBox::activated, this, [this] { cboEntidadId_Click(); });
+    connect(cboCicloId, &QComboBox::activated, this, [this] { cboCicloId_Click(); });
+    connect(QVSDiasAtraso, &QVSlider::ValueChange, this, [this] { QVSDiasAtraso_Change(); });
+    auto report = [this](QAction *item, bool toFile, int format) {
+        connect(item, &QAction::triggered, this, [this, toFile, format] {
+            mBusy = true;
+            PrintGridReport(toFile, format);
+            mBusy = false;
+            if (mKillPending)
+                KillForm();
+        });
+    };
+    report(mnuReportView, false, 1);
+    report(mnuReportPDF, true, 2);
+    report(mnuReportXLS, true, 4);
+    report(mnuReportDOC, true, 5);
+    report(mnuReportPrint, false, 1);
 }
 
 QList<ComboBox *> FObservacionesSeguimiento::combos() const { return findChildren<ComboBox *>(); }
@@ -316,11 +333,61 @@ bool FObservacionesSeguimiento::SearchObservaciones()
     return false;
 }
 
+namespace {
+QString IdText(const ComboBox *combo)
+{
+    bool ok = false;
+    const qlonglong id = combo->currentText().section(QLatin1Char('-'), 0, 0).trimmed().toLongLong(&ok);
+    return QString::number(ok ? id : 0);
+}
+} // namespace
+
+void FObservacionesSeguimiento::cboEntidadId_Click()
+{
+    try {
+        const QString id = IdText(cboEntidadId);
+        cboSucursalId->clear();
+        cboCicloId->clear();
+        cboProcesoId->clear();
+        LoadRecordSetWithBlank(cboSucursalId,
+                               GetData(QStringLiteral("Select SucursalId , Sucursal From EntidadesSucursales Where "
+                                                      "EntidadId = ")
+                                       + id + QStringLiteral(" And IsEnabled = 1")));
+        QCoreApplication::processEvents();
+        auto entity = GetData(QStringLiteral("Select * From Entidades Where EntidadId = ") + id);
+        if (!entity || entity->recordCount() == 0)
+            return;
+        LoadRecordSetWithBlank(cboCicloId,
+                               GetData(QStringLiteral("Select Distinct CicloId , Ciclo From Ciclos Where IsEnabled = 1")));
+        QCoreApplication::processEvents();
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "cboEntidadId" << e.what();
+    }
+}
+
+void FObservacionesSeguimiento::cboCicloId_Click()
+{
+    try {
+        cboProcesoId->clear();
+        LoadRecordSetWithBlank(cboProcesoId,
+                               GetData(QStringLiteral("Select Distinct ProcesoId , Proceso From Procesos Where CicloId = ")
+                                       + IdText(cboCicloId) + QStringLiteral(" And IsEnabled = 1")));
+        QCoreApplication::processEvents();
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "cboCicloId" << e.what();
+    }
+}
+
+void FObservacionesSeguimiento::QVSDiasAtraso_Change()
+{
+    mDiasAtraso = QVSDiasAtraso->Value();
+    lblDiasAtraso->setCaption(QStringLiteral("Mas de [ ") + QString::number(mDiasAtraso)
+                              + QStringLiteral(" ] Dias de Atraso          "));
+}
+
 void FObservacionesSeguimiento::MainButton(const QString &key)
 {
-    if (key == QLatin1String("BTN_KIL")) {
-        KillForm();
-    } else if (key == QLatin1String("BTN_CLE")) {
+    if (key == QLatin1String("BTN_CLE")) {
         ClearScreen();
     } else if (key == QLatin1String("BTN_FIN")) {
         SearchObservaciones();

@@ -183,20 +183,49 @@ void ObservationConsole::CreateSharedControls(const QString &headerCaption)
     mnuObservacionAdmin = mnuPopUp->addAction(QStringLiteral("Administrar la Observacion"));
     mnuReportes = new QMenu(this);
     mnuReportes->setObjectName(QStringLiteral("mnuReportes"));
+    mnuReportView = mnuReportes->addAction(QStringLiteral("Vista Previa del Informe"));
+    mnuReportPDF = mnuReportes->addAction(QStringLiteral("Exportar Informe a PDF"));
+    mnuReportXLS = mnuReportes->addAction(QStringLiteral("Exportar Informe a Excel"));
+    mnuReportDOC = mnuReportes->addAction(QStringLiteral("Exportar Informe a Word"));
+    mnuReportPrint = mnuReportes->addAction(QStringLiteral("Imprimir Informe por Impresora"));
 }
 
 void ObservationConsole::ConnectShared()
 {
     connect(TBarMain, &Toolbar::buttonClicked, this,
-            [this](int, const QString &key, const QPoint &, bool) {
-                // While a mail is out the screen takes no other command.
-                if (T::MailInProgress())
+            [this](int position, const QString &key, const QPoint &point, bool fromArrow) {
+                // While a mail is out or a report is built the screen takes
+                // no other command.
+                if (T::MailInProgress() || mBusy)
                     return;
-                MainButton(key);
+                if (key == QLatin1String("BTN_CLE")) {
+                    if (QvInformes::ShowMessage(QStringLiteral("Desea Limpiar los datos de la Ventana?"), 36, kTitle,
+                                                QvInformes::ModuleBuild::Seguimiento)
+                        == 6)
+                        MainButton(key);
+                    return;
+                }
+                if (!SharedButton(key, position, point, fromArrow))
+                    MainButton(key);
             });
+    connect(TBarDetail, &Toolbar::buttonClicked, this, [this](int, const QString &key, const QPoint &, bool) {
+        if (!T::MailInProgress() && !mBusy)
+            DetailButton(key);
+    });
+    for (QVSlider *slider : {QVSliderFilterDA, QVSliderFilterRI, QVSliderFilterFR})
+        connect(slider, &QVSlider::ValueChange, this, [this, slider] { FilterSlider_Change(slider); });
+    connect(cmdApplyFilter, &QPushButton::clicked, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            ApplyFilter();
+    });
+    connect(cmdClearFilter, &QPushButton::clicked, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            ClearFilter();
+    });
     connect(GRDetail, &qv::grid::Grid::mouseButtonPressed, this,
             [this](Qt::MouseButton button, int row, int, const QPoint &at) {
-                if (button != Qt::RightButton || row < 0)
+                // An empty grid has no pop-up.
+                if (button != Qt::RightButton || row < 0 || GRDetail->rowCount() == 0)
                     return;
                 GRDetail->setCurrentRow(row);
                 PopupAt(at);

@@ -51,6 +51,15 @@ public:
     bool ChangeEstado(int k);
     // The register over the same host window, "CON" or "ADM".
     bool OpenRegister(const QString &mode);
+    // Filter panel over the loaded observations.
+    void ApplyFilter();
+    void ClearFilter();
+    void FilterSlider_Change(QVSlider *slider);
+    // The grid's visible columns and the last search's query as a list
+    // report: previewed, or exported in `format` when `toFile`.
+    bool PrintGridReport(bool toFile, int format);
+    // The query the list report lists; empty where the screen has none.
+    virtual QString ReportSource() const { return {}; }
     // The observation id of grid row `row`; -1 for a heading or no row.
     double RowObservacionId(int row) const;
 
@@ -68,6 +77,8 @@ public:
                               QStringLiteral("Baja")};
     bool mIsLoaded = false;
     bool mKillPending = false;
+    // An action that waits (a report build, a mail) is running.
+    bool mBusy = false;
     // Grouping key(s) of the last fill.
     QStringList mGroupKeys;
 
@@ -96,6 +107,11 @@ public:
     QAction *mnuObservacionDetalle = nullptr;
     QAction *mnuObservacionAdmin = nullptr;
     QMenu *mnuReportes = nullptr;
+    QAction *mnuReportView = nullptr;
+    QAction *mnuReportPDF = nullptr;
+    QAction *mnuReportXLS = nullptr;
+    QAction *mnuReportDOC = nullptr;
+    QAction *mnuReportPrint = nullptr;
 
 protected:
     // Builds the data panel, filter panel, toolbar and menus; the header is
@@ -116,6 +132,11 @@ protected:
     virtual bool ChangesRelated() const = 0;
     virtual void LayoutHeader() {}
     virtual void MainButton(const QString &key) = 0;
+    // The commands both screens share; true when `key` was one of them.
+    bool SharedButton(const QString &key, int position, const QPoint &point, bool fromArrow);
+    void DetailButton(const QString &key);
+    // The filter caption of days overdue after a clear.
+    virtual QString ClearedDaysCaption() const { return QStringLiteral("Mas de [ 0 ] Dias de Atraso"); }
     void ConnectShared();
     void Inform(const QString &text) const;
 };
@@ -159,9 +180,18 @@ public:
     qv::widgets::CaptionFrame *QVData[3] = {};
     QRadioButton *optViewAs[3] = {};
 
+    void cboEntidadId_Click();
+    void cboCicloId_Click();
+    void QVSDiasAtraso_Change();
+    QString ReportSource() const override { return mSearchQuery; }
+
 protected:
     bool ChangesRelated() const override { return true; }
     void MainButton(const QString &key) override;
+    QString ClearedDaysCaption() const override
+    {
+        return QStringLiteral("Mas de [ 0 ] Dias de Atraso          ");
+    }
 
 private:
     void CreateHeader();
