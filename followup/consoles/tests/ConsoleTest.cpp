@@ -7,7 +7,10 @@
 
 #include "consoles/ConsoleQueries.h"
 #include "grid/Grid.h"
+#include "controls/QVLabel.h"
+#include "controls/QVSlider.h"
 #include "widgets/ComboBox.h"
+#include "widgets/Toolbar.h"
 #include "widgets/TextBox.h"
 #include "runtime/ModuleSettings.h"
 
@@ -15,6 +18,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRadioButton>
 #include <functional>
 #include <set>
@@ -446,6 +452,124 @@ TEST_F(ConsoleTest, AuditViewStateItemsFollowTheUsersLevel)
             EXPECT_EQ(s->mnuEstado[k]->isEnabled(), c.items[k]) << k;
         s->KillForm();
     }
+}
+
+} // namespace
+
+namespace {
+
+QString RunProgram(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ConsoleTest, FilterPanelFiltersTheLastResultInPlaceAndClearRestoresIt)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    s->ApplyFilter(); // before a search: nothing
+    EXPECT_TRUE(messages().isEmpty());
+    s->chkEstadoId[0]->setChecked(false);
+    ASSERT_TRUE(s->SearchObservaciones());
+    const int all = s->GRDetail->rowCount();
+    const int expected = scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where "
+                                               "ObservacionRelacionId = 0 And RiesgoId = 1 And FResolucionId = 2 "
+                                               "And ObservacionSeguimientoId <> 9"))
+                             .toInt();
+    ASSERT_GT(expected, 0);
+    s->QVSliderFilterRI->setValue(1);
+    s->QVSliderFilterFR->setValue(2);
+    emit s->QVSliderFilterFR->ValueChange();
+    EXPECT_EQ(s->lblFilterFR->Caption(), QString::fromUtf8("F.Resolución [ Media ]"));
+    // Cleared screens still filter the kept result.
+    s->ClearScreen();
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+    s->ApplyFilter();
+    EXPECT_EQ(s->GRDetail->rowCount(), expected);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("FResolucionId")).toInt(), 2);
+    s->QVSliderFilterDA->setValue(365);
+    s->QVSliderFilterRI->setValue(4);
+    s->QVSliderFilterFR->setValue(0);
+    ui->clear();
+    s->ApplyFilter();
+    EXPECT_EQ(messages(), QStringList{"El Filtro Aplicado no Arroja Resultados, Pruebe con Otro"});
+    EXPECT_EQ(s->GRDetail->rowCount(), expected);
+    s->ClearFilter();
+    EXPECT_EQ(s->GRDetail->rowCount(), all);
+    EXPECT_EQ(s->lblFilterDA->Caption(), "Mas de [ 0 ] Dias de Atraso          ");
+}
+
+TEST_F(ConsoleTest, ListReportListsTheLastSearchWithTheGridsVisibleColumns)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ui->folder = m_dir.path();
+    // Before a search there is nothing to list.
+    EXPECT_TRUE(s->PrintGridReport(true, 2));
+    EXPECT_EQ(messages(), QStringList{"No Hay Información para el Reporte Seleccionado"});
+    ui->clear();
+    ASSERT_TRUE(s->SearchObservaciones());
+    qv::grid::GridColumn hidden = s->GRDetail->column(s->GRDetail->columnIndex(QStringLiteral("Descripcion")));
+    hidden.hidden = true;
+    s->GRDetail->setColumn(s->GRDetail->columnIndex(QStringLiteral("Descripcion")), hidden);
+    ASSERT_TRUE(s->PrintGridReport(true, 2));
+    EXPECT_EQ(messages(), QStringList{"La Exportación Finalizó con Éxito"});
+    QStringList pdfs = QDir(m_dir.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString text = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_dir.filePath(pdfs[0]),
+                                                           QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Informe de Observaciones en Seguimiento"), Qt::CaseInsensitive))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Diferencia en arqueo de"))) << text.left(3000).toStdString();
+    // The report lists the whole inner query: state 1 only, whatever the threshold.
+    EXPECT_FALSE(text.contains(QStringLiteral("OS-2 ")));
+}
+
+TEST_F(ConsoleTest, GridExportWritesTheWorkbookNamedInTheDialog)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->SearchObservaciones());
+    ui->file = m_dir.filePath(QStringLiteral("Datos"));
+    s->TBarDetail->click(QStringLiteral("EXP_XLS"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.Xls"))));
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Se ha Realizado la Exportación de Datos")});
+}
+
+TEST_F(ConsoleTest, QuovantScreenPrintsTheTextsAndRefusesThirteenStates)
+{
+    const QString quovant = QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant");
+    for (const char *code : {"M01SOG", "M02SOG", "M03SOG"}) {
+        SCOPED_TRACE(code);
+        int rc = -1;
+        const QString out = RunProgram(quovant, {QStringLiteral("screen"), QString::fromLatin1(code), QStringLiteral("--db"),
+                                          m_database, QStringLiteral("--texts")},
+                                &rc);
+        EXPECT_EQ(rc, 0);
+        for (const char *t : {"Datos Principales Para Búsqueda", "Observaciones Pendientes de Responder", "Pendiente",
+                              "En Proceso", "Con Prórroga", "Respondida", "En Revisión", "Regularizada",
+                              "Asumida por la Gerencia", "Anulada", "Mas de [ 0 ] Dias de Atraso"})
+            EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();
+    }
+    int rc = -1;
+    QString out = RunProgram(quovant, {QStringLiteral("screen"), QStringLiteral("M01INF"), QStringLiteral("--db"), m_database,
+                                QStringLiteral("--texts")},
+                      &rc);
+    EXPECT_EQ(rc, 0);
+    for (const char *t : {"Datos Principales de la Auditoría", "C.Interno", "Nombre"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();
+    exec(QStringLiteral("Insert Into TipoEstadosSeguimiento (EstadoId, Estado) Values (9,'N9'),(10,'N10'),"
+                        "(11,'N11'),(12,'N12'),(13,'N13');"));
+    RunProgram(quovant, {QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--db"), m_database,
+                  QStringLiteral("--texts")},
+        &rc);
+    EXPECT_EQ(rc, 1);
 }
 
 } // namespace
