@@ -378,6 +378,8 @@ void FObservacionesSeguimiento::cboCicloId_Click()
     }
 }
 
+QString FObservacionesSeguimiento::AttachmentReport() const { return Settings().mInformeAdjunto; }
+
 void FObservacionesSeguimiento::QVSDiasAtraso_Change()
 {
     mDiasAtraso = QVSDiasAtraso->Value();

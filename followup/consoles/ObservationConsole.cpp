@@ -230,6 +230,14 @@ void ObservationConsole::ConnectShared()
                 GRDetail->setCurrentRow(row);
                 PopupAt(at);
             });
+    connect(mnuPedido01, &QAction::triggered, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            PedidoQuovant();
+    });
+    connect(mnuPedido02, &QAction::triggered, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            PedidoMail();
+    });
     connect(mnuObservacionDetalle, &QAction::triggered, this, [this] { OpenRegister(QStringLiteral("CON")); });
     connect(mnuObservacionAdmin, &QAction::triggered, this, [this] { OpenRegister(QStringLiteral("ADM")); });
     connect(QVHeader, &CaptionFrame::expanded, this, [this] {
@@ -268,8 +276,9 @@ QString ObservationConsole::ErrDescription() const { return T::ErrDescription(mP
 
 bool ObservationConsole::KillForm()
 {
-    // A host's Kill during a mail unloads the screen once it is sent.
-    if (T::MailInProgress()) {
+    // A host's Kill during a mail or a report build unloads the screen once
+    // it is done.
+    if (T::MailInProgress() || mBusy) {
         mKillPending = true;
         return false;
     }

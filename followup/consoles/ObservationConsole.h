@@ -60,6 +60,19 @@ public:
     bool PrintGridReport(bool toFile, int format);
     // The query the list report lists; empty where the screen has none.
     virtual QString ReportSource() const { return {}; }
+    // Requests on the selected observations: through the system with the
+    // notice mail, and by the desktop mail program with a report attached.
+    bool PedidoQuovant();
+    bool PedidoMail();
+    // Ids of the selected data rows, in grid order.
+    QStringList SelectedObservaciones() const;
+    // "'12' , '15' , ": every id quoted, each followed by the separator.
+    static QString RequestListText(const QStringList &ids);
+    static QString MailBody();
+    static QString RequestReportQuery(const QString &idList);
+    // The reports module's report attached to a mail request; empty: the
+    // screen's own request report.
+    virtual QString AttachmentReport() const { return {}; }
     // The observation id of grid row `row`; -1 for a heading or no row.
     double RowObservacionId(int row) const;
 
@@ -139,6 +152,8 @@ protected:
     virtual QString ClearedDaysCaption() const { return QStringLiteral("Mas de [ 0 ] Dias de Atraso"); }
     void ConnectShared();
     void Inform(const QString &text) const;
+    // One request row per observation of `ids`, all or none.
+    bool WriteRequests(const QStringList &ids, const QString &auditadoId, const QString &pedido);
 };
 
 class FObservacionesSeguimiento : public ObservationConsole
@@ -184,6 +199,7 @@ public:
     void cboCicloId_Click();
     void QVSDiasAtraso_Change();
     QString ReportSource() const override { return mSearchQuery; }
+    QString AttachmentReport() const override;
 
 protected:
     bool ChangesRelated() const override { return true; }

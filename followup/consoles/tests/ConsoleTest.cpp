@@ -566,10 +566,13 @@ TEST_F(ConsoleTest, QuovantScreenPrintsTheTextsAndRefusesThirteenStates)
         EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();
     exec(QStringLiteral("Insert Into TipoEstadosSeguimiento (EstadoId, Estado) Values (9,'N9'),(10,'N10'),"
                         "(11,'N11'),(12,'N12'),(13,'N13');"));
-    RunProgram(quovant, {QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--db"), m_database,
-                  QStringLiteral("--texts")},
-        &rc);
-    EXPECT_EQ(rc, 1);
+    QProcess p;
+    p.start(quovant, {QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--db"), m_database,
+                      QStringLiteral("--texts")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                    .contains(QStringLiteral("screen M01SOG: the follow-up module opened no screen for this code")));
 }
 
 } // namespace
