@@ -11,7 +11,11 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "system/SettingsStore.h"
+#include "register/FObservacionesABM.h"
 #include "widgets/ComboBox.h"
+#include "widgets/Toolbar.h"
+
+#include <QAction>
 
 #include <QCheckBox>
 #include <QDir>
@@ -274,6 +278,82 @@ TEST_F(ConsoleRequestTest, ASpreadsheetAttachmentIsAWorkbookNamedXlsx)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("PK"));
+}
+
+TEST_F(ConsoleRequestTest, WhileTheNoticeMailIsOutCommandsWaitAndAKillComesAfter)
+{
+    ObservationConsole *s = nullptr;
+    int rowsDuringMail = -1;
+    bool visibleAfterKill = false;
+    ScriptedServer server({"220 listo\r\n"}, [&](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO") || line.startsWith("HELO"))
+            return {"250 hola\r\n"};
+        if (line.startsWith("MAIL")) {
+            // The user searches and the host kills while the client waits.
+            s->TBarMain->click(QStringLiteral("BTN_FIN"));
+            rowsDuringMail = s->GRDetail->rowCount();
+            s->KillForm();
+            visibleAfterKill = s->isVisible();
+        }
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == ".")
+            return {"250 ok\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        if (line == "QUIT")
+            return {"221 chau\r\n"};
+        return {};
+    });
+    qv::sys::SettingsStore::setValue(CMail::settingsSection(), QStringLiteral("RemotePort"), int(server.port()));
+    s = openWith({1}, QStringLiteral("M01INF"), QStringLiteral("rnunez"));
+    ASSERT_NE(s, nullptr);
+    const int rows = s->GRDetail->rowCount();
+    Settings().mMailServer = QStringLiteral("127.0.0.1");
+    ui->answerYes = true;
+    ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
+            d->cboAuditadoId->Find(QStringLiteral("E100"));
+    };
+    ASSERT_TRUE(s->PedidoQuovant());
+    EXPECT_EQ(rowsDuringMail, rows); // the search dialog never opened
+    EXPECT_TRUE(visibleAfterKill);
+    EXPECT_EQ(messages().last(), QString::fromUtf8("Se Envió el Mail de Manera Exitosa"));
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(ConsoleRequestTest, WithoutAMailProgramTheErrorStepNamesIt)
+{
+    ObservationConsole *s = openWith({1});
+    ASSERT_NE(s, nullptr);
+    Settings().mInformeAdjunto.clear();
+    qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("nowhere"))));
+    ui->answerYes = true;
+    const int before = requests();
+    EXPECT_FALSE(s->PedidoMail());
+    EXPECT_EQ(informed(), QStringList{kMailError + QStringLiteral("xdg-email: not found on PATH ]")});
+    EXPECT_EQ(requests(), before);
+}
+
+TEST_F(ConsoleRequestTest, EachRegisterItemOpensItsOwnRegisterOverTheSameWindow)
+{
+    ObservationConsole *s = openWith({1});
+    ASSERT_NE(s, nullptr);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        if (s->RowObservacionId(r) == 1)
+            s->GRDetail->setCurrentRow(r);
+    s->mnuObservacionDetalle->trigger();
+    s->mnuObservacionDetalle->trigger();
+    s->mnuObservacionAdmin->trigger();
+    QList<FObservacionesABM *> shown;
+    for (FObservacionesABM *r : container.findChildren<FObservacionesABM *>())
+        if (r->isVisible())
+            shown << r;
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0]->Mode(), "CON");
+    EXPECT_EQ(shown[2]->Mode(), "ADM");
+    for (FObservacionesABM *r : shown) {
+        EXPECT_EQ(r->mObservacionActual.ObservacionSeguimientoId, 1);
+        r->KillForm();
+    }
 }
 
 } // namespace
