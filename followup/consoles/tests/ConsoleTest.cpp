@@ -575,4 +575,81 @@ TEST_F(ConsoleTest, QuovantScreenPrintsTheTextsAndRefusesThirteenStates)
                     .contains(QStringLiteral("screen M01SOG: the follow-up module opened no screen for this code")));
 }
 
+TEST_F(ConsoleTest, MoreThanFiveHundredRowsAskFirstAndNoKeepsTheResultForTheFilter)
+{
+    // Main observations up to exactly 500 shown, then one more.
+    const std::vector<Obs> all = mainObservations();
+    const int shown = int(std::count_if(all.begin(), all.end(), [](const Obs &o) { return o.dias.has_value(); }));
+    auto add = [this](int from, int count) {
+        exec(QStringLiteral("With Recursive N(i) As (Select 0 Union All Select i + 1 From N Where i < %1) "
+                            "Insert Into ObservacionesSeguimiento Select %2 + i, ObservacionSeguimientoNumero, "
+                            "AuditoriaId, Auditoria, AuditoriaFecha, EntidadId, SucursalId, EjercicioId, PlanId, "
+                            "CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion, "
+                            "ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, "
+                            "PrioridadId, FResolucionId, CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, "
+                            "GerenciaId, ObservacionRelacionId, PCTAvance, TipoSolucionId, EstadoId, IsEnabled, "
+                            "Usuario, FechaAlta, FechaModificacion From N, ObservacionesSeguimiento "
+                            "Where ObservacionSeguimientoId = 1;")
+                 .arg(count - 1)
+                 .arg(from));
+    };
+    add(50000, 500 - shown);
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    s->chkEstadoId[0]->setChecked(false);
+    ASSERT_TRUE(s->SearchObservaciones());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(s->GRDetail->rowCount(), 500);
+
+    add(60000, 1);
+    ui->clear();
+    ASSERT_TRUE(s->SearchObservaciones()); // answered No
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("La Consulta Seleccionada Tiene [ 501 ] Desea Ver la Información")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+    s->QVSliderFilterRI->setValue(1);
+    s->QVSliderFilterFR->setValue(2);
+    s->ApplyFilter();
+    EXPECT_EQ(s->GRDetail->rowCount(),
+              scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 "
+                                    "And RiesgoId = 1 And FResolucionId = 2 And ObservacionSeguimientoId <> 9"))
+                  .toInt());
+}
+
+TEST_F(ConsoleTest, TheThresholdFollowsTheSliderAndClearingSetsItBackButNotTheSlider)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    s->QVSDiasAtraso->setValue(30);
+    emit s->QVSDiasAtraso->ValueChange();
+    EXPECT_EQ(s->lblDiasAtraso->Caption(), "Mas de [ 30 ] Dias de Atraso          ");
+    EXPECT_TRUE(Q::SearchQuery(s->SearchState()).contains(QLatin1String("DiasAtraso >= 30")));
+    s->ClearScreen();
+    EXPECT_TRUE(Q::SearchQuery(s->SearchState()).contains(QLatin1String("DiasAtraso >= 0 ")));
+    EXPECT_EQ(s->QVSDiasAtraso->Value(), 30);
+    EXPECT_EQ(s->lblDiasAtraso->Caption(), "Mas de [ 30 ] Dias de Atraso          ");
+}
+
+TEST_F(ConsoleTest, ChoosingAnEntityListsItsBranchesAndTheCyclesAndACycleItsProcesses)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->cboEntidadId->Find(QStringLiteral("1")));
+    s->cboEntidadId_Click();
+    EXPECT_EQ(s->cboSucursalId->count() - 1,
+              scalar(QStringLiteral("Select Count(*) From EntidadesSucursales Where EntidadId = 1 And IsEnabled = 1")).toInt());
+    EXPECT_EQ(s->cboCicloId->count() - 1,
+              scalar(QStringLiteral("Select Count(*) From (Select Distinct CicloId , Ciclo From Ciclos Where IsEnabled = 1) X"))
+                  .toInt());
+    EXPECT_EQ(s->cboSucursalId->itemText(0), "");
+    ASSERT_GT(s->cboCicloId->count(), 1);
+    s->cboCicloId->setCurrentIndex(1);
+    s->cboCicloId_Click();
+    EXPECT_GT(s->cboProcesoId->count(), 1);
+    // An emptied entity lists no branch and no cycle.
+    s->cboEntidadId->setCurrentIndex(0);
+    s->cboEntidadId_Click();
+    EXPECT_LE(s->cboSucursalId->count(), 1);
+    EXPECT_EQ(s->cboCicloId->count(), 0);
+}
+
 } // namespace
