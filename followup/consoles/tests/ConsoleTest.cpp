@@ -430,6 +430,14 @@ TEST_F(ConsoleTest, AuditViewFindsOneAuditWithoutTheDialogAndQuotesStayText)
     EXPECT_TRUE(s->SelectAuditoria(QStringLiteral("2009001' Or '1'='1")));
     EXPECT_EQ(s->GRDetail->rowCount(), 0);
     EXPECT_TRUE(messages().isEmpty());
+    // A load whose query fails says so; it is no audit without observations.
+    exec(QStringLiteral("Alter Table Procesos Rename To ProcesosGone;"));
+    ui->clear();
+    EXPECT_FALSE(s->LoadAuditoriaObservaciones());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(
+        QStringLiteral("Atención se ha producido un error el la busqueda de Observaciones [no such table")))
+        << messages()[0].toStdString();
 }
 
 TEST_F(ConsoleTest, AuditViewStateItemsFollowTheUsersLevel)
