@@ -82,14 +82,14 @@ void FObservacionesSeguimiento::CreateHeader()
     lblDiasAtraso = label(h, "lblDiasAtraso", 200, 3200, 4500);
     TData = new TabControl(h);
     TData->setObjectName(QStringLiteral("TData"));
-    for (const char *caption : {"  Datos  ", "  Personas  ", "  Orden  "})
+    for (const char *caption : {"  Filtros  ", "  Auditor/Auditado  ", "  Orden  "})
         TData->addTab(QString::fromUtf8(caption));
-    Place(TData, 7400, 1300, 3400, 300);
+    Place(TData, 7400, 1300, 4600, 300);
     for (int i = 0; i < 3; ++i) {
         auto *panel = new CaptionFrame(h);
         panel->setObjectName(QStringLiteral("QVData%1").arg(i));
         panel->setCaptionVisible(false);
-        Place(panel, 7450, 1650, 3300, 2000);
+        Place(panel, 7450, 1650, 4500, 2000);
         QVData[i] = panel;
     }
     label(QVData[0], "lblRiesgoId", 100, 130, 1300);
