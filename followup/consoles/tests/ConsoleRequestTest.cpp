@@ -241,6 +241,8 @@ TEST_F(ConsoleRequestTest, DesktopMailAttachesTheReportItWroteAndRecordsOnYes)
             EXPECT_TRUE(args.value(body + 1).startsWith(QStringLiteral("Estimado/a : ,\r\n\r\n")));
             EXPECT_TRUE(args.value(body + 1).endsWith(QString::fromUtf8("Gerencia de Auditoría Interna\r\n\r\n")));
         }
+        // The unattended service records a draft the mail program took, only.
+        EXPECT_EQ(ui->shownTexts(QStringLiteral("mail")).size(), opened && !c.exitCode ? 1 : 0);
         const QString file = attachment(args);
         if (c.inPdf) {
             ASSERT_FALSE(file.isEmpty());
