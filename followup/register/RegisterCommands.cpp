@@ -11,6 +11,7 @@
 #include "register/ObservationTrail.h"
 #include "register/RegisterWriters.h"
 #include "runtime/FGridLayout.h"
+#include "runtime/GridExport.h"
 #include "runtime/MCommonDialog.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
@@ -252,38 +253,7 @@ void FObservacionesABM::TBarDetail_ButtonClick(int, const QString &key)
 bool FObservacionesABM::ExportSelectedGrid()
 {
     const int tab = TContainer->selectedTab();
-    qv::grid::Grid *grid = tab >= 0 && tab < kTabs ? GRDetail[tab] : nullptr;
-    OpenFileName &request = mOpenFileName();
-    request.lpstrFilter = QStringLiteral("Excel Files (*.xls)") + QChar(0) + QStringLiteral("*.xls");
-    request.Flags = 0x280204;
-    request.lpstrTitle = QStringLiteral("Show Open");
-    static const int anchor = 0;
-    request.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
-    const FileDialogResult chosen = ShowSaveDialog(this, -1);
-    if (chosen.Cancelled != 0 || chosen.FileNames.isEmpty())
-        return false;
-    bool all = true;
-    for (const QString &name : chosen.FileNames) {
-        QString file = chosen.FolderPath + name;
-        // A workbook name is used as chosen; any other gets ".Xls".
-        if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
-            && !file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-            file += QStringLiteral(".Xls");
-        QFile::remove(file);
-        bool done = grid && grid->exportToWorkbook(file);
-        if (!done) {
-            QFile::remove(file);
-            // Only the extension changes: another letter case would be
-            // another folder here.
-            const QFileInfo info(file);
-            const QString csv = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv");
-            done = grid && grid->exportToDelimited(csv, Settings().mListSeparator.toText());
-        }
-        ShowInformation(done ? QStringLiteral("Se ha Realizado la Exportación de Datos")
-                             : QStringLiteral("La Exportación No se Pudo Realizar"));
-        all = all && done;
-    }
-    return all;
+    return ExportGridToFile(this, tab >= 0 && tab < kTabs ? GRDetail[tab] : nullptr);
 }
 
 } // namespace QvSeguimiento

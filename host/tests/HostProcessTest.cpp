@@ -200,9 +200,10 @@ TEST(HostProgram, ScreenCommandOpensTheScreenInAHostWindow)
 TEST(HostProgram, ScreenOfTheRealModuleEndsWhenNoScreenOpens)
 {
     // The follow-up module's entry object loads its settings from the demo
-    // database; a code without a built screen, or outside its table, opens
-    // nothing, raises nothing and the host says so instead of waiting.
-    for (const char *code : {"M01SOG", "M01RES"}) {
+    // database; a code outside its table opens nothing, raises nothing and
+    // the host says so instead of waiting. (A screen whose set-up fails is
+    // the consoles' test.)
+    for (const char *code : {"M01RES"}) {
         const Outcome r = runQuovant({"screen", code});
         const std::string what = std::string(code) + "\n" + r.err.toStdString();
         ASSERT_FALSE(r.crashed) << what;

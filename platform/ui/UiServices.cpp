@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace qv::ui {
 namespace {
@@ -147,6 +149,46 @@ void UiServices::noteFolderChosen(const QString &folder) { folderChosen() = fold
 void UiServices::install(std::unique_ptr<UiServices> service)
 {
     current() = service ? std::move(service) : std::make_unique<InteractiveUi>();
+}
+
+bool UiServices::openMailDraft(const MailDraft &draft, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
+        return fail(QStringLiteral("xdg-email: not found on PATH"));
+    QStringList args{QStringLiteral("--utf8")};
+    if (!draft.subject.isEmpty())
+        args << QStringLiteral("--subject") << draft.subject;
+    args << QStringLiteral("--body") << draft.body;
+    for (const QString &file : draft.attachments)
+        args << QStringLiteral("--attach") << file;
+    if (!draft.to.isEmpty())
+        args << draft.to;
+    QProcess mail;
+    mail.start(program, args);
+    if (!mail.waitForStarted(10000))
+        return fail(QStringLiteral("xdg-email: ") + mail.errorString());
+    // The program hands the draft over and returns; a mail client that does
+    // not give it back within the bound counts as a failure.
+    if (!mail.waitForFinished(60000)) {
+        mail.kill();
+        mail.waitForFinished(1000);
+        return fail(QStringLiteral("xdg-email: no answer within 60 s"));
+    }
+    if (mail.exitStatus() != QProcess::NormalExit || mail.exitCode() != 0) {
+        QString text = QString::fromLocal8Bit(mail.readAllStandardError()).trimmed();
+        if (text.isEmpty())
+            text = QStringLiteral("xdg-email: exit code %1").arg(mail.exitCode());
+        return fail(text);
+    }
+    if (error)
+        error->clear();
+    return true;
 }
 
 } // namespace qv::ui

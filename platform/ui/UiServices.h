@@ -25,10 +25,20 @@ struct FileRequest
     QString start;                 // folder, or a file to start on
 };
 
+// A new message for the desktop mail program, left for the user to complete
+// and send. Empty fields are not passed.
+struct MailDraft
+{
+    QString to;
+    QString subject;
+    QString body;
+    QStringList attachments; // full paths
+};
+
 // What a modal window showed, for the record and for scripted answers.
 struct Shown
 {
-    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog"
+    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog", "mail"
     QString title;       // window title or caption
     QString text;        // message text, or the file filter
     QStringList buttons; // button roles offered: "OK", "Cancel", "Yes", "No", "Abort",
@@ -73,6 +83,12 @@ public:
     // A preview window: interactive shows it (modal when `modal`) and returns
     // at once or when it closes; unattended records caption and page count.
     virtual void showPreview(QWidget *window, const QString &caption, int pages, bool modal) = 0;
+
+    // Opens `draft` in the desktop mail program: runs "xdg-email --utf8
+    // [--subject S] --body B [--attach F]... [to]" found on PATH and waits a
+    // bounded time for it. False with the program's error text when it cannot
+    // be started, does not finish or exits with an error.
+    virtual bool openMailDraft(const MailDraft &draft, QString *error = nullptr);
 
 protected:
     static void noteFolderChosen(const QString &folder);

@@ -113,4 +113,13 @@ void UnattendedUi::showPreview(QWidget *window, const QString &caption, int page
         window->close();
 }
 
+bool UnattendedUi::openMailDraft(const MailDraft &draft, QString *error)
+{
+    if (!UiServices::openMailDraft(draft, error))
+        return false;
+    Shown s{QStringLiteral("mail"), draft.subject, draft.body, draft.attachments, draft.to, 0};
+    record(s);
+    return true;
+}
+
 } // namespace qv::ui

@@ -28,6 +28,10 @@ public:
     // one to a line.
     std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &request) override;
     void showPreview(QWidget *window, const QString &caption, int pages, bool modal) override;
+    // Runs the same mail program (tests put a stand-in first on PATH) and,
+    // when it took the draft, records "mail": subject as title, body as
+    // text, the attachments as buttons.
+    bool openMailDraft(const MailDraft &draft, QString *error = nullptr) override;
 
     // Scripted answers, taken in order; when none is left the defaults below apply.
     void queueAnswer(const QString &answer) { m_answers << answer; }

@@ -1,0 +1,531 @@
+// What both follow-up screens share: the data panel with its grid and filter
+// panel, the pop-up menu, the grid fill, the state change and the opening of
+// the register.
+#include "consoles/ObservationConsole.h"
+
+#include "automation/AutomationError.h"
+
+#include "controls/QVLabel.h"
+#include "controls/QVSlider.h"
+#include "data/SqlQuote.h"
+#include "grid/Grid.h"
+#include "register/FObservacionesABM.h"
+#include "register/ObservationTrail.h"
+#include "register/RegisterWriters.h"
+#include "runtime/GridDictionary.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QvSeguimientoLog.h"
+#include "runtime/MFunciones.h"
+#include "ui/UiServices.h"
+#include "widgets/CaptionFrame.h"
+#include "widgets/Toolbar.h"
+
+#include "runtime/MFunctions.h" // QvInformes helpers
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace QvSeguimiento {
+
+using namespace qv::widgets;
+namespace T = ObservationTrail;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quovant");
+constexpr int kTwips = 15;
+int px(int twips) { return twips / kTwips; }
+int tw(int pixels) { return pixels * kTwips; }
+QColor Ole(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+void Place(QWidget *w, int left, int top, int width, int height)
+{
+    if (w && width >= 0 && height >= 0)
+        w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+// The 32 result columns in the grid's order.
+const char *const kColumns[] = {
+    "ObservacionSeguimientoId", "ObservacionSeguimientoNumero", "AuditoriaId", "Auditoria", "AuditoriaFecha",
+    "EntidadId", "SucursalId", "EjercicioId", "PlanId", "CicloId", "Ciclo", "ProcesoId", "Proceso",
+    "ObservacionId", "Observacion", "Descripcion", "ComentarioAuditor", "ComentarioAuditado", "Consecuencia",
+    "TipoObservacionId", "RiesgoId", "PrioridadId", "FResolucionId", "CorreccionEstimada", "CorreccionReal",
+    "AuditorId", "AuditadoId", "GerenciaId", "ObservacionRelacionId", "PCTAvance", "EstadoId", "DiasAtraso"};
+constexpr int kColumnCount = 32;
+
+bool IsDateColumn(int c) { return c == 4 || c == 23 || c == 24; }
+
+} // namespace
+
+// Dates show only when their year is after 2000.
+QVariant ConsoleDateText(const qv::Variant &value)
+{
+    if (value.isNull() || value.isEmpty())
+        return QString();
+    QDateTime when = value.toDateTime();
+    if (!when.isValid())
+        return QString();
+    return when.date().year() > 2000 ? when.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+ObservationConsole::ObservationConsole(QWidget *parent) : ScreenForm(parent)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Ole(0xFCF4EF));
+    setPalette(pal);
+    resize(px(11475), px(8430));
+}
+
+ObservationConsole::~ObservationConsole() = default;
+
+void ObservationConsole::Inform(const QString &text) const
+{
+    QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento);
+}
+
+void ObservationConsole::CreateSharedControls(const QString &headerCaption)
+{
+    TBarMain = new Toolbar(this);
+    TBarMain->setObjectName(QStringLiteral("TBarMain"));
+    TBarMain->addButton(QStringLiteral("BTN_KIL"), QStringLiteral("Salir"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addButton(QStringLiteral("BTN_CLE"), QStringLiteral("Limpiar Pantalla"));
+    TBarMain->addButton(QStringLiteral("BTN_FIN"), QStringLiteral("Buscar Observaciones"));
+    TBarMain->addSeparatorItem();
+    TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    Place(TBarMain, 50, 45, 11175, 480);
+
+    QVHeader = new CaptionFrame(this);
+    QVHeader->setObjectName(QStringLiteral("QVHeader"));
+    QVHeader->setCaption(headerCaption);
+    FrameColours head;
+    head.headerLight = Ole(14740200);
+    head.headerDark = Ole(12768977);
+    head.back = Ole(16054519);
+    head.border = Ole(12374989);
+    head.text = Ole(3295041);
+    QVHeader->setColours(head);
+
+    QVContainerData = new CaptionFrame(this);
+    QVContainerData->setObjectName(QStringLiteral("QVContainerData"));
+    QVContainerData->setCaption(QStringLiteral("Observaciones Pendientes de Responder"));
+    FrameColours data;
+    data.headerLight = Ole(15523027);
+    data.headerDark = Ole(14334632);
+    data.back = Ole(16777215);
+    data.border = Ole(14070944);
+    data.text = Ole(4925975);
+    QVContainerData->setColours(data);
+
+    TBarDetail = new Toolbar(QVContainerData);
+    TBarDetail->setObjectName(QStringLiteral("TBarDetail"));
+    TBarDetail->addButton(QStringLiteral("EXP_XLS"));
+    TBarDetail->addButton(QStringLiteral("CFG_GRD"));
+    Place(TBarDetail, 100, 350, 10800, 480);
+
+    GRDetail = new qv::grid::Grid(QVContainerData);
+    GRDetail->setObjectName(QStringLiteral("GRDetail"));
+
+    QVFilter = new CaptionFrame(QVContainerData);
+    QVFilter->setObjectName(QStringLiteral("QVFilter"));
+    QVFilter->setCaption(QStringLiteral("Filtro"));
+    QVFilter->setColours(head);
+    auto slider = [this](const char *name, int top) {
+        auto *s = new QVSlider(QVFilter);
+        s->setObjectName(QString::fromLatin1(name));
+        Place(s, 200, top, 3000, 300);
+        return s;
+    };
+    auto label = [this](const char *name, int top) {
+        auto *l = new QVLabel(QVFilter);
+        l->setObjectName(QString::fromLatin1(name));
+        Place(l, 200, top, 3000, 285);
+        return l;
+    };
+    lblFilterDA = label("lblFilterDA", 400);
+    QVSliderFilterDA = slider("QVSliderFilterDA", 700);
+    lblFilterRI = label("lblFilterRI", 1100);
+    QVSliderFilterRI = slider("QVSliderFilterRI", 1400);
+    lblFilterFR = label("lblFilterFR", 1800);
+    QVSliderFilterFR = slider("QVSliderFilterFR", 2100);
+    cmdClearFilter = new QPushButton(QStringLiteral("&Limpiar"), QVFilter);
+    cmdClearFilter->setObjectName(QStringLiteral("cmdClearFilter"));
+    Place(cmdClearFilter, 200, 2550, 1400, 360);
+    cmdApplyFilter = new QPushButton(QStringLiteral("&Aplicar"), QVFilter);
+    cmdApplyFilter->setObjectName(QStringLiteral("cmdApplyFilter"));
+    Place(cmdApplyFilter, 1800, 2550, 1400, 360);
+    QVFilter->setExpandedHeight(px(3100));
+    Place(QVFilter, 7400, 0, 3400, 3100);
+
+    STBar = new QStatusBar(this);
+    STBar->setObjectName(QStringLiteral("STBar"));
+    STBar->setSizeGripEnabled(false);
+
+    mnuPopUp = new QMenu(this);
+    mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+    mnuEstado << mnuPopUp->addAction(QStringLiteral("Cambiar a Estado (Estado)"));
+    mnuPopUp->addSeparator();
+    mnuResuestasView = mnuPopUp->addAction(QStringLiteral("Ver Respuestas"));
+    mnuResuestasView->setEnabled(false);
+    mnuPopUp->addSeparator();
+    mnuPedido01 = mnuPopUp->addAction(QStringLiteral("Realizar Pedido Sobre la Observación (Via Quovant)"));
+    mnuPedido02 = mnuPopUp->addAction(QStringLiteral("Realizar Pedido Sobre la Observación (Via MSOutlook)"));
+    mnuPopUp->addSeparator();
+    mnuObservacionDetalle = mnuPopUp->addAction(QStringLiteral("Ver Detalle de la Observacion"));
+    mnuObservacionAdmin = mnuPopUp->addAction(QStringLiteral("Administrar la Observacion"));
+    mnuReportes = new QMenu(this);
+    mnuReportes->setObjectName(QStringLiteral("mnuReportes"));
+    mnuReportView = mnuReportes->addAction(QStringLiteral("Vista Previa del Informe"));
+    mnuReportPDF = mnuReportes->addAction(QStringLiteral("Exportar Informe a PDF"));
+    mnuReportXLS = mnuReportes->addAction(QStringLiteral("Exportar Informe a Excel"));
+    mnuReportDOC = mnuReportes->addAction(QStringLiteral("Exportar Informe a Word"));
+    mnuReportPrint = mnuReportes->addAction(QStringLiteral("Imprimir Informe por Impresora"));
+}
+
+void ObservationConsole::ConnectShared()
+{
+    connect(TBarMain, &Toolbar::buttonClicked, this,
+            [this](int position, const QString &key, const QPoint &point, bool fromArrow) {
+                // While a mail is out or a report is built the screen takes
+                // no other command.
+                if (T::MailInProgress() || mBusy)
+                    return;
+                if (key == QLatin1String("BTN_CLE")) {
+                    if (QvInformes::ShowMessage(QStringLiteral("Desea Limpiar los datos de la Ventana?"), 36, kTitle,
+                                                QvInformes::ModuleBuild::Seguimiento)
+                        == 6)
+                        MainButton(key);
+                    return;
+                }
+                if (!SharedButton(key, position, point, fromArrow))
+                    MainButton(key);
+            });
+    connect(TBarDetail, &Toolbar::buttonClicked, this, [this](int, const QString &key, const QPoint &, bool) {
+        if (!T::MailInProgress() && !mBusy)
+            DetailButton(key);
+    });
+    for (QVSlider *slider : {QVSliderFilterDA, QVSliderFilterRI, QVSliderFilterFR})
+        connect(slider, &QVSlider::ValueChange, this, [this, slider] { FilterSlider_Change(slider); });
+    connect(cmdApplyFilter, &QPushButton::clicked, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            ApplyFilter();
+    });
+    connect(cmdClearFilter, &QPushButton::clicked, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            ClearFilter();
+    });
+    connect(GRDetail, &qv::grid::Grid::mouseButtonPressed, this,
+            [this](Qt::MouseButton button, int row, int, const QPoint &at) {
+                // An empty grid has no pop-up.
+                if (button != Qt::RightButton || row < 0 || GRDetail->rowCount() == 0)
+                    return;
+                GRDetail->setCurrentRow(row);
+                PopupAt(at);
+            });
+    connect(mnuPedido01, &QAction::triggered, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            PedidoQuovant();
+    });
+    connect(mnuPedido02, &QAction::triggered, this, [this] {
+        if (!T::MailInProgress() && !mBusy)
+            PedidoMail();
+    });
+    connect(mnuObservacionDetalle, &QAction::triggered, this, [this] { OpenRegister(QStringLiteral("CON")); });
+    connect(mnuObservacionAdmin, &QAction::triggered, this, [this] { OpenRegister(QStringLiteral("ADM")); });
+    connect(QVHeader, &CaptionFrame::expanded, this, [this] {
+        if (mIsLoaded)
+            Form_Resize();
+    });
+    connect(QVHeader, &CaptionFrame::collapsed, this, [this] {
+        if (mIsLoaded)
+            Form_Resize();
+    });
+}
+
+void ObservationConsole::PopupAt(const QPoint &globalPos)
+{
+    // Unattended there is nobody to choose; tests trigger the items.
+    if (qv::ui::UiServices::instance().isUnattended())
+        return;
+    mnuPopUp->exec(globalPos);
+}
+
+qv::data::RecordsetPtr ObservationConsole::GetData(const QString &query)
+{
+    if (!mProcedure)
+        throw qv::AutomationError::standard(qv::AutomationError::ObjectNotSet, QStringLiteral("mProcedure"));
+    qv::VariantList args{Settings().mApplicationName, query, qv::Variant::null(), true, 0, 1, 0};
+    const qv::Variant result = mProcedure->callRef(QStringLiteral("GetData"), args);
+    return result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject()) : nullptr;
+}
+
+bool ObservationConsole::LastCallFailed() const
+{
+    return mProcedure && mProcedure->get(QStringLiteral("LastCallFailed")).toBool();
+}
+
+QString ObservationConsole::ErrDescription() const { return T::ErrDescription(mProcedure); }
+
+bool ObservationConsole::KillForm()
+{
+    // A host's Kill during a mail or a report build unloads the screen once
+    // it is done.
+    if (T::MailInProgress() || mBusy) {
+        mKillPending = true;
+        return false;
+    }
+    mProcedure.reset();
+    Unload();
+    return false;
+}
+
+void ObservationConsole::Form_Resize()
+{
+    const int W = tw(width());
+    const int H = tw(height());
+    Place(TBarMain, 50, 45, W - 300, tw(TBarMain->height()));
+    const int barH = tw(TBarMain->height());
+    Place(QVHeader, 200, barH + 245, W - 600, tw(QVHeader->height()));
+    LayoutHeader();
+    const int headH = tw(QVHeader->height());
+    const int statusH = tw(STBar->height());
+    Place(QVContainerData, 200, headH + barH + 400, W - 600, H - barH - headH - statusH - 645);
+    const int dataW = tw(QVContainerData->width());
+    const int dataH = tw(QVContainerData->height());
+    Place(TBarDetail, 100, 350, dataW - 200, tw(TBarDetail->height()));
+    const int detailH = tw(TBarDetail->height());
+    Place(GRDetail, 200, detailH + 500, dataW - 400, dataH - detailH - 600);
+    ApplyDictionaryWidths(GRDetail);
+    QVFilter->move(px(dataW - tw(QVFilter->width())), QVFilter->y());
+    QVFilter->raise();
+    STBar->setGeometry(0, height() - STBar->sizeHint().height(), width(), STBar->sizeHint().height());
+}
+
+bool ObservationConsole::ConfigureGrid()
+{
+    const QString query = QStringLiteral("Select * From DictionaryFields Where TableName = '")
+        + QStringLiteral("ObservacionesSeguimientoDetail") + QStringLiteral("' Order By FieldId");
+    auto rows = GetData(query);
+    if (!rows || rows->recordCount() == 0)
+        return false;
+    if (!ConfigureGridFromDictionary(GRDetail, rows))
+        return false;
+    ApplyDictionaryWidths(GRDetail);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool ObservationConsole::LoadStateMenu(const std::function<void(int, const QString &)> &eachState,
+                                       const std::function<bool(int)> &granted)
+{
+    auto rows = GetData(QStringLiteral("Select * From TipoEstadosSeguimiento Order By EstadoId"));
+    if (!rows || rows->recordCount() == 0)
+        return false;
+    // Twelve boxes and items: a thirteenth state has nowhere to go.
+    if (rows->recordCount() > 12)
+        return false;
+    int k = 0;
+    for (rows->moveFirst(); !rows->isEOF(); rows->moveNext(), ++k) {
+        const qv::Variant v = rows->value(QStringLiteral("Estado"));
+        const QString estado = v.isNull() || v.isEmpty() ? QString() : v.toText();
+        if (k > 0) {
+            auto *added = new QAction(mnuPopUp);
+            mnuPopUp->insertAction(mnuPopUp->actions().at(k), added);
+            mnuEstado << added;
+        }
+        QAction *item = mnuEstado[k];
+        item->setText(QStringLiteral("Cambiar a Estado ( ") + estado + QStringLiteral(" )"));
+        item->setEnabled(granted(k));
+        if (eachState)
+            eachState(k, estado);
+        const int index = k;
+        connect(item, &QAction::triggered, this, [this, index] { ChangeEstado(index); });
+    }
+    return true;
+}
+
+void ObservationConsole::LoadRights()
+{
+    if (Settings().mIsAdministrator)
+        return;
+    const QString user = QvInformes::GetWindowsUserName();
+    auto granted = [&](const QString &menu) {
+        qv::VariantList args{QStringLiteral("QVS"),
+                             ConsoleQueries::RightsQuery(Settings().mApplicationName, menu, user),
+                             qv::Variant::null(), true, 0, 1, 0};
+        const qv::Variant result = mProcedure->callRef(QStringLiteral("GetData"), args);
+        auto rows = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject()) : nullptr;
+        return rows && rows->recordCount() > 0;
+    };
+    mnuObservacionAdmin->setEnabled(granted(QStringLiteral("SEGM01|M01NEW")));
+    mnuObservacionDetalle->setEnabled(granted(QStringLiteral("SEGM01|M01CON")));
+}
+
+bool ObservationConsole::LoadFilterLists(int diasMax)
+{
+    auto rows = GetData(QStringLiteral("Select RiesgoId , Riesgo From Riesgos Where IsEnabled = 1"));
+    if (!rows || rows->recordCount() == 0)
+        return false;
+    int top = 0;
+    for (rows->moveFirst(); !rows->isEOF(); rows->moveNext())
+        top = std::max(top, int(rows->value(QStringLiteral("RiesgoId")).toInt()));
+    mRiesgos = QStringList();
+    for (int i = 0; i <= top; ++i)
+        mRiesgos << QString();
+    for (rows->moveFirst(); !rows->isEOF(); rows->moveNext()) {
+        const int id = int(rows->value(QStringLiteral("RiesgoId")).toInt());
+        if (id >= 0)
+            mRiesgos[id] = rows->value(QStringLiteral("Riesgo")).toText();
+    }
+    lblFilterDA->setCaption(QStringLiteral("Mas de [ 0 ] Dias de Atraso"));
+    lblFilterRI->setCaption(QStringLiteral("Riesgo [  ]"));
+    lblFilterFR->setCaption(QString::fromUtf8("F.Resolución [  ]"));
+    auto set = [](QVSlider *s, int lo, int hi, int value) {
+        s->setMin(lo);
+        s->setMax(hi);
+        s->setValue(value);
+        s->setBackColor(16054519);
+        s->setForeColor(3295041);
+        s->setTabSelectColor(12374989);
+    };
+    set(QVSliderFilterDA, 0, diasMax, 0);
+    set(QVSliderFilterRI, 1, top, 1);
+    set(QVSliderFilterFR, 0, 3, 1);
+    return true;
+}
+
+bool ObservationConsole::FillGridObservaciones()
+{
+    try {
+        GRDetail->removeAllRows();
+        GRDetail->removeAllGroups();
+        if (mSearchResult && mSearchResult->recordCount() > 0) {
+            qv::data::Recordset &rows = *mSearchResult;
+            int fields[kColumnCount];
+            for (int c = 0; c < kColumnCount; ++c)
+                fields[c] = rows.fieldIndex(QString::fromLatin1(kColumns[c]));
+            GRDetail->setRowCount(rows.recordCount());
+            int r = 0;
+            for (rows.moveFirst(); !rows.isEOF(); rows.moveNext(), ++r) {
+                for (int c = 0; c < kColumnCount; ++c) {
+                    if (fields[c] < 0)
+                        throw std::runtime_error("no column " + std::string(kColumns[c]));
+                    const qv::Variant v = rows.value(fields[c]);
+                    if (IsDateColumn(c))
+                        GRDetail->setCell(r, c, ConsoleDateText(v));
+                    else
+                        GRDetail->setCell(r, c, CellValue(v));
+                }
+            }
+            for (const QString &key : mGroupKeys)
+                GRDetail->addGroup(key);
+        }
+        GRDetail->setAllowEdit(false);
+        GRDetail->setEnabled(true);
+        return true;
+    } catch (const std::exception &e) {
+        Inform(QStringLiteral("Atención se ha producido un error el la carga de Observaciones [")
+               + QString::fromUtf8(e.what()) + QStringLiteral("]"));
+    }
+    return false;
+}
+
+double ObservationConsole::RowObservacionId(int row) const
+{
+    if (row < 0 || row >= GRDetail->rowCount() || GRDetail->isHeading(row))
+        return -1;
+    bool ok = false;
+    const double id = GRDetail->cell(row, QStringLiteral("ObservacionSeguimientoId")).toDouble(&ok);
+    return ok ? id : -1;
+}
+
+bool ObservationConsole::ChangeEstado(int k)
+{
+    try {
+        if (k < 0 || k >= mnuEstado.size())
+            return false;
+        const int row = GRDetail->currentRow();
+        const double id = RowObservacionId(row);
+        if (id < 0)
+            return false;
+        mObservacionActual = id;
+        const int estado = k + 1;
+        bool regulariza = false;
+        if (auto state = T::Query(mProcedure, QStringLiteral("Select * From TipoEstadosSeguimiento Where EstadoId = ")
+                                                  + QString::number(estado));
+            state && !state->isEOF()) {
+            const qv::Variant v = state->value(QStringLiteral("Regulariza"));
+            regulariza = !v.isNull() && !v.isEmpty() && v.toBool();
+        }
+        const QString comentario = T::EditComentario(this, QStringLiteral("Comentario de Cambio de Estado"),
+                                                     QStringLiteral("Comentario"), false);
+        if (QvInformes::ShowMessage(QString::fromUtf8("Desea Cambiar el Estado de la Observación?"), 36, kTitle,
+                                    QvInformes::ModuleBuild::Seguimiento) != 6)
+            return true;
+        auto update = [&](double key) {
+            if (!T::WriteObservationHistory(mProcedure, key))
+                Inform(T::HistoryFailureText());
+            return T::RunText(mProcedure,
+                              QStringLiteral("Update ObservacionesSeguimiento Set EstadoId = ") + QString::number(estado)
+                                  + (regulariza ? QStringLiteral(" , CorreccionReal = GetDate() Where ObservacionSeguimientoId = ")
+                                                : QStringLiteral(" , CorreccionReal = Convert(DateTime,'1900-01-01') "
+                                                                 "Where ObservacionSeguimientoId = "))
+                                  + QString::number(qint64(key)));
+        };
+        bool done = false;
+        {
+            // The observation, its related ones and the entry change together.
+            T::Transaction transaction(mProcedure);
+            done = transaction.begun() && update(id)
+                && T::AddAccion(mProcedure, id, mnuEstado[k]->text(), comentario);
+            if (done && ChangesRelated()) {
+                qv::VariantList args{Settings().mApplicationName, QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"),
+                                     qv::Variant(qv::VariantList{id}), true, 0, 4, 0};
+                const qv::Variant result = mProcedure->callRef(QStringLiteral("GetData"), args);
+                auto related = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject())
+                                                 : nullptr;
+                QList<double> keys;
+                for (related ? related->moveFirst() : void(); related && !related->isEOF(); related->moveNext())
+                    keys << related->value(QStringLiteral("ObservacionSeguimientoId")).toDouble();
+                for (double key : keys)
+                    done = done && update(key);
+            }
+            done = done && transaction.commit();
+        }
+        if (!done) {
+            Inform(RegisterWriters::StateChangeFailureText());
+            return false;
+        }
+        GRDetail->setCell(row, QStringLiteral("EstadoId"), estado);
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "ChangeEstado" << e.what();
+    }
+    return false;
+}
+
+bool ObservationConsole::OpenRegister(const QString &mode)
+{
+    try {
+        const double id = RowObservacionId(GRDetail->currentRow());
+        auto *form = new FObservacionesABM();
+        form->HWndContainer = HWndContainer;
+        form->setMode(mode);
+        form->setObservacionSeguimientoId(id);
+        form->MakeForm();
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcQvSeguimiento) << "OpenRegister" << e.what();
+    }
+    return false;
+}
+
+} // namespace QvSeguimiento

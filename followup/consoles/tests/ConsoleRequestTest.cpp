@@ -1,0 +1,361 @@
+// Requests from the consoles on a demo copy: through the system (rows of one
+// request in one transaction, the notice mail at a loopback SMTP server) and
+// by the desktop mail program (a stand-in xdg-email first on PATH writes its
+// arguments down; the attachment read back from its PDF).
+#include "ConsoleFixture.h"
+
+#include "SmtpTestServer.h"
+#include "grid/Grid.h"
+#include "mail/CMail.h"
+#include "register/RegisterDialogs.h"
+#include "runtime/ModuleSettings.h"
+#include "runtime/QVEditorCtl.h"
+#include "system/SettingsStore.h"
+#include "register/FObservacionesABM.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Toolbar.h"
+
+#include <QAction>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRadioButton>
+
+using namespace QvSeguimiento;
+using namespace QvSeguimiento::test;
+
+namespace {
+
+QString Pdftotext(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ConsoleRequestTest : public ConsoleFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConsoleFixture::SetUp();
+        // The stand-in mail program: its arguments, NUL-separated, to a file;
+        // its exit code and error text from the environment.
+        m_bin = m_dir.filePath(QStringLiteral("bin"));
+        QDir().mkpath(m_bin);
+        m_args = m_dir.filePath(QStringLiteral("xdg-email.args"));
+        QFile::remove(m_args);
+        QFile script(m_bin + QStringLiteral("/xdg-email"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "printf '%s\\0' \"$@\" > \"$STANDIN_ARGS\"\n"
+                     "if [ -n \"$STANDIN_EXIT\" ]; then echo 'no se pudo abrir el correo' >&2; exit \"$STANDIN_EXIT\"; fi\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin) + ":" + m_path);
+        qputenv("STANDIN_ARGS", QFile::encodeName(m_args));
+        qunsetenv("STANDIN_EXIT");
+        m_temp = m_dir.filePath(QStringLiteral("temp"));
+        QDir().mkpath(m_temp);
+        m_oldTemp = qgetenv("TEMP");
+        qputenv("TEMP", QFile::encodeName(m_temp));
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        qputenv("TEMP", m_oldTemp);
+        qunsetenv("STANDIN_ARGS");
+        qunsetenv("STANDIN_EXIT");
+        ConsoleFixture::TearDown();
+    }
+    // The audit view on audit 2009001 with `ids` selected.
+    ObservationConsole *openWith(const QList<int> &ids, const QString &code = QStringLiteral("M01SOG"),
+                                 const QString &user = QStringLiteral("admin"))
+    {
+        ObservationConsole *s = nullptr;
+        if (code == QLatin1String("M01INF")) {
+            auto *a = open<FAuditoriasSeguimiento>(code, user);
+            if (a)
+                a->SelectAuditoria(QStringLiteral("2009001"));
+            s = a;
+        } else {
+            auto *c = open<FObservacionesSeguimiento>(code, user);
+            if (c) {
+                for (QCheckBox *box : c->chkEstadoId)
+                    box->setChecked(false);
+                c->optViewAs[1]->setChecked(true); // heading rows in between
+                c->SearchObservaciones();
+            }
+            s = c;
+        }
+        if (!s)
+            return nullptr;
+        for (int r = 0; r < s->GRDetail->rowCount(); ++r) {
+            const bool pick = ids.contains(int(s->RowObservacionId(r))) || s->GRDetail->isHeading(r);
+            s->GRDetail->setRowSelected(r, pick);
+        }
+        ui->clear();
+        return s;
+    }
+    QStringList standInArgs()
+    {
+        QFile f(m_args);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out = QString::fromUtf8(f.readAll()).split(QChar(0));
+        if (!out.isEmpty() && out.last().isEmpty())
+            out.removeLast();
+        return out;
+    }
+    QString attachment(const QStringList &args)
+    {
+        const int at = args.indexOf(QStringLiteral("--attach"));
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    }
+    int requests() { return raw(QStringLiteral("Select Count(*) From ObservacionesSeguimientoPedidos")).toInt(); }
+    QString maxPedido(int id)
+    {
+        return raw(QStringLiteral("Select Coalesce(Max(PedidoId),0) From ObservacionesSeguimientoPedidos Where "
+                                  "ObservacionSeguimientoId = %1")
+                       .arg(id));
+    }
+
+    QString m_bin, m_args, m_temp;
+    QByteArray m_path, m_oldTemp;
+};
+
+const QString kMailError = QString::fromUtf8("Se produjo un Error en la Generación/Grabación del Pedido Especial. Error [ ");
+
+TEST_F(ConsoleRequestTest, RequestThroughTheSystemWritesEveryRowAndMailsTheEmployeeOnce)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    qv::sys::SettingsStore::setValue(CMail::settingsSection(), QStringLiteral("RemotePort"), int(server.port()));
+    ObservationConsole *s = openWith({1, 3}, QStringLiteral("M02SOG"), QStringLiteral("rnunez"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->SelectedObservaciones(), (QStringList{"1", "3"}));
+    ASSERT_FALSE(Settings().mEMail.isEmpty());
+    Settings().mMailServer = QStringLiteral("127.0.0.1");
+    ui->answerYes = true;
+    ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+            d->cboAuditadoId->Find(QStringLiteral("E100"));
+            d->rtfPedido->setTextRTF(QStringLiteral("Favor de informar."));
+        }
+    };
+    const QString next1 = QString::number(maxPedido(1).toInt() + 1), next3 = QString::number(maxPedido(3).toInt() + 1);
+    ASSERT_TRUE(s->PedidoQuovant());
+    for (const auto &[id, next] : {std::pair{1, next1}, std::pair{3, next3}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(maxPedido(id), next);
+        const QString where = QStringLiteral(" From ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = %1 "
+                                             "And PedidoId = %2")
+                                  .arg(id)
+                                  .arg(next);
+        EXPECT_EQ(raw(QStringLiteral("Select AuditadoId") + where), "E100");
+        EXPECT_TRUE(raw(QStringLiteral("Select Pedido") + where)
+                        .startsWith(QStringLiteral("[ Pedido Realizado via Quovant ]\r\n\r\nFavor de informar.")));
+    }
+    const QList<QJsonObject> received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].value(QStringLiteral("subject")).toString(),
+              QString::fromUtf8("Pedido de Regularización de Observación"));
+    EXPECT_TRUE(received[0].value(QStringLiteral("to")).toString().contains(QStringLiteral("jpena@bancoregional.com.ar")));
+}
+
+TEST_F(ConsoleRequestTest, AFailedRowOfARequestLeavesNoneAndSendsNoMail)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning());
+    qv::sys::SettingsStore::setValue(CMail::settingsSection(), QStringLiteral("RemotePort"), int(server.port()));
+    exec(QStringLiteral("Create Trigger fail_request Before Insert On ObservacionesSeguimientoPedidos "
+                        "When New.ObservacionSeguimientoId = 3 Begin Select Raise(Abort, 'refused'); End;"));
+    ObservationConsole *s = openWith({1, 3}, QStringLiteral("M01INF"), QStringLiteral("rnunez"));
+    ASSERT_NE(s, nullptr);
+    Settings().mMailServer = QStringLiteral("127.0.0.1");
+    ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
+            d->cboAuditadoId->Find(QStringLiteral("E100"));
+    };
+    ui->answerYes = true;
+    const int before = requests();
+    EXPECT_FALSE(s->PedidoQuovant());
+    EXPECT_EQ(requests(), before);
+    EXPECT_EQ(informed(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y "
+                                                     "Respuestas - Observacion [ '1' , '3' ,  ]")});
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+TEST_F(ConsoleRequestTest, DesktopMailAttachesTheReportItWroteAndRecordsOnYes)
+{
+    struct Case
+    {
+        const char *name;
+        const char *screen;
+        const char *report; // the attachment parameter
+        QList<int> ids;
+        bool yes;
+        const char *exitCode; // the stand-in's, nullptr: success
+        const char *inPdf;    // text the attachment holds; nullptr: no attachment
+        int inPdfTimes;
+        QString message;  // the error step's message; empty: none
+    };
+    const Case cases[] = {
+        {"C06R01 on observation 1", "M01SOG", "C06R01", {1}, true, nullptr, "Diferencia en arqueo de caja", 1, {}},
+        {"own report, two observations", "M01SOG", "", {1, 3}, true, nullptr, "Pedidos y Respuestas", 2, {}},
+        {"the audit view uses its own report", "M01INF", "C06R01", {1}, false, nullptr, "Pedidos y Respuestas", 1, {}},
+        {"a report that writes nothing", "M01SOG", "C06R99", {1}, true, nullptr, nullptr, 0, {}},
+        {"the mail program refuses", "M01SOG", "", {1}, true, "4", "Pedidos y Respuestas", 1,
+         kMailError + QStringLiteral("no se pudo abrir el correo ]")},
+        {"no selection", "M01SOG", "", {}, true, nullptr, nullptr, 0, kMailError + QStringLiteral(" ]")},
+        {"answered No", "M01SOG", "", {1}, false, nullptr, "Pedidos y Respuestas", 1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.exitCode)
+            qputenv("STANDIN_EXIT", c.exitCode);
+        ObservationConsole *s = openWith(c.ids, QString::fromLatin1(c.screen));
+        ASSERT_NE(s, nullptr);
+        Settings().mInformeAdjunto = QString::fromLatin1(c.report);
+        Settings().mInformeAdjuntoFormato = QStringLiteral("PDF");
+        ui->answerYes = c.yes;
+        const int before = requests();
+        const bool opened = c.ids.size() > 0;
+        s->PedidoMail();
+
+        const QStringList args = standInArgs();
+        EXPECT_EQ(args.isEmpty(), !opened);
+        if (opened) {
+            EXPECT_EQ(args.value(0), "--utf8");
+            EXPECT_FALSE(args.contains(QStringLiteral("--subject")));
+            const int body = args.indexOf(QStringLiteral("--body"));
+            ASSERT_GE(body, 0);
+            EXPECT_TRUE(args.value(body + 1).startsWith(QStringLiteral("Estimado/a : ,\r\n\r\n")));
+            EXPECT_TRUE(args.value(body + 1).endsWith(QString::fromUtf8("Gerencia de Auditoría Interna\r\n\r\n")));
+        }
+        // The unattended service records a draft the mail program took, only.
+        EXPECT_EQ(ui->shownTexts(QStringLiteral("mail")).size(), opened && !c.exitCode ? 1 : 0);
+        const QString file = attachment(args);
+        if (c.inPdf) {
+            ASSERT_FALSE(file.isEmpty());
+            // A folder of its own under TEMP.
+            EXPECT_EQ(QFileInfo(QFileInfo(file).path()).path(), QDir(m_temp).absolutePath());
+            EXPECT_EQ(QFileInfo(file).fileName(), "RespuestaObservacion.pdf");
+            const QString text = Pdftotext(file);
+            EXPECT_EQ(text.count(QString::fromUtf8(c.inPdf)), c.inPdfTimes) << text.toStdString();
+        } else {
+            EXPECT_TRUE(file.isEmpty()) << file.toStdString();
+        }
+        if (c.message.isEmpty())
+            EXPECT_FALSE(informed().join(QLatin1Char('|')).contains(QStringLiteral("Pedido Especial")));
+        else
+            EXPECT_TRUE(informed().contains(c.message)) << informed().join(QLatin1Char('|')).toStdString();
+        const bool recorded = c.yes && c.message.isEmpty() && opened;
+        EXPECT_EQ(requests(), before + (recorded ? c.ids.size() : 0));
+        if (recorded) {
+            EXPECT_EQ(raw(QStringLiteral("Select Pedido || '|' || AuditadoId From ObservacionesSeguimientoPedidos "
+                                         "Order By rowid Desc")),
+                      "Se Ha Realizado un Pedido Especial Por E.Mail|0");
+        }
+    }
+}
+
+TEST_F(ConsoleRequestTest, ASpreadsheetAttachmentIsAWorkbookNamedXlsx)
+{
+    ObservationConsole *s = openWith({1});
+    ASSERT_NE(s, nullptr);
+    Settings().mInformeAdjunto = QStringLiteral("C06R01");
+    Settings().mInformeAdjuntoFormato = QStringLiteral("XLS");
+    s->PedidoMail();
+    const QString file = attachment(standInArgs());
+    EXPECT_EQ(QFileInfo(file).fileName(), "RespuestaObservacion.xlsx");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(2), QByteArray("PK"));
+}
+
+TEST_F(ConsoleRequestTest, WhileTheNoticeMailIsOutCommandsWaitAndAKillComesAfter)
+{
+    ObservationConsole *s = nullptr;
+    int rowsDuringMail = -1;
+    bool visibleAfterKill = false;
+    ScriptedServer server({"220 listo\r\n"}, [&](const QByteArray &line) -> QList<QByteArray> {
+        if (line.startsWith("EHLO") || line.startsWith("HELO"))
+            return {"250 hola\r\n"};
+        if (line.startsWith("MAIL")) {
+            // The user searches and the host kills while the client waits.
+            s->TBarMain->click(QStringLiteral("BTN_FIN"));
+            rowsDuringMail = s->GRDetail->rowCount();
+            s->KillForm();
+            visibleAfterKill = s->isVisible();
+        }
+        if (line.startsWith("MAIL") || line.startsWith("RCPT") || line == ".")
+            return {"250 ok\r\n"};
+        if (line == "DATA")
+            return {"354 adelante\r\n"};
+        if (line == "QUIT")
+            return {"221 chau\r\n"};
+        return {};
+    });
+    qv::sys::SettingsStore::setValue(CMail::settingsSection(), QStringLiteral("RemotePort"), int(server.port()));
+    s = openWith({1}, QStringLiteral("M01INF"), QStringLiteral("rnunez"));
+    ASSERT_NE(s, nullptr);
+    const int rows = s->GRDetail->rowCount();
+    Settings().mMailServer = QStringLiteral("127.0.0.1");
+    ui->answerYes = true;
+    ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
+            d->cboAuditadoId->Find(QStringLiteral("E100"));
+    };
+    ASSERT_TRUE(s->PedidoQuovant());
+    EXPECT_EQ(rowsDuringMail, rows); // the search dialog never opened
+    EXPECT_TRUE(visibleAfterKill);
+    EXPECT_EQ(messages().last(), QString::fromUtf8("Se Envió el Mail de Manera Exitosa"));
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(ConsoleRequestTest, WithoutAMailProgramTheErrorStepNamesIt)
+{
+    ObservationConsole *s = openWith({1});
+    ASSERT_NE(s, nullptr);
+    Settings().mInformeAdjunto.clear();
+    qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("nowhere"))));
+    ui->answerYes = true;
+    const int before = requests();
+    EXPECT_FALSE(s->PedidoMail());
+    EXPECT_EQ(informed(), QStringList{kMailError + QStringLiteral("xdg-email: not found on PATH ]")});
+    EXPECT_EQ(requests(), before);
+}
+
+TEST_F(ConsoleRequestTest, EachRegisterItemOpensItsOwnRegisterOverTheSameWindow)
+{
+    ObservationConsole *s = openWith({1});
+    ASSERT_NE(s, nullptr);
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+        if (s->RowObservacionId(r) == 1)
+            s->GRDetail->setCurrentRow(r);
+    s->mnuObservacionDetalle->trigger();
+    s->mnuObservacionDetalle->trigger();
+    s->mnuObservacionAdmin->trigger();
+    QList<FObservacionesABM *> shown;
+    for (FObservacionesABM *r : container.findChildren<FObservacionesABM *>())
+        if (r->isVisible())
+            shown << r;
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0]->Mode(), "CON");
+    EXPECT_EQ(shown[2]->Mode(), "ADM");
+    for (FObservacionesABM *r : shown) {
+        EXPECT_EQ(r->mObservacionActual.ObservacionSeguimientoId, 1);
+        r->KillForm();
+    }
+}
+
+} // namespace
