@@ -2,9 +2,43 @@
 #include "widgets/Toolbar.h"
 
 #include <QAction>
+#include <QHash>
 #include <QToolButton>
 
 namespace qv::widgets {
+namespace {
+
+// The face of a button: a short Spanish word for the keys the screens use
+// (the tool-tip says the rest), else the key's own letters.
+QString faceOf(const QString &key)
+{
+    static const QHash<QString, QString> faces{
+        {QStringLiteral("BTN_KIL"), QStringLiteral("Salir")},
+        {QStringLiteral("BTN_NEW"), QStringLiteral("Nueva")},
+        {QStringLiteral("BTN_SAV"), QStringLiteral("Grabar")},
+        {QStringLiteral("BTN_CLE"), QStringLiteral("Limpiar")},
+        {QStringLiteral("BTN_FIN"), QStringLiteral("Buscar")},
+        {QStringLiteral("BTN_FAC"), QStringLiteral("Activas")},
+        {QStringLiteral("BTN_VAL"), QStringLiteral("Acciones")},
+        {QStringLiteral("BTN_PRO"), QStringLiteral("Prórrogas")},
+        {QStringLiteral("BTN_ACC"), QStringLiteral("Histórico")},
+        {QStringLiteral("BTN_REP"), QStringLiteral("Informes")},
+        {QStringLiteral("BTN_DEL"), QStringLiteral("Borrar")},
+        {QStringLiteral("EXP_XLS"), QStringLiteral("Exportar")},
+        {QStringLiteral("CFG_GRD"), QStringLiteral("Columnas")},
+        {QStringLiteral("ATT_OBS"), QStringLiteral("Atributos")},
+        {QStringLiteral("ADD_RIE"), QStringLiteral("Riesgo")},
+        {QStringLiteral("ADD_REC"), QStringLiteral("Recomendación")},
+        {QStringLiteral("ADD_PED"), QStringLiteral("Pedido")},
+        {QStringLiteral("VIE_RES"), QStringLiteral("Respuesta")},
+        {QStringLiteral("FIN_ROW"), QStringLiteral("Fila")},
+        {QStringLiteral("ADD_REL"), QStringLiteral("Relacionar")},
+        {QStringLiteral("DEL_REL"), QStringLiteral("Desvincular")},
+    };
+    return faces.value(key, key.mid(4));
+}
+
+} // namespace
 
 Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
 {
@@ -26,7 +60,7 @@ int Toolbar::append(Item item, const QString &toolTip)
         button->setAutoRaise(true);
         button->setMinimumWidth(item.dropDown ? 44 : 24);
         // A face of its own so the buttons can be told apart without pictures.
-        button->setText(item.dropDown ? QStringLiteral("%1 \u25BE").arg(item.key.mid(4)) : item.key.mid(4));
+        button->setText(item.dropDown ? QStringLiteral("%1 \u25BE").arg(faceOf(item.key)) : faceOf(item.key));
         item.button = button;
         item.action = addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, pos] {
