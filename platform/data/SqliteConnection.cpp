@@ -229,7 +229,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
         }
         const int columns = sqlite3_column_count(st);
         QList<RecordsetColumn> cols;
-        QList<QList<Variant>> rows;
+        RecordColumns rows(columns);
         QList<bool> typed(columns, false);
         for (int c = 0; c < columns; ++c) {
             const char *decl = sqlite3_column_decltype(st, c);
@@ -241,21 +241,19 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             if (!result || columns == 0)
                 continue;
-            QList<Variant> row;
-            row.reserve(columns);
             for (int c = 0; c < columns; ++c) {
                 const int t = sqlite3_column_type(st, c);
                 if (firstRow && !typed[c] && t != SQLITE_NULL)
                     cols[c].type = columnType(nullptr, t);
                 switch (t) {
                 case SQLITE_NULL:
-                    row.append(Variant::null());
+                    rows.appendNull(c);
                     break;
                 case SQLITE_INTEGER:
-                    row.append(Variant(qint64(sqlite3_column_int64(st, c))));
+                    rows.appendInt(c, qint64(sqlite3_column_int64(st, c)));
                     break;
                 case SQLITE_FLOAT:
-                    row.append(Variant(sqlite3_column_double(st, c)));
+                    rows.appendDouble(c, sqlite3_column_double(st, c));
                     break;
                 default: {
                     const unsigned char *s = sqlite3_column_text(st, c);
@@ -263,16 +261,16 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
                     DateParts d;
                     if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
                         && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
-                        row.append(Variant(toDateTime(d)));
+                        rows.appendDate(c, toDateTime(d));
                         if (!typed[c])
                             cols[c].type = adDate;
                     } else {
-                        row.append(Variant(QString::fromUtf8(reinterpret_cast<const char *>(s), n)));
+                        rows.appendText(c, reinterpret_cast<const char *>(s), n);
                     }
                 }
                 }
             }
-            rows.append(std::move(row));
+            rows.endRow();
             firstRow = false;
         }
         if (rc != SQLITE_DONE) {
