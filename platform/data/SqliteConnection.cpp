@@ -230,6 +230,21 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
         const int columns = sqlite3_column_count(st);
         QList<RecordsetColumn> cols;
         RecordColumns rows(columns);
+        // A local date costs a look at the system's time zone file each time
+        // it is made; the dates of one result repeat, so each is made once.
+        QHash<qint64, QDateTime> dates;
+        auto dateOf = [&dates](const DateParts &d) {
+            // Parts out of their range (a 60th second) keep keys of their own.
+            const qint64 key = ((((qint64(d.year) * 100 + d.month) * 100 + d.day) * 100 + d.hour) * 100 + d.minute) * 100
+                             + d.second;
+            auto found = dates.constFind(key);
+            if (found != dates.constEnd())
+                return *found;
+            const QDateTime made = toDateTime(d);
+            if (dates.size() < 100000)
+                dates.insert(key, made);
+            return made;
+        };
         QList<bool> typed(columns, false);
         for (int c = 0; c < columns; ++c) {
             const char *decl = sqlite3_column_decltype(st, c);
@@ -261,7 +276,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
                     DateParts d;
                     if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
                         && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
-                        rows.appendDate(c, toDateTime(d));
+                        rows.appendDate(c, dateOf(d));
                         if (!typed[c])
                             cols[c].type = adDate;
                     } else {
