@@ -429,6 +429,10 @@ Create Table ObservacionesSeguimiento (
   FechaModificacion   DateTimeText
 );
 
+-- Related observations are read by their main one, once per observation in
+-- the reports and the register: without this index each read is a scan.
+Create Index ObservacionesSeguimientoRelacion On ObservacionesSeguimiento (ObservacionRelacionId);
+
 Create Table ObservacionesSeguimientoHistorico (
   ObservacionSeguimientoId     Integer Not Null,
   HistoricoId                  Integer Not Null,

@@ -84,7 +84,23 @@ ClientRecordset::ClientRecordset()
 }
 
 ClientRecordset::ClientRecordset(QList<RecordsetColumn> columns, QList<QList<Variant>> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows))
+    : m_columns(std::move(columns)), m_rows(int(m_columns.size()))
+{
+    m_rows.reserve(int(rows.size()));
+    for (const QList<Variant> &row : rows)
+        m_rows.appendRow(row);
+    indexColumns();
+}
+
+ClientRecordset::ClientRecordset(QList<RecordsetColumn> columns, RecordColumns data)
+    : m_columns(std::move(columns)), m_rows(std::move(data))
+{
+    while (m_rows.columnCount() < m_columns.size())
+        m_rows.addColumn();
+    indexColumns();
+}
+
+void ClientRecordset::indexColumns()
 {
     // With two columns of one name (Select A.* , B.* ...) the first answers.
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -234,7 +250,7 @@ Variant ClientRecordset::value(int index) const
     if (index < 0 || index >= m_columns.size())
         throw AutomationError(ItemNotFound, QStringLiteral("ADODB.Recordset"),
                               QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1.").arg(index));
-    return m_rows[rowIndex()][index];
+    return m_rows.value(rowIndex(), index);
 }
 
 Variant ClientRecordset::value(const QString &name) const
@@ -260,7 +276,7 @@ void ClientRecordset::setValue(int index, const Variant &v)
     if (index < 0 || index >= m_columns.size())
         throw AutomationError(ItemNotFound, QStringLiteral("ADODB.Recordset"),
                               QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: %1.").arg(index));
-    m_rows[rowIndex()][index] = converted(index, v);
+    m_rows.setValue(rowIndex(), index, converted(index, v));
 }
 
 Variant ClientRecordset::converted(int column, const Variant &v) const
@@ -304,8 +320,8 @@ bool ClientRecordset::setFilter(const QString &text)
 void ClientRecordset::rebuildVisible()
 {
     m_visible.clear();
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (!m_filter || m_filter->matches(m_rows[i]))
+    for (int i = 0; i < m_rows.rowCount(); ++i)
+        if (!m_filter || m_filter->matches(m_rows.row(i)))
             m_visible.append(i);
     m_pos = 0;
 }
@@ -318,6 +334,7 @@ void ClientRecordset::appendField(const QString &name, int type, int definedSize
     if (!m_index.contains(name.toLower()))
         m_index.insert(name.toLower(), int(m_columns.size()));
     m_columns.append({name, type, definedSize});
+    m_rows.addColumn();
 }
 
 void ClientRecordset::open()
@@ -328,9 +345,11 @@ void ClientRecordset::open()
 
 void ClientRecordset::addNew()
 {
-    m_rows.append(QList<Variant>(m_columns.size(), Variant::null()));
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_rows.appendNull(c);
+    m_rows.endRow();
     // A new row shows whatever the filter says; the cursor stands on it.
-    m_visible.append(int(m_rows.size()) - 1);
+    m_visible.append(m_rows.rowCount() - 1);
     m_pos = int(m_visible.size()) - 1;
 }
 
@@ -343,9 +362,9 @@ Variant ClientRecordset::getRows(int count)
         m_pos = 0;
     int taken = 0;
     while (!isEOF() && (count < 0 || taken < count)) {
-        const QList<Variant> &row = m_rows[m_visible[m_pos]];
+        const int row = m_visible[m_pos];
         for (int c = 0; c < m_columns.size(); ++c)
-            fields[c].array().append(row[c]);
+            fields[c].array().append(m_rows.value(row, c));
         ++m_pos;
         ++taken;
     }

@@ -4,6 +4,7 @@
 // memory). Created by KDProcedure from a query, or by the class name
 // "ADODB.Recordset" for an empty set to build in memory.
 #pragma once
+#include "data/RecordColumns.h"
 #include "data/Recordset.h"
 
 #include <QHash>
@@ -33,6 +34,7 @@ class ClientRecordset : public Recordset
 public:
     ClientRecordset();
     ClientRecordset(QList<RecordsetColumn> columns, QList<QList<Variant>> rows);
+    ClientRecordset(QList<RecordsetColumn> columns, RecordColumns data);
 
     QString className() const override { return QStringLiteral("ADODB.Recordset"); }
 
@@ -75,13 +77,14 @@ public:
 private:
     void declareMembers();
     int rowIndex() const; // index into m_rows of the current visible row
+    void indexColumns();
     void rebuildVisible();
     [[noreturn]] void noCurrentRecord() const;
     Variant converted(int column, const Variant &value) const;
 
     QList<RecordsetColumn> m_columns;
     QHash<QString, int> m_index; // lower-case name -> column
-    QList<QList<Variant>> m_rows;
+    RecordColumns m_rows;
     QList<int> m_visible;        // rows that pass the filter, in order
     int m_pos = 0;               // among m_visible; -1 BOF, size() EOF
     bool m_open = true;

@@ -249,7 +249,22 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
         }
         const int columns = sqlite3_column_count(st);
         QList<RecordsetColumn> cols;
-        QList<QList<Variant>> rows;
+        RecordColumns rows(columns);
+        // A local date costs a look at the system's time zone file each time
+        // it is made; the dates of one result repeat, so each is made once.
+        QHash<qint64, QDateTime> dates;
+        auto dateOf = [&dates](const DateParts &d) {
+            // Parts out of their range (a 60th second) keep keys of their own.
+            const qint64 key = ((((qint64(d.year) * 100 + d.month) * 100 + d.day) * 100 + d.hour) * 100 + d.minute) * 100
+                             + d.second;
+            auto found = dates.constFind(key);
+            if (found != dates.constEnd())
+                return *found;
+            const QDateTime made = toDateTime(d);
+            if (dates.size() < 100000)
+                dates.insert(key, made);
+            return made;
+        };
         QList<bool> typed(columns, false);
         for (int c = 0; c < columns; ++c) {
             const char *decl = sqlite3_column_decltype(st, c);
@@ -261,21 +276,19 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             if (!result || columns == 0)
                 continue;
-            QList<Variant> row;
-            row.reserve(columns);
             for (int c = 0; c < columns; ++c) {
                 const int t = sqlite3_column_type(st, c);
                 if (firstRow && !typed[c] && t != SQLITE_NULL)
                     cols[c].type = columnType(nullptr, t);
                 switch (t) {
                 case SQLITE_NULL:
-                    row.append(Variant::null());
+                    rows.appendNull(c);
                     break;
                 case SQLITE_INTEGER:
-                    row.append(Variant(qint64(sqlite3_column_int64(st, c))));
+                    rows.appendInt(c, qint64(sqlite3_column_int64(st, c)));
                     break;
                 case SQLITE_FLOAT:
-                    row.append(Variant(sqlite3_column_double(st, c)));
+                    rows.appendDouble(c, sqlite3_column_double(st, c));
                     break;
                 default: {
                     const unsigned char *s = sqlite3_column_text(st, c);
@@ -283,16 +296,16 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
                     DateParts d;
                     if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
                         && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
-                        row.append(Variant(toDateTime(d)));
+                        rows.appendDate(c, dateOf(d));
                         if (!typed[c])
                             cols[c].type = adDate;
                     } else {
-                        row.append(Variant(QString::fromUtf8(reinterpret_cast<const char *>(s), n)));
+                        rows.appendText(c, reinterpret_cast<const char *>(s), n);
                     }
                 }
                 }
             }
-            rows.append(std::move(row));
+            rows.endRow();
             firstRow = false;
         }
         if (rc != SQLITE_DONE) {

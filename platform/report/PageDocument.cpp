@@ -1,5 +1,6 @@
 // Page document file: a versioned binary stream of the page model.
 #include "report/PageDocument.h"
+#include "report/PageStream_p.h"
 
 #include "automation/AutomationError.h"
 #include "system/OutputFile.h"
@@ -14,37 +15,6 @@ namespace {
 constexpr quint32 kMagic = 0x51565044; // "QVPD"
 constexpr quint32 kVersion = 2;
 
-QDataStream &operator<<(QDataStream &s, const FontSpec &f)
-{
-    return s << f.name << f.size << f.bold << f.italic << f.underline;
-}
-QDataStream &operator>>(QDataStream &s, FontSpec &f)
-{
-    return s >> f.name >> f.size >> f.bold >> f.italic >> f.underline;
-}
-QDataStream &operator<<(QDataStream &s, const ItemStyle &st)
-{
-    s << st.font << st.foreColor << st.backColor << qint32(st.backStyle) << qint32(st.alignment)
-      << qint32(st.verticalAlignment);
-    for (int b : st.borderStyle)
-        s << qint32(b);
-    return s << st.borderColor << st.wordWrap << qint32(st.lineWeight) << st.lineColor
-             << qint32(st.lineStyle) << qint32(st.shape) << qint32(st.pictureAlignment);
-}
-QDataStream &operator>>(QDataStream &s, ItemStyle &st)
-{
-    qint32 bs, al, va, lw, ls, sh, pa;
-    s >> st.font >> st.foreColor >> st.backColor >> bs >> al >> va;
-    for (int &b : st.borderStyle) {
-        qint32 v;
-        s >> v;
-        b = v;
-    }
-    s >> st.borderColor >> st.wordWrap >> lw >> st.lineColor >> ls >> sh >> pa;
-    st.backStyle = bs; st.alignment = al; st.verticalAlignment = va;
-    st.lineWeight = lw; st.lineStyle = ls; st.shape = sh; st.pictureAlignment = pa;
-    return s;
-}
 // What a page document may hold: a damaged or forged file must not bring an
 // item kind that does not exist or coordinates whose sums overflow.
 constexpr int kMaxTwips = 1 << 24; // about 11,600 inches
@@ -120,7 +90,7 @@ void PageDocument::load(const QString &fileName)
     if (s.status() != QDataStream::Ok || n < 0 || !inRange(pw, 1, kMaxTwips) || !inRange(ph, 1, kMaxTwips)
         || !inRange(o, 0, 2) || !inRange(cp, 0, 9999))
         throw damaged();
-    QList<Page> loaded;
+    PageList loaded;
     for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
         Page p;
         qint32 m = 0;
@@ -142,7 +112,7 @@ void PageDocument::load(const QString &fileName)
         throw damaged();
     title = t;
     paperSize = ps; orientation = o; paperWidth = pw; paperHeight = ph; copies = cp;
-    pages = loaded;
+    pages = std::move(loaded);
 }
 
 std::shared_ptr<PageDocument> PageDocument::fromFile(const QString &fileName)

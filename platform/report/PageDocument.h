@@ -10,6 +10,10 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
+#include <iterator>
+#include <memory>
+
 namespace qv::report {
 
 struct ItemStyle
@@ -59,6 +63,86 @@ struct Page
     QList<PageItem> items;
 };
 
+// The pages of a run. The first few stay in memory; every later page goes
+// to a temporary page file as soon as the next one starts, and is read back
+// when asked for, so a run's memory follows its largest page, not its
+// number of pages. Pages are read, never changed, once the next one starts.
+// A reference from at() stays valid while fewer than kCachedPages other
+// spilled pages are read.
+class PageList
+{
+public:
+    static constexpr int kCachedPages = 8;
+
+    PageList();
+    ~PageList();
+    PageList(const PageList &) = delete;
+    PageList &operator=(const PageList &) = delete;
+    PageList(PageList &&) noexcept;
+    PageList &operator=(PageList &&) noexcept;
+
+    int size() const;
+    int count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    const Page &at(int index) const;
+    const Page &operator[](int index) const { return at(index); }
+    const Page &first() const { return at(0); }
+    const Page &last() const { return at(size() - 1); }
+    // A copy of the page, or an empty one past the end.
+    Page value(int index) const { return index >= 0 && index < size() ? at(index) : Page(); }
+
+    // Appends `page` as the page being filled; the one before is finished.
+    void append(Page page);
+    PageList &operator<<(Page page)
+    {
+        append(std::move(page));
+        return *this;
+    }
+    // The page being filled (the last one); only it may change.
+    Page &open();
+
+    // Fills the page number and page count fields of every page, those in
+    // the file as they are read back.
+    void resolveFields(std::function<void(PageItem &item, int index, int count)> resolve);
+
+    // How many pages stay in memory before the rest go to the file; the
+    // default is QUOVANT_RESIDENT_PAGES when set, else 16.
+    void setResidentLimit(int pages);
+    static int defaultResidentLimit();
+    // Whether any page went to the file.
+    bool spilled() const;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Page;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Page *;
+        using reference = const Page &;
+        const_iterator(const PageList *list, int index) : m_list(list), m_index(index) {}
+        const Page &operator*() const { return m_list->at(m_index); }
+        const Page *operator->() const { return &m_list->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator &o) const { return m_index == o.m_index; }
+        bool operator!=(const const_iterator &o) const { return m_index != o.m_index; }
+
+    private:
+        const PageList *m_list;
+        int m_index;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    struct Store;
+    std::unique_ptr<Store> d;
+};
+
 class PageDocument : public qv::Object
 {
 public:
@@ -71,7 +155,7 @@ public:
     int paperWidth = 11906;  // twips
     int paperHeight = 16838; // twips
     int copies = 1;
-    QList<Page> pages;
+    PageList pages;
 
     int count() const { return int(pages.size()); }
     // Throws AutomationError naming the file when it cannot be written or read.

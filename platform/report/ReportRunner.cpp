@@ -482,7 +482,7 @@ struct ReportRunner::Impl
     void startPage()
     {
         doc->pages.append(Page());
-        page = &doc->pages.last();
+        page = &doc->pages.open();
         for (Summary &sm : main.summaries)
             sm.page.reset();
         y = layout.pageTopMargin;
@@ -909,11 +909,11 @@ struct ReportRunner::Impl
         startPage();
         runBody(main, 0);
         finishPage();
-        const int count = int(doc->pages.size());
-        for (int p = 0; p < count; ++p)
-            for (PageItem &it : doc->pages[p].items)
-                if (it.pageField)
-                    it.text = formatValue(Variant(it.pageField == 1 ? p + 1 : count), it.outputFormat);
+        // Pages already in the page file get their number and count as
+        // they are read back.
+        doc->pages.resolveFields([](PageItem &it, int index, int count) {
+            it.text = formatValue(Variant(it.pageField == 1 ? index + 1 : count), it.outputFormat);
+        });
         return doc;
     }
 };

@@ -97,11 +97,15 @@ void observationHandlers(Layout &layout)
     layout.onFormat(QStringLiteral("Detail"), requestLine);
     // The last footer's rows stay with the layout until the next footer.
     auto related = std::make_shared<qv::data::RecordsetPtr>();
+    // One connection for every footer of the run: opening one per
+    // observation costs more than the query it serves.
+    auto procedure = std::make_shared<qv::ObjectPtr>();
     // No failure is passed over here: it ends the run of the report.
-    layout.onFormat(QStringLiteral("GRPObservacionF"), [related](Layout &l) {
+    layout.onFormat(QStringLiteral("GRPObservacionF"), [related, procedure](Layout &l) {
         const qint64 id = l.control(QStringLiteral("FObservacionSeguimientoId"))->value().toInt();
-        const qv::ObjectPtr procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
-        *related = ReportFrame::getData(procedure, queries::relatedObservations(id));
+        if (!*procedure)
+            *procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
+        *related = ReportFrame::getData(*procedure, queries::relatedObservations(id));
         const bool any = *related != nullptr;
         l.control(QStringLiteral("LObservacionRelacionId"))->setProperty(QStringLiteral("Visible"), any);
         const qv::report::ControlPtr list = l.control(QStringLiteral("FObservacionRelacionId"));

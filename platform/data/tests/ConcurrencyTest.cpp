@@ -103,7 +103,10 @@ TEST_F(DemoDatabase, StaleStatisticsAreRenewedOnOpen)
     ASSERT_TRUE(db.open(m_path));
     EXPECT_TRUE(db.refreshStatistics().isEmpty()) << "open already renewed them";
     db.close();
-    EXPECT_GE(recorded("ObservacionesSeguimiento"), rows + 5000);
+    // The renewal samples: a table read through an index is counted within a
+    // few per cent, far from the stale figure.
+    const qint64 grown = rows + 5000;
+    EXPECT_NEAR(double(recorded("ObservacionesSeguimiento")), double(grown), grown * 0.1);
     // Untouched tables keep their figures.
     EXPECT_EQ(recorded("Riesgos"), scalar(QStringLiteral("Select Count(*) From Riesgos")).toInt());
 

@@ -1,0 +1,182 @@
+// Column storage of record sets.
+#include "data/RecordColumns.h"
+
+#include <cstring>
+
+namespace qv::data {
+
+namespace {
+// A text cell's word: its offset in the column's text (40 bits) and its
+// length in bytes (24 bits).
+constexpr int kLengthBits = 24;
+constexpr qint64 kMaxLength = (qint64(1) << kLengthBits) - 1;
+constexpr qint64 kMaxOffset = (qint64(1) << (63 - kLengthBits)) - 1;
+} // namespace
+
+void RecordColumns::addColumn()
+{
+    Column c;
+    c.kind.resize(size_t(m_rows), Null);
+    c.word.resize(size_t(m_rows), 0);
+    m_columns.push_back(std::move(c));
+}
+
+void RecordColumns::reserve(int rows)
+{
+    for (Column &c : m_columns) {
+        c.kind.reserve(size_t(rows));
+        c.word.reserve(size_t(rows));
+    }
+}
+
+void RecordColumns::appendNull(int column)
+{
+    Column &c = m_columns[size_t(column)];
+    c.kind.push_back(Null);
+    c.word.push_back(0);
+}
+
+void RecordColumns::appendInt(int column, qint64 value)
+{
+    Column &c = m_columns[size_t(column)];
+    c.kind.push_back(Int);
+    c.word.push_back(value);
+}
+
+void RecordColumns::appendDouble(int column, double value)
+{
+    Column &c = m_columns[size_t(column)];
+    qint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    c.kind.push_back(Double);
+    c.word.push_back(bits);
+}
+
+void RecordColumns::appendText(int column, const char *utf8, int bytes)
+{
+    Column &c = m_columns[size_t(column)];
+    const qint64 offset = c.text.size();
+    if (bytes > kMaxLength || offset > kMaxOffset) {
+        c.kind.push_back(Other);
+        c.word.push_back(c.others.size());
+        c.others.append(Variant(QString::fromUtf8(utf8, bytes)));
+        return;
+    }
+    c.text.append(utf8, bytes);
+    c.kind.push_back(Text);
+    c.word.push_back((offset << kLengthBits) | bytes);
+}
+
+void RecordColumns::appendDate(int column, const QDateTime &value)
+{
+    Column &c = m_columns[size_t(column)];
+    c.kind.push_back(Date);
+    c.word.push_back(qint64(c.dates.size()));
+    c.dates.push_back(value);
+}
+
+void RecordColumns::append(int column, const Variant &value)
+{
+    Column &c = m_columns[size_t(column)];
+    c.kind.push_back(Null);
+    c.word.push_back(0);
+    put(c, c.kind.size() - 1, value);
+}
+
+void RecordColumns::appendRow(const QList<Variant> &row)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        append(c, c < row.size() ? row[c] : Variant::null());
+    endRow();
+}
+
+void RecordColumns::put(Column &c, size_t at, const Variant &value)
+{
+    switch (value.type()) {
+    case Variant::Type::Empty:
+        c.kind[at] = Empty;
+        return;
+    case Variant::Type::Null:
+        c.kind[at] = Null;
+        return;
+    case Variant::Type::Bool:
+        c.kind[at] = Bool;
+        c.word[at] = value.toBool() ? 1 : 0;
+        return;
+    case Variant::Type::Int:
+        c.kind[at] = Int;
+        c.word[at] = value.toInt();
+        return;
+    case Variant::Type::Double: {
+        const double d = value.toDouble();
+        c.kind[at] = Double;
+        std::memcpy(&c.word[at], &d, sizeof d);
+        return;
+    }
+    case Variant::Type::Date:
+        c.kind[at] = Date;
+        c.word[at] = qint64(c.dates.size());
+        c.dates.push_back(value.toDateTime());
+        return;
+    case Variant::Type::String: {
+        // A changed text is placed anew; the old bytes stay unused.
+        const QByteArray utf8 = value.toString().toUtf8();
+        const qint64 offset = c.text.size();
+        if (utf8.size() <= kMaxLength && offset <= kMaxOffset) {
+            c.text.append(utf8);
+            c.kind[at] = Text;
+            c.word[at] = (offset << kLengthBits) | utf8.size();
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    c.kind[at] = Other;
+    c.word[at] = c.others.size();
+    c.others.append(value);
+}
+
+Variant RecordColumns::value(int row, int column) const
+{
+    const Column &c = m_columns[size_t(column)];
+    const qint64 w = c.word[size_t(row)];
+    switch (c.kind[size_t(row)]) {
+    case Empty:
+        return Variant();
+    case Null:
+        return Variant::null();
+    case Bool:
+        return Variant(w != 0);
+    case Int:
+        return Variant(w);
+    case Double: {
+        double d;
+        std::memcpy(&d, &w, sizeof d);
+        return Variant(d);
+    }
+    case Date:
+        return Variant(c.dates[size_t(w)]);
+    case Text:
+        return Variant(QString::fromUtf8(c.text.constData() + (w >> kLengthBits), int(w & kMaxLength)));
+    default:
+        return c.others[w];
+    }
+}
+
+void RecordColumns::setValue(int row, int column, const Variant &value)
+{
+    put(m_columns[size_t(column)], size_t(row), value);
+}
+
+QList<Variant> RecordColumns::row(int row) const
+{
+    QList<Variant> out;
+    out.reserve(columnCount());
+    for (int c = 0; c < columnCount(); ++c)
+        out.append(value(row, c));
+    return out;
+}
+
+} // namespace qv::data
