@@ -342,8 +342,10 @@ bool FSearch::ShowPage()
             for (int f = 0; f < mRecordSource->fieldCount(); ++f) {
                 const qv::Variant value = QvInformes::ValueOrEmpty(mRecordSource->value(f));
                 GRDetail->setCell(r - first, mRecordSource->fieldName(f), CellValue(value));
-                letEventsRun();
             }
+            // The wait picture moves between rows; a pass per cell cost more
+            // than the fill itself.
+            letEventsRun();
         }
     }
     m_pageCount = m_totalRows <= m_pageSize ? 1 : (m_totalRows + m_pageSize - 1) / m_pageSize;
