@@ -17,6 +17,7 @@
 #include "runtime/QvSeguimientoLog.h"
 #include "runtime/MFunciones.h"
 #include "ui/UiServices.h"
+#include "runtime/ScreenFrames.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/Toolbar.h"
 
@@ -41,7 +42,6 @@ const QString kTitle = QStringLiteral("Quovant");
 constexpr int kTwips = 15;
 int px(int twips) { return twips / kTwips; }
 int tw(int pixels) { return pixels * kTwips; }
-QColor Ole(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     if (w && width >= 0 && height >= 0)
@@ -79,7 +79,7 @@ ObservationConsole::ObservationConsole(QWidget *parent) : ScreenForm(parent)
     setFont(f);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Ole(0xFCF4EF));
+    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
     setPalette(pal);
     resize(px(11475), px(8430));
 }
@@ -103,27 +103,10 @@ void ObservationConsole::CreateSharedControls(const QString &headerCaption)
     TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
     Place(TBarMain, 50, 45, 11175, 480);
 
-    QVHeader = new CaptionFrame(this);
-    QVHeader->setObjectName(QStringLiteral("QVHeader"));
-    QVHeader->setCaption(headerCaption);
-    FrameColours head;
-    head.headerLight = Ole(14740200);
-    head.headerDark = Ole(12768977);
-    head.back = Ole(16054519);
-    head.border = Ole(12374989);
-    head.text = Ole(3295041);
-    QVHeader->setColours(head);
+    QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"), headerCaption, FrameLook::Search);
 
-    QVContainerData = new CaptionFrame(this);
-    QVContainerData->setObjectName(QStringLiteral("QVContainerData"));
-    QVContainerData->setCaption(QStringLiteral("Observaciones Pendientes de Responder"));
-    FrameColours data;
-    data.headerLight = Ole(15523027);
-    data.headerDark = Ole(14334632);
-    data.back = Ole(16777215);
-    data.border = Ole(14070944);
-    data.text = Ole(4925975);
-    QVContainerData->setColours(data);
+    QVContainerData = MakeCaptionFrame(this, QStringLiteral("QVContainerData"),
+                                       QStringLiteral("Observaciones Pendientes de Responder"), FrameLook::Data);
 
     TBarDetail = new Toolbar(QVContainerData);
     TBarDetail->setObjectName(QStringLiteral("TBarDetail"));
@@ -134,10 +117,8 @@ void ObservationConsole::CreateSharedControls(const QString &headerCaption)
     GRDetail = new qv::grid::Grid(QVContainerData);
     GRDetail->setObjectName(QStringLiteral("GRDetail"));
 
-    QVFilter = new CaptionFrame(QVContainerData);
-    QVFilter->setObjectName(QStringLiteral("QVFilter"));
-    QVFilter->setCaption(QStringLiteral("Filtro"));
-    QVFilter->setColours(head);
+    QVFilter = MakeCaptionFrame(QVContainerData, QStringLiteral("QVFilter"),
+                                QStringLiteral("Filtro"), FrameLook::Search);
     auto slider = [this](const char *name, int top) {
         auto *s = new QVSlider(QVFilter);
         s->setObjectName(QString::fromLatin1(name));

@@ -9,6 +9,7 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "system/SystemInfo.h"
+#include "runtime/ScreenFrames.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/Toolbar.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kTwips = 15;
 int px(int twips) { return twips / kTwips; }
 int tw(int pixels) { return pixels * kTwips; }
-QColor Ole(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 } // namespace
 
@@ -58,7 +58,7 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
     setFont(f);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Ole(0xFCF4EF));
+    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
     setPalette(pal);
     resize(px(11475), px(8430));
 
@@ -78,16 +78,13 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
     TBarMain->addSeparatorItem();
     TBarMain->setGeometry(px(50), px(45), px(11175), px(480));
 
-    QVHeader = new CaptionFrame(this);
-    QVHeader->setObjectName(QStringLiteral("QVHeader"));
-    QVHeader->setCaption(QStringLiteral("Datos Principales de las Observaciones a Incorporar"));
-    FrameColours head;
-    head.headerLight = Ole(15523027);
-    head.headerDark = Ole(14334632);
-    head.back = Ole(16577775);
-    head.border = Ole(14070944);
-    head.text = Ole(4925975);
-    QVHeader->setColours(head);
+    QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"),
+                                QStringLiteral("Datos Principales de las Observaciones a Incorporar"), FrameLook::Data);
+    {
+        auto colours = FrameColoursOf(FrameLook::Data);
+        colours.back = OleColour(16577775);
+        QVHeader->setColours(colours);
+    }
 
     GRDetail = new qv::grid::Grid(QVHeader);
     GRDetail->setObjectName(QStringLiteral("GRDetail"));

@@ -15,6 +15,7 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "system/SystemInfo.h"
+#include "runtime/ScreenFrames.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int kTwips = 15;
 int px(int twips) { return twips / kTwips; }
 int tw(int pixels) { return pixels * kTwips; }
-QColor Ole(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(px(left), px(top), px(std::max(width, 0)), px(std::max(height, 0)));
@@ -70,7 +70,7 @@ FObservacionesImportacion::FObservacionesImportacion(QWidget *parent) : ScreenFo
     setFont(f);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Ole(0xFCF4EF));
+    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
     setPalette(pal);
     resize(px(11475), px(8430));
     CreateControls();
@@ -94,16 +94,8 @@ void FObservacionesImportacion::CreateControls()
     TBarMain->addSeparatorItem();
     Place(TBarMain, 50, 45, 11175, 480);
 
-    QVHeader = new CaptionFrame(this);
-    QVHeader->setObjectName(QStringLiteral("QVHeader"));
-    QVHeader->setCaption(QStringLiteral("Datos Principales Para Búsqueda"));
-    FrameColours head;
-    head.headerLight = Ole(14740200);
-    head.headerDark = Ole(12768977);
-    head.back = Ole(16054519);
-    head.border = Ole(12374989);
-    head.text = Ole(3295041);
-    QVHeader->setColours(head);
+    QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"),
+                                QStringLiteral("Datos Principales Para Búsqueda"), FrameLook::Search);
     Place(QVHeader, 200, 770, 10875, 3000);
 
     lblEntidadId = Label(QVHeader, "lblEntidadId", 480, 540);
@@ -133,7 +125,7 @@ void FObservacionesImportacion::CreateControls()
     Place(Line2, 200, 1800, 10400, 15);
 
     const QString boxStyle = QStringLiteral("background-color: %1; color: %2;")
-                                 .arg(Ole(0xF4F8F7).name(), Ole(0xC65D21).name());
+                                 .arg(OleColour(0xF4F8F7).name(), OleColour(0xC65D21).name());
     for (int k = 0; k < kRiskBoxes; ++k) {
         auto *box = new QCheckBox(QStringLiteral("Riesgo"), QVHeader);
         box->setObjectName(QStringLiteral("chkRiesgoId_%1").arg(k));
@@ -154,16 +146,13 @@ void FObservacionesImportacion::CreateControls()
         optViewAs[k] = option;
     }
 
-    QVContainerData = new CaptionFrame(this);
-    QVContainerData->setObjectName(QStringLiteral("QVContainerData"));
-    QVContainerData->setCaption(QStringLiteral("Observaciones Pendientes de Ingresar a Seguimiento"));
-    FrameColours data;
-    data.headerLight = Ole(15523027);
-    data.headerDark = Ole(14334632);
-    data.back = Ole(16577775);
-    data.border = Ole(14070944);
-    data.text = Ole(4925975);
-    QVContainerData->setColours(data);
+    QVContainerData = MakeCaptionFrame(this, QStringLiteral("QVContainerData"),
+                                       QStringLiteral("Observaciones Pendientes de Ingresar a Seguimiento"), FrameLook::Data);
+    {
+        auto colours = FrameColoursOf(FrameLook::Data);
+        colours.back = OleColour(16577775);
+        QVContainerData->setColours(colours);
+    }
     Place(QVContainerData, 200, 4000, 10875, 4000);
 
     TBarDetail = new Toolbar(QVContainerData);

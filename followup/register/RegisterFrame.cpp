@@ -8,6 +8,7 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "runtime/ScreenFrames.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
 #include "widgets/DatePicker.h"
@@ -30,7 +31,6 @@ constexpr int kTwips = 15; // twips to a pixel
 int px(int twips) { return twips / kTwips; }
 int tw(int pixels) { return pixels * kTwips; }
 
-QColor Ole(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 // Geometry in twips; a negative size leaves the control as it was.
 void Place(QWidget *w, int left, int top, int width, int height)
@@ -88,7 +88,7 @@ FObservacionesABM::FObservacionesABM(QWidget *parent) : ScreenForm(parent)
     setFont(f);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Ole(0xFCF4EF));
+    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
     setPalette(pal);
     resize(px(11475), px(8430));
     CreateControls();
@@ -123,16 +123,8 @@ void FObservacionesABM::CreateControls()
 
     CreateHeader();
 
-    QVContainerData = new CaptionFrame(this);
-    QVContainerData->setObjectName(QStringLiteral("QVContainerData"));
-    QVContainerData->setCaption(QStringLiteral("Detalle de la Observacion"));
-    FrameColours data;
-    data.headerLight = Ole(15523027);
-    data.headerDark = Ole(14334632);
-    data.back = Ole(16777215);
-    data.border = Ole(14070944);
-    data.text = Ole(4925975);
-    QVContainerData->setColours(data);
+    QVContainerData = MakeCaptionFrame(this, QStringLiteral("QVContainerData"),
+                                       QStringLiteral("Detalle de la Observacion"), FrameLook::Data);
     Place(QVContainerData, 200, 2900, 11000, 5000);
 
     TBarDetail = new Toolbar(QVContainerData);
@@ -168,8 +160,8 @@ void FObservacionesABM::CreateControls()
         panel->setObjectName(QStringLiteral("QVDetail%1").arg(k));
         panel->setCaptionVisible(false);
         FrameColours c;
-        c.back = Ole(16514555);
-        c.border = Ole(10198161);
+        c.back = OleColour(16514555);
+        c.border = OleColour(10198161);
         panel->setColours(c);
         QVDetail[k] = panel;
         if (!GridTable(k).isEmpty()) {
@@ -200,16 +192,8 @@ void FObservacionesABM::CreateControls()
 
 void FObservacionesABM::CreateHeader()
 {
-    QVHeader = new CaptionFrame(this);
-    QVHeader->setObjectName(QStringLiteral("QVHeader"));
-    QVHeader->setCaption(QStringLiteral("Datos Principales de la Observacion"));
-    FrameColours head;
-    head.headerLight = Ole(14740200);
-    head.headerDark = Ole(12768977);
-    head.back = Ole(16054519);
-    head.border = Ole(12374989);
-    head.text = Ole(3295041);
-    QVHeader->setColours(head);
+    QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"),
+                                QStringLiteral("Datos Principales de la Observacion"), FrameLook::Search);
     Place(QVHeader, 200, 700, 11000, 2100);
 
     auto label = [this](QWidget *parent, const char *name, const char *caption, int left, int top, int width) {

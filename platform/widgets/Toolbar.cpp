@@ -9,9 +9,16 @@ namespace qv::widgets {
 namespace {
 
 // The face of a button: a short Spanish word for the keys the screens use
-// (the tool-tip says the rest), else the key's own letters.
-QString faceOf(const QString &key)
+// (the tool-tip says the rest), else the key's own letters. A key that means
+// another thing on another screen is told by its tool-tip.
+QString faceOf(const QString &key, const QString &toolTip)
 {
+    static const QHash<QString, QString> byToolTip{
+        {QStringLiteral("Incorporar Observaciones"), QStringLiteral("Incorporar")},
+        {QStringLiteral("Buscar Archivo"), QStringLiteral("Archivo")},
+    };
+    if (byToolTip.contains(toolTip))
+        return byToolTip.value(toolTip);
     static const QHash<QString, QString> faces{
         {QStringLiteral("BTN_KIL"), QStringLiteral("Salir")},
         {QStringLiteral("BTN_NEW"), QStringLiteral("Nueva")},
@@ -60,7 +67,8 @@ int Toolbar::append(Item item, const QString &toolTip)
         button->setAutoRaise(true);
         button->setMinimumWidth(item.dropDown ? 44 : 24);
         // A face of its own so the buttons can be told apart without pictures.
-        button->setText(item.dropDown ? QStringLiteral("%1 \u25BE").arg(faceOf(item.key)) : faceOf(item.key));
+        const QString face = faceOf(item.key, toolTip);
+        button->setText(item.dropDown ? QStringLiteral("%1 \u25BE").arg(face) : face);
         item.button = button;
         item.action = addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, pos] {

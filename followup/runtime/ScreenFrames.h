@@ -1,0 +1,46 @@
+// The caption frames of the follow-up screens: the search or header frame and
+// the data frame, in the colours the screens are designed with (OLE values,
+// 0x00BBGGRR).
+#pragma once
+#include "widgets/CaptionFrame.h"
+#include "widgets/FrameDrawing.h"
+
+#include <QColor>
+#include <QString>
+
+namespace QvSeguimiento {
+
+inline QColor OleColour(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+enum class FrameLook { Search, Data };
+
+inline qv::widgets::FrameColours FrameColoursOf(FrameLook look)
+{
+    qv::widgets::FrameColours c;
+    if (look == FrameLook::Search) {
+        c.headerLight = OleColour(14740200);
+        c.headerDark = OleColour(12768977);
+        c.back = OleColour(16054519);
+        c.border = OleColour(12374989);
+        c.text = OleColour(3295041);
+    } else {
+        c.headerLight = OleColour(15523027);
+        c.headerDark = OleColour(14334632);
+        c.back = OleColour(16777215);
+        c.border = OleColour(14070944);
+        c.text = OleColour(4925975);
+    }
+    return c;
+}
+
+inline qv::widgets::CaptionFrame *MakeCaptionFrame(QWidget *parent, const QString &name, const QString &caption,
+                                                   FrameLook look)
+{
+    auto *frame = new qv::widgets::CaptionFrame(parent);
+    frame->setObjectName(name);
+    frame->setCaption(caption);
+    frame->setColours(FrameColoursOf(look));
+    return frame;
+}
+
+} // namespace QvSeguimiento
