@@ -6,6 +6,7 @@
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
 #include "register/ObservationTrail.h"
+#include "runtime/ScreenFrames.h"
 #include "runtime/FSearch.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
@@ -24,9 +25,6 @@ using namespace qv::widgets;
 
 namespace {
 
-constexpr int kTwips = 15;
-int px(int twips) { return twips / kTwips; }
-int tw(int pixels) { return pixels * kTwips; }
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     if (w && width >= 0 && height >= 0)

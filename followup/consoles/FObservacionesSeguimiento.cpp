@@ -5,6 +5,7 @@
 #include "controls/QVLabel.h"
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
+#include "runtime/ScreenFrames.h"
 #include "runtime/FDialog.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
@@ -25,9 +26,6 @@ using namespace qv::widgets;
 
 namespace {
 
-constexpr int kTwips = 15;
-int px(int twips) { return twips / kTwips; }
-int tw(int pixels) { return pixels * kTwips; }
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     if (w && width >= 0 && height >= 0)

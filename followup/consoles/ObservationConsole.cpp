@@ -39,9 +39,6 @@ namespace T = ObservationTrail;
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant");
-constexpr int kTwips = 15;
-int px(int twips) { return twips / kTwips; }
-int tw(int pixels) { return pixels * kTwips; }
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     if (w && width >= 0 && height >= 0)
@@ -74,14 +71,7 @@ QVariant ConsoleDateText(const qv::Variant &value)
 
 ObservationConsole::ObservationConsole(QWidget *parent) : ScreenForm(parent)
 {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
-    setPalette(pal);
-    resize(px(11475), px(8430));
+    ApplyScreenLook(this);
 }
 
 ObservationConsole::~ObservationConsole() = default;

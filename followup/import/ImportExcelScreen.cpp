@@ -22,14 +22,6 @@ namespace QvSeguimiento {
 
 using namespace qv::widgets;
 
-namespace {
-
-constexpr int kTwips = 15;
-int px(int twips) { return twips / kTwips; }
-int tw(int pixels) { return pixels * kTwips; }
-
-} // namespace
-
 bool WorkbookDate(const qv::workbook::Workbook &book, int row, int column, QDateTime *out)
 {
     const qv::workbook::Cell cell = book.cell(row, column);
@@ -53,14 +45,7 @@ bool WorkbookDate(const qv::workbook::Workbook &book, int row, int column, QDate
 FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) : ScreenForm(parent)
 {
     setObjectName(QStringLiteral("FObservacionesImportacionExcel"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
-    setPalette(pal);
-    resize(px(11475), px(8430));
+    ApplyScreenLook(this);
 
     TBarMain = new Toolbar(this);
     TBarMain->setObjectName(QStringLiteral("TBarMain"));

@@ -36,9 +36,6 @@ using namespace qv::widgets;
 
 namespace {
 
-constexpr int kTwips = 15;
-int px(int twips) { return twips / kTwips; }
-int tw(int pixels) { return pixels * kTwips; }
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(px(left), px(top), px(std::max(width, 0)), px(std::max(height, 0)));
@@ -65,14 +62,7 @@ ComboBox *Combo(QWidget *parent, const char *name, int left, int top)
 FObservacionesImportacion::FObservacionesImportacion(QWidget *parent) : ScreenForm(parent)
 {
     setObjectName(QStringLiteral("FObservacionesImportacion"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
-    setPalette(pal);
-    resize(px(11475), px(8430));
+    ApplyScreenLook(this);
     CreateControls();
 }
 

@@ -26,12 +26,6 @@ using namespace qv::widgets;
 
 namespace {
 
-constexpr int kTwips = 15; // twips to a pixel
-
-int px(int twips) { return twips / kTwips; }
-int tw(int pixels) { return pixels * kTwips; }
-
-
 // Geometry in twips; a negative size leaves the control as it was.
 void Place(QWidget *w, int left, int top, int width, int height)
 {
@@ -83,14 +77,7 @@ QString FObservacionesABM::GridTable(int index)
 FObservacionesABM::FObservacionesABM(QWidget *parent) : ScreenForm(parent)
 {
     setObjectName(QStringLiteral("FObservacionesABM"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(8.25);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, OleColour(0xFCF4EF));
-    setPalette(pal);
-    resize(px(11475), px(8430));
+    ApplyScreenLook(this);
     CreateControls();
     CreateMenus();
     ConnectEvents();

@@ -1,16 +1,38 @@
-// The caption frames of the follow-up screens: the search or header frame and
-// the data frame, in the colours the screens are designed with (OLE values,
-// 0x00BBGGRR).
+// The follow-up screens' common look: lengths in twips, the screen's font,
+// back colour and designed size, and the caption frames (the search or header
+// frame and the data frame) in the colours the screens are designed with (OLE
+// values, 0x00BBGGRR).
 #pragma once
 #include "widgets/CaptionFrame.h"
 #include "widgets/FrameDrawing.h"
 
 #include <QColor>
+#include <QFont>
+#include <QPalette>
 #include <QString>
+#include <QWidget>
 
 namespace QvSeguimiento {
 
 inline QColor OleColour(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+// Screens are designed in twips; 15 twips make a pixel.
+constexpr int kTwips = 15;
+inline int px(int twips) { return twips / kTwips; }
+inline int tw(int pixels) { return pixels * kTwips; }
+
+// Verdana 8.25, the pale blue back and the designed size of a screen.
+inline void ApplyScreenLook(QWidget *screen)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    screen->setFont(font);
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, OleColour(0xFCF4EF));
+    screen->setPalette(palette);
+    screen->resize(px(11475), px(8430));
+}
 
 enum class FrameLook { Search, Data };
 
