@@ -4,6 +4,7 @@
 // pdftotext, and its page model for the geometry).
 #include "PdfPageCheck.h"
 #include "ReportRun.h"
+#include "ReportChecks.h"
 #include "SqlRun.h"
 
 #include <QFileInfo>
@@ -19,20 +20,8 @@ using qv::report::testing::PdfWord;
 
 namespace {
 
-const QString Exported = QStringLiteral("La Exportación Finalizó con Éxito");
-const QString NoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
 const QString Entity1 = QStringLiteral("EntidadId = 1");
 const QString Plan1 = QStringLiteral("PlanId = 1");
-
-QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
-
-QStringList pagesOf(const QString &text)
-{
-    QStringList pages = text.split(QLatin1Char('\f'));
-    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 // `run` keeps the written file until it goes.
 Outcome runReport(ReportRun &run, const QString &code, const QString &filter, const QString &parameter = QString(),
@@ -69,11 +58,8 @@ TEST_P(PlanningPdf, PrintsTheReport)
     const Outcome o = runReport(run, QLatin1String(c.code), c.filter, c.parameter);
     ASSERT_EQ(o.messages, QStringList{Exported});
     EXPECT_EQ(o.written, QStringLiteral("R") + QLatin1String(c.code) + QStringLiteral(".pdf"));
+    expectPhrases(o.text, c.expected, c.absent);
     const QString text = flat(o.text);
-    for (const QString &phrase : c.expected)
-        EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
-    for (const QString &phrase : c.absent)
-        EXPECT_FALSE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
     // As a reader sees it: no word over another, no rule through a word.
     EXPECT_EQ(qv::report::testing::pageFaults(o.file), QStringList{});
@@ -298,34 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDataCase{"C09R04_invalid", "C09R04", QStringLiteral("NoSuchColumn = 1")}),
     [](const auto &info) { return std::string(info.param.what); });
 
-struct FormatCase
-{
-    const char *what;
-    const char *code;
-    QString filter;
-    int format;
-    const char *file;
-    QString phrase; // empty: a binary file, checked by its size
-};
-
-void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.what; }
-
 class PlanningExport : public ::testing::TestWithParam<FormatCase>
 {
 };
 
 TEST_P(PlanningExport, WritesTheFormat)
 {
-    const FormatCase &c = GetParam();
-    ReportRun run(demoDatabase());
-    Request r{QLatin1String(c.code), c.filter};
-    r.format = c.format;
-    const Outcome o = run.run(r);
-    ASSERT_EQ(o.messages, QStringList{Exported});
-    EXPECT_EQ(o.written, QLatin1String(c.file));
-    EXPECT_GT(QFileInfo(o.file).size(), 0);
-    if (!c.phrase.isEmpty())
-        EXPECT_TRUE(o.text.contains(c.phrase)) << o.text.left(3000).toStdString();
+    expectExport(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

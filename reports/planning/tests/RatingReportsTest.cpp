@@ -2,6 +2,7 @@
 // against the demo database and the rating fixtures, unattended, with the
 // written files read back (PDF through pdftotext).
 #include "ReportRun.h"
+#include "ReportChecks.h"
 #include "SqlRun.h"
 
 #include <QFileInfo>
@@ -16,19 +17,7 @@ using namespace QvInformes::planning::test;
 
 namespace {
 
-const QString Exported = QStringLiteral("La Exportación Finalizó con Éxito");
-const QString NoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
 const QString Audit1 = QStringLiteral("AuditoriaId = '2009001'");
-
-QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
-
-QStringList pagesOf(const QString &text)
-{
-    QStringList pages = text.split(QLatin1Char('\f'));
-    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 QString database(const char *name)
 {
@@ -59,11 +48,8 @@ TEST_P(RatingPdf, PrintsTheRating)
     const Outcome o = run.run(Request{QLatin1String(c.code), c.filter});
     ASSERT_EQ(o.messages, QStringList{Exported});
     EXPECT_EQ(o.written, QStringLiteral("R") + QLatin1String(c.code) + QStringLiteral(".pdf"));
+    expectPhrases(o.text, c.expected, c.absent);
     const QString text = flat(o.text);
-    for (const QString &phrase : c.expected)
-        EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
-    for (const QString &phrase : c.absent)
-        EXPECT_FALSE(text.contains(phrase)) << phrase.toStdString() << "\n" << o.text.toStdString();
     for (const QString &phrase : c.once)
         EXPECT_EQ(text.count(phrase), 1) << phrase.toStdString() << "\n" << o.text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\\rtf1")));
@@ -284,34 +270,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDataCase{"C05R07_no_audit", "C05R07", "demo", QStringLiteral("AuditoriaId = 'nada'")}),
     [](const auto &info) { return std::string(info.param.what); });
 
-struct FormatCase
-{
-    const char *what;
-    const char *code;
-    QString filter;
-    int format;
-    const char *file;
-    QString phrase; // empty: a binary file, checked by its size
-};
-
-void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.what; }
-
 class RatingExport : public ::testing::TestWithParam<FormatCase>
 {
 };
 
 TEST_P(RatingExport, WritesTheFormat)
 {
-    const FormatCase &c = GetParam();
-    ReportRun run(demoDatabase());
-    Request r{QLatin1String(c.code), c.filter};
-    r.format = c.format;
-    const Outcome o = run.run(r);
-    ASSERT_EQ(o.messages, QStringList{Exported});
-    EXPECT_EQ(o.written, QLatin1String(c.file));
-    EXPECT_GT(QFileInfo(o.file).size(), 0);
-    if (!c.phrase.isEmpty())
-        EXPECT_TRUE(o.text.contains(c.phrase)) << o.text.left(2000).toStdString();
+    expectExport(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
