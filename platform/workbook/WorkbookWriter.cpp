@@ -1,5 +1,6 @@
 #include "workbook/WorkbookWriter.h"
 
+#include "system/Clock.h"
 #include "system/OutputFile.h"
 
 #include <QFile>
@@ -28,8 +29,15 @@ WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Bo
     }
     const QByteArray file = QFile::encodeName(m_book->out.temporaryName());
     m_book->book = workbook_new(file.constData());
-    if (!m_book->book)
+    if (!m_book->book) {
         m_error = QStringLiteral("cannot create the workbook \"%1\"").arg(path);
+        return;
+    }
+    // The creation time stored in the file is the suite's clock, so a fixed
+    // clock (QUOVANT_NOW) writes the same bytes on every run.
+    lxw_doc_properties properties = {};
+    properties.created = time_t(qv::sys::now().toSecsSinceEpoch());
+    workbook_set_properties(m_book->book, &properties);
 }
 
 WorkbookWriter::~WorkbookWriter()

@@ -2,9 +2,11 @@
 // workbook that cannot be saved, or is dropped, leaves no file.
 #include "workbook/WorkbookWriter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using qv::workbook::CellFormat;
@@ -81,6 +83,38 @@ TEST(WorkbookWriter, NothingIsLeftWhenItCannotBeSavedOrIsDropped)
     WorkbookWriter book(wide);
     EXPECT_FALSE(book.writeText(0, WorkbookWriter::kMaxColumns, QStringLiteral("x")));
     EXPECT_FALSE(book.close());
+}
+
+// The file's creation time follows the suite's clock: with QUOVANT_NOW fixed
+// the same cells give the same bytes, run after run.
+TEST(WorkbookWriter, CreationTimeIsTheSuitesClock)
+{
+    QTemporaryDir dir;
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    QList<QByteArray> files;
+    for (const char *name : {"uno.xlsx", "dos.xlsx"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        WorkbookWriter book(path);
+        ASSERT_TRUE(book.addSheet(QStringLiteral("Datos")));
+        book.writeText(0, 0, QStringLiteral("Observación"));
+        ASSERT_TRUE(book.close()) << book.error().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        files << f.readAll();
+        if (files.size() == 1)
+            QThread::sleep(1); // past a second of the real clock
+    }
+    qunsetenv("QUOVANT_NOW");
+    EXPECT_EQ(files[0], files[1]);
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral("import zipfile,sys; print(zipfile.ZipFile(sys.argv[1]).read('docProps/core.xml').decode())"),
+             dir.filePath(QStringLiteral("uno.xlsx"))});
+    p.waitForFinished(60000);
+    const QString created = QDateTime(QDate(2010, 9, 8), QTime(10, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral(">%1</dcterms:created>").arg(created)))
+        << created.toStdString();
 }
 
 } // namespace
