@@ -253,6 +253,13 @@ Variant ClientRecordset::value(int index) const
     return m_rows.value(rowIndex(), index);
 }
 
+bool ClientRecordset::utf8Value(int index, QByteArrayView *text) const
+{
+    if (index < 0 || index >= m_columns.size() || isBOF() || isEOF())
+        return false;
+    return m_rows.utf8(m_visible[m_pos], index, text);
+}
+
 Variant ClientRecordset::value(const QString &name) const
 {
     const int index = fieldIndex(name);

@@ -55,6 +55,7 @@ public:
     Variant value(const QString &name) const override;
     void setValue(const QString &name, const Variant &value) override;
     void setValue(int index, const Variant &value);
+    bool utf8Value(int index, QByteArrayView *text) const override;
 
     QString filter() const override { return m_filterText; }
     bool setFilter(const QString &filter) override;

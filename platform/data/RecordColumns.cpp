@@ -1,6 +1,7 @@
 // Column storage of record sets.
 #include "data/RecordColumns.h"
 
+#include <QSet>
 #include <cstring>
 
 namespace qv::data {
@@ -158,16 +159,109 @@ Variant RecordColumns::value(int row, int column) const
     }
     case Date:
         return Variant(c.dates[size_t(w)]);
-    case Text:
-        return Variant(QString::fromUtf8(c.text.constData() + (w >> kLengthBits), int(w & kMaxLength)));
+    case Text: {
+        const char *utf8 = c.text.constData() + (w >> kLengthBits);
+        const int bytes = int(w & kMaxLength);
+        if (bytes < kSharedTextBytes)
+            return Variant(QString::fromUtf8(utf8, bytes));
+        return Variant(m_shared.text(cellKey(row, column), utf8, bytes));
+    }
     default:
         return c.others[w];
     }
 }
 
+bool RecordColumns::utf8(int row, int column, QByteArrayView *text) const
+{
+    const Column &c = m_columns[size_t(column)];
+    if (c.kind[size_t(row)] != Text)
+        return false;
+    const qint64 w = c.word[size_t(row)];
+    *text = QByteArrayView(c.text.constData() + (w >> kLengthBits), qsizetype(w & kMaxLength));
+    return true;
+}
+
 void RecordColumns::setValue(int row, int column, const Variant &value)
 {
-    put(m_columns[size_t(column)], size_t(row), value);
+    Column &c = m_columns[size_t(column)];
+    const quint64 cell = cellKey(row, column);
+    m_shared.forget(cell);
+    put(c, size_t(row), value);
+    // A long text given whole is kept as given: its reads share the caller's copy.
+    if (c.kind[size_t(row)] == Text && (c.word[size_t(row)] & kMaxLength) >= kSharedTextBytes)
+        m_shared.keep(cell, value.toString());
+}
+
+RecordColumns::SharedTexts &RecordColumns::SharedTexts::operator=(const SharedTexts &)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_texts.clear();
+    m_order.clear();
+    m_bytes = 0;
+    return *this;
+}
+
+QString RecordColumns::SharedTexts::text(quint64 cell, const char *utf8, int bytes)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const auto found = m_texts.constFind(cell);
+    if (found != m_texts.constEnd())
+        return *found;
+    const QString decoded = QString::fromUtf8(utf8, bytes);
+    insert(cell, decoded);
+    return decoded;
+}
+
+void RecordColumns::SharedTexts::keep(quint64 cell, const QString &text)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    insert(cell, text);
+}
+
+void RecordColumns::SharedTexts::forget(quint64 cell)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const auto found = m_texts.constFind(cell);
+    if (found == m_texts.constEnd())
+        return;
+    m_bytes -= found->size() * qint64(sizeof(QChar));
+    m_texts.erase(found);
+}
+
+void RecordColumns::SharedTexts::insert(quint64 cell, const QString &text)
+{
+    const qint64 size = text.size() * qint64(sizeof(QChar));
+    if (size > kSharedTextBudget)
+        return;
+    const auto old = m_texts.constFind(cell);
+    if (old != m_texts.constEnd()) {
+        m_bytes -= old->size() * qint64(sizeof(QChar));
+        m_texts.erase(old);
+    }
+    // Cells forgotten leave their places behind; past a point they are swept.
+    if (m_order.size() > 2 * size_t(m_texts.size()) + 64) {
+        std::deque<quint64> live;
+        QSet<quint64> seen;
+        for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+            if (m_texts.contains(*it) && !seen.contains(*it)) {
+                seen.insert(*it);
+                live.push_front(*it);
+            }
+        }
+        m_order.swap(live);
+    }
+    while (m_bytes + size > kSharedTextBudget && !m_order.empty()) {
+        // A cell forgotten, or kept again later, may stand here more than once.
+        const auto found = m_texts.constFind(m_order.front());
+        m_order.pop_front();
+        if (found != m_texts.constEnd()) {
+            m_bytes -= found->size() * qint64(sizeof(QChar));
+            m_texts.erase(found);
+        }
+    }
+    m_texts.insert(cell, text);
+    m_order.push_back(cell);
+    m_bytes += size;
 }
 
 QList<Variant> RecordColumns::row(int row) const

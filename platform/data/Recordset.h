@@ -6,6 +6,8 @@
 #pragma once
 #include "automation/Object.h"
 
+#include <QByteArrayView>
+
 #include <memory>
 
 namespace qv::data {
@@ -37,6 +39,16 @@ public:
     virtual Variant value(int index) const = 0;
     virtual Variant value(const QString &name) const = 0;
     virtual void setValue(const QString &name, const Variant &value) = 0;
+    // The current row's text at `index` as UTF-8 bytes, for a set that keeps
+    // its texts so: valid until the set changes or moves. False for any other
+    // value, at BOF or EOF, and for a set without UTF-8 of its own; value()
+    // then tells the value.
+    virtual bool utf8Value(int index, QByteArrayView *text) const
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(text);
+        return false;
+    }
 
     // "" removes the filter; the count and position follow it.
     virtual QString filter() const = 0;

@@ -95,7 +95,9 @@ bool SqliteConnection::open(const QString &path, bool create)
         m_error = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
         return false;
     }
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection serves one thread at a time, so SQLite's own lock on every
+    // call (a pair for each value of each row read) is left out.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         m_error = QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
                       .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));

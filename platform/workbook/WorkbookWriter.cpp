@@ -6,6 +6,7 @@
 #include <QFile>
 #include <xlsxwriter.h>
 
+#include <string>
 #include <vector>
 
 namespace qv::workbook {
@@ -19,6 +20,7 @@ struct WorkbookWriter::Book
     lxw_workbook *book = nullptr;
     lxw_worksheet *sheet = nullptr;
     std::vector<lxw_format *> formats{nullptr};
+    std::string text; // a UTF-8 cell with its terminating zero
 };
 
 WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Book>(path)), m_path(path)
@@ -103,6 +105,21 @@ bool WorkbookWriter::writeText(int row, int column, const QString &text, int for
     const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
     const lxw_error e = worksheet_write_string(m_book->sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
                                                Format(m_book->formats, format));
+    return e == LXW_NO_ERROR
+               ? true
+               : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeUtf8(int row, int column, QByteArrayView text, int format)
+{
+    // Within kMaxCellText bytes a text is within kMaxCellText characters.
+    if (text.size() > kMaxCellText || !text.isValidUtf8())
+        return writeText(row, column, QString::fromUtf8(text), format);
+    if (!m_book->sheet && !addSheet())
+        return false;
+    m_book->text.assign(text.data(), size_t(text.size()));
+    const lxw_error e = worksheet_write_string(m_book->sheet, lxw_row_t(row), lxw_col_t(column),
+                                               m_book->text.c_str(), Format(m_book->formats, format));
     return e == LXW_NO_ERROR
                ? true
                : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));

@@ -3,6 +3,7 @@
 // formats (bold, font, number format) and column widths. Failures are
 // collected; close() saves and tells whether everything was written.
 #pragma once
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -42,6 +43,10 @@ public:
     int addFormat(const CellFormat &format);
 
     bool writeText(int row, int column, const QString &text, int format = 0);
+    // The same for a text already in UTF-8, written as it is: no conversion
+    // on the way. Bytes that are not UTF-8, and texts that may exceed a
+    // cell, go the way of writeText.
+    bool writeUtf8(int row, int column, QByteArrayView text, int format = 0);
     bool writeNumber(int row, int column, double value, int format = 0);
     bool writeDate(int row, int column, const QDateTime &value, int format = 0);
     bool writeBoolean(int row, int column, bool value, int format = 0);

@@ -109,7 +109,12 @@ bool writeRecordsetWorkbook(qv::data::Recordset &rs, const QString &list, const 
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext(), ++row) {
         col = 0;
         for (int f : fields) {
-            if (!writeValue(book, row, col++, rs.value(f), formats)) {
+            // A text the set holds in UTF-8 goes to the writer as it is.
+            QByteArrayView utf8;
+            const bool written = rs.utf8Value(f, &utf8) ? book.writeUtf8(row, col, utf8, formats.plain)
+                                                        : writeValue(book, row, col, rs.value(f), formats);
+            ++col;
+            if (!written) {
                 const QString why = book.error();
                 book.discard();
                 return fail(why);

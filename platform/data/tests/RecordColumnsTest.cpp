@@ -89,4 +89,75 @@ TEST_F(DemoDatabase, QueryRowsKeepTheirValues)
     }
 }
 
+// A long text is decoded once: later reads share that copy, a changed cell
+// reads its new text, and texts past the budget still read right. Short
+// texts and Nulls are made afresh on every read, as before.
+TEST(RecordColumns, LongTextsAreDecodedOnceAndShared)
+{
+    const auto rtf = [](int n, int size) {
+        QString t = QStringLiteral("{\\rtf1\\ansi %1 Descripción de la observación ").arg(n);
+        while (t.size() < size)
+            t += QStringLiteral("señalada en la revisión; ");
+        return t.left(size) + QLatin1Char('}');
+    };
+    const QString longText = rtf(0, 6000);
+    const QByteArray longUtf8 = longText.toUtf8();
+    RecordColumns columns(3);
+    columns.appendText(0, longUtf8.constData(), int(longUtf8.size()));
+    columns.appendText(1, "Conciliar", 9);
+    columns.appendNull(2);
+    columns.endRow();
+    columns.appendRow({Variant(rtf(1, 3000)), Variant(QStringLiteral("ñ")), Variant::null()});
+
+    const QString first = columns.value(0, 0).toString(), again = columns.value(0, 0).toString();
+    EXPECT_EQ(first, longText);
+    EXPECT_EQ(first.constData(), again.constData()); // one copy, shared
+    EXPECT_EQ(columns.value(1, 0).toString(), rtf(1, 3000));
+
+    const QString shortOnce = columns.value(0, 1).toString(), shortTwice = columns.value(0, 1).toString();
+    EXPECT_EQ(shortOnce, QStringLiteral("Conciliar"));
+    EXPECT_EQ(shortTwice, QStringLiteral("Conciliar"));
+    EXPECT_NE(shortOnce.constData(), shortTwice.constData()); // not kept
+    EXPECT_EQ(columns.value(1, 1).toString(), QStringLiteral("ñ"));
+    EXPECT_TRUE(columns.value(0, 2).isNull());
+    EXPECT_TRUE(columns.value(1, 2).isNull());
+
+    // A changed cell reads its new text, shared with the one given.
+    const QString changed = rtf(2, 5000);
+    columns.setValue(0, 0, Variant(changed));
+    const QString read = columns.value(0, 0).toString();
+    EXPECT_EQ(read, changed);
+    EXPECT_EQ(read.constData(), changed.constData());
+    columns.setValue(0, 0, Variant(QStringLiteral("corto")));
+    EXPECT_EQ(columns.value(0, 0).toString(), QStringLiteral("corto"));
+    EXPECT_EQ(first, longText); // a reader's copy outlives the change
+
+    // More long text than the budget keeps: the oldest give way, every cell
+    // still reads its own text.
+    const int size = 1 << 20, count = int(2 * RecordColumns::kSharedTextBudget / (2 * size)) + 2;
+    RecordColumns many(1);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray t = rtf(i, size).toUtf8();
+        many.appendText(0, t.constData(), int(t.size()));
+        many.endRow();
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(many.value(i, 0).toString().startsWith(QStringLiteral("{\\rtf1\\ansi %1 ").arg(i))) << i;
+    const QString last = many.value(count - 1, 0).toString();
+    EXPECT_EQ(last.constData(), many.value(count - 1, 0).toString().constData());
+}
+
+TEST_F(DemoDatabase, ALongTextReadTwiceIsOneCopy)
+{
+    const QString text = QString(5000, QLatin1Char('x')) + QStringLiteral("ñ");
+    std::shared_ptr<ClientRecordset> rs = m_proc->fetch(QStringLiteral("QVS"), QStringLiteral("Select '%1' As T , 'corto' As C").arg(text),
+                                                        Variant(), KDProcedure::CommandText);
+    ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
+    const QString a = rs->value(QStringLiteral("T")).toText(), b = rs->value(0).toText();
+    EXPECT_EQ(a, text);
+    EXPECT_EQ(a.constData(), b.constData());
+    EXPECT_EQ(rs->value(QStringLiteral("C")).toText(), QStringLiteral("corto"));
+}
+
 } // namespace

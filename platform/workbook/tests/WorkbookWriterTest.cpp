@@ -1,5 +1,6 @@
 // The one workbook writer: what it writes reads back cell for cell, and a
 // workbook that cannot be saved, or is dropped, leaves no file.
+#include "workbook/Workbook.h"
 #include "workbook/WorkbookWriter.h"
 
 #include <QDateTime>
@@ -115,6 +116,50 @@ TEST(WorkbookWriter, CreationTimeIsTheSuitesClock)
     const QString created = QDateTime(QDate(2010, 9, 8), QTime(10, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral(">%1</dcterms:created>").arg(created)))
         << created.toStdString();
+}
+
+// A text handed over in UTF-8 lands as the same text given as a QString
+// would: column A written by writeText, column B by writeUtf8.
+TEST(WorkbookWriter, Utf8TextsLandAsTheirQStrings)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray utf8;
+    } cases[] = {
+        {"plain", QByteArray("Conciliar")},
+        {"accents", QStringLiteral("Auditoría de Tesorería: señal ñandú").toUtf8()},
+        {"empty", QByteArray("")},
+        {"not UTF-8", QByteArray("ca\xF1" "a \xC0\xAF" " fin")},
+        {"cut short at an embedded zero", QByteArray("antes\0despues", 13)},
+        {"over the cell's size in bytes, within it in letters", QString(20000, QChar(0x00F1)).toUtf8()},
+        {"over the cell's size in letters", QByteArray(40000, 'x')},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("utf8.xlsx"));
+    {
+        WorkbookWriter book(path);
+        int row = 0;
+        for (const auto &c : cases) {
+            ASSERT_TRUE(book.writeText(row, 0, QString::fromUtf8(c.utf8))) << c.what;
+            ASSERT_TRUE(book.writeUtf8(row, 1, c.utf8)) << c.what;
+            ++row;
+        }
+        ASSERT_TRUE(book.close()) << book.error().toStdString();
+    }
+    QString error;
+    const auto read = qv::workbook::Workbook::open(path, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    int row = 1;
+    for (const auto &c : cases) {
+        const qv::workbook::Cell a = read->cell(row, 1), b = read->cell(row, 2);
+        EXPECT_EQ(a.kind, b.kind) << c.what;
+        EXPECT_EQ(a.text, b.text) << c.what;
+        EXPECT_LE(b.text.size(), WorkbookWriter::kMaxCellText) << c.what;
+        ++row;
+    }
+    EXPECT_EQ(read->cell(2, 2).text, QStringLiteral("Auditoría de Tesorería: señal ñandú"));
+    EXPECT_EQ(read->cell(6, 2).text.size(), 20000);
 }
 
 } // namespace

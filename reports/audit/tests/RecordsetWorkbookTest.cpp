@@ -2,6 +2,10 @@
 #include "audit/RecordsetWorkbook.h"
 #include "MemoryRecordset.h"
 
+#include "data/ClientRecordset.h"
+#include "workbook/Workbook.h"
+#include "workbook/WorkbookWriter.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,6 +155,67 @@ TEST(RecordsetWorkbook, FailuresWriteNoFile)
     EXPECT_FALSE(writeRecordsetWorkbook(rs, workbookColumnsC04R14(), badPath, &error));
     EXPECT_TRUE(error.contains(badPath)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(badPath));
+}
+
+// A record set that keeps its texts in UTF-8 hands them to the writer as
+// they are; the workbook holds the same cells as one written value by value,
+// through the set's filter, whatever bytes a text holds.
+TEST(RecordsetWorkbook, TextsHandedOverInUtf8LandAsTheirValues)
+{
+    const QStringList names = {QStringLiteral("ObservacionId"), QStringLiteral("Auditoria"),
+                               QStringLiteral("Descripcion"), QStringLiteral("Fecha"), QStringLiteral("Recomendacion")};
+    const QString list = names.join(QLatin1Char('|'));
+    const QByteArray notUtf8("Tesorer\xED" "a", 9); // a Latin-1 text stored as it came
+    const QList<qv::VariantList> rows = {
+        {Variant(1), Variant("Auditoría de caja"), Variant(QString(40000, QLatin1Char('d'))),
+         Variant(QDate(2010, 9, 8)), Variant("Conciliar")},
+        {Variant(2), Variant("filtrada"), Variant("fuera"), Variant::null(), Variant("fuera")},
+        {Variant(3), Variant(""), Variant::null(), Variant(QDate(2009, 3, 5)), Variant(QString())},
+        {Variant(4), Variant("x"), Variant(QString::fromUtf8(notUtf8)), Variant::null(), Variant("ñ")},
+    };
+    QList<qv::data::RecordsetColumn> columns;
+    for (const QString &n : names)
+        columns.append({n, n == QLatin1String("ObservacionId") ? qv::data::adInteger : qv::data::adVarWChar, 0});
+    qv::data::RecordColumns data(int(names.size()));
+    for (const qv::VariantList &row : rows) {
+        for (int c = 0; c < names.size(); ++c) {
+            if (row[0].toInt() == 4 && c == 2)
+                data.appendText(c, notUtf8.constData(), int(notUtf8.size()));
+            else
+                data.append(c, row[c]);
+        }
+        data.endRow();
+    }
+    qv::data::ClientRecordset client(columns, std::move(data));
+    ASSERT_TRUE(client.setFilter(QStringLiteral("ObservacionId <> 2")));
+    QByteArrayView utf8;
+    ASSERT_TRUE(client.utf8Value(1, &utf8)); // the way under test is taken
+
+    QList<qv::VariantList> kept = rows;
+    kept.removeAt(1);
+    test::MemoryRecordset memory(names, kept);
+    QTemporaryDir dir;
+    const QString fromClient = dir.filePath(QStringLiteral("client.xlsx")),
+                  fromValues = dir.filePath(QStringLiteral("values.xlsx"));
+    QString error;
+    ASSERT_TRUE(writeRecordsetWorkbook(client, list, fromClient, &error)) << error.toStdString();
+    ASSERT_TRUE(writeRecordsetWorkbook(memory, list, fromValues, &error)) << error.toStdString();
+
+    const auto a = qv::workbook::Workbook::open(fromClient, &error);
+    ASSERT_TRUE(a) << error.toStdString();
+    const auto b = qv::workbook::Workbook::open(fromValues, &error);
+    ASSERT_TRUE(b) << error.toStdString();
+    ASSERT_EQ(a->lastRow(), 4);
+    ASSERT_EQ(b->lastRow(), 4);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= names.size(); ++c) {
+            const qv::workbook::Cell x = a->cell(r, c), y = b->cell(r, c);
+            EXPECT_EQ(x.kind, y.kind) << r << "," << c;
+            EXPECT_EQ(x.shownText(), y.shownText()) << r << "," << c;
+        }
+    EXPECT_EQ(a->cell(2, 2).text, QStringLiteral("Auditoría de caja"));
+    EXPECT_EQ(a->cell(2, 3).text.size(), qv::workbook::WorkbookWriter::kMaxCellText);
+    EXPECT_EQ(a->cell(4, 3).text, QString::fromUtf8(notUtf8));
 }
 
 } // namespace
