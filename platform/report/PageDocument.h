@@ -32,6 +32,7 @@ struct ItemStyle
     int lineStyle = 1;
     int shape = 0;
     int pictureAlignment = 0;
+    bool operator==(const ItemStyle &) const = default;
 };
 
 struct PageItem

@@ -1,7 +1,6 @@
 // The pages of a run: the first few in memory, the rest in a temporary page
 // file written as each page is finished and read back on demand.
 #include "report/PageDocument.h"
-#include "report/PageStream_p.h"
 
 #include "automation/AutomationError.h"
 
@@ -9,11 +8,141 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <array>
+#include <cstring>
 #include <list>
 #include <optional>
 #include <map>
 
 namespace qv::report {
+
+// Found by the style table's hash through the style's own namespace.
+static size_t qHash(const ItemStyle &st, size_t seed = 0)
+{
+    return qHashMulti(seed, st.font.name, st.font.size, st.font.bold, st.font.italic, st.font.underline,
+                      st.foreColor, st.backColor, st.backStyle, st.alignment, st.verticalAlignment,
+                      st.borderStyle[0], st.borderStyle[1], st.borderStyle[2], st.borderStyle[3], st.borderColor,
+                      st.wordWrap, st.lineWeight, st.lineColor, st.lineStyle, st.shape, st.pictureAlignment);
+}
+
+namespace {
+
+// Values that repeat on every page (section and control names, output
+// formats, styles) stay in memory once: the file names them by their place
+// in the table.
+template <typename T>
+struct Table
+{
+    QList<T> values;
+    QHash<T, qint32> index;
+    qint32 of(const T &v)
+    {
+        const auto found = index.constFind(v);
+        if (found != index.constEnd())
+            return *found;
+        const qint32 i = qint32(values.size());
+        values << v;
+        index.insert(v, i);
+        return i;
+    }
+    // The same, trying first the place `hint` (updated).
+    qint32 of(const T &v, qint32 &hint)
+    {
+        if (!has(hint) || !(values[hint] == v))
+            hint = of(v);
+        return hint;
+    }
+    bool has(qint32 i) const { return i >= 0 && i < values.size(); }
+};
+
+// The lines of `wrapped` as (start, length) pieces of `text`, when every
+// line is one and only blanks and line ends lie between them (the usual
+// case: the run breaks the text at blanks); else empty.
+QList<qint32> piecesOf(const QString &text, const QString &wrapped)
+{
+    QList<qint32> pieces;
+    qsizetype at = 0;
+    for (QStringView line : QStringView(wrapped).tokenize(QLatin1Char('\n'))) {
+        while (!QStringView(text).sliced(at).startsWith(line)) {
+            if (at >= text.size())
+                return {};
+            const QChar c = text[at];
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                return {};
+            ++at;
+        }
+        pieces << qint32(at) << qint32(line.size());
+        at += line.size();
+    }
+    return pieces;
+}
+
+// How an item's wrapped text is kept in the file.
+enum Wrapped : quint8 { NoWrapped, WrappedPieces, WrappedWhole };
+
+// The file never leaves the process that writes it: values go in as they
+// lie in memory, texts as their UTF-16 code units (-1 long when null).
+struct Writer
+{
+    QByteArray &bytes;
+    template <typename T>
+    void put(T v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    void put(const QString &t)
+    {
+        put(qint32(t.isNull() ? -1 : t.size()));
+        bytes.append(reinterpret_cast<const char *>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+    }
+    void put(const QRect &r) { put(std::array<qint32, 4>{r.left(), r.top(), r.right(), r.bottom()}); }
+    void put(const QLine &l) { put(std::array<qint32, 4>{l.x1(), l.y1(), l.x2(), l.y2()}); }
+};
+
+struct Reader
+{
+    const char *at;
+    const char *end;
+    bool ok = true;
+    template <typename T>
+    T get()
+    {
+        T v{};
+        if (end - at < qsizetype(sizeof v)) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, at, sizeof v);
+        at += sizeof v;
+        return v;
+    }
+    QString text()
+    {
+        const qint32 n = get<qint32>();
+        if (n < 0)
+            return QString();
+        if (n > (end - at) / qsizetype(sizeof(QChar))) {
+            ok = false;
+            return QString();
+        }
+        QString t(reinterpret_cast<const QChar *>(at), n);
+        at += n * qsizetype(sizeof(QChar));
+        return t;
+    }
+    QRect rect()
+    {
+        const auto v = get<std::array<qint32, 4>>();
+        return QRect(QPoint(v[0], v[1]), QPoint(v[2], v[3]));
+    }
+    QLine line()
+    {
+        const auto v = get<std::array<qint32, 4>>();
+        return QLine(v[0], v[1], v[2], v[3]);
+    }
+};
+
+} // namespace
 
 struct PageList::Store
 {
@@ -21,11 +150,19 @@ struct PageList::Store
     QList<Page> resident;            // pages 0 .. resident.size() - 1
     std::unique_ptr<QTemporaryFile> file;
     QList<qint64> offsets;           // the pages after them, in the file
+    qint64 fileEnd = 0;              // where the next page goes
+    mutable bool atEnd = true;       // whether the file stands at fileEnd
     std::optional<Page> open;        // the last page, being filled
     // Pictures are written once and named by their place in this table: a
     // logo on every page is one image, not one per page.
     QList<QImage> images;
     QHash<qint64, int> imageIndex;
+    Table<QString> names;
+    Table<ItemStyle> styles;
+    // The style each control had last: a control mostly keeps its style.
+    QList<qint32> styleOfControl;
+    QByteArray buffer;               // one page's bytes, reused
+    mutable QByteArray readBuffer;
     std::function<void(PageItem &, int, int)> resolve;
     // Spilled pages read back, the most recent first.
     mutable std::map<int, Page> cache;
@@ -41,6 +178,26 @@ struct PageList::Store
                                        file ? file->errorString() : QStringLiteral("not created")));
     }
 
+    qint32 imageOf(const QImage &image)
+    {
+        if (image.isNull())
+            return -1;
+        const auto found = imageIndex.constFind(image.cacheKey());
+        if (found != imageIndex.constEnd())
+            return *found;
+        const int i = int(images.size());
+        images << image;
+        imageIndex.insert(image.cacheKey(), i);
+        return i;
+    }
+
+    qint32 styleOf(qint32 control, const ItemStyle &style)
+    {
+        if (control >= styleOfControl.size())
+            styleOfControl.resize(control + 1, -1);
+        return styles.of(style, styleOfControl[control]);
+    }
+
     void spill(Page &&page)
     {
         if (int(resident.size()) < residentLimit && offsets.isEmpty()) {
@@ -52,55 +209,94 @@ struct PageList::Store
             if (!file->open())
                 fail(QStringLiteral("create"));
         }
-        const qint64 at = file->size();
-        if (!file->seek(at))
-            fail(QStringLiteral("write"));
-        QDataStream s(file.get());
-        s.setVersion(QDataStream::Qt_6_0);
-        s << qint32(page.items.size());
+        buffer.resize(0); // keeps its room for the next page
+        Writer w{buffer};
+        w.put(qint32(page.items.size()));
+        qint32 sectionHint = -1, formatHint = -1;
         for (const PageItem &it : page.items) {
-            qint32 image = -1;
-            if (!it.image.isNull()) {
-                const auto found = imageIndex.constFind(it.image.cacheKey());
-                if (found != imageIndex.constEnd()) {
-                    image = *found;
-                } else {
-                    image = int(images.size());
-                    images << it.image;
-                    imageIndex.insert(it.image.cacheKey(), image);
-                }
+            const qint32 control = names.of(it.control);
+            const QList<qint32> pieces = it.wrapped.isEmpty() ? QList<qint32>() : piecesOf(it.text, it.wrapped);
+            const quint8 wrapped = it.wrapped.isEmpty() ? NoWrapped : pieces.isEmpty() ? WrappedWhole : WrappedPieces;
+            w.put(quint8(it.kind));
+            w.put(quint8(it.pageField));
+            w.put(quint8(it.textFits));
+            w.put(wrapped);
+            w.put(names.of(it.section, sectionHint));
+            w.put(control);
+            w.put(names.of(it.outputFormat, formatHint));
+            w.put(styleOf(control, it.style));
+            w.put(imageOf(it.image));
+            w.put(it.rect);
+            w.put(it.line);
+            w.put(it.text);
+            w.put(it.html);
+            if (wrapped == WrappedPieces) {
+                w.put(qint32(pieces.size()));
+                buffer.append(reinterpret_cast<const char *>(pieces.constData()), pieces.size() * qsizetype(sizeof(qint32)));
+            } else if (wrapped == WrappedWhole) {
+                w.put(it.wrapped);
             }
-            s << qint32(it.kind) << it.section << it.control << it.rect << it.line << it.text << it.html << it.style
-              << image << qint32(it.pageField) << it.outputFormat << it.textFits << it.wrapped;
         }
-        if (s.status() != QDataStream::Ok)
+        if ((!atEnd && !file->seek(fileEnd)) || file->write(buffer) != buffer.size())
             fail(QStringLiteral("write"));
-        offsets << at;
+        atEnd = true;
+        offsets << fileEnd;
+        fileEnd += buffer.size();
     }
 
     Page read(int index) const
     {
         QTemporaryFile &f = *file;
-        if (!f.flush() || !f.seek(offsets[index - int(resident.size())]))
+        const int slot = index - int(resident.size());
+        const qint64 from = offsets[slot];
+        const qint64 length = (slot + 1 < offsets.size() ? offsets[slot + 1] : fileEnd) - from;
+        if (!f.flush() || !f.seek(from))
             fail(QStringLiteral("read"));
-        QDataStream s(&f);
-        s.setVersion(QDataStream::Qt_6_0);
+        atEnd = false;
+        readBuffer.resize(length);
+        if (f.read(readBuffer.data(), length) != length)
+            fail(QStringLiteral("read"));
+        Reader r{readBuffer.constData(), readBuffer.constData() + length};
         Page page;
-        qint32 n = 0;
-        s >> n;
-        page.items.reserve(n);
-        for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        const qint32 n = r.get<qint32>();
+        page.items.reserve(qBound(0, n, 1 << 16));
+        for (qint32 i = 0; i < n && r.ok; ++i) {
             PageItem it;
-            qint32 kind = 0, image = -1, field = 0;
-            s >> kind >> it.section >> it.control >> it.rect >> it.line >> it.text >> it.html >> it.style >> image
-                >> field >> it.outputFormat >> it.textFits >> it.wrapped;
-            it.kind = PageItem::Kind(kind);
-            it.pageField = field;
+            it.kind = PageItem::Kind(r.get<quint8>());
+            it.pageField = r.get<quint8>();
+            it.textFits = r.get<quint8>() != 0;
+            const quint8 wrapped = r.get<quint8>();
+            const qint32 section = r.get<qint32>(), control = r.get<qint32>(), format = r.get<qint32>(),
+                         style = r.get<qint32>(), image = r.get<qint32>();
+            if (!names.has(section) || !names.has(control) || !names.has(format) || !styles.has(style)) {
+                r.ok = false;
+                break;
+            }
+            it.section = names.values[section];
+            it.control = names.values[control];
+            it.outputFormat = names.values[format];
+            it.style = styles.values[style];
             if (image >= 0 && image < images.size())
                 it.image = images[image];
+            it.rect = r.rect();
+            it.line = r.line();
+            it.text = r.text();
+            it.html = r.text();
+            if (wrapped == WrappedPieces) {
+                const qint32 count = r.get<qint32>();
+                it.wrapped.reserve(it.text.size());
+                for (qint32 p = 0; p + 1 < count && r.ok; p += 2) {
+                    const qint32 start = r.get<qint32>(), size = r.get<qint32>();
+                    if (p > 0)
+                        it.wrapped += QLatin1Char('\n');
+                    it.wrapped += QStringView(it.text).mid(start, size);
+                }
+            } else if (wrapped == WrappedWhole) {
+                it.wrapped = r.text();
+            }
             page.items << std::move(it);
         }
-        if (s.status() != QDataStream::Ok)
+        if (!r.ok)
             fail(QStringLiteral("read"));
         if (resolve)
             for (PageItem &it : page.items)

@@ -138,6 +138,10 @@ QString shownLines(const PageItem &it)
 
 void paintPage(QPainter &p, const Page &page)
 {
+    // A painter takes a font afresh on every setFont, looking its glyphs up
+    // again: the items of a page mostly share a few fonts, so it is set only
+    // when it changes.
+    const FontSpec *fontSet = nullptr;
     for (const PageItem &it : page.items) {
         const ItemStyle &st = it.style;
         switch (it.kind) {
@@ -145,7 +149,10 @@ void paintPage(QPainter &p, const Page &page)
             if (st.backStyle == 1)
                 p.fillRect(it.rect, colorFromOle(st.backColor));
             if (!it.text.isEmpty()) {
-                p.setFont(twipsFont(st.font));
+                if (!fontSet || !(*fontSet == st.font)) {
+                    p.setFont(twipsFont(st.font));
+                    fontSet = &st.font;
+                }
                 p.setPen(colorFromOle(st.foreColor));
                 const QString shown = shownText(it);
                 const int flags = textFlags(st) & ~Qt::TextWordWrap;

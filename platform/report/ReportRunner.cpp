@@ -49,25 +49,39 @@ struct Band
     int newPage = 0;
 };
 
+// A row's value as the summaries take it: read once, added to the report's,
+// the group's and the page's totals.
+struct SummaryValue
+{
+    bool counted = false;
+    bool numeric = false;
+    double number = 0;
+    SummaryValue() = default;
+    SummaryValue(const Variant &v, bool counted) : counted(counted)
+    {
+        if (!counted)
+            return;
+        if (v.type() == Variant::Type::Int || v.type() == Variant::Type::Double || v.type() == Variant::Type::Bool) {
+            number = v.toDouble();
+            numeric = true;
+        } else if (v.type() == Variant::Type::String) {
+            numeric = Variant::parseNumber(v.toString(), &number);
+        }
+    }
+};
+
 struct Accumulator
 {
     double sum = 0;
     qint64 count = 0;
     double min = 0, max = 0;
     void reset() { *this = Accumulator(); }
-    void add(const Variant &v, bool counted)
+    void add(const SummaryValue &v)
     {
-        if (!counted)
+        if (!v.counted)
             return;
-        double d = 0;
-        bool numeric = false;
-        if (v.type() == Variant::Type::Int || v.type() == Variant::Type::Double || v.type() == Variant::Type::Bool) {
-            d = v.toDouble();
-            numeric = true;
-        } else if (v.type() == Variant::Type::String) {
-            numeric = Variant::parseNumber(v.toString(), &d);
-        }
-        if (numeric) {
+        if (v.numeric) {
+            const double d = v.number;
             if (count == 0 || d < min) min = d;
             if (count == 0 || d > max) max = d;
             sum += d;
@@ -858,19 +872,20 @@ struct ReportRunner::Impl
                     }
                     openGroups(level, true);
                 }
-                QList<std::pair<Variant, bool>> rowValues;
+                QList<SummaryValue> rowValues;
                 for (Summary &sm : lr.summaries) {
                     Variant v;
                     const bool counted = rowCounted(sm, lr.rs, &v);
-                    sm.report.add(v, counted);
-                    sm.group.add(v, counted);
-                    rowValues.append({v, counted});
+                    const SummaryValue value(v, counted);
+                    sm.report.add(value);
+                    sm.group.add(value);
+                    rowValues.append(value);
                 }
                 placeBand(format(lr, lr.detail, true), xOff);
                 // Page totals take the row once it is placed: a row that
                 // opens a new page counts on that page.
                 for (int i = 0; i < lr.summaries.size(); ++i)
-                    lr.summaries[i].page.add(rowValues[i].first, rowValues[i].second);
+                    lr.summaries[i].page.add(rowValues[i]);
                 prev = keys;
                 ++row;
                 lr.rs->moveNext();

@@ -81,6 +81,77 @@ TEST(PageList, PagesComeBackUnchangedInAnyOrder)
     }
 }
 
+// Every field of an item comes back as it went in: texts null or empty as
+// they were, wrapped texts whether or not their lines are pieces of the text,
+// styles and names however often they repeat.
+TEST(PageList, ItemsComeBackFieldForField)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString wrapped;
+    };
+    const QList<Case> cases = {
+        {"not wrapped", QStringLiteral("uno dos"), QString()},
+        {"broken at blanks", QStringLiteral("uno dos  tres"), QStringLiteral("uno\ndos\ntres")},
+        {"line ends kept", QStringLiteral("uno\r\n\ndos"), QStringLiteral("uno\n\ndos")},
+        {"blanks opening a line", QStringLiteral("a\n  b"), QStringLiteral("a\n  b")},
+        {"a word broken inside", QStringLiteral("abcdef gh"), QStringLiteral("abc\ndef\ngh")},
+        {"ends in a line end", QStringLiteral("uno\n"), QStringLiteral("uno\n")},
+        {"not pieces of the text", QStringLiteral("uno dos"), QStringLiteral("uno-\ndos")},
+        {"text empty, wrapped not", QString(), QStringLiteral("x")},
+        {"wider than a surrogate pair", QStringLiteral("ñandú 𝄞 fin"), QStringLiteral("ñandú\n𝄞 fin")},
+    };
+    PageList pages;
+    pages.setResidentLimit(0);
+    Page page;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        PageItem it;
+        it.kind = i % 2 ? PageItem::Text : PageItem::Line;
+        it.section = i % 3 ? QStringLiteral("Detail") : QString();
+        it.control = QStringLiteral("F%1").arg(i % 4);
+        it.rect = QRect(-5 * int(i), 7, 1000 + int(i), 0);
+        it.line = QLine(1, 2, 3, int(i));
+        it.text = cases[i].text;
+        it.wrapped = cases[i].wrapped;
+        it.html = i == 3 ? QStringLiteral("<b>x</b>") : i == 4 ? QStringLiteral("") : QString();
+        it.style.font = FontSpec{QStringLiteral("Arial"), 8.5 + double(i % 2), i % 3 == 0};
+        it.style.borderStyle[i % 4] = int(i);
+        it.style.foreColor = 0x102030 * qint64(i % 2);
+        it.pageField = int(i % 3);
+        it.outputFormat = i == 5 ? QStringLiteral("#,##0") : QString();
+        it.textFits = i % 2 == 0;
+        page.items << it;
+    }
+    pages << page << Page() << page << Page();
+    ASSERT_TRUE(pages.spilled());
+    for (int p : {0, 2}) {
+        const Page &back = pages.at(p);
+        ASSERT_EQ(back.items.size(), cases.size());
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const PageItem &a = page.items[i], &b = back.items[i];
+            EXPECT_EQ(b.kind, a.kind);
+            EXPECT_EQ(b.section, a.section);
+            EXPECT_EQ(b.section.isNull(), a.section.isNull());
+            EXPECT_EQ(b.control, a.control);
+            EXPECT_EQ(b.rect, a.rect);
+            EXPECT_EQ(b.line, a.line);
+            EXPECT_EQ(b.text, a.text);
+            EXPECT_EQ(b.text.isNull(), a.text.isNull());
+            EXPECT_EQ(b.wrapped, a.wrapped);
+            EXPECT_EQ(b.html, a.html);
+            EXPECT_EQ(b.html.isNull(), a.html.isNull());
+            EXPECT_TRUE(b.style == a.style);
+            EXPECT_EQ(b.pageField, a.pageField);
+            EXPECT_EQ(b.outputFormat, a.outputFormat);
+            EXPECT_EQ(b.textFits, a.textFits);
+        }
+    }
+    EXPECT_TRUE(pages.at(1).items.isEmpty());
+}
+
 QString pdfText(const QString &pdf)
 {
     QProcess p;
