@@ -225,6 +225,24 @@ public:
             emit dataChanged(this->index(0, index), this->index(int(rows.size()) - 1, index));
     }
 
+    void replaceColumns(const QList<GridColumn> &replacement)
+    {
+        beginResetModel();
+        columns.assign(replacement.begin(), replacement.end());
+        for (GridRow &row : rows)
+            row.cells.clear();
+        endResetModel();
+    }
+
+    void setRowCells(int row, const QList<QVariant> &values)
+    {
+        QList<QVariant> &cells = rows[row].cells;
+        if (cells.size() < values.size())
+            cells.resize(values.size());
+        std::copy(values.begin(), values.end(), cells.begin());
+        emit dataChanged(index(row, 0), index(row, int(values.size()) - 1));
+    }
+
     void resetColumns()
     {
         beginResetModel();
@@ -453,7 +471,6 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headingClicked);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
-    applyLook();
 }
 
 Grid::~Grid() = default;
@@ -502,6 +519,16 @@ void Grid::removeAllColumns()
     m_model->resetColumns();
 }
 
+void Grid::setColumns(const QList<GridColumn> &columns)
+{
+    m_groups.clear();
+    m_model->regroup({});
+    m_view->clearSpans();
+    m_model->replaceColumns(columns);
+    for (int i = 0; i < columnCount(); ++i)
+        applyColumnGeometry(i);
+}
+
 QStringList Grid::styleNames()
 {
     return {QStringLiteral("Frozen"),         QStringLiteral("Normal"),  QStringLiteral("GridBackground"),
@@ -518,6 +545,19 @@ bool Grid::setStyle(const QString &name, const GridStyle &style)
     if (!m_styles.contains(name))
         return false;
     m_styles[name] = style;
+    applyLook();
+    m_model->refresh();
+    return true;
+}
+
+bool Grid::setStyles(const QList<QPair<QString, GridStyle>> &styles)
+{
+    for (const auto &named : styles) {
+        if (!m_styles.contains(named.first))
+            return false;
+    }
+    for (const auto &named : styles)
+        m_styles[named.first] = named.second;
     applyLook();
     m_model->refresh();
     return true;
@@ -561,6 +601,15 @@ bool Grid::setCell(int row, int column, const QVariant &value)
 }
 
 bool Grid::setCell(int row, const QString &key, const QVariant &value) { return setCell(row, columnIndex(key), value); }
+
+bool Grid::setRowCells(int row, const QList<QVariant> &values)
+{
+    if (row < 0 || row >= rowCount() || values.size() > columnCount())
+        return false;
+    if (!values.isEmpty())
+        m_model->setRowCells(row, values);
+    return true;
+}
 
 int Grid::rowType(int row) const { return row >= 0 && row < rowCount() ? m_model->rows[row].type : 0; }
 
@@ -667,6 +716,14 @@ void Grid::commitEdit()
     }
 }
 
+bool Grid::event(QEvent *event)
+{
+    // Polished before its view: the view is then styled once, as it is drawn.
+    if (event->type() == QEvent::Polish && m_lookPending)
+        applyLook();
+    return QWidget::event(event);
+}
+
 bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -688,6 +745,7 @@ void Grid::applyColumnGeometry(int index)
 
 void Grid::applyLook()
 {
+    m_lookPending = false;
     const GridStyle heading = m_styles.value(QStringLiteral("Heading"));
     const GridStyle normal = m_styles.value(QStringLiteral("Normal"));
     const GridStyle backdrop = m_styles.value(QStringLiteral("GridBackground"));
@@ -718,7 +776,10 @@ void Grid::applyLook()
     };
     css += QStringLiteral("QTableView { %1 %2 }").arg(table, selection(active));
     css += QStringLiteral("QTableView:!active { %1 }").arg(selection(inactive));
-    m_view->setStyleSheet(css);
+    // A new style sheet re-polishes the view and measures every heading
+    // again: only when the look really changed.
+    if (css != m_view->styleSheet())
+        m_view->setStyleSheet(css);
 }
 
 bool Grid::addRowStyle(const QString &name, const GridStyle &style)
