@@ -75,9 +75,9 @@ QString literal(const QString &typed)
     return text.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-// Pending events run between the cells of a fill so the fade and the wait
-// picture move on; clicks and keys wait until the fill is complete, so a
-// page is never left half written.
+// Pending events run after a fill so the fade and the wait picture move
+// on; clicks and keys wait until the fill is complete, so a page is never
+// left half written.
 void letEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 class WaitCursor
@@ -201,6 +201,10 @@ FSearch::FSearch(QWidget *parent) : FDialog(QStringLiteral("FSearch"), kFade, kW
     connect(cboPageSize, &QComboBox::activated, this, [this](int) { ChangePageSize(); });
     connect(cmdMaximizar, &QPushButton::clicked, this, &FSearch::ToggleMaximised);
 
+    // The module's look before the grids are first polished: set later, it
+    // would restyle them a second time.
+    ApplyGridStyles(GRDetail);
+    ApplyGridStyles(GRFilter);
     LayoutControls();
     Form_Load();
 }
@@ -352,10 +356,10 @@ bool FSearch::ShowPage()
                     cells[target[f]] = CellValue(QvInformes::ValueOrEmpty(mRecordSource->value(f)));
             }
             GRDetail->setRowCells(r - first, cells);
-            // The wait picture moves between rows; a pass per cell cost more
-            // than the fill itself.
-            letEventsRun();
         }
+        // The wait picture moves once the page is in: a row takes
+        // microseconds, and a pass per row cost more than the fill itself.
+        letEventsRun();
     }
     m_pageCount = m_totalRows <= m_pageSize ? 1 : (m_totalRows + m_pageSize - 1) / m_pageSize;
     txtPageNumber->setText(QString::number(m_currentPage));
@@ -367,7 +371,8 @@ bool FSearch::SetUpResultGrid()
 {
     if (!mRecordSource)
         return false;
-    // The look first, while the grid has no headings to measure again.
+    // The look first (already the grid's own: nothing to redo), while the
+    // grid has no headings to measure again.
     const bool styled = ApplyGridStyles(GRDetail);
     const int width = GRDetail->widthTwips() * 95 / 100 * 20 / 100;
     QList<GridColumn> columns;
@@ -389,7 +394,8 @@ bool FSearch::SetUpFilterGrid()
     if (!mRecordSource)
         return false;
     GRFilter->removeAllRows();
-    // The look first, while the grid has no headings to measure again.
+    // The look first (already the grid's own: nothing to redo), while the
+    // grid has no headings to measure again.
     const bool styled = ApplyGridStyles(GRFilter);
     const int width = GRFilter->widthTwips() / 4;
     const struct
