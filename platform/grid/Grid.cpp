@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -447,6 +448,56 @@ private:
     GridModel *m_model;
 };
 
+// The heading row. A section's size comes from laying its caption out, and
+// the view asks again for every section whenever a width changes: a size is
+// kept per caption and alignment until the look changes.
+class GridHeader : public QHeaderView
+{
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel *source = model();
+        if (!source || isSortIndicatorShown()
+            || source->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
+            || source->headerData(logicalIndex, orientation(), Qt::FontRole).isValid()
+            || source->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QVariant alignment = source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+        const QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + QChar(0)
+                            + QString::number(int(qvariant_cast<Qt::Alignment>(alignment)));
+        const auto known = m_sizes.constFind(key);
+        if (known != m_sizes.constEnd())
+            return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::LayoutDirectionChange:
+            m_sizes.clear();
+            break;
+        default:
+            break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
+
 } // namespace
 
 Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new QTableView(this))
@@ -454,6 +505,9 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    auto *header = new GridHeader(m_view);
+    header->setSectionsClickable(true);
+    m_view->setHorizontalHeader(header);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new GridDelegate(this, m_model));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -217,6 +217,28 @@ TEST(Grid, ANewGridIsDrawnInItsOwnLook)
     EXPECT_EQ(plain.grid.grab().toImage(), styled.grid.grab().toImage());
 }
 
+// The heading row's height follows the heading font and the captions.
+TEST(Grid, HeadingHeightFollowsItsFontAndCaptions)
+{
+    SmallGrid g;
+    g.grid.show();
+    QHeaderView *header = g.grid.view()->horizontalHeader();
+    auto heightWith = [&](qreal points, const QString &caption) {
+        GridStyle heading = g.grid.style(QStringLiteral("Heading"));
+        heading.fontPointSize = points;
+        EXPECT_TRUE(g.grid.setStyle(QStringLiteral("Heading"), heading));
+        GridColumn column = g.grid.column(0);
+        column.caption = caption;
+        g.grid.setColumn(0, column);
+        QCoreApplication::processEvents();
+        return header->sizeHint().height();
+    };
+    const int small = heightWith(8, QStringLiteral("ID"));
+    EXPECT_GT(heightWith(24, QStringLiteral("ID")), small + 10);
+    EXPECT_EQ(heightWith(8, QStringLiteral("ID")), small);
+    EXPECT_GT(heightWith(8, QStringLiteral("Dos\nlíneas")), small + 5);
+}
+
 TEST(Grid, MouseButtonReportsTheCellUnderThePointer)
 {
     SmallGrid g;
