@@ -449,8 +449,10 @@ private:
 };
 
 // The heading row. A section's size comes from laying its caption out, and
-// the view asks again for every section whenever a width changes: a size is
-// kept per caption and alignment until the look changes.
+// the view asks again for every section whenever a width changes; every
+// search dialog lays out the same captions again. Sizes are kept for the
+// process, by caption and by everything else a size depends on: the font,
+// the style and every style sheet in force, the state and the screen.
 class GridHeader : public QHeaderView
 {
 public:
@@ -465,37 +467,26 @@ protected:
             || source->headerData(logicalIndex, orientation(), Qt::FontRole).isValid()
             || source->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
             return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
         const QVariant alignment = source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
-        const QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + QChar(0)
-                            + QString::number(int(qvariant_cast<Qt::Alignment>(alignment)));
-        const auto known = m_sizes.constFind(key);
-        if (known != m_sizes.constEnd())
+        QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        key += QChar(0) + QString::number(int(qvariant_cast<Qt::Alignment>(alignment))) + QChar(0) + font().key()
+               + QChar(0) + QString::fromLatin1(style()->metaObject()->className()) + QChar(0)
+               + QApplication::style()->name() + QChar(0) + qApp->styleSheet()
+               + QString::number(logicalDpiY()) + QChar(0) + QString::number(devicePixelRatioF())
+               + QChar(isEnabled() ? '1' : '0') + QChar(isActiveWindow() ? '1' : '0');
+        for (const QWidget *w = this; w; w = w->parentWidget())
+            key += QChar(0) + w->styleSheet();
+        static QHash<QString, QSize> sizes;
+        const auto known = sizes.constFind(key);
+        if (known != sizes.constEnd())
             return *known;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        m_sizes.insert(key, size);
+        if (sizes.size() > 4096)
+            sizes.clear();
+        sizes.insert(key, size);
         return size;
     }
-
-    bool event(QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Polish:
-        case QEvent::StyleChange:
-        case QEvent::FontChange:
-        case QEvent::PaletteChange:
-        case QEvent::EnabledChange:
-        case QEvent::ActivationChange:
-        case QEvent::LayoutDirectionChange:
-            m_sizes.clear();
-            break;
-        default:
-            break;
-        }
-        return QHeaderView::event(event);
-    }
-
-private:
-    mutable QHash<QString, QSize> m_sizes;
 };
 
 } // namespace
@@ -507,6 +498,8 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     layout->addWidget(m_view);
     auto *header = new GridHeader(m_view);
     header->setSectionsClickable(true);
+    // Given the model first, it is not connected to the view's empty one.
+    header->setModel(m_model);
     m_view->setHorizontalHeader(header);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new GridDelegate(this, m_model));
