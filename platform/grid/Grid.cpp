@@ -469,14 +469,10 @@ protected:
             return QHeaderView::sectionSizeFromContents(logicalIndex);
         ensurePolished();
         const QVariant alignment = source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
-        QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-        key += QChar(0) + QString::number(int(qvariant_cast<Qt::Alignment>(alignment))) + QChar(0) + font().key()
-               + QChar(0) + QString::fromLatin1(style()->metaObject()->className()) + QChar(0)
-               + QApplication::style()->name() + QChar(0) + qApp->styleSheet()
-               + QString::number(logicalDpiY()) + QChar(0) + QString::number(devicePixelRatioF())
-               + QChar(isEnabled() ? '1' : '0') + QChar(isActiveWindow() ? '1' : '0');
-        for (const QWidget *w = this; w; w = w->parentWidget())
-            key += QChar(0) + w->styleSheet();
+        const QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + QChar(0)
+                            + QString::number(int(qvariant_cast<Qt::Alignment>(alignment))) + QChar(0)
+                            + QString::number(logicalDpiY()) + QChar(0) + QString::number(devicePixelRatioF())
+                            + context();
         static QHash<QString, QSize> sizes;
         const auto known = sizes.constFind(key);
         if (known != sizes.constEnd())
@@ -487,6 +483,40 @@ protected:
         sizes.insert(key, size);
         return size;
     }
+
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::ParentChange:
+            m_context.clear();
+            break;
+        default:
+            break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    // Font, styles, every style sheet in force and the state, as text; made
+    // again after any event that can change one of them.
+    QString context() const
+    {
+        if (m_context.isEmpty()) {
+            m_context = QChar(0) + font().key() + QChar(0) + QString::fromLatin1(style()->metaObject()->className())
+                        + QChar(0) + QApplication::style()->name() + QChar(0) + qApp->styleSheet()
+                        + QChar(isEnabled() ? '1' : '0') + QChar(isActiveWindow() ? '1' : '0');
+            for (const QWidget *w = this; w; w = w->parentWidget())
+                m_context += QChar(0) + w->styleSheet();
+        }
+        return m_context;
+    }
+
+    mutable QString m_context;
 };
 
 } // namespace
