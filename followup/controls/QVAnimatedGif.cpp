@@ -185,6 +185,8 @@ void QVAnimatedGif::LoadFrames()
     CutGif &last = lastCut();
     if (last.file == mGifFileName && last.changeTransparentColor == ChangeTransparentColor && last.bytes == bytes) {
         mLayout = last.layout;
+        if (!mLayout.error.isEmpty())
+            qWarning().noquote() << "QVAnimatedGif:" << mGifFileName << mLayout.error;
         NumberofFrames = int(mLayout.frames.size()) - 1;
         PrepareCanvas();
         return;
