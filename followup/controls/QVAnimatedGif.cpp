@@ -15,6 +15,27 @@
 
 namespace QvSeguimiento {
 
+namespace {
+
+// The frames of the last file cut, kept for the process: the search dialog
+// loads the same wait picture every time it opens, and cutting it goes
+// through a temporary file per frame. Used only for the very same bytes.
+struct CutGif
+{
+    QString file;
+    bool changeTransparentColor = false;
+    QByteArray bytes;
+    GifLayout layout;
+};
+
+CutGif &lastCut()
+{
+    static CutGif cut;
+    return cut;
+}
+
+} // namespace
+
 QVAnimatedGif::QVAnimatedGif(QWidget *parent)
     : QWidget(parent)
 {
@@ -161,6 +182,16 @@ void QVAnimatedGif::LoadFrames()
     if (!file.open(QIODevice::ReadOnly))
         return;
     QByteArray bytes = file.readAll();
+    CutGif &last = lastCut();
+    if (last.file == mGifFileName && last.changeTransparentColor == ChangeTransparentColor && last.bytes == bytes) {
+        mLayout = last.layout;
+        if (!mLayout.error.isEmpty())
+            qWarning().noquote() << "QVAnimatedGif:" << mGifFileName << mLayout.error;
+        NumberofFrames = int(mLayout.frames.size()) - 1;
+        PrepareCanvas();
+        return;
+    }
+    const QByteArray read = bytes;
     GifLayout layout;
     const GifWalk walk = walkGif(bytes, ChangeTransparentColor, layout);
     if (walk == GifWalk::NoSignature) {
@@ -192,6 +223,7 @@ void QVAnimatedGif::LoadFrames()
             image = image.copy(frame.left, frame.top, frame.width, frame.height);
         frame.picture = image.convertToFormat(QImage::Format_ARGB32);
     }
+    last = CutGif{mGifFileName, ChangeTransparentColor, read, mLayout};
     PrepareCanvas();
 }
 

@@ -228,6 +228,9 @@ private:
     // Replaces the extension items by those of the observation `key`.
     bool RebuildExtensionItems(double key);
     void FillControls();
+    // Refills the lists that hang on `parent` (entity, plan, cycle, process
+    // or objective) for its current choice; events wait for the caller.
+    void RefillBelow(qv::widgets::ComboBox *parent);
     void PopupMenu(QMenu *menu, const QPoint &globalPos);
     void ShowInformation(const QString &text);
     bool AskYes(const QString &text);

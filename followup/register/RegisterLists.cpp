@@ -34,66 +34,71 @@ void Refill(FObservacionesABM &form, ComboBox *list, const std::optional<QString
     form.mRecordset = form.GetData(*query);
     LoadRecordSet(list, form.mRecordset);
     list->setCurrentIndex(-1);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
 
-void FObservacionesABM::cboEntidadId_Click()
+// Each step of the plan path empties the lists below the one it refills, so
+// a save never mixes two paths.
+void FObservacionesABM::RefillBelow(ComboBox *parent)
 {
     try {
-        const QString e = cboEntidadId->currentText();
-        Refill(*this, cboSucursalId, Q::SucursalesQuery(e));
-        Refill(*this, cboEjercicioId, Q::EjerciciosQuery(e));
+        if (parent == cboEntidadId) {
+            const QString e = cboEntidadId->currentText();
+            Refill(*this, cboSucursalId, Q::SucursalesQuery(e));
+            Refill(*this, cboEjercicioId, Q::EjerciciosQuery(e));
+        } else if (parent == cboPlanId) {
+            Refill(*this, cboCicloId, Q::CiclosQuery(cboPlanId->currentText()));
+            for (ComboBox *below : {cboProcesoId, cboObjetivoId, cboTareaId})
+                below->clear();
+        } else if (parent == cboCicloId) {
+            Refill(*this, cboProcesoId, Q::ProcesosQuery(cboPlanId->currentText(), cboCicloId->currentText()));
+            for (ComboBox *below : {cboObjetivoId, cboTareaId})
+                below->clear();
+        } else if (parent == cboProcesoId) {
+            Refill(*this, cboObjetivoId,
+                   Q::ObjetivosQuery(cboPlanId->currentText(), cboCicloId->currentText(),
+                                     cboProcesoId->currentText()));
+            cboTareaId->clear();
+        } else if (parent == cboObjetivoId) {
+            Refill(*this, cboTareaId,
+                   Q::TareasQuery(cboPlanId->currentText(), cboCicloId->currentText(), cboProcesoId->currentText(),
+                                  cboObjetivoId->currentText()));
+        }
     } catch (const std::exception &e) {
-        qCInfo(lcQvSeguimiento) << "cboEntidadId:" << e.what();
+        qCInfo(lcQvSeguimiento) << parent->objectName() << e.what();
     }
 }
 
-// Each step of the plan path empties the lists below the one it refills, so
-// a save never mixes two paths.
+// A choice of the user: the lists below refilled, then shown.
+void FObservacionesABM::cboEntidadId_Click()
+{
+    RefillBelow(cboEntidadId);
+    QCoreApplication::processEvents();
+}
+
 void FObservacionesABM::cboPlanId_Click()
 {
-    try {
-        Refill(*this, cboCicloId, Q::CiclosQuery(cboPlanId->currentText()));
-        for (ComboBox *below : {cboProcesoId, cboObjetivoId, cboTareaId})
-            below->clear();
-    } catch (const std::exception &e) {
-        qCInfo(lcQvSeguimiento) << "cboPlanId:" << e.what();
-    }
+    RefillBelow(cboPlanId);
+    QCoreApplication::processEvents();
 }
 
 void FObservacionesABM::cboCicloId_Click()
 {
-    try {
-        Refill(*this, cboProcesoId, Q::ProcesosQuery(cboPlanId->currentText(), cboCicloId->currentText()));
-        for (ComboBox *below : {cboObjetivoId, cboTareaId})
-            below->clear();
-    } catch (const std::exception &e) {
-        qCInfo(lcQvSeguimiento) << "cboCicloId:" << e.what();
-    }
+    RefillBelow(cboCicloId);
+    QCoreApplication::processEvents();
 }
 
 void FObservacionesABM::cboProcesoId_Click()
 {
-    try {
-        Refill(*this, cboObjetivoId,
-               Q::ObjetivosQuery(cboPlanId->currentText(), cboCicloId->currentText(), cboProcesoId->currentText()));
-        cboTareaId->clear();
-    } catch (const std::exception &e) {
-        qCInfo(lcQvSeguimiento) << "cboProcesoId:" << e.what();
-    }
+    RefillBelow(cboProcesoId);
+    QCoreApplication::processEvents();
 }
 
 void FObservacionesABM::cboObjetivoId_Click()
 {
-    try {
-        Refill(*this, cboTareaId,
-               Q::TareasQuery(cboPlanId->currentText(), cboCicloId->currentText(), cboProcesoId->currentText(),
-                              cboObjetivoId->currentText()));
-    } catch (const std::exception &e) {
-        qCInfo(lcQvSeguimiento) << "cboObjetivoId:" << e.what();
-    }
+    RefillBelow(cboObjetivoId);
+    QCoreApplication::processEvents();
 }
 
 namespace {

@@ -120,19 +120,20 @@ void FObservacionesABM::FillControls()
     txtAuditoria->setText(r.Auditoria);
     dtpAuditoriaFecha->setValue(r.AuditoriaFecha);
     // Parents before the lists that hang on them, each refilled for its
-    // parent's id as a choice of the user would.
+    // parent's id as a choice of the user would; the screen is drawn once,
+    // when the whole observation is in.
     cboEntidadId->Find(QString::number(r.EntidadId));
-    cboEntidadId_Click();
+    RefillBelow(cboEntidadId);
     cboSucursalId->Find(QString::number(r.SucursalId));
     cboEjercicioId->Find(QString::number(r.EjercicioId));
     cboPlanId->Find(QString::number(r.PlanId));
-    cboPlanId_Click();
+    RefillBelow(cboPlanId);
     cboCicloId->Find(QString::number(r.CicloId));
-    cboCicloId_Click();
+    RefillBelow(cboCicloId);
     cboProcesoId->Find(QString::number(r.ProcesoId));
-    cboProcesoId_Click();
+    RefillBelow(cboProcesoId);
     cboObjetivoId->Find(QString::number(r.ObjetivoId));
-    cboObjetivoId_Click();
+    RefillBelow(cboObjetivoId);
     cboTareaId->Find(QString::number(r.TareaId));
     txtObservacion->setText(r.Observacion);
     rtfDescripcion->setTextRTF(r.Descripcion);

@@ -4,6 +4,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "runtime/DialogDataAccess.h"
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -49,7 +50,7 @@ FDialog::FDialog(const QString &formName, int fadeStep, int widthTwips, int heig
     connect(tmrFade, &QTimer::timeout, this, &FDialog::fadeTick);
 }
 
-FDialog::~FDialog() = default;
+FDialog::~FDialog() { ReturnDialogDataAccess(std::move(m_procedure)); }
 
 QPushButton *FDialog::makeButton(const char *name, const QString &caption, QWidget *parent)
 {
@@ -107,7 +108,7 @@ void FDialog::fadeTick()
 bool FDialog::CreateDataAccess()
 {
     try {
-        m_procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
+        m_procedure = LeaseDialogDataAccess();
     } catch (const std::exception &e) {
         qCWarning(lcQvSeguimiento) << objectName() << "data access:" << e.what();
         m_procedure.reset();

@@ -75,9 +75,9 @@ QString literal(const QString &typed)
     return text.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-// Pending events run between the cells of a fill so the fade and the wait
-// picture move on; clicks and keys wait until the fill is complete, so a
-// page is never left half written.
+// Pending events run after a fill so the fade and the wait picture move
+// on; clicks and keys wait until the fill is complete, so a page is never
+// left half written.
 void letEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 class WaitCursor
@@ -201,6 +201,10 @@ FSearch::FSearch(QWidget *parent) : FDialog(QStringLiteral("FSearch"), kFade, kW
     connect(cboPageSize, &QComboBox::activated, this, [this](int) { ChangePageSize(); });
     connect(cmdMaximizar, &QPushButton::clicked, this, &FSearch::ToggleMaximised);
 
+    // The module's look before the grids are first polished: set later, it
+    // would restyle them a second time.
+    ApplyGridStyles(GRDetail);
+    ApplyGridStyles(GRFilter);
     LayoutControls();
     Form_Load();
 }
@@ -337,16 +341,25 @@ bool FSearch::ShowPage()
     const int last = std::min(m_currentPage * m_pageSize, m_totalRows);
     if (first < last) {
         GRDetail->setRowCount(last - first);
+        // Each field goes to the first column of its name; a later field of
+        // the same name overwrites an earlier one.
+        const int fields = mRecordSource->fieldCount();
+        QList<int> target(fields);
+        for (int f = 0; f < fields; ++f)
+            target[f] = GRDetail->columnIndex(mRecordSource->fieldName(f));
+        QList<QVariant> cells;
         for (int r = first; r < last; ++r) {
             mRecordSource->setPosition(r);
-            for (int f = 0; f < mRecordSource->fieldCount(); ++f) {
-                const qv::Variant value = QvInformes::ValueOrEmpty(mRecordSource->value(f));
-                GRDetail->setCell(r - first, mRecordSource->fieldName(f), CellValue(value));
+            cells.fill(QVariant(), GRDetail->columnCount());
+            for (int f = 0; f < fields; ++f) {
+                if (target[f] >= 0)
+                    cells[target[f]] = CellValue(QvInformes::ValueOrEmpty(mRecordSource->value(f)));
             }
-            // The wait picture moves between rows; a pass per cell cost more
-            // than the fill itself.
-            letEventsRun();
+            GRDetail->setRowCells(r - first, cells);
         }
+        // The wait picture moves once the page is in: a row takes
+        // microseconds, and a pass per row cost more than the fill itself.
+        letEventsRun();
     }
     m_pageCount = m_totalRows <= m_pageSize ? 1 : (m_totalRows + m_pageSize - 1) / m_pageSize;
     txtPageNumber->setText(QString::number(m_currentPage));
@@ -358,19 +371,22 @@ bool FSearch::SetUpResultGrid()
 {
     if (!mRecordSource)
         return false;
-    GRDetail->removeAllColumns();
+    // The look first (already the grid's own: nothing to redo), while the
+    // grid has no headings to measure again.
+    const bool styled = ApplyGridStyles(GRDetail);
     const int width = GRDetail->widthTwips() * 95 / 100 * 20 / 100;
+    QList<GridColumn> columns;
     for (int f = 0; f < mRecordSource->fieldCount(); ++f) {
-        const QString name = mRecordSource->fieldName(f);
-        const int at = GRDetail->addColumn(name);
-        GridColumn column = GRDetail->column(at);
+        GridColumn column;
+        column.key = mRecordSource->fieldName(f);
         column.style.textAlignment = qv::grid::AlignLeft;
-        column.caption = name;
+        column.caption = column.key;
         column.readOnly = true;
         column.width = width;
-        GRDetail->setColumn(at, column);
+        columns << column;
     }
-    return ApplyGridStyles(GRDetail);
+    GRDetail->setColumns(columns);
+    return styled;
 }
 
 bool FSearch::SetUpFilterGrid()
@@ -378,16 +394,19 @@ bool FSearch::SetUpFilterGrid()
     if (!mRecordSource)
         return false;
     GRFilter->removeAllRows();
-    GRFilter->removeAllColumns();
+    // The look first (already the grid's own: nothing to redo), while the
+    // grid has no headings to measure again.
+    const bool styled = ApplyGridStyles(GRFilter);
     const int width = GRFilter->widthTwips() / 4;
     const struct
     {
         QString key, caption;
         bool editable;
-    } columns[] = {{kSelected, kSelected, true}, {kColumn, kColumn, false}, {kValue, QStringLiteral("Valor"), true}};
-    for (const auto &c : columns) {
-        const int at = GRFilter->addColumn(c.key);
-        GridColumn column = GRFilter->column(at);
+    } kinds[] = {{kSelected, kSelected, true}, {kColumn, kColumn, false}, {kValue, QStringLiteral("Valor"), true}};
+    QList<GridColumn> columns;
+    for (const auto &c : kinds) {
+        GridColumn column;
+        column.key = c.key;
         column.caption = c.caption;
         column.readOnly = !c.editable;
         column.width = width;
@@ -395,17 +414,17 @@ bool FSearch::SetUpFilterGrid()
             column.valueType = qv::grid::BooleanValue;
             column.editorKind = qv::grid::CheckBoxEditor;
         }
-        GRFilter->setColumn(at, column);
+        columns << column;
     }
+    GRFilter->setColumns(columns);
     GRFilter->setAllowEdit(true);
     const int n = mRecordSource->fieldCount();
     GRFilter->setRowCount(n);
     for (int f = 0; f < n; ++f) {
-        GRFilter->setCell(f, kSelected, true);
-        GRFilter->setCell(f, kColumn, CellValue(QvInformes::ValueOrEmpty(mRecordSource->fieldName(f))));
-        GRFilter->setCell(f, kValue, QString());
+        GRFilter->setRowCells(
+            f, {true, CellValue(QvInformes::ValueOrEmpty(mRecordSource->fieldName(f))), QString()});
     }
-    return ApplyGridStyles(GRFilter);
+    return styled;
 }
 
 int FSearch::FindColumnByCaption(const Grid *grid, const QString &caption)

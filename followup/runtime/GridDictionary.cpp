@@ -171,12 +171,13 @@ bool ApplyGridStyles(qv::grid::Grid *grid)
              return s;
          }},
     };
+    // All in one pass: each style set alone restyles and re-measures the view.
+    QList<QPair<QString, GridStyle>> styles;
     for (const auto &[name, change] : changes) {
         const QString styleName = QString::fromLatin1(name);
-        if (!grid->setStyle(styleName, change(grid->style(styleName))))
-            return false;
+        styles.append({styleName, change(grid->style(styleName))});
     }
-    return true;
+    return grid->setStyles(styles);
 }
 
 bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::RecordsetPtr &fields)

@@ -22,6 +22,22 @@ const QDateTime &serialEpoch()
     throw AutomationError::standard(AutomationError::TypeMismatch, what);
 }
 
+// True when every text `pattern` reads begins with a digit or a sign: it
+// opens with a field written in figures (day or month by number, a year of
+// two or four figures, hours, minutes, seconds). Names ("ddd", "MMM"), a
+// lone "y" (a literal letter) and literal text give false.
+bool opensWithFigures(const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return false;
+    const QChar c = pattern.at(0);
+    if (c == QLatin1Char('d') || c == QLatin1Char('M'))
+        return !pattern.startsWith(QString(3, c));
+    if (c == QLatin1Char('y'))
+        return pattern.startsWith(QLatin1String("yy"));
+    return c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s');
+}
+
 QString formatDouble(double d)
 {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
@@ -105,6 +121,14 @@ bool Variant::parseDate(const QString &text, QDateTime *out)
 {
     const QString t = text.trimmed();
     const auto &rs = sys::RegionalSettings::current();
+    // Every pattern below opens with the regional date pattern, the regional
+    // time pattern or a field in figures: when those two open with figures
+    // too, a text beginning with a letter matches none of them. Grids pass
+    // every text cell through here, and ten failed parses cost more than the
+    // rest of a cell's work.
+    if (!t.isEmpty() && t.at(0).isLetter() && opensWithFigures(rs.shortDatePattern)
+        && opensWithFigures(rs.timePattern))
+        return false;
     const QStringList patterns = {
         rs.shortDatePattern + QLatin1Char(' ') + rs.timePattern,
         rs.shortDatePattern + QStringLiteral(" HH:mm"),

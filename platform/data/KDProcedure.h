@@ -39,6 +39,15 @@ public:
     QString errDescription() const { return m_error; }
     // Whether the last call failed (a null getData() is then no empty result).
     bool lastCallFailed() const { return m_failed; }
+    // Forgets the last failure, as a new instance starts.
+    void clearLastCall()
+    {
+        m_failed = false;
+        m_error.clear();
+    }
+    // Whether the connection's file is no longer the one under its name
+    // (renamed, removed or replaced since it was opened).
+    bool databaseFileMoved() const { return m_connection.fileMoved(); }
 
 private:
     bool connect(const QString &appKey);

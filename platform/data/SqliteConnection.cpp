@@ -186,6 +186,12 @@ QString SqliteConnection::lockedMessage() const
         .arg(kBusyTimeoutMs / 1000);
 }
 
+bool SqliteConnection::fileMoved() const
+{
+    int moved = 0;
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 void SqliteConnection::close()
 {
     if (m_db)

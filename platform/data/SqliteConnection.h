@@ -28,6 +28,9 @@ public:
     QString path() const { return m_path; }
     QString lastError() const { return m_error; }
     sqlite3 *handle() const { return m_db; }
+    // Whether the file now under path() is no longer the one opened (it was
+    // renamed, removed or replaced); false when nothing is open.
+    bool fileMoved() const;
 
     // Runs every statement of `sql`. '?' takes the next value of
     // `positional`; ':name' takes `named[name]` (case-insensitive). The

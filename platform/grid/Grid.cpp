@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -225,6 +226,24 @@ public:
             emit dataChanged(this->index(0, index), this->index(int(rows.size()) - 1, index));
     }
 
+    void replaceColumns(const QList<GridColumn> &replacement)
+    {
+        beginResetModel();
+        columns.assign(replacement.begin(), replacement.end());
+        for (GridRow &row : rows)
+            row.cells.clear();
+        endResetModel();
+    }
+
+    void setRowCells(int row, const QList<QVariant> &values)
+    {
+        QList<QVariant> &cells = rows[row].cells;
+        if (cells.size() < values.size())
+            cells.resize(values.size());
+        std::copy(values.begin(), values.end(), cells.begin());
+        emit dataChanged(index(row, 0), index(row, int(values.size()) - 1));
+    }
+
     void resetColumns()
     {
         beginResetModel();
@@ -429,6 +448,77 @@ private:
     GridModel *m_model;
 };
 
+// The heading row. A section's size comes from laying its caption out, and
+// the view asks again for every section whenever a width changes; every
+// search dialog lays out the same captions again. Sizes are kept for the
+// process, by caption and by everything else a size depends on: the font,
+// the style and every style sheet in force, the state and the screen.
+class GridHeader : public QHeaderView
+{
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel *source = model();
+        if (!source || isSortIndicatorShown()
+            || source->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
+            || source->headerData(logicalIndex, orientation(), Qt::FontRole).isValid()
+            || source->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        const QVariant alignment = source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+        const QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + QChar(0)
+                            + QString::number(int(qvariant_cast<Qt::Alignment>(alignment))) + QChar(0)
+                            + QString::number(logicalDpiY()) + QChar(0) + QString::number(devicePixelRatioF())
+                            + context();
+        static QHash<QString, QSize> sizes;
+        const auto known = sizes.constFind(key);
+        if (known != sizes.constEnd())
+            return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (sizes.size() > 4096)
+            sizes.clear();
+        sizes.insert(key, size);
+        return size;
+    }
+
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::ParentChange:
+            m_context.clear();
+            break;
+        default:
+            break;
+        }
+        return QHeaderView::event(event);
+    }
+
+private:
+    // Font, styles, every style sheet in force and the state, as text; made
+    // again after any event that can change one of them.
+    QString context() const
+    {
+        if (m_context.isEmpty()) {
+            m_context = QChar(0) + font().key() + QChar(0) + QString::fromLatin1(style()->metaObject()->className())
+                        + QChar(0) + QApplication::style()->name() + QChar(0) + qApp->styleSheet()
+                        + QChar(isEnabled() ? '1' : '0') + QChar(isActiveWindow() ? '1' : '0');
+            for (const QWidget *w = this; w; w = w->parentWidget())
+                m_context += QChar(0) + w->styleSheet();
+        }
+        return m_context;
+    }
+
+    mutable QString m_context;
+};
+
 } // namespace
 
 Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new QTableView(this))
@@ -436,6 +526,11 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    auto *header = new GridHeader(m_view);
+    header->setSectionsClickable(true);
+    // Given the model first, it is not connected to the view's empty one.
+    header->setModel(m_model);
+    m_view->setHorizontalHeader(header);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new GridDelegate(this, m_model));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -453,7 +548,6 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headingClicked);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
-    applyLook();
 }
 
 Grid::~Grid() = default;
@@ -502,6 +596,16 @@ void Grid::removeAllColumns()
     m_model->resetColumns();
 }
 
+void Grid::setColumns(const QList<GridColumn> &columns)
+{
+    m_groups.clear();
+    m_model->regroup({});
+    m_view->clearSpans();
+    m_model->replaceColumns(columns);
+    for (int i = 0; i < columnCount(); ++i)
+        applyColumnGeometry(i);
+}
+
 QStringList Grid::styleNames()
 {
     return {QStringLiteral("Frozen"),         QStringLiteral("Normal"),  QStringLiteral("GridBackground"),
@@ -518,6 +622,19 @@ bool Grid::setStyle(const QString &name, const GridStyle &style)
     if (!m_styles.contains(name))
         return false;
     m_styles[name] = style;
+    applyLook();
+    m_model->refresh();
+    return true;
+}
+
+bool Grid::setStyles(const QList<QPair<QString, GridStyle>> &styles)
+{
+    for (const auto &named : styles) {
+        if (!m_styles.contains(named.first))
+            return false;
+    }
+    for (const auto &named : styles)
+        m_styles[named.first] = named.second;
     applyLook();
     m_model->refresh();
     return true;
@@ -561,6 +678,15 @@ bool Grid::setCell(int row, int column, const QVariant &value)
 }
 
 bool Grid::setCell(int row, const QString &key, const QVariant &value) { return setCell(row, columnIndex(key), value); }
+
+bool Grid::setRowCells(int row, const QList<QVariant> &values)
+{
+    if (row < 0 || row >= rowCount() || values.size() > columnCount())
+        return false;
+    if (!values.isEmpty())
+        m_model->setRowCells(row, values);
+    return true;
+}
 
 int Grid::rowType(int row) const { return row >= 0 && row < rowCount() ? m_model->rows[row].type : 0; }
 
@@ -667,6 +793,14 @@ void Grid::commitEdit()
     }
 }
 
+bool Grid::event(QEvent *event)
+{
+    // Polished before its view: the view is then styled once, as it is drawn.
+    if (event->type() == QEvent::Polish && m_lookPending)
+        applyLook();
+    return QWidget::event(event);
+}
+
 bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -688,6 +822,7 @@ void Grid::applyColumnGeometry(int index)
 
 void Grid::applyLook()
 {
+    m_lookPending = false;
     const GridStyle heading = m_styles.value(QStringLiteral("Heading"));
     const GridStyle normal = m_styles.value(QStringLiteral("Normal"));
     const GridStyle backdrop = m_styles.value(QStringLiteral("GridBackground"));
@@ -718,7 +853,10 @@ void Grid::applyLook()
     };
     css += QStringLiteral("QTableView { %1 %2 }").arg(table, selection(active));
     css += QStringLiteral("QTableView:!active { %1 }").arg(selection(inactive));
-    m_view->setStyleSheet(css);
+    // A new style sheet re-polishes the view and measures every heading
+    // again: only when the look really changed.
+    if (css != m_view->styleSheet())
+        m_view->setStyleSheet(css);
 }
 
 bool Grid::addRowStyle(const QString &name, const GridStyle &style)

@@ -39,6 +39,9 @@ public:
     GridColumn column(int index) const;
     void setColumn(int index, const GridColumn &column);
     void removeAllColumns();
+    // Every column at once, as removeAllColumns then addColumn and setColumn
+    // for each, in one pass of the view: rows stay, emptied.
+    void setColumns(const QList<GridColumn> &columns);
 
     // Named styles: "Frozen", "Normal", "GridBackground", "Heading",
     // "Selection", "InactiveSelection", "Tip", "GroupHeader", "GroupFooter".
@@ -47,6 +50,9 @@ public:
     GridStyle style(const QString &name) const;
     // False, changing nothing, for a name the grid does not know.
     bool setStyle(const QString &name, const GridStyle &style);
+    // Several named styles in one pass of the view; false, changing
+    // nothing, when one name is unknown.
+    bool setStyles(const QList<QPair<QString, GridStyle>> &styles);
 
     // Row styles: named styles beyond the grid's own, each given to the data
     // rows that meet every one of its conditions (column value compared
@@ -88,6 +94,10 @@ public:
     // False outside the grid.
     bool setCell(int row, int column, const QVariant &value);
     bool setCell(int row, const QString &key, const QVariant &value);
+    // A whole row's cells, by position from column 0 (fewer values leave
+    // the later cells as they were); one change signal for the row. False
+    // outside the grid or for more values than columns, changing nothing.
+    bool setRowCells(int row, const QList<QVariant> &values);
     // Row kind: 0 a data row; a heading row (a group's heading) is no data row.
     int rowType(int row) const;
     void setRowType(int row, int type);
@@ -130,6 +140,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void applyColumnGeometry(int index);
@@ -152,6 +163,9 @@ private:
     };
     QList<RowStyle> m_rowStyles;
     QList<int> m_groups; // column positions, outer group first
+    // The look of a new grid waits for the first style set or the first
+    // polish: a style sheet set twice restyles the view twice.
+    bool m_lookPending = true;
     bool m_allowEdit = false;
     bool m_allowAddRows = false;
     bool m_allowDeleteRows = false;

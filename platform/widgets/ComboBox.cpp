@@ -18,18 +18,27 @@ QString ComboBox::itemId(const QString &itemText)
     return (dash < 0 ? itemText : itemText.left(dash)).trimmed();
 }
 
+void ComboBox::choose(int index)
+{
+    // The same choice again is not drawn again; an editable list still gets
+    // its item's text back over whatever was typed.
+    if (index == currentIndex() && !isEditable())
+        return;
+    setCurrentIndex(index);
+}
+
 bool ComboBox::Find(const QString &id)
 {
     const QString wanted = id.trimmed();
     if (!wanted.isEmpty()) {
         for (int i = 0; i < count(); ++i) {
             if (itemId(itemText(i)) == wanted) {
-                setCurrentIndex(i);
+                choose(i);
                 return true;
             }
         }
     }
-    setCurrentIndex(-1);
+    choose(-1);
     return false;
 }
 

@@ -33,6 +33,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void choose(int index);
+
     QString m_tag;
     QString m_fieldName;
     bool m_locked = false;

@@ -274,6 +274,31 @@ TEST_F(AnimatedGif, LoadDecodesFramesAndLeavesNoFiles)
     EXPECT_EQ(control.surface().pixel(7, 3), qRgb(0, 255, 0));
 }
 
+// A file loaded again gives the frames it gave; rewritten, its new frames.
+TEST_F(AnimatedGif, LoadingAFileAgainAndAfterItChanged)
+{
+    const QString name = writeFile(files, QStringLiteral("wait.gif"), makeGif(8, 4, kTable, threeFrames()));
+    control.setStrGifFileName(name);
+    control.LoadGif(false);
+    QVAnimatedGif again;
+    again.resize(40, 20);
+    again.setBackColor(0x00FF00FF);
+    again.setStrGifFileName(name);
+    again.LoadGif(false);
+    ASSERT_EQ(again.frames().size(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(again.frames()[k].picture, control.frames()[k].picture) << k;
+    EXPECT_EQ(again.surface(), control.surface());
+
+    QList<GifImage> two = threeFrames();
+    two.removeFirst();
+    writeFile(files, QStringLiteral("wait.gif"), makeGif(8, 4, kTable, two));
+    again.LoadGif(false);
+    EXPECT_EQ(again.NumberofFrames, 1);
+    ASSERT_EQ(again.frames().size(), 2);
+    EXPECT_EQ(again.frames()[0].picture, control.frames()[1].picture);
+}
+
 TEST_F(AnimatedGif, TimerStepsThroughFramesAtTheirDelays)
 {
     control.setStrGifFileName(writeFile(files, QStringLiteral("wait.gif"), makeGif(8, 4, kTable, threeFrames())));

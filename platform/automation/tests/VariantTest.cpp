@@ -70,6 +70,38 @@ TEST_F(VariantTest, TextToNumberAndDate)
     EXPECT_EQ(errorOf([] { (void)Variant("31/02/2026").toDateTime(); }), 13);
 }
 
+// Texts that open with a letter are refused without parsing only while the
+// regional patterns open with figures; patterns that open with a name still
+// read such texts.
+TEST_F(VariantTest, TextsOpeningWithALetterAsDates)
+{
+    struct Case
+    {
+        const char *name;
+        const char *datePattern, *timePattern, *text;
+        QDateTime date; // invalid: no date
+    };
+    const Case cases[] = {
+        {"plain text", "dd/MM/yyyy", "HH:mm:ss", "Observación 25/12/2026", {}},
+        {"a letter before a date", "dd/MM/yyyy", "HH:mm:ss", "T2026-12-25", {}},
+        {"figures still read", "dd/MM/yyyy", "HH:mm:ss", "25/12/2026", QDateTime(QDate(2026, 12, 25), QTime(0, 0))},
+        {"a month name first", "MMM d yyyy", "HH:mm:ss", "Dec 25 2026", QDateTime(QDate(2026, 12, 25), QTime(0, 0))},
+        {"a day name first", "ddd dd/MM/yyyy", "HH:mm:ss", "Fri 25/12/2026", QDateTime(QDate(2026, 12, 25), QTime(0, 0))},
+        {"the morning mark first", "dd/MM/yyyy", "AP h:mm", "PM 3:05", QDateTime(QDate(1899, 12, 30), QTime(15, 5))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto settings = sys::RegionalSettings::forLocale(QStringLiteral("es_AR"));
+        settings.shortDatePattern = QString::fromLatin1(c.datePattern);
+        settings.timePattern = QString::fromLatin1(c.timePattern);
+        sys::RegionalSettings::setCurrent(settings);
+        QDateTime read;
+        EXPECT_EQ(Variant::parseDate(QString::fromUtf8(c.text), &read), c.date.isValid());
+        if (c.date.isValid())
+            EXPECT_EQ(read, c.date);
+    }
+}
+
 TEST_F(VariantTest, DateSerials)
 {
     EXPECT_DOUBLE_EQ(Variant::toSerial(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), 2.0);

@@ -162,6 +162,83 @@ TEST(Grid, UnknownStyleNameIsRefused)
         EXPECT_TRUE(grid.setStyle(name, style)) << name.toStdString();
 }
 
+// The columns, the cells and several styles at once end as one at a time.
+TEST(Grid, ColumnsRowsAndStylesAtOnce)
+{
+    SmallGrid one;
+    Grid all;
+    all.resize(600, 200);
+    QList<GridColumn> columns;
+    for (int c = 0; c < one.grid.columnCount(); ++c)
+        columns << one.grid.column(c);
+    all.setColumn(0, columns[0]); // no column yet: nothing
+    all.setColumns(columns);
+    all.setRowCount(3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(all.setRowCells(row, {row + 10, QVariant(), row + 1}));
+    ASSERT_EQ(all.columnCount(), 3);
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(all.column(c).key, one.grid.column(c).key);
+        EXPECT_EQ(all.view()->isColumnHidden(c), one.grid.view()->isColumnHidden(c));
+        EXPECT_EQ(all.view()->columnWidth(c), one.grid.view()->columnWidth(c));
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(all.cell(row, c), one.grid.cell(row, c));
+    }
+    EXPECT_EQ(all.view()->model()->data(all.view()->model()->index(1, 2)).toString(), QStringLiteral("Media"));
+
+    // A shorter row keeps the later cells; a longer one, or a row outside, changes nothing.
+    EXPECT_TRUE(all.setRowCells(0, {99}));
+    EXPECT_EQ(all.cell(0, 0).toInt(), 99);
+    EXPECT_EQ(all.cell(0, 2).toInt(), 1);
+    EXPECT_FALSE(all.setRowCells(1, {1, 2, 3, 4}));
+    EXPECT_FALSE(all.setRowCells(3, {1}));
+    EXPECT_EQ(all.cell(1, 0).toInt(), 11);
+
+    // New columns keep the rows, emptied.
+    all.setColumns({columns[2]});
+    EXPECT_EQ(all.rowCount(), 3);
+    EXPECT_FALSE(all.cell(0, 0).isValid());
+
+    GridStyle red;
+    red.background = Qt::red;
+    EXPECT_FALSE(all.setStyles({{QStringLiteral("Normal"), red}, {QStringLiteral("Encabezado"), red}}));
+    EXPECT_FALSE(all.style(QStringLiteral("Normal")).background.isValid());
+    EXPECT_TRUE(all.setStyles({{QStringLiteral("Normal"), red}, {QStringLiteral("Tip"), red}}));
+    EXPECT_EQ(all.style(QStringLiteral("Tip")).background, QColor(Qt::red));
+}
+
+// A grid given no style is drawn in the look a style set gives it.
+TEST(Grid, ANewGridIsDrawnInItsOwnLook)
+{
+    SmallGrid plain;
+    SmallGrid styled;
+    ASSERT_TRUE(styled.grid.setStyle(QStringLiteral("Normal"), styled.grid.style(QStringLiteral("Normal"))));
+    EXPECT_EQ(plain.grid.grab().toImage(), styled.grid.grab().toImage());
+}
+
+// The heading row's height follows the heading font and the captions.
+TEST(Grid, HeadingHeightFollowsItsFontAndCaptions)
+{
+    SmallGrid g;
+    g.grid.show();
+    QHeaderView *header = g.grid.view()->horizontalHeader();
+    auto heightWith = [&](qreal points, const QString &caption) {
+        GridStyle heading = g.grid.style(QStringLiteral("Heading"));
+        heading.fontPointSize = points;
+        EXPECT_TRUE(g.grid.setStyle(QStringLiteral("Heading"), heading));
+        GridColumn column = g.grid.column(0);
+        column.caption = caption;
+        g.grid.setColumn(0, column);
+        QCoreApplication::processEvents();
+        return header->sizeHint().height();
+    };
+    const int small = heightWith(8, QStringLiteral("ID"));
+    EXPECT_GT(heightWith(24, QStringLiteral("ID")), small + 10);
+    EXPECT_EQ(heightWith(8, QStringLiteral("ID")), small);
+    EXPECT_GT(heightWith(8, QStringLiteral("Dos\nlíneas")), small + 5);
+}
+
 TEST(Grid, MouseButtonReportsTheCellUnderThePointer)
 {
     SmallGrid g;

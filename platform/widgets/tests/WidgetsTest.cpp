@@ -99,6 +99,27 @@ TEST(ComboBox, FindSelectsByTheIdBeforeTheDash)
     EXPECT_EQ(combo.property("Tag").toString(), QStringLiteral("a|b"));
 }
 
+// Finding the chosen item again leaves the list as it is, except that an
+// editable list shows its item's text again over what was typed.
+TEST(ComboBox, FindingTheChosenItemAgain)
+{
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable);
+        ComboBox combo;
+        combo.setEditable(editable);
+        combo.addItems({QStringLiteral("1 - a"), QStringLiteral("2 - b")});
+        combo.setCurrentIndex(1);
+        if (editable)
+            combo.setEditText(QStringLiteral("escrito"));
+        EXPECT_TRUE(combo.Find(QStringLiteral("2")));
+        EXPECT_EQ(combo.currentIndex(), 1);
+        EXPECT_EQ(combo.currentText(), QStringLiteral("2 - b"));
+        combo.setCurrentIndex(-1);
+        EXPECT_FALSE(combo.Find(QStringLiteral("9")));
+        EXPECT_EQ(combo.currentIndex(), -1);
+    }
+}
+
 TEST(ComboBox, LockedIgnoresTheUser)
 {
     ComboBox combo;
