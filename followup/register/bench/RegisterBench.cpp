@@ -3,7 +3,8 @@
 // tenth hanging under the one before:
 //   Load/Screen   LoadObservacion of a key, its controls, grids and menus;
 //   Load/Bare     the queries that load runs, through KDProcedure alone;
-//   Search/Screen "BTN_FIN" until the search dialog's first page is shown;
+//   Search/Screen "BTN_FIN" until the search dialog stands with its first
+//                 page, before its answer is taken;
 //   Search/Bare   the dialog's query through KDProcedure alone.
 // Prints each screen time against its bare queries; the target is at most 3.
 // REGISTER_BENCH_QUERIES=1 first prints each query of a load and each step
@@ -26,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 using namespace QvSeguimiento;
 namespace Q = QvSeguimiento::RegisterQueries;
@@ -127,10 +129,23 @@ void BM_Load_Bare(benchmark::State &state)
     }
 }
 
+// From the click until the dialog stands with its first page, before the
+// answer is taken; what the cancel does afterwards is not the search's.
+QElapsedTimer g_clicked;
+double g_firstPage = -1;
+
 void BM_Search_Screen(benchmark::State &state)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
+        g_firstPage = -1;
+        g_clicked.start();
         g_screen->TBarMain->click(QStringLiteral("BTN_FIN"));
+        if (g_firstPage < 0) {
+            state.SkipWithError("the search dialog was not shown");
+            break;
+        }
+        state.SetIterationTime(g_firstPage);
+    }
 }
 
 void BM_Search_Bare(benchmark::State &state)
@@ -140,10 +155,13 @@ void BM_Search_Bare(benchmark::State &state)
         benchmark::DoNotOptimize(procedure.getData(kApp, g_searchQuery, qv::Variant::null(), 1));
 }
 
-BENCHMARK(BM_Load_Screen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Bare)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search_Screen)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Search_Bare)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Screen and bare rounds take turns in random order, so a slow spell of a
+// shared machine falls on both sides; the ratio is of the medians.
+constexpr int kRepetitions = 9;
+BENCHMARK(BM_Load_Screen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Load_Bare)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_Search_Screen)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kRepetitions)->UseManualTime();
+BENCHMARK(BM_Search_Bare)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kRepetitions);
 
 class Collect : public benchmark::ConsoleReporter
 {
@@ -151,8 +169,11 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            g_times[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            // The median when there are repetitions, else the one run.
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : r.repetitions <= 1)
+                g_times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
     }
 };
 
@@ -185,8 +206,10 @@ int main(int argc, char **argv)
         return 1;
     // The search dialog's own query, and a cancel once its first page is up.
     g_ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
-        if (auto *search = qobject_cast<FSearch *>(dialog))
+        if (auto *search = qobject_cast<FSearch *>(dialog)) {
+            g_firstPage = double(g_clicked.nsecsElapsed()) / 1e9;
             g_searchQuery = search->mFinalSentence;
+        }
     };
     g_screen->TBarMain->click(QStringLiteral("BTN_FIN"));
     if (g_searchQuery.isEmpty())
@@ -243,7 +266,12 @@ int main(int argc, char **argv)
             std::printf("clear %lld ms\n", t.elapsed());
         }
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {interleave, aggregates});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
