@@ -36,11 +36,21 @@ QString TextOf(const qv::Variant &v) { return v.isNull() || v.isEmpty() ? QStrin
 // A Null flag counts as false.
 bool FlagOf(const qv::Variant &v) { return !v.isNull() && !v.isEmpty() && v.toBool(); }
 
+// The colour goes in the palette, in the roles a "background-color" sheet
+// would set, so the box looks the same; a sheet would make the style copy
+// the palette at every paint and never reuse its drawn frames.
 void SetBackColour(QWidget *w, quint32 ole)
 {
     w->setProperty("BackColor", ole);
     const QColor c(ole & 0xFF, (ole >> 8) & 0xFF, (ole >> 16) & 0xFF);
-    w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, w->backgroundRole(), QPalette::Window})
+        p.setColor(role, c);
+    p.setColor(QPalette::Light, c.lighter(115));
+    p.setColor(QPalette::Midlight, c.lighter(107));
+    p.setColor(QPalette::Dark, c.darker(150));
+    p.setColor(QPalette::Shadow, c.darker(300));
+    w->setPalette(p);
 }
 
 } // namespace
