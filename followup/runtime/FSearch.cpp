@@ -201,10 +201,10 @@ FSearch::FSearch(QWidget *parent) : FDialog(QStringLiteral("FSearch"), kFade, kW
     connect(cboPageSize, &QComboBox::activated, this, [this](int) { ChangePageSize(); });
     connect(cmdMaximizar, &QPushButton::clicked, this, &FSearch::ToggleMaximised);
 
-    // The module's look before the grids are first polished: set later, it
-    // would restyle them a second time.
+    // The module's look before the result grid is first polished: set
+    // later, it would restyle it a second time. The filter grid takes it when
+    // its tab is first opened: until then nothing of it is drawn.
     ApplyGridStyles(GRDetail);
-    ApplyGridStyles(GRFilter);
     LayoutControls();
     Form_Load();
 }
@@ -394,9 +394,6 @@ bool FSearch::SetUpFilterGrid()
     if (!mRecordSource)
         return false;
     GRFilter->removeAllRows();
-    // The look first (already the grid's own: nothing to redo), while the
-    // grid has no headings to measure again.
-    const bool styled = ApplyGridStyles(GRFilter);
     const int width = GRFilter->widthTwips() / 4;
     const struct
     {
@@ -424,7 +421,10 @@ bool FSearch::SetUpFilterGrid()
         GRFilter->setRowCells(
             f, {true, CellValue(QvInformes::ValueOrEmpty(mRecordSource->fieldName(f))), QString()});
     }
-    return styled;
+    // Already on show: its look now, as it is drawn.
+    if (!QVSearch02->isHidden())
+        StyleFilterGrid();
+    return true;
 }
 
 int FSearch::FindColumnByCaption(const Grid *grid, const QString &caption)
@@ -593,8 +593,16 @@ void FSearch::SelectTab(int index)
     QVSearch02->hide();
     if (index == 0)
         QVSearch01->show();
-    else if (index == 1)
+    else if (index == 1) {
+        StyleFilterGrid();
         QVSearch02->show();
+    }
+}
+
+void FSearch::StyleFilterGrid()
+{
+    if (!m_filterStyled)
+        m_filterStyled = ApplyGridStyles(GRFilter);
 }
 
 void FSearch::SortByHeading(int column)

@@ -110,12 +110,14 @@ private:
     bool fillReturnFilter();
     void goToPage(int page);
     void LayoutControls();
+    void StyleFilterGrid();
 
     int m_pageSize = 20;
     int m_currentPage = 1;
     int m_pageCount = 0;
     int m_totalRows = 0;
     bool m_chosen = false;
+    bool m_filterStyled = false;
 };
 
 } // namespace QvSeguimiento
