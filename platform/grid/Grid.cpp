@@ -796,9 +796,25 @@ void Grid::commitEdit()
 bool Grid::event(QEvent *event)
 {
     // Polished before its view: the view is then styled once, as it is drawn.
-    if (event->type() == QEvent::Polish && m_lookPending)
-        applyLook();
+    // Inside a panel put away (a tab not open), nothing of it is drawn until
+    // the panel shows: the look waits for that, and is often given its own
+    // style set meanwhile.
+    if (m_lookPending) {
+        if (event->type() == QEvent::Polish && !insideHiddenPanel())
+            applyLook();
+        else if (event->type() == QEvent::Show)
+            applyLook();
+    }
     return QWidget::event(event);
+}
+
+bool Grid::insideHiddenPanel() const
+{
+    for (const QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden))
+            return true;
+    }
+    return false;
 }
 
 bool Grid::eventFilter(QObject *watched, QEvent *event)

@@ -145,6 +145,7 @@ protected:
 private:
     void applyColumnGeometry(int index);
     void applyLook();
+    bool insideHiddenPanel() const;
     void regroup();
 
     GridModel *m_model;
