@@ -148,6 +148,13 @@ private:
     bool insideHiddenPanel() const;
     void regroup();
 
+    // Before the view: making it sends the grid events that read them.
+    // The look of a new grid waits for the first style set or the first
+    // polish: a style sheet set twice restyles the view twice.
+    bool m_lookPending = true;
+    bool m_allowEdit = false;
+    bool m_allowAddRows = false;
+    bool m_allowDeleteRows = false;
     GridModel *m_model;
     QTableView *m_view;
     QMap<QString, GridStyle> m_styles;
@@ -164,12 +171,6 @@ private:
     };
     QList<RowStyle> m_rowStyles;
     QList<int> m_groups; // column positions, outer group first
-    // The look of a new grid waits for the first style set or the first
-    // polish: a style sheet set twice restyles the view twice.
-    bool m_lookPending = true;
-    bool m_allowEdit = false;
-    bool m_allowAddRows = false;
-    bool m_allowDeleteRows = false;
 };
 
 } // namespace qv::grid
