@@ -25,12 +25,6 @@ using namespace qv::widgets;
 
 namespace {
 
-void Place(QWidget *w, int left, int top, int width, int height)
-{
-    if (w && width >= 0 && height >= 0)
-        w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
 } // namespace
 
 FAuditoriasSeguimiento::FAuditoriasSeguimiento(QWidget *parent) : ObservationConsole(parent)

@@ -26,11 +26,6 @@ using namespace qv::widgets;
 
 namespace {
 
-void Place(QWidget *w, int left, int top, int width, int height)
-{
-    if (w && width >= 0 && height >= 0)
-        w->setGeometry(px(left), px(top), px(width), px(height));
-}
 const QString kTitle = QStringLiteral("Quovant");
 
 } // namespace

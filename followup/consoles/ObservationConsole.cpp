@@ -39,12 +39,6 @@ namespace T = ObservationTrail;
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant");
-void Place(QWidget *w, int left, int top, int width, int height)
-{
-    if (w && width >= 0 && height >= 0)
-        w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
 // The 32 result columns in the grid's order.
 const char *const kColumns[] = {
     "ObservacionSeguimientoId", "ObservacionSeguimientoNumero", "AuditoriaId", "Auditoria", "AuditoriaFecha",

@@ -36,7 +36,8 @@ using namespace qv::widgets;
 
 namespace {
 
-void Place(QWidget *w, int left, int top, int width, int height)
+// A negative size shrinks the control to nothing rather than leaving it as it was.
+void PlaceClamped(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(px(left), px(top), px(std::max(width, 0)), px(std::max(height, 0)));
 }
@@ -45,7 +46,7 @@ QVLabel *Label(QWidget *parent, const char *name, int left, int top)
 {
     auto *l = new QVLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
-    Place(l, left, top, 1100, 255);
+    PlaceClamped(l, left, top, 1100, 255);
     return l;
 }
 
@@ -53,7 +54,7 @@ ComboBox *Combo(QWidget *parent, const char *name, int left, int top)
 {
     auto *c = new ComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    Place(c, left, top, 3800, 315);
+    PlaceClamped(c, left, top, 3800, 315);
     return c;
 }
 
@@ -82,11 +83,11 @@ void FObservacionesImportacion::CreateControls()
     TBarMain->addSeparatorItem();
     TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
     TBarMain->addSeparatorItem();
-    Place(TBarMain, 50, 45, 11175, 480);
+    PlaceClamped(TBarMain, 50, 45, 11175, 480);
 
     QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"),
                                 QStringLiteral("Datos Principales Para Búsqueda"), FrameLook::Search);
-    Place(QVHeader, 200, 770, 10875, 3000);
+    PlaceClamped(QVHeader, 200, 770, 10875, 3000);
 
     lblEntidadId = Label(QVHeader, "lblEntidadId", 480, 540);
     cboEntidadId = Combo(QVHeader, "cboEntidadId", 1680, 480);
@@ -102,17 +103,17 @@ void FObservacionesImportacion::CreateControls()
     IAuditorialId->setText(QStringLiteral("…"));
     IAuditorialId->setCursor(Qt::PointingHandCursor);
     IAuditorialId->installEventFilter(this);
-    Place(IAuditorialId, 1740, 1440, 255, 255);
+    PlaceClamped(IAuditorialId, 1740, 1440, 255, 255);
     cboAuditoriaId = Combo(QVHeader, "cboAuditoriaId", 2040, 1380);
 
     Line1 = new QFrame(QVHeader);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Plain);
-    Place(Line1, 200, 1260, 10400, 15);
+    PlaceClamped(Line1, 200, 1260, 10400, 15);
     Line2 = new QFrame(QVHeader);
     Line2->setFrameShape(QFrame::HLine);
     Line2->setFrameShadow(QFrame::Plain);
-    Place(Line2, 200, 1800, 10400, 15);
+    PlaceClamped(Line2, 200, 1800, 10400, 15);
 
     const QString boxStyle = QStringLiteral("background-color: %1; color: %2;")
                                  .arg(OleColour(0xF4F8F7).name(), OleColour(0xC65D21).name());
@@ -122,7 +123,7 @@ void FObservacionesImportacion::CreateControls()
         box->setStyleSheet(boxStyle);
         box->setChecked(k < 2);
         box->setVisible(false);
-        Place(box, k < 3 ? 420 : 3060, 1920 + (k % 3) * 240, 3000, 240);
+        PlaceClamped(box, k < 3 ? 420 : 3060, 1920 + (k % 3) * 240, 3000, 240);
         chkRiesgoId[k] = box;
     }
     const char *const options[3] = {"Sin Ordenamiento", "Ordenando Observaciones por Informe",
@@ -132,7 +133,7 @@ void FObservacionesImportacion::CreateControls()
         option->setObjectName(QStringLiteral("optViewAs_%1").arg(k));
         option->setStyleSheet(boxStyle);
         option->setAutoExclusive(true);
-        Place(option, 6600, 1920 + k * 300, 4000, 255);
+        PlaceClamped(option, 6600, 1920 + k * 300, 4000, 255);
         optViewAs[k] = option;
     }
 
@@ -143,7 +144,7 @@ void FObservacionesImportacion::CreateControls()
         colours.back = OleColour(16577775);
         QVContainerData->setColours(colours);
     }
-    Place(QVContainerData, 200, 4000, 10875, 4000);
+    PlaceClamped(QVContainerData, 200, 4000, 10875, 4000);
 
     TBarDetail = new Toolbar(QVContainerData);
     TBarDetail->setObjectName(QStringLiteral("TBarDetail"));
@@ -152,11 +153,11 @@ void FObservacionesImportacion::CreateControls()
     TBarDetail->addSeparatorItem();
     TBarDetail->addButton(QStringLiteral("CFG_GRD"));
     TBarDetail->addSeparatorItem();
-    Place(TBarDetail, 100, 330, 10600, 420);
+    PlaceClamped(TBarDetail, 100, 330, 10600, 420);
 
     GRDetail = new qv::grid::Grid(QVContainerData);
     GRDetail->setObjectName(QStringLiteral("GRDetail"));
-    Place(GRDetail, 200, 900, 10400, 2900);
+    PlaceClamped(GRDetail, 200, 900, 10400, 2900);
 
     STBar = new QStatusBar(this);
     STBar->setObjectName(QStringLiteral("STBar"));
@@ -294,7 +295,7 @@ void FObservacionesImportacion::Form_Resize()
 {
     const int width = tw(this->width());
     const int height = tw(this->height());
-    Place(TBarMain, 50, 45, width - 300, tw(TBarMain->height()));
+    PlaceClamped(TBarMain, 50, 45, width - 300, tw(TBarMain->height()));
     const int headerWidth = width - 600;
     QVHeader->setGeometry(px(200), px(tw(TBarMain->height()) + 245), px(headerWidth), QVHeader->height());
     const int comboWidth = (headerWidth - 2 * tw(lblEntidadId->width()) - 1200) / 2;
@@ -312,9 +313,9 @@ void FObservacionesImportacion::Form_Resize()
         o->move(px(headerWidth - tw(optViewAs[0]->width()) - 600), o->y());
     const int dataTop = tw(QVHeader->height()) + tw(TBarMain->height()) + 400;
     const int dataHeight = height - tw(TBarMain->height()) - tw(QVHeader->height()) - tw(STBar->height()) - 645;
-    Place(QVContainerData, 200, dataTop, headerWidth, dataHeight);
+    PlaceClamped(QVContainerData, 200, dataTop, headerWidth, dataHeight);
     TBarDetail->resize(px(headerWidth - 200), TBarDetail->height());
-    Place(GRDetail, 200, tw(TBarDetail->height()) + 500, headerWidth - 400,
+    PlaceClamped(GRDetail, 200, tw(TBarDetail->height()) + 500, headerWidth - 400,
           dataHeight - tw(TBarDetail->height()) - 600);
     for (QCheckBox *box : chkRiesgoId)
         box->resize(px(3000), box->height());

@@ -27,12 +27,6 @@ using namespace qv::widgets;
 namespace {
 
 // Geometry in twips; a negative size leaves the control as it was.
-void Place(QWidget *w, int left, int top, int width, int height)
-{
-    if (!w || width < 0 || height < 0)
-        return;
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
 int Left(const QWidget *w) { return tw(w->x()); }
 int Top(const QWidget *w) { return tw(w->y()); }
 int Width(const QWidget *w) { return tw(w->width()); }

@@ -21,6 +21,14 @@ constexpr int kTwips = 15;
 inline int px(int twips) { return twips / kTwips; }
 inline int tw(int pixels) { return pixels * kTwips; }
 
+// Sets a control's geometry given in twips; a negative size, as a small
+// window leaves, changes nothing.
+inline void Place(QWidget *w, int left, int top, int width, int height)
+{
+    if (w && width >= 0 && height >= 0)
+        w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
 // Verdana 8.25, the pale blue back and the designed size of a screen.
 inline void ApplyScreenLook(QWidget *screen)
 {
