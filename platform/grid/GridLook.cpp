@@ -1,10 +1,9 @@
 // The grid's look: its named styles painted through the view's style sheet,
-// the row styles and their conditions, and the heading row.
-#include "grid/GridHeader_p.h"
+// the heading font, the row styles and their conditions.
 #include "grid/GridModel_p.h"
 
 #include <QApplication>
-#include <QHash>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace qv::grid {
@@ -40,70 +39,7 @@ QString cssBackground(const GridStyle &style)
     return QStringLiteral("background: %1;").arg(cssColour(style.background));
 }
 
-QString cssFont(const QFont &base, const GridStyle &style)
-{
-    const QFont font = styledFont(base, style);
-    return QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3;")
-        .arg(font.family())
-        .arg(font.pointSizeF())
-        .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
-}
-
 } // namespace
-
-QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
-{
-    const QAbstractItemModel *source = model();
-    if (!source || isSortIndicatorShown()
-        || source->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
-        || source->headerData(logicalIndex, orientation(), Qt::FontRole).isValid()
-        || source->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
-        return QHeaderView::sectionSizeFromContents(logicalIndex);
-    ensurePolished();
-    const QVariant alignment = source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
-    const QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() + QChar(0)
-                        + QString::number(int(qvariant_cast<Qt::Alignment>(alignment))) + QChar(0)
-                        + QString::number(logicalDpiY()) + QChar(0) + QString::number(devicePixelRatioF())
-                        + context();
-    static QHash<QString, QSize> sizes;
-    const auto known = sizes.constFind(key);
-    if (known != sizes.constEnd())
-        return *known;
-    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    if (sizes.size() > 4096)
-        sizes.clear();
-    sizes.insert(key, size);
-    return size;
-}
-
-bool GridHeader::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Polish:
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::EnabledChange:
-    case QEvent::ActivationChange:
-    case QEvent::ParentChange:
-        m_context.clear();
-        break;
-    default:
-        break;
-    }
-    return QHeaderView::event(event);
-}
-
-QString GridHeader::context() const
-{
-    if (m_context.isEmpty()) {
-        m_context = QChar(0) + font().key() + QChar(0) + QString::fromLatin1(style()->metaObject()->className())
-                    + QChar(0) + QApplication::style()->name() + QChar(0) + qApp->styleSheet()
-                    + QChar(isEnabled() ? '1' : '0') + QChar(isActiveWindow() ? '1' : '0');
-        for (const QWidget *w = this; w; w = w->parentWidget())
-            m_context += QChar(0) + w->styleSheet();
-    }
-    return m_context;
-}
 
 QStringList Grid::styleNames()
 {
@@ -173,9 +109,10 @@ void Grid::applyLook()
     QString header = cssBackground(heading);
     if (heading.foreground.isValid())
         header += QStringLiteral("color: %1;").arg(cssColour(heading.foreground));
-    header += cssFont(font(), heading);
     if (heading.borderSides == 0)
         header += QStringLiteral("border: none;");
+    // A little room between neighbouring captions.
+    header += QStringLiteral("padding: 0px 3px;");
     css += QStringLiteral("QHeaderView::section { %1 }").arg(header);
     QString table;
     if (backdrop.background.isValid())
@@ -196,6 +133,13 @@ void Grid::applyLook()
     };
     css += QStringLiteral("QTableView { %1 %2 }").arg(table, selection(active));
     css += QStringLiteral("QTableView:!active { %1 }").arg(selection(inactive));
+    // The heading font goes on the header itself, not in the style sheet:
+    // the header measures and lays its captions out in its own font, which
+    // is then the font they are drawn in.
+    QHeaderView *headingRow = m_view->horizontalHeader();
+    const QFont headingFont = styledFont(font(), heading);
+    if (!headingRow->testAttribute(Qt::WA_SetFont) || headingRow->font() != headingFont)
+        headingRow->setFont(headingFont);
     // A new style sheet re-polishes the view and measures every heading
     // again: only when the look really changed.
     if (css != m_view->styleSheet())

@@ -2,6 +2,7 @@
 // (value items, dates, check boxes, row styles), sorting and grouping; and
 // the delegate that edits the cells.
 #include "grid/GridModel_p.h"
+#include "system/RegionalSettings.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -19,10 +20,28 @@ QString GridColumn::displayText(const QVariant &value) const
         if (item.value.toString() == text)
             return item.text;
     }
+    // Dates and decimals as the regional settings write them.
+    const qv::sys::RegionalSettings &regional = qv::sys::RegionalSettings::current();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? value.toDate().toString(regional.shortDatePattern) : text;
+    case QMetaType::QDateTime: {
+        const QDateTime at = value.toDateTime();
+        if (!at.isValid())
+            return text;
+        return dataKind == DateData || valueType == DateValue ? at.date().toString(regional.shortDatePattern)
+                                                                : regional.dateText(at);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return regional.numberText(value.toDouble());
+    default:
+        break;
+    }
     if ((dataKind == DateData || valueType == DateValue) && value.isValid()) {
-        const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        const QDate date = value.toDate();
         if (date.isValid())
-            return date.toString(QStringLiteral("dd/MM/yyyy"));
+            return date.toString(regional.shortDatePattern);
     }
     return text;
 }
