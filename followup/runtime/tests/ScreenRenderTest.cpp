@@ -5,6 +5,7 @@
 // its section in the font it is painted in unless wrapped or elided.
 // QUOVANT_SCREEN_PICTURES names a folder to keep the pictures in.
 #include "RuntimeFixture.h"
+#include "SearchDriver.h"
 
 #include "HeadingCheck.h"
 #include "automation/ClassRegistry.h"
@@ -33,7 +34,6 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -288,14 +288,7 @@ TEST_P(SearchRender, NothingOverlapsAndEveryHeadingFitsOnBothTabs)
     FSearch s;
     s.mSentence = QStringLiteral("Select * From ObservacionesSeguimiento");
     s.mFieldName = QStringLiteral("ObservacionSeguimientoId");
-    bool driven = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &s, [&] {
-        if (driven || !s.isVisible())
-            return;
-        driven = true;
-        poll.stop();
+    showSearch(s, [&](FSearch &) {
         s.resize(size.width, size.height);
         QApplication::processEvents();
         const QString name = QStringLiteral("FSearch-%1x%2").arg(size.width).arg(size.height);
@@ -308,15 +301,7 @@ TEST_P(SearchRender, NothingOverlapsAndEveryHeadingFitsOnBothTabs)
         keepPicture(&s, name + QStringLiteral("-Filtro"));
         EXPECT_EQ(faultsOf(&s).join(QLatin1Char('\n')).toStdString(), "") << "Filtro Avanzado";
         QTest::mouseClick(s.cmdCancelar, Qt::LeftButton);
-        QTimer::singleShot(0, &s, [&] {
-            if (s.isVisible())
-                s.done(0);
-        });
     });
-    poll.start();
-    s.ShowForm();
-    EXPECT_TRUE(driven);
-    qv::ui::UiServices::install(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SearchRender, ::testing::ValuesIn(kSizes), [](const auto &info) {

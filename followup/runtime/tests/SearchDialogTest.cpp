@@ -3,6 +3,7 @@
 // its outcomes at show time; pages, filters, column marks and sorting; and
 // the modal run driven offscreen: choosing a row, accepting, cancelling.
 #include "RuntimeFixture.h"
+#include "SearchDriver.h"
 #include "controls/QVAnimatedGif.h"
 #include "runtime/FSearch.h"
 #include "system/SystemInfo.h"
@@ -441,32 +442,7 @@ protected:
     {
         s.mSentence = QStringLiteral("Select * From Muestras");
         s.mFieldName = QStringLiteral("MuestraId");
-        // The page fill lets timers run before the dialog is on screen: wait
-        // for it to be shown.
-        QTimer poll;
-        bool driven = false;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, &s, [&] {
-            if (driven || !s.isVisible())
-                return;
-            driven = true;
-            poll.stop();
-            if (!QTest::qWaitForWindowExposed(&s)) {
-                ADD_FAILURE() << "the search was not shown";
-                s.done(0);
-                return;
-            }
-            drive(s);
-            // Whatever the step did, the dialog must not stay open.
-            QTimer::singleShot(0, &s, [&] {
-                if (s.isVisible())
-                    s.done(0);
-            });
-        });
-        poll.start();
-        const int code = s.ShowForm();
-        EXPECT_TRUE(driven);
-        return code;
+        return showSearch(s, drive);
     }
 };
 
