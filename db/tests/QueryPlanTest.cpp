@@ -9,6 +9,8 @@
 #include "data/SqliteConnection.h"
 #include "data/StoredProcedures.h"
 #include "followup/FollowUpQueries.h"
+#include "import/ImportQueries.h"
+#include "register/ObservationKeys.h"
 #include "register/RegisterQueries.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,11 @@ const PerRowCase kPerRow[] = {
      [](qint64 main, qint64) {
          return QStringLiteral("Select * From V_ObservacionesSeguimiento Where ObservacionSeguimientoId = ")
               + QString::number(main) + QStringLiteral(" Order By HistoricoId");
+     }},
+    {"the key of a new observation", [](qint64, qint64) { return QvSeguimiento::ObservationKeys::HighestKeyQuery(); }},
+    {"import: an audit's observation already under follow-up",
+     [](qint64, qint64) {
+         return QvSeguimiento::ImportQueries::UnderFollowUpQuery(QStringLiteral("2009003"), 1, 3, 1, 1, 1, 3);
      }},
     {"state label of a related observation",
      [](qint64, qint64 related) {

@@ -57,10 +57,19 @@ QString SearchQuery(const SearchFilters &f)
     return QStringLiteral("Select * From ( ") + inner + order;
 }
 
-QString MaxKeyQuery()
+QString UnderFollowUpQuery(const QString &auditoriaId, qint32 planId, qint32 cicloId, qint32 procesoId,
+                           qint32 objetivoId, qint32 tareaId, qint32 observacionId)
 {
-    return QStringLiteral("Select (Coalesce(Max(ObservacionSeguimientoId),0)) As ObservacionSeguimientoId From ")
-           + QStringLiteral("ObservacionesSeguimiento");
+    return QStringLiteral("Select ObservacionSeguimientoId From ObservacionesSeguimiento Where AuditoriaId = %1 And "
+                          "PlanId = %2 And CicloId = %3 And ProcesoId = %4 And ObjetivoId = %5 And TareaId = %6 And "
+                          "ObservacionId = %7 Order By ObservacionSeguimientoId")
+        .arg(qv::data::quoted(auditoriaId))
+        .arg(planId)
+        .arg(cicloId)
+        .arg(procesoId)
+        .arg(objetivoId)
+        .arg(tareaId)
+        .arg(observacionId);
 }
 
 QString AuditoresQuery(const QString &auditoriaId)
