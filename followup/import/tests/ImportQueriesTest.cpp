@@ -148,6 +148,17 @@ TEST_F(SearchQueries, NextKeyIsAboveEveryKeyAnyFollowUpTableHolds)
     EXPECT_THROW(ObservationKeys::NextKey(keys), std::runtime_error);
 }
 
+// An audit id is quoted and kept as typed in both lookups by origin: a
+// quote doubled, a "%2" not taken for a placeholder.
+TEST(OriginQueryText, AuditIdQuotedAndKeptAsTyped)
+{
+    const QString expected = QStringLiteral("AuditoriaId = 'A''%2' And PlanId = 1 And CicloId = 2 And ProcesoId = 3 And "
+                                            "ObjetivoId = 4 And TareaId = 5 And ObservacionId = 6");
+    for (const QString &query : {ImportQueries::RecomendacionesQuery(QStringLiteral("A'%2"), 1, 2, 3, 4, 5, 6),
+                                 ImportQueries::UnderFollowUpQuery(QStringLiteral("A'%2"), 1, 2, 3, 4, 5, 6)})
+        EXPECT_TRUE(query.contains(expected)) << query.toStdString();
+}
+
 TEST(SearchQueryText, LettersInANumericFilterAreRefused)
 {
     SearchFilters f;
