@@ -11,12 +11,12 @@ QString usage()
 {
     return QStringLiteral(
         "usage:\n"
-        "  quovant                       the menu window\n"
+        "  quovant [--db PATH]           the menu window\n"
         "  quovant report CODE [--filter TEXT] [--format txt|preview|pdf|rtf|xls|doc|htm|print]\n"
         "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
         "                 [--orientation portrait|landscape] [--parameter TEXT] [--db PATH] [--yes]\n"
         "                 [--audit ID] [--date yyyy-mm-dd] [--entity ID] [--from yyyy-mm-dd]\n"
-        "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID]\n"
+        "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID] [--model ID]\n"
         "                 (the filter the menu window builds)\n"
         "  quovant screen MENUCODE [--db PATH] [--texts] [--grab FILE.png]\n"
         "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n"

@@ -23,7 +23,8 @@ QString usage();
 int runReportCommand(const QStringList &args);
 int runScreenCommand(const QStringList &args);
 int runSnapshotCommand(const QStringList &args);
-int runMainWindow();
+// The menu window until it is closed; takes --db PATH.
+int runMainWindow(const QStringList &args);
 
 // "quovant: Error N (source): description" on standard error.
 void printError(const QString &context, const AutomationError &error);
