@@ -10,6 +10,28 @@
 #include <QTranslator>
 
 namespace qv::host {
+namespace {
+
+// Qt 6 moved the file kinds a file dialog lists ("Folder", "Drive", "%1
+// File") from QFileDialog to QAbstractFileIconProvider; catalogues made for
+// Qt 5's texts (Debian 12's among them) still carry them under the old name.
+class MovedTexts : public QTranslator
+{
+public:
+    MovedTexts(const QTranslator *catalogue, QObject *parent) : QTranslator(parent), m_catalogue(catalogue) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        return m_catalogue->translate("QFileDialog", source, disambiguation, n);
+    }
+
+private:
+    const QTranslator *m_catalogue;
+};
+
+} // namespace
 
 QStringList installRegionalLanguage()
 {
@@ -21,14 +43,14 @@ QStringList installRegionalLanguage()
     QStringList installed;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qtbase holds the texts of the widgets and of the print dialogs.
-    for (const char *catalogue : {"qtbase"}) {
-        auto *translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), folder)
-            && QCoreApplication::installTranslator(translator))
-            installed << translator->filePath();
-        else
-            delete translator;
+    auto *qtbase = new QTranslator(QCoreApplication::instance());
+    if (!qtbase->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)
+        || !QCoreApplication::installTranslator(qtbase)) {
+        delete qtbase;
+        return installed;
     }
+    installed << qtbase->filePath();
+    QCoreApplication::installTranslator(new MovedTexts(qtbase, QCoreApplication::instance()));
     return installed;
 }
 

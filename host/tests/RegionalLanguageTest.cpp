@@ -8,13 +8,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -62,7 +65,9 @@ TEST_F(RegionalLanguageTest, QtsCataloguesAndTheRegionalLocaleAreInstalled)
 TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
 {
     // The folder chooser the modules open, as the desktop's UI service builds it.
-    QFileDialog dialog(nullptr, QStringLiteral("Open Folder"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("informes")));
+    QFileDialog dialog(nullptr, QStringLiteral("Open Folder"), folder.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -73,6 +78,12 @@ TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << ": " << joined(texts);
     EXPECT_FALSE(texts.contains(QStringLiteral("Cancel"))) << joined(texts);
     EXPECT_FALSE(texts.contains(QStringLiteral("Look in:"))) << joined(texts);
+    // The kind of each entry listed, as the list shows it.
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_TRUE(model);
+    const QModelIndex entry = model->index(QDir(folder.path()).filePath(QStringLiteral("informes")), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }));
+    EXPECT_EQ(model->data(entry).toString(), QStringLiteral("Carpeta"));
 }
 
 TEST_F(RegionalLanguageTest, PrintDialogIsSpanish)
