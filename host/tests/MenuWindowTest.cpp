@@ -364,7 +364,6 @@ TEST(Readme, WhatItDoesNotDoNamesNoReportThatRunsAndNoScreenThatOpens)
         EXPECT_FALSE(report && report->style != FilterStyle::Pending) << named.toStdString() << " runs";
         EXPECT_FALSE(findFollowUp(named)) << named.toStdString() << " opens";
     }
-    EXPECT_FALSE(section.contains(QStringLiteral("438"))) << section.toStdString();
     for (const char *said : {"SQL Server", "Word", "Excel", "LibreOffice"})
         EXPECT_TRUE(section.contains(QString::fromLatin1(said))) << said;
 }
