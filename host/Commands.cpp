@@ -3,6 +3,8 @@
 
 #include "automation/AutomationError.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace qv::host {
@@ -27,6 +29,31 @@ void printMessage(const QString &text)
 {
     std::fprintf(stderr, "quovant %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+bool takeOption(const QStringList &args, int &i, const QString &name, QString *value)
+{
+    const QString &a = args.at(i);
+    if (a == name && i + 1 < args.size()) {
+        *value = args.at(++i);
+        return true;
+    }
+    if (a.startsWith(name + QLatin1Char('='))) {
+        *value = a.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+bool useDatabaseFile(const QString &context, const QString &path)
+{
+    const QFileInfo db(path);
+    if (!db.isFile()) {
+        printMessage(QStringLiteral("%1--db: no such database file: %2").arg(context, path));
+        return false;
+    }
+    qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
+    return true;
 }
 
 void printError(const QString &context, const AutomationError &error)

@@ -4,8 +4,6 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 
 namespace qv::host {
 
@@ -13,25 +11,14 @@ int runMainWindow(const QStringList &args)
 {
     QString database;
     for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--db") && i + 1 < args.size()) {
-            database = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--db="))) {
-            database = a.mid(5);
-        } else {
-            printMessage(QStringLiteral("unexpected argument '%1'\n%2").arg(a, usage()));
+        if (!takeOption(args, i, QStringLiteral("--db"), &database)) {
+            printMessage(QStringLiteral("unexpected argument '%1'\n%2").arg(args.at(i), usage()));
             return ExitUsage;
         }
     }
-    if (!database.isEmpty()) {
-        const QFileInfo db(database);
-        if (!db.isFile()) {
-            printMessage(QStringLiteral("--db: no such database file: %1").arg(database));
-            return ExitFailed;
-        }
-        // Read by the data layer when the first request dialog is filled.
-        qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
-    }
+    // Read by the data layer when the first request dialog is filled.
+    if (!database.isEmpty() && !useDatabaseFile(QString(), database))
+        return ExitFailed;
     MainWindow window;
     window.show();
     return QApplication::exec();

@@ -12,8 +12,6 @@
 #include "ui/UnattendedUi.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QWidget>
 #include <QPixmap>
 #include <algorithm>
@@ -68,16 +66,11 @@ int runScreenCommand(const QStringList &args)
     bool texts = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--db") && i + 1 < args.size()) {
-            database = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--db="))) {
-            database = a.mid(5);
+        if (takeOption(args, i, QStringLiteral("--db"), &database)
+            || takeOption(args, i, QStringLiteral("--grab"), &grabFile)) {
+            continue;
         } else if (a == QLatin1String("--texts")) {
             texts = true;
-        } else if (a == QLatin1String("--grab") && i + 1 < args.size()) {
-            grabFile = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--grab="))) {
-            grabFile = a.mid(7);
         } else if (!a.startsWith(QLatin1String("--")) && code.isEmpty()) {
             code = a;
         } else {
@@ -94,14 +87,8 @@ int runScreenCommand(const QStringList &args)
         printMessage(QStringLiteral("screen: warning: '%1' is not one of the menu codes (%2); "
                                     "the follow-up module opens nothing for it")
                          .arg(code, followUpCodes().join(QStringLiteral(", "))));
-    if (!database.isEmpty()) {
-        const QFileInfo db(database);
-        if (!db.isFile()) {
-            printMessage(QStringLiteral("screen: --db: no such database file: %1").arg(database));
-            return ExitFailed;
-        }
-        qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
-    }
+    if (!database.isEmpty() && !useDatabaseFile(QStringLiteral("screen: "), database))
+        return ExitFailed;
 
     const bool unattended = texts || !grabFile.isEmpty();
     if (unattended) {
