@@ -3,6 +3,7 @@
 // language (es_AR), while captions the system gives stay as given.
 #include "RegionalLanguage.h"
 
+#include "system/RegionalSettings.h"
 #include "widgets/DatePicker.h"
 
 #include <QAbstractButton>
@@ -60,6 +61,18 @@ TEST_F(RegionalLanguageTest, QtsCataloguesAndTheRegionalLocaleAreInstalled)
     EXPECT_EQ(QLocale().monthName(1), QStringLiteral("enero"));
     EXPECT_EQ(QDate(2009, 10, 31).toString(QStringLiteral("dd MMM yyyy")), QStringLiteral("31 Oct 2009"));
     EXPECT_EQ(QString::number(1234.5), QStringLiteral("1234.5"));
+}
+
+// Regional settings whose language Qt has no catalogue for leave Qt's own
+// English texts and fail nothing.
+TEST(RegionalLanguage, ALanguageWithoutCatalogueLeavesQtsTexts)
+{
+    const qv::sys::RegionalSettings kept = qv::sys::RegionalSettings::current();
+    qv::sys::RegionalSettings::setCurrent(qv::sys::RegionalSettings::forLocale(QStringLiteral("en_US")));
+    EXPECT_TRUE(installRegionalLanguage().isEmpty());
+    EXPECT_EQ(QLocale().name(), QStringLiteral("en_US"));
+    qv::sys::RegionalSettings::setCurrent(kept);
+    QLocale::setDefault(kept.locale);
 }
 
 TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
