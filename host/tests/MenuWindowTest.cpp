@@ -102,6 +102,7 @@ void clickRow(QTreeWidget *list, const QString &auditId)
             // On its number, the first column: the row may be wider than the list.
             const QRect number = list->visualRect(list->model()->index(i, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, number.center());
+            EXPECT_EQ(list->currentItem(), item) << "the click missed audit " << auditId.toStdString();
             return;
         }
     }
