@@ -220,7 +220,7 @@ void FObservacionesABM::CreateHeader()
     lblAuditoriaId = label(h, "lblAuditoriaId", "Auditoría", 200, 980, 1700);
     txtAuditoriaId = text(h, "txtAuditoriaId", 2000, 950, 1200);
     txtAuditoria = text(h, "txtAuditoria", 3300, 950, 4000);
-    cboEjercicioId = combo(h, "cboEjercicioId", 7500, 950, 1100);
+    cboEjercicioId = combo(h, "cboEjercicioId", 6200, 950, 2400);
     dtpAuditoriaFecha = date(h, "dtpAuditoriaFecha", 8700, 950);
     LineObservacionH2 = Line(h, "LineObservacionH2");
     Place(LineObservacionH2, 200, 1350, 10600, 30);

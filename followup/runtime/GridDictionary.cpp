@@ -6,6 +6,8 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/MFunctions.h"
 
+#include <QRegularExpression>
+
 namespace QvSeguimiento {
 
 using qv::grid::GridColumn;
@@ -20,12 +22,19 @@ int codeOf(const qv::Variant &value)
     return value.isNumeric() ? int(value.toInt()) : -1;
 }
 
+// An item "value:text", or "id - text" with a whole-number id as the
+// screens' lists write it; any other item is its own value, without text.
 void fillLiteralList(GridColumn &column, const QString &list)
 {
+    static const QRegularExpression idAndText(QStringLiteral("^\\s*(-?\\d+)\\s+-\\s+(.*)$"));
     const QStringList items = list.split(QLatin1Char('|'));
     column.dropDownRows = int(items.size());
     for (const QString &item : items) {
-        column.valueItems.append({GetToken(item, QStringLiteral(":"), 0), GetToken(item, QStringLiteral(":"), 1)});
+        const QRegularExpressionMatch m = idAndText.match(item);
+        if (!item.contains(QLatin1Char(':')) && m.hasMatch())
+            column.valueItems.append({m.captured(1), m.captured(2).trimmed()});
+        else
+            column.valueItems.append({GetToken(item, QStringLiteral(":"), 0), GetToken(item, QStringLiteral(":"), 1)});
     }
 }
 

@@ -180,6 +180,7 @@ TEST_F(RegisterWritersTest, EachMissingFieldIsRefusedAndNothingIsWritten)
          [](FObservacionesABM *s) {
              s->dtpCorreccionEstimada->setValue(QDate(2020, 5, 2));
              s->dtpCorreccionReal->setValue(QDate(2020, 5, 1));
+             s->dtpCorreccionReal->setHasDate(true);
          }},
     };
     FObservacionesABM *s = open(QStringLiteral("ADM"));
@@ -446,7 +447,8 @@ TEST_F(RegisterWritersTest, AttributesAreShownAndWrittenBack)
                                  "From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")),
               QStringLiteral("Caja|20090303|2|") + kQuote);
 
-    // An observation without a row: added, and an empty date stays empty.
+    // An observation without a row: the lists start empty, no date is shown,
+    // and an untouched Ok writes no row.
     const QString bare = raw(QStringLiteral("Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento Where "
                                             "ObservacionSeguimientoId Not In (Select ObservacionSeguimientoId From "
                                             "ObservacionesSeguimientoAtributos) And ObservacionRelacionId = 0"));
@@ -454,14 +456,16 @@ TEST_F(RegisterWritersTest, AttributesAreShownAndWrittenBack)
     ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
         if (auto *d = qobject_cast<FAtributosABM *>(dialog)) {
             seen.dateShown = d->dtpAtributoId[1]->hasDate();
+            seen.combo = d->cboAtributoId[0]->currentText();
             ui->queueAnswer(QStringLiteral("OK"));
         }
     };
     ASSERT_TRUE(W::EditAtributos(*s));
     EXPECT_FALSE(seen.dateShown);
-    EXPECT_EQ(raw(QStringLiteral("Select '[' || Atributo002 || '|' || Atributo003 || ']' From "
-                                 "ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = ") + bare),
-              QStringLiteral("[|0]"));
+    EXPECT_EQ(seen.combo, QString());
+    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = ")
+                  + bare),
+              QStringLiteral("0"));
 }
 
 TEST_F(RegisterWritersTest, ARiskChangesItsTypeButNeverOntoAnother)
