@@ -43,22 +43,6 @@ protected:
         RegisterFixture::SetUp();
         ui->answerYes = true;
     }
-    // One value read straight from the copy, in SQLite's own dialect.
-    QString raw(const QString &sql)
-    {
-        qv::data::SqliteConnection db;
-        if (!db.open(m_database))
-            return QStringLiteral("<no database>");
-        sqlite3_stmt *st = nullptr;
-        QString value;
-        if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        else
-            value = QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db.handle())) + QStringLiteral(">");
-        sqlite3_finalize(st);
-        return value;
-    }
     int count(const QString &table, const QString &where = QString())
     {
         return raw(QStringLiteral("Select Count(*) From ") + table

@@ -7,6 +7,7 @@
 #include "runtime/GridDictionary.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace QvSeguimiento::test {
@@ -225,6 +226,53 @@ TEST_F(GridDictionaryTest, DemoDetailGridsAndWidthsFollowTheGrid)
     EXPECT_EQ(grid.column(3).width, 40 * 18000 / 100);
     EXPECT_EQ(grid.column(1).width, 25 * 18000 / 100);
     EXPECT_EQ(grid.column(0).width, 0);
+}
+
+// Every literal list of the dictionary whose field holds a number reads
+// "id - text" with a whole-number id, as the screens' lists read an id;
+// the attributes' lists are bare texts, each its own stored value.
+TEST_F(GridDictionaryTest, EveryLiteralListOfTheDictionaryReadsAsItsListsRead)
+{
+    // The data types of a number: integers, numeric, currency, boolean, floating point.
+    const QString numeric = QStringLiteral("(2, 3, 4, 5, 6, 11, 14, 16, 17, 18, 19, 20, 21, 131, 139)");
+    qv::data::KDProcedure procedure;
+    const auto lists = procedure.getData(
+        QString(),
+        QStringLiteral("Select TableName, FieldName, RelationSentence From DictionaryFields Where RelationSentence "
+                       "Like '%|%' And SQLDataType In ") + numeric,
+        qv::Variant(), qv::data::KDProcedure::CommandText);
+    ASSERT_TRUE(lists);
+    const QRegularExpression idAndText(QStringLiteral("^\\d+ - \\S.*$"));
+    int read = 0;
+    for (lists->moveFirst(); !lists->isEOF(); lists->moveNext(), ++read) {
+        const QString where = lists->value(0).toText() + QLatin1Char('.') + lists->value(1).toText();
+        for (const QString &item : lists->value(2).toText().split(QLatin1Char('|')))
+            EXPECT_TRUE(idAndText.match(item).hasMatch()) << where.toStdString() << ": \"" << item.toStdString() << '"';
+    }
+    EXPECT_GT(read, 0);
+
+    const auto attributes = procedure.getData(
+        QString(),
+        QStringLiteral("Select FieldName, RelationSentence From DictionaryAtributos Where RelationSentence Like '%|%'"),
+        qv::Variant(), qv::data::KDProcedure::CommandText);
+    ASSERT_TRUE(attributes);
+    for (attributes->moveFirst(); !attributes->isEOF(); attributes->moveNext())
+        for (const QString &item : attributes->value(1).toText().split(QLatin1Char('|')))
+            EXPECT_TRUE(!item.trimmed().isEmpty() && item == item.trimmed() && !idAndText.match(item).hasMatch())
+                << attributes->value(0).toText().toStdString() << ": \"" << item.toStdString() << '"';
+
+    // The grid reads such a list as ids with texts: Factibilidad 3 shows "Fácil".
+    ASSERT_TRUE(ConfigureGridFromDictionary(&grid, fields(QStringLiteral("ObservacionesSeguimientoDetail"))));
+    int column = -1;
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (grid.column(i).key == QLatin1String("FResolucionId"))
+            column = i;
+    ASSERT_GE(column, 0);
+    const GridColumn resolution = grid.column(column);
+    ASSERT_EQ(resolution.valueItems.size(), 4);
+    EXPECT_EQ(resolution.valueItems[3].value.toString(), QStringLiteral("3"));
+    EXPECT_EQ(resolution.valueItems[3].text, QStringLiteral("Fácil"));
+    EXPECT_EQ(resolution.displayText(3), QStringLiteral("Fácil"));
 }
 
 } // namespace QvSeguimiento::test

@@ -25,12 +25,18 @@ inline int itemStartingWith(const QComboBox *combo, const QString &startsWith)
     return -1;
 }
 
-// A click opens the list, the pointer moves to the item whose text starts
-// with `startsWith` and clicks it. False when the list did not open, has no
-// such item, or stayed open.
-inline bool chooseWithMouse(QComboBox *combo, const QString &startsWith)
+// A click on the list: true when it dropped down.
+inline bool openWithMouse(QComboBox *combo)
 {
     QTest::mouseClick(combo, Qt::LeftButton);
+    return combo->view()->isVisible();
+}
+
+// In the list dropped down, the pointer moves to the item whose text starts
+// with `startsWith` and clicks it. False when the list is not down, has no
+// such item, or stayed down.
+inline bool clickItem(QComboBox *combo, const QString &startsWith)
+{
     QAbstractItemView *view = combo->view();
     if (!view->isVisible())
         return false;
@@ -41,10 +47,20 @@ inline bool chooseWithMouse(QComboBox *combo, const QString &startsWith)
     }
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
     view->scrollTo(index);
+    // The pointer travels onto the item, as a hand moves it: a list just
+    // dropped takes a click only after the pointer moved over it.
     const QPoint at = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), at - QPoint(4, 0));
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     return !view->isVisible();
+}
+
+// A click drops the list down and the item whose text starts with
+// `startsWith` is clicked.
+inline bool chooseWithMouse(QComboBox *combo, const QString &startsWith)
+{
+    return openWithMouse(combo) && clickItem(combo, startsWith);
 }
 
 // Tab brings the focus (as pressing Tab up to the control would), Alt+Down
@@ -73,13 +89,25 @@ inline void turnWheel(QWidget *widget, int notches)
     QApplication::sendEvent(widget, &event);
 }
 
+// `text` typed key by key into the widget with the focus under `widget`;
+// letters beyond ASCII ("ó", "ñ") come as the keyboard sends them, as text.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // A click into the box, Ctrl+A over what it shows, then `text` typed; the
 // focus stays in the box (as when the user next clicks a toolbar button).
 inline void typeInto(QWidget *box, const QString &text)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
+    typeText(box, text);
 }
 
 // The picker's arrow drops the calendar down, and the day `date` of the
