@@ -163,8 +163,13 @@ bool FAtributosABM::BuildAtributos()
             const QString name = field("FieldName").toText();
             const bool visible = field("IsVisible").toBool();
             const int width = px(int(field("ScreenWidth").toInt()));
-            lblAtributoId[i]->setText(caption);
-            lblAtributoId[i]->setToolTip(caption);
+            // The caption ends before the slot's control; a longer one is cut
+            // short with "…" and read whole in its tool-tip.
+            QLabel *label = lblAtributoId[i];
+            const int room = left - label->x() - px(60);
+            label->resize(room, label->height());
+            label->setText(label->fontMetrics().elidedText(caption, Qt::ElideRight, room));
+            label->setToolTip(caption);
             lblAtributoId[i]->setVisible(visible);
             const QString type = field("ScreenType").toText();
             if (type == QLatin1String("TextBox")) {

@@ -5,6 +5,7 @@
 
 #include "controls/QVLabel.h"
 #include "grid/Grid.h"
+#include "runtime/GridDictionary.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -504,12 +505,7 @@ void FObservacionesABM::Form_Resize()
         if (!grid)
             continue;
         Place(grid, 200, 200, Width(QVDetail[k]) - 200, Height(QVDetail[k]) - 400);
-        const int gw = grid->widthTwips();
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            qv::grid::GridColumn column = grid->column(c);
-            column.width = int(gw * column.userValue.toDouble() / 100);
-            grid->setColumn(c, column);
-        }
+        ApplyDictionaryWidths(grid);
     }
     m_inResize = false;
 }

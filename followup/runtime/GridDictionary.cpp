@@ -6,7 +6,10 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/MFunctions.h"
 
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTableView>
 
 namespace QvSeguimiento {
 
@@ -222,11 +225,21 @@ bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::Recordset
     return ApplyGridStyles(grid);
 }
 
+int ColumnsWidthTwips(const qv::grid::Grid *grid)
+{
+    const QTableView *view = grid->view();
+    int pixels = grid->width() - 2 * view->frameWidth()
+               - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (!view->verticalHeader()->isHidden())
+        pixels -= view->verticalHeader()->width();
+    return std::max(0, pixels) * 15; // twips a pixel, as the grid counts them
+}
+
 void ApplyDictionaryWidths(qv::grid::Grid *grid)
 {
     if (!grid)
         return;
-    const int gridWidth = grid->widthTwips();
+    const int gridWidth = ColumnsWidthTwips(grid);
     for (int i = 0; i < grid->columnCount(); ++i) {
         GridColumn column = grid->column(i);
         column.width = qRound(column.userValue.toDouble() * gridWidth / 100.0);

@@ -11,6 +11,7 @@
 #include "runtime/FEditorRTF.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
+#include "runtime/QVFrameContainer.h"
 #include "system/Clock.h"
 #include "system/OutputFile.h"
 #include "widgets/CaptionFrame.h"
@@ -29,6 +30,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextEdit>
 
 using namespace QvSeguimiento;
@@ -389,6 +392,58 @@ TEST_F(RegisterUserTest, TheActionHistoryOpensAtItsBeginning)
     ASSERT_TRUE(click("BTN_ACC"));
     EXPECT_EQ(scrolled, 0);
     EXPECT_EQ(cursorAt, 0);
+}
+
+// What a person reads is whole and apart: the year list's item, the
+// related grid's last column, the attributes' title beside the frame's
+// caption, their labels before their controls.
+TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
+{
+    FObservacionesABM *s = openActive(1);
+    const auto fits = [](qv::widgets::ComboBox *list) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        return list->fontMetrics().horizontalAdvance(list->currentText()) <= field.width();
+    };
+    ASSERT_EQ(s->cboEjercicioId->currentText(), QStringLiteral("2009 - Ejercicio 2009"));
+    EXPECT_TRUE(fits(s->cboEjercicioId));
+
+    clickTab(8);
+    QApplication::processEvents();
+    ASSERT_GT(s->GRDetail[8]->rowCount(), 0);
+    EXPECT_EQ(s->GRDetail[8]->view()->horizontalScrollBar()->maximum(), 0);
+
+    bool looked = false;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FAtributosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        looked = true;
+        QFont bold = d->QVContainer->font();
+        bold.setBold(true);
+        const int captionRight = 8 + QFontMetrics(bold).horizontalAdvance(d->QVContainer->caption());
+        EXPECT_GT(d->lblTitulo->x(), captionRight);
+        EXPECT_LE(d->lblTitulo->geometry().bottom(), QvInformes::QVFrameContainer::kCaptionHeight);
+        EXPECT_EQ(d->lblTitulo->text(), QStringLiteral("Atributos de [ ObservacionesSeguimiento ]"));
+        EXPECT_LE(d->lblTitulo->fontMetrics().horizontalAdvance(d->lblTitulo->text()), d->lblTitulo->width());
+        for (int i = 0; i < FAtributosABM::kSlots; ++i) {
+            QLabel *label = d->lblAtributoId[i];
+            if (!label->isVisible())
+                continue;
+            SCOPED_TRACE(label->toolTip().toStdString());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+            for (QWidget *control : {static_cast<QWidget *>(d->txtAtributoId[i]), static_cast<QWidget *>(d->cboAtributoId[i]),
+                                     static_cast<QWidget *>(d->dtpAtributoId[i]), static_cast<QWidget *>(d->chkAtributoId[i])})
+                if (control->isVisible())
+                    EXPECT_LT(label->geometry().right(), control->x());
+        }
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    };
+    ASSERT_TRUE(clickDetail("ATT_OBS"));
+    EXPECT_TRUE(looked);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "data/KDProcedure.h"
 #include "runtime/GridDictionary.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -220,48 +222,32 @@ TEST_F(GridDictionaryTest, DemoDetailGridsAndWidthsFollowTheGrid)
     EXPECT_EQ(grid.column(1).valueItems.size(), 4);
     EXPECT_EQ(grid.column(3).width, 40 * 9000 / 100);
 
-    // Twice as wide: every shown column twice as wide, the hidden one 0.
+    // Twice as wide: every shown column takes its share of what the columns
+    // share, the hidden one 0; shown, the last column ends inside the grid.
     grid.resize(kGridPixels * 2, 300);
     ApplyDictionaryWidths(&grid);
-    EXPECT_EQ(grid.column(3).width, 40 * 18000 / 100);
-    EXPECT_EQ(grid.column(1).width, 25 * 18000 / 100);
+    const int shared = ColumnsWidthTwips(&grid);
+    EXPECT_GT(shared, 16000);
+    EXPECT_LT(shared, 18000 - 16 * 15);
+    EXPECT_EQ(grid.column(3).width, qRound(40 * shared / 100.0));
+    EXPECT_EQ(grid.column(1).width, qRound(25 * shared / 100.0));
     EXPECT_EQ(grid.column(0).width, 0);
+    // Columns summing to 100 per cent (the related observations'), shown:
+    // the last one ends inside the grid, no scrolling needed to read it.
+    Grid related;
+    related.resize(kGridPixels, 300);
+    ASSERT_TRUE(ConfigureGridFromDictionary(&related, fields(QStringLiteral("ObservacionesSeguimientoRelacionadas"))));
+    related.show();
+    ApplyDictionaryWidths(&related);
+    QApplication::processEvents();
+    EXPECT_EQ(related.view()->horizontalScrollBar()->maximum(), 0);
 }
 
-// Every literal list of the dictionary whose field holds a number reads
-// "id - text" with a whole-number id, as the screens' lists read an id;
-// the attributes' lists are bare texts, each its own stored value.
-TEST_F(GridDictionaryTest, EveryLiteralListOfTheDictionaryReadsAsItsListsRead)
+// The dictionary's lists of numbers read "id - text" (the schema's tests
+// hold every list to it); the grid reads such an item as its id and text.
+TEST_F(GridDictionaryTest, AnIdAndTextItemGivesTheGridItsIdAndText)
 {
-    // The data types of a number: integers, numeric, currency, boolean, floating point.
-    const QString numeric = QStringLiteral("(2, 3, 4, 5, 6, 11, 14, 16, 17, 18, 19, 20, 21, 131, 139)");
-    qv::data::KDProcedure procedure;
-    const auto lists = procedure.getData(
-        QString(),
-        QStringLiteral("Select TableName, FieldName, RelationSentence From DictionaryFields Where RelationSentence "
-                       "Like '%|%' And SQLDataType In ") + numeric,
-        qv::Variant(), qv::data::KDProcedure::CommandText);
-    ASSERT_TRUE(lists);
-    const QRegularExpression idAndText(QStringLiteral("^\\d+ - \\S.*$"));
-    int read = 0;
-    for (lists->moveFirst(); !lists->isEOF(); lists->moveNext(), ++read) {
-        const QString where = lists->value(0).toText() + QLatin1Char('.') + lists->value(1).toText();
-        for (const QString &item : lists->value(2).toText().split(QLatin1Char('|')))
-            EXPECT_TRUE(idAndText.match(item).hasMatch()) << where.toStdString() << ": \"" << item.toStdString() << '"';
-    }
-    EXPECT_GT(read, 0);
-
-    const auto attributes = procedure.getData(
-        QString(),
-        QStringLiteral("Select FieldName, RelationSentence From DictionaryAtributos Where RelationSentence Like '%|%'"),
-        qv::Variant(), qv::data::KDProcedure::CommandText);
-    ASSERT_TRUE(attributes);
-    for (attributes->moveFirst(); !attributes->isEOF(); attributes->moveNext())
-        for (const QString &item : attributes->value(1).toText().split(QLatin1Char('|')))
-            EXPECT_TRUE(!item.trimmed().isEmpty() && item == item.trimmed() && !idAndText.match(item).hasMatch())
-                << attributes->value(0).toText().toStdString() << ": \"" << item.toStdString() << '"';
-
-    // The grid reads such a list as ids with texts: Factibilidad 3 shows "Fácil".
+    // Factibilidad 3 shows "Fácil".
     ASSERT_TRUE(ConfigureGridFromDictionary(&grid, fields(QStringLiteral("ObservacionesSeguimientoDetail"))));
     int column = -1;
     for (int i = 0; i < grid.columnCount(); ++i)
