@@ -8,6 +8,7 @@
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
 #include "register/FObservacionesABM.h"
+#include "register/ObservationKeys.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
 #include "runtime/FDialog.h"
@@ -137,9 +138,7 @@ bool SaveObservacion(FObservacionesABM &form)
         if (!transaction.begun())
             throw std::runtime_error("the transaction could not begin");
         if (isNew)
-            r.ObservacionSeguimientoId = double(T::NextKey(
-                form.procedure(), QStringLiteral("Select (Coalesce(Max(ObservacionSeguimientoId),0)+1) As "
-                                                "ObservacionSeguimientoId From ObservacionesSeguimiento")));
+            r.ObservacionSeguimientoId = double(ObservationKeys::NextKey(form.procedure()));
         if (form.txtObservacionSeguimientoNumero->text().isEmpty())
             form.txtObservacionSeguimientoNumero->setText(Id(r.ObservacionSeguimientoId));
 

@@ -5,7 +5,9 @@
 #include "ImportFixture.h"
 
 #include "grid/Grid.h"
+#include "import/FObservacionesImportacion.h"
 #include "import/FObservacionesImportacionExcel.h"
+#include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
 #include "workbook/testing/WorkbookFixtures.h"
 
@@ -191,6 +193,46 @@ TEST_F(ImportExcelAdmin, DeleteAllEmptiesTheSixTablesAndKeepsTheHistory)
                                        QStringLiteral("Esta Completamente Seguro que Desea Borrar Todas las Observaciones a la Base?"),
                                        QStringLiteral("Las Observaciones Se Eliminaron con Exito")}));
     EXPECT_EQ(counts(), QStringLiteral("0|0|0|0|0|0|") + history);
+}
+
+// "Borrar" keeps the history; whatever is stored next, from a workbook or
+// from an audit, takes keys above it, so each new observation's history
+// holds its own first snapshot alone.
+TEST_F(ImportExcelAdmin, AfterDeleteAllNewKeysInheritNoHistory)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    s->TBarMain->click(QStringLiteral("BTN_DEL"));
+    ASSERT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), QStringLiteral("0"));
+    const qint64 kept = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimientoHistorico"))
+                            .toLongLong();
+    ASSERT_GT(kept, 3);
+    const QString path = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_EQ(messages().value(1), QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+    s->KillForm();
+    QApplication::processEvents();
+
+    auto *audits = open<FObservacionesImportacion>();
+    ASSERT_TRUE(audits->cboAuditoriaId->Find(QStringLiteral("2008005")));
+    audits->TBarMain->click(QStringLiteral("BTN_FIN"));
+    bool marked = false;
+    for (int r = 0; r < audits->GRDetail->rowCount() && !marked; ++r)
+        if (audits->GRDetail->rowType(r) == 0 && audits->GRDetail->cell(r, QStringLiteral("ObservacionId")).toInt() == 3)
+            marked = audits->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+    ASSERT_TRUE(marked);
+    ui->clear();
+    audits->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_EQ(messages().value(1), QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(values(QStringLiteral("Select O.ObservacionSeguimientoId , O.ObservacionSeguimientoNumero , Count(*) , "
+                                    "Min(H.HistoricoId) From ObservacionesSeguimiento O Inner Join "
+                                    "ObservacionesSeguimientoHistorico H On H.ObservacionSeguimientoId = "
+                                    "O.ObservacionSeguimientoId Group By O.ObservacionSeguimientoId")),
+              QStringLiteral("%1|X-1|1|%4,%2|X-3|1|%4,%3|%3|1|%4").arg(kept + 1).arg(kept + 2).arg(kept + 3).arg(today));
 }
 
 TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)

@@ -640,4 +640,19 @@ TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
     EXPECT_THROW(object->get(QStringLiteral("Accion")), std::exception);
 }
 
+// A deleted observation's snapshots stay: a new one takes a key above them.
+TEST_F(RegisterWritersTest, ANewObservationTakesAKeyAboveTheKeptHistory)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"));
+    const int gone = raw(QStringLiteral("Select Max(ObservacionSeguimientoId)+50 From ObservacionesSeguimiento")).toInt();
+    exec(QStringLiteral("Insert Into ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId) "
+                        "Values (%1, 20090101)").arg(gone));
+    fillNew(s);
+    ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_SAV")));
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, gone + 1);
+    EXPECT_EQ(count(QStringLiteral("ObservacionesSeguimientoHistorico"),
+                    QStringLiteral("ObservacionSeguimientoId = %1").arg(gone + 1)),
+              1);
+}
+
 } // namespace
