@@ -104,8 +104,7 @@ bool ObservationConsole::PedidoQuovant()
             return false;
         }
         mBusy = true;
-        T::SendEmployeeMail(mProcedure, dialog.mAuditadoId, QString::fromUtf8("Pedido de Regularización de Observación"),
-                            pedido);
+        T::SendRequestNotice(mProcedure, dialog.mAuditadoId, pedido);
         mBusy = false;
         if (mKillPending)
             KillForm();
