@@ -17,9 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
-#include <QStyle>
 #include <QTemporaryDir>
-#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -119,14 +117,9 @@ TEST_F(RegionalLanguageTest, DatePickersCalendarShowsSpanishMonthsAndDays)
     picker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
     // Opened as a person opens it: a click on the picker's arrow.
-    QStyleOptionComboBox option;
-    option.initFrom(&picker);
-    option.editable = true;
-    option.subControls = QStyle::SC_All;
-    const QRect arrow = picker.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &picker);
-    ASSERT_TRUE(arrow.isValid());
-    QTest::mouseClick(&picker, Qt::LeftButton, {}, arrow.center());
-    QCalendarWidget *calendar = picker.calendarWidget();
+    ASSERT_TRUE(picker.dropButton());
+    QTest::mouseClick(picker.dropButton(), Qt::LeftButton);
+    QCalendarWidget *calendar = picker.calendar();
     ASSERT_TRUE(calendar);
     ASSERT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->locale().name(), QStringLiteral("es_AR"));
@@ -140,7 +133,8 @@ TEST_F(RegionalLanguageTest, DatePickersCalendarShowsSpanishMonthsAndDays)
     const QAbstractItemModel *days = calendar->findChild<QAbstractItemView *>()->model();
     QStringList headings;
     for (int c = 0; c < days->columnCount(); ++c)
-        headings << days->data(days->index(0, c)).toString();
+        if (const QString h = days->data(days->index(0, c)).toString(); !h.isEmpty())
+            headings << h; // the week-number column has no heading
     EXPECT_EQ(headings.first(), QStringLiteral("lun")) << joined(headings);
     EXPECT_TRUE(headings.contains(QStringLiteral("dom"))) << joined(headings);
     QTest::keyClick(calendar->findChild<QAbstractItemView *>(), Qt::Key_Escape);
