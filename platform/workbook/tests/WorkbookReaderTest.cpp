@@ -254,7 +254,7 @@ TEST(WorkbookReader, AReaderThatCrashesOnAnXlsIsARefusedFile)
     {
         QFile script(crashing);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf 'OK\\n1\\t1\\tt\\tmedio'\nkill -SEGV $$\n");
+        script.write("#!/bin/sh\nprintf 'OK\\t4\\t6\\n1\\t1\\tt\\tmedio\\n'\nkill -SEGV $$\n");
     }
     QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QUOVANT_XLS_READER", QFile::encodeName(crashing));
