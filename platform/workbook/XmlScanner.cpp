@@ -97,8 +97,10 @@ qsizetype XmlScanner::find(QByteArrayView what, qsizetype from)
             const char *hit = what.size() == 1
                 ? static_cast<const char *>(std::memchr(begin, what.front(), size_t(available)))
                 : std::search(begin, begin + available, what.begin(), what.end());
-            if (hit && hit != begin + available)
-                return qsizetype(hit - (m_buffer.data() + m_pos));
+            if (hit && hit != begin + available) {
+                const qsizetype at = qsizetype(hit - (m_buffer.data() + m_pos));
+                return at > kMaxToken ? -2 : at;
+            }
             from = std::max(from, m_end - m_pos - what.size() + 1);
         }
         if (m_end - m_pos > kMaxToken)
@@ -339,6 +341,8 @@ XmlScanner::Token XmlScanner::readStartTag()
         quote = *p;
         ++i;
     }
+    if (i > kMaxToken)
+        return failAtEnd(-2, "a tag");
     const char *tag = m_buffer.data() + m_pos;
     const qsizetype size = i;  // up to the '>'
     const bool empty = size >= 2 && tag[size - 1] == '/';
