@@ -44,6 +44,16 @@ inline bool writeXlsxFixture(const QString &path, const std::vector<FixtureRow> 
     return book.close();
 }
 
+// R1: one number at column XFD on each of `rows` rows (its row number).
+inline bool writeFarRightFixture(const QString &path, int rows)
+{
+    WorkbookWriter book(path);
+    for (int r = 0; r < rows; ++r)
+        if (!book.writeNumber(r, 16383, r + 1))
+            return false;
+    return book.close();
+}
+
 inline bool writeXlsFixture(const QString &path, const std::vector<FixtureRow> &rows, QString *error = nullptr)
 {
     QJsonArray data;

@@ -158,4 +158,18 @@ inline std::vector<ZipPiece> workbookPieces(ZipPiece sheet, std::optional<ZipPie
     return pieces;
 }
 
+// A sheet of rows of `cells` numbers without references, repeated to about
+// `bytes` once inflated (R2: 500 MB of sheet in a file of a few hundred KB).
+inline ZipPiece denseSheet(qint64 bytes, int cells = 20)
+{
+    QByteArray row = "<row>";
+    for (int c = 0; c < cells; ++c)
+        row += "<c><v>1</v></c>";
+    row += "</row>";
+    QByteArray body;
+    while (body.size() < 64 * 1024)
+        body += row;
+    return {{}, "<worksheet><sheetData>", body, bytes / body.size(), "</sheetData></worksheet>"};
+}
+
 } // namespace qv::workbook::testing

@@ -22,29 +22,11 @@ namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-// Rows of `cells` numeric cells without references, repeated up to about `bytes`.
-ZipPiece DenseSheet(qint64 bytes, int cells = 20)
-{
-    QByteArray row = "<row>";
-    for (int c = 0; c < cells; ++c)
-        row += "<c><v>1</v></c>";
-    row += "</row>";
-    QByteArray body;
-    while (body.size() < 64 * 1024)
-        body += row;
-    return {{}, "<worksheet><sheetData>", body, bytes / body.size(), "</sheetData></worksheet>"};
-}
-
 TEST(WorkbookLimits, OneCellAtXfdOnEachOf4000RowsIsKeptAs4000Cells)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r1.xlsx"));
-    {
-        qv::workbook::WorkbookWriter book(path);
-        for (int r = 0; r < 4000; ++r)
-            ASSERT_TRUE(book.writeNumber(r, Workbook::kMaxColumns - 1, r + 1));
-        ASSERT_TRUE(book.close());
-    }
+    ASSERT_TRUE(writeFarRightFixture(path, 4000));
     QString error;
     const auto book = Workbook::open(path, &error);
     ASSERT_TRUE(book) << error.toStdString();
@@ -62,7 +44,7 @@ TEST(WorkbookLimits, ASheetOf500MegabytesIsRefusedByTheCellLimit)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r2.xlsx"));
-    ASSERT_TRUE(writeZip(path, workbookPieces(DenseSheet(500 * kMiB))));
+    ASSERT_TRUE(writeZip(path, workbookPieces(denseSheet(500 * kMiB))));
     ASSERT_LT(QFile(path).size(), 4 * kMiB);
     ReadError error;
     EXPECT_FALSE(Workbook::open(path, ReadOptions{}, &error));
@@ -102,12 +84,12 @@ TEST(WorkbookLimits, EveryLimitRefusesItsBombNamingTheFileAndTheLimit)
          },
          {}, "ocupa 257 MB, más de los 256 MB que se leen", "more than the 268435456 a workbook may have"},
         {"parte.xlsx",
-         [](const QString &p) { return writeZip(p, workbookPieces(DenseSheet(Workbook::kMaxPartSize + kMiB))); },
+         [](const QString &p) { return writeZip(p, workbookPieces(denseSheet(Workbook::kMaxPartSize + kMiB))); },
          {}, "tiene una parte (xl/worksheets/sheet1.xml) de más de 512 MB una vez descomprimida, el máximo que se lee",
          "more than the 536870912 read"},
         {"mentira.xlsx",
          [](const QString &p) {
-             ZipPiece sheet = DenseSheet(8 * kMiB);
+             ZipPiece sheet = denseSheet(8 * kMiB);
              sheet.claimedSize = 1000;
              return writeZip(p, workbookPieces(sheet));
          },
