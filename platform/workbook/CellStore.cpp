@@ -14,7 +14,7 @@ Failure CellStore::add(Slot s)
         return overLimit(m_limits.cells, QStringLiteral("celdas con datos"), QStringLiteral("cells holding a value"));
     const qint64 blockSize = qint64(1) << kSlotBlockBits;
     if (m_count == qint64(m_slots.size()) * blockSize)
-        m_slots.push_back(std::make_unique<Slot[]>(size_t(blockSize)));
+        m_slots.emplace_back(new Slot[size_t(blockSize)]);  // left unfilled: each slot is written before it is read
     if (m_count > 0 && m_ordered) {
         const Slot &last = slot(m_count - 1);
         m_ordered = last.row < s.row || (last.row == s.row && last.column < s.column);
@@ -46,7 +46,7 @@ Failure CellStore::keepText(QByteArrayView utf8, TextRef *ref)
     if (m_textTotal + utf8.size() > m_limits.textBytes)
         return overLimit(m_limits.textBytes / (1024 * 1024), QStringLiteral("MB de texto"), QStringLiteral("MB of text"));
     if (m_text.empty() || m_textUsed + utf8.size() > kTextBlock) {
-        m_text.push_back(std::make_unique<char[]>(size_t(kTextBlock)));
+        m_text.emplace_back(new char[size_t(kTextBlock)]);
         m_textUsed = 0;
     }
     std::memcpy(m_text.back().get() + m_textUsed, utf8.data(), size_t(utf8.size()));

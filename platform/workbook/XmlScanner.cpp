@@ -256,6 +256,11 @@ XmlScanner::Token XmlScanner::next()
         }
         fill(9);
         const QByteArrayView head(m_buffer.data() + m_pos, m_end - m_pos);
+        const char second = head.size() > 1 ? head.at(1) : 0;
+        if (second != '?' && second != '!' && second != '/')
+            return readStartTag();
+        if (second == '/')
+            return readEndTag();
         if (head.startsWith("<?")) {
             const qsizetype close = find("?>", 2);
             if (close < 0)
@@ -278,12 +283,8 @@ XmlScanner::Token XmlScanner::next()
             m_text.assign(m_buffer.data() + m_pos + 9, size_t(close - 9));
             m_pos += close + 3;
             return Text;
-        } else if (head.startsWith("<!")) {
-            return fail(QStringLiteral("a document type declaration, which a workbook never has"));
-        } else if (head.startsWith("</")) {
-            return readEndTag();
         } else {
-            return readStartTag();
+            return fail(QStringLiteral("a document type declaration, which a workbook never has"));
         }
     }
 }
