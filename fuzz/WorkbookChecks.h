@@ -1,13 +1,29 @@
-// What every workbook fuzz target checks of what was read: each row's last
-// column holds a value, the last row has one, every kept cell gives its shown
-// text, and nothing lies right of the columns asked for.
+// What the workbook fuzz targets share: the input written to a file of
+// this process, and the checks of what was read (each row's last column
+// holds a value, the last row has one, every kept cell gives its shown text,
+// nothing lies right of the columns asked for).
 #pragma once
 #include "workbook/Workbook.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace qv::fuzz {
+
+// The input as a file the reader can open (one a process, rewritten each time).
+inline QString inputFile(const uint8_t *data, size_t size, const char *suffix)
+{
+    static const QString file = QDir::temp().filePath(QStringLiteral("quovant-fuzz-%1.%2").arg(getpid()).arg(QLatin1String(suffix)));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        std::abort();
+    return file;
+}
 
 template <class Book>
 void checkCells(const Book &book, int columns)

@@ -6,12 +6,9 @@
 #include "WorkbookChecks.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -23,13 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2 || data[0] != 'P' || data[1] != 'K')
         return 0;
-    static const QString file = QDir::temp().filePath(QStringLiteral("quovant-fuzz-%1.book").arg(getpid()));
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            abort();
-        f.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    const QString file = qv::fuzz::inputFile(data, size, "book");
     // Limits small enough that a bomb in a few kilobytes is refused quickly.
     qv::workbook::ReadOptions options;
     options.limits.cells = 200000;

@@ -6,13 +6,10 @@
 #include "WorkbookChecks.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -41,13 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (size < 8 || QByteArrayView(reinterpret_cast<const char *>(data), 8) != ole2)
         return 0;
-    static const QString file = QDir::temp().filePath(QStringLiteral("quovant-fuzz-%1.xls").arg(getpid()));
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            abort();
-        f.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    const QString file = qv::fuzz::inputFile(data, size, "xls");
     qv::workbook::ReadError error;
     const auto book = qv::workbook::Workbook::open(file, qv::workbook::ReadOptions{}, &error);
     if (!book) {

@@ -2,9 +2,31 @@
 #include "workbook/CellStore_p.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace qv::workbook::detail {
+
+void CellStore::Free::operator()(void *p) const
+{
+    std::free(p);
+}
+
+template <class T>
+CellStore::Block<T> CellStore::allocate(qint64 count)
+{
+    constexpr size_t kHugePage = 2 * 1024 * 1024;
+    const size_t bytes = size_t(count) * sizeof(T);
+    void *p = bytes >= kHugePage ? std::aligned_alloc(kHugePage, bytes) : std::malloc(bytes);
+    if (!p)
+        throw std::bad_alloc();
+    if (bytes >= kHugePage)
+        madvise(p, bytes, MADV_HUGEPAGE);
+    return Block<T>(static_cast<T *>(p));  // left unfilled: each slot or byte is written before it is read
+}
 
 Failure CellStore::add(Slot s)
 {
@@ -13,8 +35,10 @@ Failure CellStore::add(Slot s)
     if (m_count >= m_limits.cells)
         return overLimit(m_limits.cells, QStringLiteral("celdas con datos"), QStringLiteral("cells holding a value"));
     const qint64 blockSize = qint64(1) << kSlotBlockBits;
-    if (m_count == qint64(m_slots.size()) * blockSize)
-        m_slots.emplace_back(new Slot[size_t(blockSize)]);  // left unfilled: each slot is written before it is read
+    if (!m_firstSlots)
+        m_firstSlots = allocate<Slot>(kFirstSlots);
+    else if (m_count == kFirstSlots + qint64(m_slots.size()) * blockSize)
+        m_slots.push_back(allocate<Slot>(blockSize));
     if (m_count > 0 && m_ordered) {
         const Slot &last = slot(m_count - 1);
         m_ordered = last.row < s.row || (last.row == s.row && last.column < s.column);
@@ -40,17 +64,18 @@ Failure CellStore::addDate(int row, int column, const QDateTime &date)
 
 Failure CellStore::keepText(QByteArrayView utf8, TextRef *ref)
 {
-    if (utf8.size() > kTextBlock)
+    if (utf8.size() > kMaxText)
         return damaged(QStringLiteral("a text of %1 bytes, more than a cell holds").arg(utf8.size()),
                        QStringLiteral("un texto de más de 1 MB, más de lo que cabe en una celda"));
     if (m_textTotal + utf8.size() > m_limits.textBytes)
         return overLimit(m_limits.textBytes / (1024 * 1024), QStringLiteral("MB de texto"), QStringLiteral("MB of text"));
-    if (m_text.empty() || m_textUsed + utf8.size() > kTextBlock) {
-        m_text.emplace_back(new char[size_t(kTextBlock)]);
+    if (m_textUsed + utf8.size() > m_textRoom) {
+        m_textRoom = m_text.empty() && utf8.size() <= kFirstText ? kFirstText : kTextBlock;
+        m_text.push_back(allocate<char>(m_textRoom));
         m_textUsed = 0;
     }
     std::memcpy(m_text.back().get() + m_textUsed, utf8.data(), size_t(utf8.size()));
-    ref->offset = quint32((qint64(m_text.size() - 1) << 20) + m_textUsed);
+    ref->offset = quint32((qint64(m_text.size() - 1) << 21) + m_textUsed);
     ref->length = quint32(utf8.size());
     m_textUsed += utf8.size();
     m_textTotal += utf8.size();
@@ -121,6 +146,20 @@ int CellStore::lastRow() const
     return m_count > 0 ? int(slot(m_count - 1).row) : 0;
 }
 
+// The first slot in [lo, hi) for which `before` is false (slots are in order).
+template <class Before>
+qint64 CellStore::firstNotBefore(qint64 lo, qint64 hi, Before before) const
+{
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (before(slot(mid)))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 void CellStore::rowRange(int row, qint64 *first, qint64 *end) const
 {
     if (row == m_hintRow) {
@@ -128,19 +167,9 @@ void CellStore::rowRange(int row, qint64 *first, qint64 *end) const
         *end = m_hintEnd;
         return;
     }
-    auto lowerBound = [&](quint32 r) {
-        qint64 lo = 0, hi = m_count;
-        while (lo < hi) {
-            const qint64 mid = lo + (hi - lo) / 2;
-            if (slot(mid).row < r)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
-    const qint64 from = lowerBound(quint32(row));
-    const qint64 to = from < m_count && slot(from).row == quint32(row) ? lowerBound(quint32(row) + 1) : from;
+    const quint32 r = quint32(row);
+    const qint64 from = firstNotBefore(0, m_count, [r](const Slot &s) { return s.row < r; });
+    const qint64 to = firstNotBefore(from, m_count, [r](const Slot &s) { return s.row <= r; });
     m_hintRow = row;
     m_hintFirst = *first = from;
     m_hintEnd = *end = to;
@@ -157,23 +186,17 @@ int CellStore::lastColumn(int row) const
 
 QString CellStore::textOf(TextRef ref) const
 {
-    return QString::fromUtf8(m_text[ref.offset >> 20].get() + (ref.offset & 0xFFFFF), qsizetype(ref.length));
+    return QString::fromUtf8(m_text[ref.offset >> 21].get() + (ref.offset & 0x1FFFFF), qsizetype(ref.length));
 }
 
 Cell CellStore::cell(int row, int column) const
 {
     if (row < 1 || column < 1 || column > Workbook::kMaxColumns)
         return {};
-    qint64 lo = 0, hi = 0;
-    rowRange(row, &lo, &hi);
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (slot(mid).column < column)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo >= m_count || slot(lo).row != quint32(row) || slot(lo).column != column)
+    qint64 first = 0, end = 0;
+    rowRange(row, &first, &end);
+    const qint64 lo = firstNotBefore(first, end, [column](const Slot &s) { return s.column < column; });
+    if (lo >= end || slot(lo).column != column)
         return {};
     const Slot &s = slot(lo);
     Cell cell;

@@ -178,6 +178,28 @@ bool readRichText(XmlScanner &xml, std::string *out)
     }
 }
 
+// Reads the part to its end, handing every start and end tag to `onTag`
+// (which may read on through the scanner; a failure it returns stops the
+// reading); the part's own failure when it does not read.
+template <class OnTag>
+Failure walk(ZipArchive &zip, const QString &name, ReadContext &context, OnTag onTag)
+{
+    Part part(zip, name, context);
+    if (part.source.failure().failed())
+        return part.source.failure();
+    for (;;) {
+        const XmlScanner::Token t = part.xml.next();
+        if (t == XmlScanner::EndOfDocument)
+            return {};
+        if (t == XmlScanner::Invalid)
+            return part.failure();
+        if (t == XmlScanner::Text)
+            continue;
+        if (Failure f = onTag(part, t == XmlScanner::StartElement); f.failed())
+            return f;
+    }
+}
+
 struct Reader
 {
     Reader(ZipArchive &z, CellStore &s, ReadContext &c) : zip(z), store(s), context(c) {}
@@ -192,40 +214,28 @@ struct Reader
     {
         const QString workbook = QStringLiteral("xl/workbook.xml");
         QByteArray relId;
-        {
-            Part part(zip, workbook, context);
-            if (part.source.failure().failed())
-                return part.source.failure();
-            XmlScanner::Token t;
-            while ((t = part.xml.next()) != XmlScanner::EndOfDocument) {
-                if (t == XmlScanner::Invalid)
-                    return part.failure();
-                if (t != XmlScanner::StartElement)
-                    continue;
-                if (part.xml.name() == "workbookPr") {
-                    const QByteArrayView v = part.xml.attribute("date1904");
-                    system1904 = v == "1" || v.toByteArray().toLower() == "true";
-                } else if (part.xml.name() == "sheet" && relId.isEmpty()) {
-                    relId = part.xml.attribute("id").toByteArray();
-                }
+        Failure f = walk(zip, workbook, context, [&](Part &part, bool start) -> Failure {
+            if (start && part.xml.name() == "workbookPr") {
+                const QByteArrayView v = part.xml.attribute("date1904");
+                system1904 = v == "1" || v.toByteArray().toLower() == "true";
+            } else if (start && part.xml.name() == "sheet" && relId.isEmpty()) {
+                relId = part.xml.attribute("id").toByteArray();
             }
-        }
+            return {};
+        });
+        if (f.failed())
+            return f;
         if (relId.isEmpty())
             return damaged(QStringLiteral("no worksheet in %1").arg(workbook), QStringLiteral("no tiene ninguna hoja"));
         const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
         QString target;
-        {
-            Part part(zip, rels, context);
-            if (part.source.failure().failed())
-                return part.source.failure();
-            XmlScanner::Token t;
-            while ((t = part.xml.next()) != XmlScanner::EndOfDocument) {
-                if (t == XmlScanner::Invalid)
-                    return part.failure();
-                if (t == XmlScanner::StartElement && part.xml.name() == "Relationship" && part.xml.attribute("Id") == relId)
-                    target = utf8(part.xml.attribute("Target"));
-            }
-        }
+        f = walk(zip, rels, context, [&](Part &part, bool start) -> Failure {
+            if (start && part.xml.name() == "Relationship" && part.xml.attribute("Id") == relId)
+                target = utf8(part.xml.attribute("Target"));
+            return {};
+        });
+        if (f.failed())
+            return f;
         if (target.isEmpty())
             return damaged(QStringLiteral("part %1 names no sheet %2").arg(rels, QString::fromUtf8(relId)),
                            QStringLiteral("no dice dónde está su hoja"));
@@ -238,21 +248,13 @@ struct Reader
         const QString name = QStringLiteral("xl/sharedStrings.xml");
         if (!zip.has(name))
             return {};
-        Part part(zip, name, context);
-        if (part.source.failure().failed())
-            return part.source.failure();
-        XmlScanner::Token t;
-        while ((t = part.xml.next()) != XmlScanner::EndOfDocument) {
-            if (t == XmlScanner::Invalid)
-                return part.failure();
-            if (t != XmlScanner::StartElement || part.xml.name() != "si")
-                continue;
+        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+            if (!start || part.xml.name() != "si")
+                return {};
             if (!readRichText(part.xml, &text))
                 return part.xml.error().isEmpty() && !part.source.failure().failed() ? tooLong(part) : part.failure();
-            if (Failure f = store.addSharedText(QByteArrayView(text)); f.failed())
-                return f;
-        }
-        return {};
+            return store.addSharedText(QByteArrayView(text));
+        });
     }
 
     Failure readStyles()
@@ -260,83 +262,73 @@ struct Reader
         const QString name = QStringLiteral("xl/styles.xml");
         if (!zip.has(name))
             return {};
-        Part part(zip, name, context);
-        if (part.source.failure().failed())
-            return part.source.failure();
         // Custom formats by id (ids past the bitset's are never dates).
         static constexpr int kIds = 65536;
         auto custom = std::make_unique<std::bitset<kIds>>();
         auto customDate = std::make_unique<std::bitset<kIds>>();
         int cellXfs = 0;
-        XmlScanner::Token t;
-        while ((t = part.xml.next()) != XmlScanner::EndOfDocument) {
-            if (t == XmlScanner::Invalid)
-                return part.failure();
-            if (t == XmlScanner::EndElement && cellXfs && part.xml.depth() < cellXfs)
-                cellXfs = 0;
-            if (t != XmlScanner::StartElement)
-                continue;
+        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+            XmlScanner &xml = part.xml;
+            if (!start) {
+                if (cellXfs && xml.depth() < cellXfs)
+                    cellXfs = 0;
+                return {};
+            }
             qint64 id = 0;
-            if (part.xml.name() == "numFmt") {
-                if (readCount(part.xml.attribute("numFmtId"), kIds - 1, &id)) {
+            if (xml.name() == "numFmt") {
+                if (readCount(xml.attribute("numFmtId"), kIds - 1, &id)) {
                     custom->set(size_t(id));
-                    customDate->set(size_t(id), isDateFormatCode(utf8(part.xml.attribute("formatCode"))));
+                    customDate->set(size_t(id), isDateFormatCode(utf8(xml.attribute("formatCode"))));
                 }
-            } else if (part.xml.name() == "cellXfs") {
-                cellXfs = part.xml.depth();
-            } else if (cellXfs && part.xml.depth() == cellXfs + 1 && part.xml.name() == "xf") {
-                const bool known = readCount(part.xml.attribute("numFmtId"), kIds - 1, &id);
+            } else if (xml.name() == "cellXfs") {
+                cellXfs = xml.depth();
+            } else if (cellXfs && xml.depth() == cellXfs + 1 && xml.name() == "xf") {
+                const bool known = readCount(xml.attribute("numFmtId"), kIds - 1, &id);
                 dateStyles.push_back(known && (custom->test(size_t(id)) ? customDate->test(size_t(id)) : isBuiltInDateFormat(int(id))));
             }
-        }
-        return {};
+            return {};
+        });
     }
 
     Failure readSheet(const QString &name)
     {
-        Part part(zip, name, context);
-        if (part.source.failure().failed())
-            return part.source.failure();
-        XmlScanner &xml = part.xml;
         const ReadLimits &limits = context.limits();
         int sheetData = 0;
         qint64 rows = 0;
         int row = 0;
         int column = 0;
-        XmlScanner::Token t;
-        while ((t = xml.next()) != XmlScanner::EndOfDocument) {
-            if (t == XmlScanner::Invalid)
-                return part.failure();
-            if (t == XmlScanner::EndElement && sheetData && xml.depth() < sheetData)
-                sheetData = 0;
-            if (t != XmlScanner::StartElement)
-                continue;
+        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+            XmlScanner &xml = part.xml;
+            if (!start) {
+                if (sheetData && xml.depth() < sheetData)
+                    sheetData = 0;
+                return {};
+            }
             if (!sheetData) {
                 if (xml.name() == "sheetData")
                     sheetData = xml.depth();
-                continue;
+                return {};
             }
-            if (xml.depth() == sheetData + 1 && xml.name() == "row") {
-                if (++rows > limits.rows)
-                    return overLimit(limits.rows, QStringLiteral("filas"), QStringLiteral("rows"));
-                bool given = false;
-                const QByteArrayView r = xml.attribute("r", &given);
-                qint64 number = row + 1;
-                if (given && !trimmed(r).isEmpty() && !readCount(r, std::numeric_limits<qint64>::max() / 2, &number))
-                    return part.cellFailure(QStringLiteral("a row number that does not read (%1)").arg(utf8(r)),
-                                            QStringLiteral("el número de fila «%1» no se lee").arg(utf8(r)));
-                if (number < 1 || number > Workbook::kMaxRows)
-                    return part.cellFailure(QStringLiteral("row %1 beyond a worksheet's %2 rows").arg(number).arg(Workbook::kMaxRows),
-                                            QStringLiteral("la fila %1 está fuera de los límites de una hoja (%2 filas)")
-                                                .arg(spanishNumber(number), spanishNumber(Workbook::kMaxRows)));
-                row = int(number);
-                column = 0;
-            } else if (xml.depth() == sheetData + 2 && xml.name() == "c") {
-                if (Failure f = readCell(part, row, &column); f.failed())
-                    return f;
-            }
-        }
-        return {};
+            if (xml.depth() == sheetData + 2 && xml.name() == "c")
+                return readCell(part, row, &column);
+            if (xml.depth() != sheetData + 1 || xml.name() != "row")
+                return {};
+            if (++rows > limits.rows)
+                return overLimit(limits.rows, QStringLiteral("filas"), QStringLiteral("rows"));
+            bool given = false;
+            const QByteArrayView r = xml.attribute("r", &given);
+            qint64 number = row + 1;
+            if (given && !trimmed(r).isEmpty() && !readCount(r, std::numeric_limits<qint64>::max() / 2, &number))
+                return part.cellFailure(QStringLiteral("a row number that does not read (%1)").arg(utf8(r)),
+                                        QStringLiteral("el número de fila «%1» no se lee").arg(utf8(r)));
+            if (number < 1 || number > Workbook::kMaxRows)
+                return part.cellFailure(QStringLiteral("row %1 beyond a worksheet's %2 rows").arg(number).arg(Workbook::kMaxRows),
+                                        QStringLiteral("la fila %1 está fuera de los límites de una hoja (%2 filas)")
+                                            .arg(spanishNumber(number), spanishNumber(Workbook::kMaxRows)));
+            row = int(number);
+            column = 0;
+            return {};
+        });
     }
 
     enum class Type { Number, Boolean, Shared, Text, Date };

@@ -35,37 +35,6 @@ QString g_db;
 QString g_r1;
 QString g_r2;
 
-std::vector<qv::workbook::testing::FixtureRow> Rows()
-{
-    std::vector<qv::workbook::testing::FixtureRow> rows;
-    qv::workbook::testing::FixtureRow heading;
-    for (int c = 1; c <= 31; ++c)
-        heading.push_back(QStringLiteral("Columna %1").arg(c));
-    rows.push_back(heading);
-    for (int r = 0; r < kRows; ++r) {
-        qv::workbook::testing::FixtureRow row(31);
-        row[0] = QStringLiteral("W-%1").arg(r);
-        row[1] = QStringLiteral("G%1").arg(r % 50, 6, 10, QLatin1Char('0'));
-        row[2] = QStringLiteral("Auditoría externa %1").arg(r % 50);
-        row[3] = QStringLiteral("20091231");
-        const int numbers[] = {1, 9, 2009, 1, 3, 1, 1, 1, r + 1};
-        for (int k = 0; k < 9; ++k)
-            row[4 + k] = numbers[k];
-        row[13] = QStringLiteral("Observación %1 con un título de largo corriente").arg(r);
-        row[14] = QStringLiteral("Descripción de la observación %1, con el texto que un auditor suele escribir.").arg(r);
-        row[17] = QStringLiteral("Consecuencia de la observación.");
-        row[18] = 2;
-        row[19] = 1 + r % 3;
-        row[20] = 1;
-        row[22] = 20100331;
-        row[24] = QStringLiteral("A002");
-        row[25] = QStringLiteral("E102");
-        row[26] = 2;
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 void Read(benchmark::State &state, const QString &path)
 {
     for (auto _ : state) {
@@ -140,7 +109,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the hostile workbooks\n");
         return 1;
     }
-    const auto rows = Rows();
+    const auto rows = qv::workbook::testing::importRows(kRows);
     QString why;
     if (!qv::workbook::testing::writeXlsxFixture(g_xlsx, rows) || !qv::workbook::testing::writeXlsFixture(g_xls, rows, &why)) {
         std::fprintf(stderr, "cannot write the workbooks: %s\n", qPrintable(why));

@@ -40,41 +40,7 @@ double peakMegabytes()
 
 bool writeImportWorkbook(const QString &path)
 {
-    std::vector<testing::FixtureRow> rows;
-    testing::FixtureRow heading;
-    for (int c = 1; c <= kImportColumns; ++c)
-        heading.push_back(QStringLiteral("Columna %1").arg(c));
-    rows.push_back(heading);
-    for (int r = 0; r < kImportRows; ++r) {
-        testing::FixtureRow row(kImportColumns);
-        row[0] = QStringLiteral("W-%1").arg(r);
-        row[1] = QStringLiteral("G%1").arg(r % 50, 6, 10, QLatin1Char('0'));
-        row[2] = QStringLiteral("Auditoría externa %1").arg(r % 50);
-        row[3] = QStringLiteral("20091231");
-        const int numbers[] = {1, 9, 2009, 1, 3, 1, 1, 1, r + 1};
-        for (int k = 0; k < 9; ++k)
-            row[4 + k] = numbers[k];
-        row[13] = QStringLiteral("Observación %1 con un título de largo corriente").arg(r);
-        row[14] = QStringLiteral("Descripción de la observación %1, con el texto que un auditor suele escribir.").arg(r);
-        row[15] = QStringLiteral("Comentario del auditor sobre la observación %1.").arg(r);
-        row[16] = QStringLiteral("El auditado toma nota.");
-        row[17] = QStringLiteral("Consecuencia de la observación.");
-        row[18] = 2;
-        row[19] = 1 + r % 3;
-        row[20] = 1;
-        row[21] = 0;
-        row[22] = 20100331;
-        row[23] = QStringLiteral("20100415");
-        row[24] = QStringLiteral("A002");
-        row[25] = QStringLiteral("E102");
-        row[26] = 2;
-        row[27] = 0;
-        row[28] = 0;
-        row[29] = 0;
-        row[30] = QStringLiteral("Recomendación para la observación %1.").arg(r);
-        rows.push_back(row);
-    }
-    return testing::writeXlsxFixture(path, rows);
+    return testing::writeXlsxFixture(path, testing::importRows(kImportRows));
 }
 
 // Opens the workbook and reads the shown text of its 31 columns, row by row

@@ -87,18 +87,22 @@ inline bool writeZip(const QString &path, const std::vector<ZipPiece> &pieces)
         const qint64 packed = head.size() + body.size() * p.times + tail.size();
         const QByteArray name = p.name.toUtf8();
         const quint32 offset = quint32(file.pos());
+        // What the local header and the directory entry both say of the part.
+        auto entry = [&](QByteArray &out) {
+            put16(out, 20);  // version needed
+            put16(out, 0);   // flags
+            put16(out, 8);   // deflated
+            put16(out, 0);   // time
+            put16(out, 0x21);  // 1 January 1980
+            put32(out, quint32(crc));
+            put32(out, quint32(packed));
+            put32(out, quint32(size));
+            put16(out, quint16(name.size()));
+            put16(out, 0);   // extra field
+        };
         QByteArray local;
         put32(local, 0x04034b50);
-        put16(local, 20);
-        put16(local, 0);
-        put16(local, 8);
-        put16(local, 0);
-        put16(local, 0x21);
-        put32(local, quint32(crc));
-        put32(local, quint32(packed));
-        put32(local, quint32(size));
-        put16(local, quint16(name.size()));
-        put16(local, 0);
+        entry(local);
         local += name;
         if (file.write(local) != local.size() || file.write(head) != head.size())
             return false;
@@ -108,21 +112,12 @@ inline bool writeZip(const QString &path, const std::vector<ZipPiece> &pieces)
         if (file.write(tail) != tail.size())
             return false;
         put32(directory, 0x02014b50);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, 0);
-        put16(directory, 8);
-        put16(directory, 0);
-        put16(directory, 0x21);
-        put32(directory, quint32(crc));
-        put32(directory, quint32(packed));
-        put32(directory, quint32(size));
-        put16(directory, quint16(name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
+        put16(directory, 20);  // version made by
+        entry(directory);
+        put16(directory, 0);   // comment
+        put16(directory, 0);   // disk
+        put16(directory, 0);   // internal attributes
+        put32(directory, 0);   // external attributes
         put32(directory, offset);
         directory += name;
     }
