@@ -24,6 +24,8 @@ struct ZipPiece
     QByteArray tail;
     // When set, the size the archive's directory gives for the part, in place of the real one.
     qint64 claimedSize = -1;
+    // A checksum that does not match the part's bytes.
+    bool wrongChecksum = false;
 };
 
 namespace zipdetail {
@@ -83,6 +85,8 @@ inline bool writeZip(const QString &path, const std::vector<ZipPiece> &pieces)
         for (qint64 i = 0; i < p.times; ++i)
             crc = crc32_combine(crc, bodyCrc, z_off_t(p.body.size()));
         crc = crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef *>(p.tail.constData()), uInt(p.tail.size())), z_off_t(p.tail.size()));
+        if (p.wrongChecksum)
+            crc ^= 1;
         const qint64 size = p.claimedSize >= 0 ? p.claimedSize : p.head.size() + p.body.size() * p.times + p.tail.size();
         const qint64 packed = head.size() + body.size() * p.times + tail.size();
         const QByteArray name = p.name.toUtf8();

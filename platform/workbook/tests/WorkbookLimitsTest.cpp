@@ -1,7 +1,7 @@
 // Hostile workbooks: a cell far right on every row is kept as one cell, a
 // sheet that inflates to 500 MB is refused by the cell limit, and every other
 // limit of the reader refuses its bomb with a message naming the file and
-// the limit. Bombs are zip archives written by zlib (testing/ZipFixtures.h).
+// the limit (a part whose checksum fails at its end, read whole, with them). Bombs are zip archives written by zlib (testing/ZipFixtures.h).
 #include "workbook/Workbook.h"
 #include "workbook/WorkbookWriter.h"
 #include "workbook/testing/WorkbookFixtures.h"
@@ -94,6 +94,13 @@ TEST(WorkbookLimits, EveryLimitRefusesItsBombNamingTheFileAndTheLimit)
              return writeZip(p, workbookPieces(sheet));
          },
          {}, "está dañado: la parte xl/worksheets/sheet1.xml no se descomprime bien", "where the directory gives 1000"},
+        {"suma.xlsx",
+         [](const QString &p) {
+             ZipPiece sheet{{}, "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"};
+             sheet.wrongChecksum = true;
+             return writeZip(p, workbookPieces(sheet));
+         },
+         {}, "está dañado: la parte xl/worksheets/sheet1.xml no se descomprime bien", "CRC error"},
         {"filas.xlsx",
          [](const QString &p) {
              return writeZip(p, workbookPieces({{}, "<worksheet><sheetData>", Repeated("<row r=\"1\"/>", 4096), 257,
