@@ -127,42 +127,110 @@ Where ObservacionSeguimientoId <> :ObservacionSeguimientoId
 Order By ObservacionSeguimientoId;
 
 -- Stock, new and closed observations of an entity between two days
--- (yyyymmdd), by feasibility of resolution (0 to 3) and risk group (0 to 3):
--- T01 the stock at the start (SI), T02 the observations added in the period
--- (A), T03 those regularised in it (B), T99 the stock at the end (SF).
--- Only risks 0 to 3 count, as in the other statistics; an empty entity
--- gives no row rather than every entity's figures.
+-- (yyyymmdd), by feasibility of resolution (0 to 3) and risk group (0 to 3).
+-- An observation's state at the end of day d is its first snapshot dated
+-- after d (the earliest written of that day), else its current row. It is
+-- in the stock at d when, in that state, it is a main observation of the
+-- entity, of risk 0 to 3, in state 1 or 2, created on or before d; its cell
+-- is that state's feasibility and risk. T01 (SI) is the stock the day
+-- before the period, T99 (SF) the stock at its last day, T02 (A) counts the
+-- entries into a cell on the period's days and T03 (B) the exits from one
+-- (closed, assumed, cancelled, related, or moved to another cell), so
+-- SF = SI + A - B in every cell; an observation that leaves and comes back
+-- counts each time; one no longer under follow-up (deleted) counts nowhere.
+-- The stock changes only on a day a snapshot was taken or an observation
+-- created, so only those days are looked at, each state found by the
+-- history's index. An empty entity gives no row.
 -- @procedure V_Informe0662(EntidadId, FechaDesde, FechaHasta)
 With Periodo As (
-  Select qv_datetime(:FechaDesde) As Desde, qv_datetime(:FechaHasta) As Hasta
+  Select Cast(strftime('%Y%m%d', qv_datetime(:FechaDesde)) As Integer) As Desde,
+         Cast(strftime('%Y%m%d', qv_datetime(:FechaHasta)) As Integer) As Hasta
+  Where Trim(:EntidadId) <> ''
 ), Factibilidades(FResolucionId, FResolucion) As (
   Values (0, 'N/A'), (1, 'Difícil'), (2, 'Medio'), (3, 'Fácil')
-), Obs As (
-  Select Coalesce(O.FResolucionId, 0) As FResolucionId,
-         O.RiesgoId As Grupo,
-         O.FechaAlta, O.CorreccionReal
-  From ObservacionesSeguimiento O
-  Where O.IsEnabled = 1 And O.ObservacionRelacionId = 0
-    And O.RiesgoId Between 0 And 3
-    And O.EntidadId = :EntidadId
-), Medidas As (
-  Select O.FResolucionId, O.Grupo,
-         (O.FechaAlta < P.Desde And (qv_year(O.CorreccionReal) < 2000 Or O.CorreccionReal >= P.Desde)) As SI,
-         (O.FechaAlta >= P.Desde And O.FechaAlta <= P.Hasta) As A,
-         (qv_year(O.CorreccionReal) >= 2000 And O.CorreccionReal >= P.Desde And O.CorreccionReal <= P.Hasta) As B,
-         (O.FechaAlta <= P.Hasta And (qv_year(O.CorreccionReal) < 2000 Or O.CorreccionReal > P.Hasta)) As SF
-  From Obs O, Periodo P
+), Dias As (
+  -- The day before the period for every observation, and each day of it on
+  -- which one was created or a snapshot of it taken. Integer days: Desde - 1
+  -- may be no calendar day (20090100), but it orders and compares as the
+  -- day before.
+  Select O.ObservacionSeguimientoId As Id, P.Desde - 1 As Dia
+  From ObservacionesSeguimiento O, Periodo P
+  Union
+  Select O.ObservacionSeguimientoId, Cast(strftime('%Y%m%d', O.FechaAlta) As Integer) As Alta
+  From ObservacionesSeguimiento O, Periodo P
+  Where Alta Between P.Desde And P.Hasta
+  Union
+  Select H.ObservacionSeguimientoId, H.HistoricoId
+  From ObservacionesSeguimientoHistorico H, Periodo P
+  Where H.HistoricoId Between P.Desde And P.Hasta
+  Union
+  Select H.ObservacionSeguimientoId, Cast(strftime('%Y%m%d', H.FechaAlta) As Integer) As Alta
+  From ObservacionesSeguimientoHistorico H, Periodo P
+  Where Alta Between P.Desde And P.Hasta
+), Vigente As (
+  -- The state at the end of each of those days: the first snapshot after it.
+  Select D.Id, D.Dia,
+         (Select S.SnapshotId From ObservacionesSeguimientoHistorico S
+          Where S.ObservacionSeguimientoId = D.Id And S.HistoricoId > D.Dia
+          Order By S.HistoricoId, S.SnapshotId Limit 1) As SnapshotId
+  From Dias D
+), Estados As (
+  Select V.Id, V.Dia,
+         Coalesce(H.ObservacionRelacionId = 0 And H.EntidadId = :EntidadId And H.RiesgoId Between 0 And 3
+                  And H.EstadoId In (1, 2) And Cast(strftime('%Y%m%d', H.FechaAlta) As Integer) <= V.Dia, 0) As EnStock,
+         Coalesce(H.FResolucionId, 0) As FResolucionId, H.RiesgoId As Grupo
+  From Vigente V Inner Join ObservacionesSeguimientoHistorico H On H.SnapshotId = V.SnapshotId
+  Where Exists (Select 1 From ObservacionesSeguimiento O Where O.ObservacionSeguimientoId = V.Id)
+  Union All
+  Select V.Id, V.Dia,
+         Coalesce(O.ObservacionRelacionId = 0 And O.EntidadId = :EntidadId And O.RiesgoId Between 0 And 3
+                  And O.EstadoId In (1, 2) And Cast(strftime('%Y%m%d', O.FechaAlta) As Integer) <= V.Dia, 0),
+         Coalesce(O.FResolucionId, 0), O.RiesgoId
+  From Vigente V Inner Join ObservacionesSeguimiento O On O.ObservacionSeguimientoId = V.Id
+  Where V.SnapshotId Is Null
+), Serie As (
+  -- Each observation's days in order, with the stock and cell of the one before.
+  Select E.Id, E.Dia, E.EnStock, E.FResolucionId, E.Grupo,
+         Lag(E.EnStock, 1, 0) Over W As Antes, Lag(E.FResolucionId) Over W As FAntes,
+         Lag(E.Grupo) Over W As GAntes, Lead(E.Dia) Over W Is Null As Ultimo
+  From Estados E Window W As (Partition By E.Id Order By E.Dia)
+), Movimientos As (
+  Select S.FResolucionId, S.Grupo,
+         S.EnStock And S.Dia < P.Desde As SI,
+         S.EnStock And S.Dia >= P.Desde
+           And Not (S.Antes And S.FAntes = S.FResolucionId And S.GAntes = S.Grupo) As A,
+         0 As B,
+         S.EnStock And S.Ultimo As SF
+  From Serie S, Periodo P
+  Where S.EnStock
+  Union All
+  Select S.FAntes, S.GAntes, 0, 0, 1, 0
+  From Serie S, Periodo P
+  Where S.Antes And S.Dia >= P.Desde
+    And Not (S.EnStock And S.FAntes = S.FResolucionId And S.GAntes = S.Grupo)
+),
+Totales As (
+  Select M.FResolucionId,
+         Sum(M.SI * (M.Grupo = 0)) As T01R00, Sum(M.SI * (M.Grupo = 1)) As T01R01,
+         Sum(M.SI * (M.Grupo = 2)) As T01R02, Sum(M.SI * (M.Grupo = 3)) As T01R03,
+         Sum(M.A * (M.Grupo = 0)) As T02R00, Sum(M.A * (M.Grupo = 1)) As T02R01,
+         Sum(M.A * (M.Grupo = 2)) As T02R02, Sum(M.A * (M.Grupo = 3)) As T02R03,
+         Sum(M.B * (M.Grupo = 0)) As T03R00, Sum(M.B * (M.Grupo = 1)) As T03R01,
+         Sum(M.B * (M.Grupo = 2)) As T03R02, Sum(M.B * (M.Grupo = 3)) As T03R03,
+         Sum(M.SF * (M.Grupo = 0)) As T99R00, Sum(M.SF * (M.Grupo = 1)) As T99R01,
+         Sum(M.SF * (M.Grupo = 2)) As T99R02, Sum(M.SF * (M.Grupo = 3)) As T99R03
+  From Movimientos M
+  Group By M.FResolucionId
 )
 Select F.FResolucionId, F.FResolucion,
-  Coalesce(Sum(M.SI * (M.Grupo = 0)), 0) As T01R00, Coalesce(Sum(M.SI * (M.Grupo = 1)), 0) As T01R01,
-  Coalesce(Sum(M.SI * (M.Grupo = 2)), 0) As T01R02, Coalesce(Sum(M.SI * (M.Grupo = 3)), 0) As T01R03,
-  Coalesce(Sum(M.A * (M.Grupo = 0)), 0) As T02R00, Coalesce(Sum(M.A * (M.Grupo = 1)), 0) As T02R01,
-  Coalesce(Sum(M.A * (M.Grupo = 2)), 0) As T02R02, Coalesce(Sum(M.A * (M.Grupo = 3)), 0) As T02R03,
-  Coalesce(Sum(M.B * (M.Grupo = 0)), 0) As T03R00, Coalesce(Sum(M.B * (M.Grupo = 1)), 0) As T03R01,
-  Coalesce(Sum(M.B * (M.Grupo = 2)), 0) As T03R02, Coalesce(Sum(M.B * (M.Grupo = 3)), 0) As T03R03,
-  Coalesce(Sum(M.SF * (M.Grupo = 0)), 0) As T99R00, Coalesce(Sum(M.SF * (M.Grupo = 1)), 0) As T99R01,
-  Coalesce(Sum(M.SF * (M.Grupo = 2)), 0) As T99R02, Coalesce(Sum(M.SF * (M.Grupo = 3)), 0) As T99R03
-From Factibilidades F Left Join Medidas M On M.FResolucionId = F.FResolucionId
+  Coalesce(T.T01R00, 0) As T01R00, Coalesce(T.T01R01, 0) As T01R01,
+  Coalesce(T.T01R02, 0) As T01R02, Coalesce(T.T01R03, 0) As T01R03,
+  Coalesce(T.T02R00, 0) As T02R00, Coalesce(T.T02R01, 0) As T02R01,
+  Coalesce(T.T02R02, 0) As T02R02, Coalesce(T.T02R03, 0) As T02R03,
+  Coalesce(T.T03R00, 0) As T03R00, Coalesce(T.T03R01, 0) As T03R01,
+  Coalesce(T.T03R02, 0) As T03R02, Coalesce(T.T03R03, 0) As T03R03,
+  Coalesce(T.T99R00, 0) As T99R00, Coalesce(T.T99R01, 0) As T99R01,
+  Coalesce(T.T99R02, 0) As T99R02, Coalesce(T.T99R03, 0) As T99R03
+From Factibilidades F Left Join Totales T On T.FResolucionId = F.FResolucionId
 Where Trim(:EntidadId) <> ''
-Group By F.FResolucionId, F.FResolucion
 Order By F.FResolucionId;

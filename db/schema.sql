@@ -433,6 +433,10 @@ Create Table ObservacionesSeguimiento (
 -- the reports and the register: without this index each read is a scan.
 Create Index ObservacionesSeguimientoRelacion On ObservacionesSeguimiento (ObservacionRelacionId);
 
+-- An audit's observation is looked for under follow-up by its origin once per
+-- row the import offers or incorporates.
+Create Index ObservacionesSeguimientoOrigen On ObservacionesSeguimiento (AuditoriaId, ObservacionId);
+
 Create Table ObservacionesSeguimientoHistorico (
   ObservacionSeguimientoId     Integer Not Null,
   HistoricoId                  Integer Not Null,

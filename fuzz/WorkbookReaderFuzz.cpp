@@ -1,17 +1,14 @@
 // libFuzzer target over our own .xlsx reader (zip, relations, shared strings,
-// styles, sheet XML): any file is read or refused with a reason, and what is
-// read answers every cell of its used range. Inputs that are not a zip
-// archive are passed over: .xls goes to FreeXL, a library of the system, whose
-// own faults this target cannot mend.
-#include "workbook/Workbook.h"
+// styles, sheet XML through the scanner): any file is read or refused with a
+// reason for a person and one for the log, and what is read answers every
+// cell it keeps. Inputs that are not a zip archive are passed over: .xls has
+// targets of its own (xls, xlsanswer).
+#include "WorkbookChecks.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -23,22 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2 || data[0] != 'P' || data[1] != 'K')
         return 0;
-    static const QString file = QDir::temp().filePath(QStringLiteral("quovant-fuzz-%1.book").arg(getpid()));
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            abort();
-        f.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
-    QString error;
-    const auto book = qv::workbook::Workbook::open(file, &error);
+    const QString file = qv::fuzz::inputFile(data, size, "book");
+    // Limits small enough that a bomb in a few kilobytes is refused quickly.
+    qv::workbook::ReadOptions options;
+    options.limits.cells = 200000;
+    options.limits.textBytes = 16 * 1024 * 1024;
+    options.limits.columns = 1 + int(size % qv::workbook::Workbook::kMaxColumns);
+    qv::workbook::ReadError error;
+    const auto book = qv::workbook::Workbook::open(file, options, &error);
     if (!book) {
-        if (error.isEmpty())
-            abort(); // a refusal always says why
+        if (error.message.isEmpty() || error.detail.isEmpty())
+            abort(); // a refusal always says why, to both
         return 0;
     }
-    for (int r = 1; r <= book->lastRow() && r <= 200; ++r)
-        for (int c = 1; c <= 30; ++c)
-            (void)book->shownText(r, c);
+    qv::fuzz::checkCells(*book, options.limits.columns);
     return 0;
 }

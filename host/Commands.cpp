@@ -3,6 +3,8 @@
 
 #include "automation/AutomationError.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace qv::host {
@@ -11,12 +13,12 @@ QString usage()
 {
     return QStringLiteral(
         "usage:\n"
-        "  quovant                       the menu window\n"
+        "  quovant [--db PATH]           the menu window\n"
         "  quovant report CODE [--filter TEXT] [--format txt|preview|pdf|rtf|xls|doc|htm|print]\n"
         "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
         "                 [--orientation portrait|landscape] [--parameter TEXT] [--db PATH] [--yes]\n"
         "                 [--audit ID] [--date yyyy-mm-dd] [--entity ID] [--from yyyy-mm-dd]\n"
-        "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID]\n"
+        "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID] [--model ID]\n"
         "                 (the filter the menu window builds)\n"
         "  quovant screen MENUCODE [--db PATH] [--texts] [--grab FILE.png]\n"
         "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n"
@@ -27,6 +29,31 @@ void printMessage(const QString &text)
 {
     std::fprintf(stderr, "quovant %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+bool takeOption(const QStringList &args, int &i, const QString &name, QString *value)
+{
+    const QString &a = args.at(i);
+    if (a == name && i + 1 < args.size()) {
+        *value = args.at(++i);
+        return true;
+    }
+    if (a.startsWith(name + QLatin1Char('='))) {
+        *value = a.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+bool useDatabaseFile(const QString &context, const QString &path)
+{
+    const QFileInfo db(path);
+    if (!db.isFile()) {
+        printMessage(QStringLiteral("%1--db: no such database file: %2").arg(context, path));
+        return false;
+    }
+    qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
+    return true;
 }
 
 void printError(const QString &context, const AutomationError &error)

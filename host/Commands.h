@@ -23,7 +23,17 @@ QString usage();
 int runReportCommand(const QStringList &args);
 int runScreenCommand(const QStringList &args);
 int runSnapshotCommand(const QStringList &args);
-int runMainWindow();
+// The menu window until it is closed; takes --db PATH.
+int runMainWindow(const QStringList &args);
+
+// Reads option `name` at args[i] as "--name VALUE" or "--name=VALUE" into
+// `value`, moving `i` past what it took; false when args[i] is not it.
+bool takeOption(const QStringList &args, int &i, const QString &name, QString *value);
+
+// Makes `path` the database of this run (QUOVANT_DB, as an absolute path),
+// before any module reads it. False after printing "CONTEXT--db: no such
+// database file: PATH" when it names no file.
+bool useDatabaseFile(const QString &context, const QString &path);
 
 // "quovant: Error N (source): description" on standard error.
 void printError(const QString &context, const AutomationError &error);

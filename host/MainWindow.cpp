@@ -44,8 +44,7 @@ MainWindow::MainWindow(QWidget *parent, MemberProbe probe) : QMainWindow(parent)
     m_openFile->hide();
     statusBar()->addWidget(m_fileLabel, 1);
     statusBar()->addPermanentWidget(m_openFile);
-    connect(m_openFile, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastFile)); });
+    connect(m_openFile, &QPushButton::clicked, this, &MainWindow::openWrittenFile);
     resize(1024, 720);
 }
 
@@ -86,8 +85,10 @@ void MainWindow::buildMenus(const MemberProbe &probe)
 
     QMenu *followUp = menuBar()->addMenu(QStringLiteral("&Seguimiento"));
     followUp->setObjectName(QStringLiteral("followUpMenu"));
-    for (const QString &code : followUpCodes()) {
-        QAction *action = followUp->addAction(code, this, [this, code] { openScreen(code); });
+    for (const FollowUpEntry &entry : followUpMenu()) {
+        const QString code = entry.code;
+        QAction *action = followUp->addAction(QStringLiteral("%1 - %2").arg(code, entry.title), this,
+                                              [this, code] { openScreen(code); });
         action->setData(code);
     }
 }
@@ -115,6 +116,7 @@ void MainWindow::openReport(const QString &code)
 
 void MainWindow::buildReport(const ReportOptions &options)
 {
+    statusBar()->clearMessage();
     m_lastFile.clear();
     m_fileLabel->clear();
     m_openFile->hide();
@@ -158,11 +160,25 @@ void MainWindow::showWrittenFile(const QString &layout, qint64 sinceMsecs)
     m_openFile->show();
 }
 
+void MainWindow::openWrittenFile()
+{
+    // The desktop may have no program for the file, or none at all (no
+    // display session): the person is told, not left waiting.
+    const QString path = QDir::toNativeSeparators(m_lastFile);
+    if (!QFileInfo::exists(m_lastFile))
+        statusBar()->showMessage(QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(path));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastFile)))
+        statusBar()->showMessage(
+            QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(path));
+}
+
 void MainWindow::openScreen(const QString &menuCode)
 {
     try {
         m_screens->open(menuCode, ClassRegistry::createObject(FollowUpEntryClass));
-        setWindowTitle(QStringLiteral("Quovant - %1").arg(menuCode));
+        const FollowUpEntry *entry = findFollowUp(menuCode);
+        setWindowTitle(entry ? QStringLiteral("Quovant - %1 - %2").arg(menuCode, entry->title)
+                             : QStringLiteral("Quovant - %1").arg(menuCode));
     } catch (const AutomationError &e) {
         showError(e);
     }

@@ -49,6 +49,7 @@ private:
     void buildMenus(const MemberProbe &probe);
     void buildReport(const ReportOptions &options);
     void showWrittenFile(const QString &layout, qint64 sinceMsecs);
+    void openWrittenFile();
     void closeAll();
     void showError(const AutomationError &error);
     void showDataError(const QString &text);

@@ -64,8 +64,8 @@ QList<ReportEntry> buildCatalog()
     add("C04R52", "Auditoría Interna - Hoja Llave", "", Papers, S::AuditAndDate);
     add("C04R53", "Auditoría Interna - Hoja Llave", "con apertura y cierre", Papers, S::AuditAndDate);
     add("C04R55", "Auditoría Interna - Detalle de Muestras", "", Papers, S::AuditAndDate);
-    add("C05R03", "Ficha de Modelo de Calificación", "", Planning, S::Pending);
-    add("C05R04", "Ficha de Modelo de Calificación - Detalle de Fórmulas", "", Planning, S::Pending);
+    add("C05R03", "Ficha de Modelo de Calificación", "", Planning, S::RatingModel);
+    add("C05R04", "Ficha de Modelo de Calificación - Detalle de Fórmulas", "", Planning, S::RatingModel);
     add("C05R05", "Informe de Calificación - ( Ejecutivo )", "", Planning, S::Audit);
     add("C05R07", "Informe de Calificación - ( Version Preliminar )", "", Planning, S::Audit);
     add("C05R08", "Informe de Calificación - ( Ejecutivo )", "con detalle de procesos", Planning, S::Audit);

@@ -21,6 +21,7 @@ enum class FilterStyle {
     WorkPlan,         // C01: one methodology plan
     EntityAudits,     // C08R05, C09R01, C09R02: an entity's audits, of one year if chosen
     ClosedAudits,     // C09R04: the closed audits, of one entity if chosen
+    RatingModel,      // C05R03, C05R04: one rating model
     Pending,          // no request form yet: the entry stays disabled
 };
 

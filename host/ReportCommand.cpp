@@ -11,7 +11,6 @@
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace qv::host {
 
@@ -29,14 +28,8 @@ int runReportCommand(const QStringList &args)
 
     // The data layer reads QUOVANT_DB when the first data object is made,
     // so it must be in place before the module is created.
-    if (!options.database.isEmpty()) {
-        const QFileInfo db(options.database);
-        if (!db.isFile()) {
-            printMessage(QStringLiteral("report: --db: no such database file: %1").arg(options.database));
-            return ExitFailed;
-        }
-        qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
-    }
+    if (!options.database.isEmpty() && !useDatabaseFile(QStringLiteral("report: "), options.database))
+        return ExitFailed;
 
     auto ui = std::make_unique<ui::UnattendedUi>();
     ui->echo = true;

@@ -94,6 +94,8 @@ QString closedAuditsFilter(const ReportSelection &s)
     return s.entityId.isEmpty() ? QString() : QStringLiteral("EntidadId = ") + quoted(s.entityId);
 }
 
+QString ratingModelFilter(const ReportSelection &s) { return QStringLiteral("ModeloId = ") + quoted(s.modelId); }
+
 std::optional<QString> buildReportFilter(const QString &code, const ReportSelection &s)
 {
     const ReportEntry *entry = findReport(code.toUpper());
@@ -118,10 +120,11 @@ std::optional<QString> buildReportFilter(const QString &code, const ReportSelect
         return entityAuditsFilter(s);
     case FilterStyle::ClosedAudits:
         return closedAuditsFilter(s);
+    case FilterStyle::RatingModel:
+        return ratingModelFilter(s);
     case FilterStyle::Pending:
-        // Rating models (C05R03, C05R04) and C07R51 get their builder here,
-        // beside the others, when they have a request form.
-        break;
+        break; // C06R02 and C07R51: no report to ask for
+
     }
     return std::nullopt;
 }

@@ -18,6 +18,7 @@ struct ReportSelection
     QString yearId;   // EjercicioId
     QString riskId;   // RiesgoId
     QString stateId;  // EstadoId of the follow-up states
+    QString modelId;  // ModeloId of a rating model
     QDate date;       // report date, or follow-up date
     QDate from;       // first day of a period
     QDate to;         // last day of a period (the stock date)
@@ -46,6 +47,8 @@ QString workPlanFilter(const ReportSelection &s);
 QString entityAuditsFilter(const ReportSelection &s);
 // C09R04: "EntidadId = '1'", or nothing for every closed audit.
 QString closedAuditsFilter(const ReportSelection &s);
+// C05R03, C05R04: "ModeloId = '1'".
+QString ratingModelFilter(const ReportSelection &s);
 
 // The filter of `code` for `s`; nothing when the code has no request form yet.
 std::optional<QString> buildReportFilter(const QString &code, const ReportSelection &s);

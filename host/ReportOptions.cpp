@@ -64,7 +64,7 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
                              QStringLiteral("--entity"), QStringLiteral("--from"),
                              QStringLiteral("--to"),     QStringLiteral("--plan"),
                              QStringLiteral("--year"),   QStringLiteral("--risk"),
-                             QStringLiteral("--state")};
+                             QStringLiteral("--state"),  QStringLiteral("--model")};
     bool haveCode = false;
     for (int i = 0; i < args.size(); ++i) {
         QString name = args.at(i);
@@ -129,6 +129,7 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
                                     : name == QLatin1String("--year")   ? &o.selection.yearId
                                     : name == QLatin1String("--risk")   ? &o.selection.riskId
                                     : name == QLatin1String("--state")  ? &o.selection.stateId
+                                    : name == QLatin1String("--model")  ? &o.selection.modelId
                                                                         : nullptr) {
             if (v.isEmpty())
                 return fail(QStringLiteral("%1 needs a value").arg(name));
@@ -153,7 +154,7 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
     if (o.selectionGiven) {
         if (o.filter)
             return fail(QStringLiteral("--filter cannot be combined with the choices --audit, --date, --entity, "
-                                       "--from, --to, --plan, --year, --risk and --state"));
+                                       "--from, --to, --plan, --year, --risk, --state and --model"));
         const std::optional<QString> built = buildReportFilter(o.code, o.selection);
         if (!built)
             return fail(QStringLiteral("%1 has no request form yet; give its condition with --filter").arg(o.code));

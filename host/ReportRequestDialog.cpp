@@ -3,7 +3,6 @@
 #include "ReportRequestDialog.h"
 #include "system/Clock.h"
 
-#include "system/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,11 +16,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qv::host {
 namespace {
+
+// Where an audit's report date rides on its list item.
+constexpr int ReportDateRole = Qt::UserRole + 1;
 
 struct Choice
 {
@@ -45,14 +48,6 @@ QComboBox *choiceCombo(const char *name, const Choice (&choices)[N], QWidget *pa
     for (size_t i = 0; i < N; ++i)
         combo->addItem(QString::fromUtf8(choices[i].text), static_cast<int>(i));
     return combo;
-}
-
-const QStringList &familyKeys()
-{
-    static const QStringList keys{QStringLiteral("OrdenesAnaliticos"), QStringLiteral("Seguimiento"),
-                                  QStringLiteral("Sinteticos"),        QStringLiteral("PapelesTrabajo"),
-                                  QStringLiteral("Calificacion"),      QStringLiteral("Eventos")};
-    return keys;
 }
 
 QDateEdit *dateEdit(const char *name, const QDate &date, QWidget *parent)
@@ -81,12 +76,6 @@ bool takesPlan(const QString &code)
 }
 
 } // namespace
-
-QString ReportRequestDialog::settingsSection(const QString &family)
-{
-    const int i = reportFamilies().indexOf(family);
-    return QStringLiteral("Software/Quovant/Host/Informes/") + familyKeys().value(i, QStringLiteral("Otros"));
-}
 
 ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const RequestData &data, QWidget *parent)
     : QDialog(parent), m_entry(entry), m_data(data)
@@ -174,6 +163,14 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
     } else if (style == FilterStyle::EntityAudits) {
         m_year = optionalCombo("yearCombo", data.years, false, selectionBox);
         form->addRow(QStringLiteral("Ejercicio:"), m_year);
+    } else if (style == FilterStyle::RatingModel) {
+        m_model = new QComboBox(selectionBox);
+        m_model->setObjectName(QStringLiteral("modelCombo"));
+        form->addRow(QStringLiteral("Modelo:"), m_model);
+        m_noModels = new QLabel(QStringLiteral("No hay modelos de calificación en la base de datos"), selectionBox);
+        m_noModels->setObjectName(QStringLiteral("noModelsLabel"));
+        m_noModels->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+        form->addRow(m_noModels);
     }
 
     auto *outputBox = new QGroupBox(QStringLiteral("Salida"), this);
@@ -209,16 +206,20 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
 
     connect(m_entity, &QComboBox::currentIndexChanged, this, [this] {
         fillAudits();
+        fillModels();
         updateFilter();
     });
     if (m_auditSearch)
         connect(m_auditSearch, &QLineEdit::textChanged, this, &ReportRequestDialog::fillAudits);
     if (m_audits)
-        connect(m_audits, &QTreeWidget::currentItemChanged, this, &ReportRequestDialog::updateFilter);
+        connect(m_audits, &QTreeWidget::currentItemChanged, this, [this] {
+            followAuditDate();
+            updateFilter();
+        });
     for (QDateEdit *d : {m_date, m_from, m_to})
         if (d)
             connect(d, &QDateEdit::dateChanged, this, &ReportRequestDialog::updateFilter);
-    for (QComboBox *c : {m_plan, m_year, m_risk, m_state})
+    for (QComboBox *c : {m_plan, m_year, m_risk, m_state, m_model})
         if (c)
             connect(c, &QComboBox::currentIndexChanged, this, &ReportRequestDialog::updateFilter);
     connect(m_advanced, &QCheckBox::toggled, this, [this](bool on) {
@@ -228,8 +229,38 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
     });
 
     fillAudits();
+    fillModels();
     updateFilter();
     resize(720, sizeHint().height());
+}
+
+void ReportRequestDialog::fillModels()
+{
+    if (!m_model)
+        return;
+    const QString keep = m_model->currentData().toString();
+    const QString entity = m_entity->currentData().toString();
+    const QSignalBlocker quiet(m_model);
+    m_model->clear();
+    for (const ModelRow &m : m_data.models)
+        if (entity.isEmpty() || m.entityId == entity)
+            m_model->addItem(QStringLiteral("%1 - %2").arg(m.id, m.name), m.id);
+    const int i = m_model->findData(keep);
+    m_model->setCurrentIndex(i >= 0 ? i : 0);
+    m_noModels->setVisible(m_model->count() == 0);
+}
+
+void ReportRequestDialog::followAuditDate()
+{
+    // An audit report is dated the day the audit's report was issued; the
+    // filter asks for that date, so another day finds nothing to print.
+    if (m_entry.style != FilterStyle::AuditAndDate || !m_date || !m_audits)
+        return;
+    const QTreeWidgetItem *item = m_audits->currentItem();
+    if (!item)
+        return;
+    const QDate issued = item->data(0, ReportDateRole).toDate();
+    m_date->setDate(issued.isValid() ? issued : qv::sys::today());
 }
 
 void ReportRequestDialog::fillAudits()
@@ -253,6 +284,7 @@ void ReportRequestDialog::fillAudits()
             continue;
         auto *item = new QTreeWidgetItem(m_audits, cells);
         item->setData(0, Qt::UserRole, a.id);
+        item->setData(0, ReportDateRole, a.reportDate);
         if (a.id == keep)
             m_audits->setCurrentItem(item);
     }
@@ -277,6 +309,8 @@ ReportSelection ReportRequestDialog::selection() const
         s.to = m_to->date();
     if (m_plan)
         s.planId = m_plan->currentData().toString();
+    if (m_model)
+        s.modelId = m_model->currentData().toString();
     if (m_year) {
         s.yearId = m_year->currentData().toString();
         if (m_risk)
@@ -295,6 +329,8 @@ bool ReportRequestDialog::canAccept() const
     const bool needsEntity = m_entry.style == FilterStyle::FollowUpPeriod || m_entry.style == FilterStyle::FollowUpDate
                              || m_entry.style == FilterStyle::EntityAudits;
     if (m_entry.style == FilterStyle::WorkPlan && selection().planId.isEmpty())
+        return false;
+    if (m_entry.style == FilterStyle::RatingModel && selection().modelId.isEmpty())
         return false;
     return !(needsEntity && selection().entityId.isEmpty());
 }
@@ -342,50 +378,6 @@ ReportOptions ReportRequestDialog::options() const
     o.paperSize = Papers[m_paper->currentData().toInt()].value;
     o.paperOrientation = Orientations[m_orientation->currentData().toInt()].value;
     return o;
-}
-
-void ReportRequestDialog::restoreChoices()
-{
-    const QString section = settingsSection(m_entry.family);
-    const auto pick = [&section](QComboBox *combo, const char *key) {
-        if (!combo || !sys::SettingsStore::contains(section, QString::fromLatin1(key)))
-            return;
-        const int i = combo->findText(sys::SettingsStore::value(section, QString::fromLatin1(key)).toString());
-        if (i >= 0)
-            combo->setCurrentIndex(i);
-    };
-    pick(m_format, "Formato");
-    pick(m_paper, "Papel");
-    pick(m_orientation, "Orientacion");
-    const auto pickData = [&section](QComboBox *combo, const char *key) {
-        if (!combo || !sys::SettingsStore::contains(section, QString::fromLatin1(key)))
-            return;
-        const int i = combo->findData(sys::SettingsStore::value(section, QString::fromLatin1(key)).toString());
-        if (i >= 0)
-            combo->setCurrentIndex(i);
-    };
-    pickData(m_entity, "Entidad");
-    pickData(m_plan, "Plan");
-    if (m_audits) {
-        const QString audit = sys::SettingsStore::value(section, QStringLiteral("Auditoria")).toString();
-        for (int i = 0; i < m_audits->topLevelItemCount(); ++i)
-            if (m_audits->topLevelItem(i)->data(0, Qt::UserRole).toString() == audit)
-                m_audits->setCurrentItem(m_audits->topLevelItem(i));
-    }
-    updateFilter();
-}
-
-void ReportRequestDialog::saveChoices() const
-{
-    const QString section = settingsSection(m_entry.family);
-    sys::SettingsStore::setValue(section, QStringLiteral("Formato"), m_format->currentText());
-    sys::SettingsStore::setValue(section, QStringLiteral("Papel"), m_paper->currentText());
-    sys::SettingsStore::setValue(section, QStringLiteral("Orientacion"), m_orientation->currentText());
-    sys::SettingsStore::setValue(section, QStringLiteral("Entidad"), m_entity->currentData().toString());
-    if (m_plan)
-        sys::SettingsStore::setValue(section, QStringLiteral("Plan"), m_plan->currentData().toString());
-    if (m_audits)
-        sys::SettingsStore::setValue(section, QStringLiteral("Auditoria"), selection().auditId);
 }
 
 } // namespace qv::host

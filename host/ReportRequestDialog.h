@@ -41,6 +41,8 @@ public:
 
 private:
     void fillAudits();
+    void fillModels();
+    void followAuditDate();
     void updateFilter();
     QString description() const;
 
@@ -58,6 +60,8 @@ private:
     QComboBox *m_year = nullptr;
     QComboBox *m_risk = nullptr;
     QComboBox *m_state = nullptr;
+    QComboBox *m_model = nullptr;
+    QLabel *m_noModels = nullptr;
     QComboBox *m_format = nullptr;
     QComboBox *m_paper = nullptr;
     QComboBox *m_orientation = nullptr;

@@ -1,3 +1,4 @@
+// What the request dialog offers, read once per dialog through the data layer.
 #include "RequestData.h"
 
 #include "Modules.h"
@@ -19,11 +20,22 @@ bool readRows(data::KDProcedure &proc, const QString &query, int columns, QList<
         QStringList row;
         for (int c = 0; c < columns; ++c) {
             const Variant v = rs->value(c);
-            row << (v.isNull() ? QString() : v.toText());
+            // Dates as yyyy-mm-dd, whatever the regional short date.
+            row << (v.isNull()                     ? QString()
+                    : v.type() == Variant::Type::Date ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                                                      : v.toText());
         }
         rows->append(row);
     }
     return true;
+}
+
+// A stored date as the data layer returns it; years before 2000 are the
+// suite's empty date.
+QDate storedDate(const QString &text)
+{
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() && d.year() >= 2000 ? d : QDate();
 }
 
 } // namespace
@@ -41,12 +53,13 @@ RequestData loadRequestData()
     rows.clear();
     if (!readRows(proc,
                   QStringLiteral("Select A.AuditoriaId , A.AuditoriaNumero , A.EjercicioId , A.Auditoria , "
-                                 "A.EntidadId , E.Estado From AuditoriasHeader A Left Join TipoEstadosAuditorias E "
-                                 "On A.EstadoId = E.EstadoId Order By A.EjercicioId Desc , A.AuditoriaNumero"),
-                  6, &rows, &d.error))
+                                 "A.EntidadId , E.Estado , A.FechaInforme From "
+                                 "AuditoriasHeader A Left Join TipoEstadosAuditorias E On A.EstadoId = E.EstadoId "
+                                 "Order By A.EjercicioId Desc , A.AuditoriaNumero"),
+                  7, &rows, &d.error))
         return d;
     for (const QStringList &r : rows)
-        d.audits.append({r[0], r[1], r[2], r[3], r[4], r[5]});
+        d.audits.append({r[0], r[1], r[2], r[3], r[4], r[5], storedDate(r[6])});
     rows.clear();
     if (!readRows(proc, QStringLiteral("Select PlanId , [Plan] From Planes Order By PlanId"), 2, &rows, &d.error))
         return d;
@@ -70,6 +83,14 @@ RequestData loadRequestData()
         for (const QStringList &r : rows)
             list.into->append({r[0], r[1]});
     }
+    rows.clear();
+    if (!readRows(proc,
+                  QStringLiteral("Select ModeloId , Modelo , EntidadId From ModelosCalificacionHeader "
+                                 "Order By ModeloId"),
+                  3, &rows, &d.error))
+        return d;
+    for (const QStringList &r : rows)
+        d.models.append({r[0], r[1], r[2]});
     return d;
 }
 

@@ -1,6 +1,7 @@
 // What the request dialog offers to choose from, read from the suite's
 // database through the data layer under the reports module's key.
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,14 @@ struct AuditRow
     QString name;     // Auditoria
     QString entityId; // EntidadId
     QString state;    // Estado, empty when the state has no row
+    QDate reportDate; // FechaInforme; invalid when the audit has none
+};
+
+struct ModelRow
+{
+    QString id;       // ModeloId
+    QString name;     // Modelo
+    QString entityId; // EntidadId
 };
 
 struct NamedRow
@@ -30,6 +39,7 @@ struct RequestData
     QList<NamedRow> years;          // fiscal years of the follow-up register
     QList<NamedRow> risks;
     QList<NamedRow> followUpStates;
+    QList<ModelRow> models;         // rating models
     QString error; // the data layer's text when the database could not be read
 };
 

@@ -8,17 +8,55 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "data/KDProcedure.h"
 #include "ui/UnattendedUi.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QWidget>
 #include <QPixmap>
 #include <algorithm>
 #include <cstdio>
 
 namespace qv::host {
+namespace {
+
+// Rows of a count query, or -1 with the data layer's text in `error`.
+qint64 countRows(const QString &query, QString *error)
+{
+    data::KDProcedure proc;
+    auto rs = proc.fetch(FollowUpApplication, query, Variant::null(), data::KDProcedure::CommandText);
+    if (!rs) {
+        *error = proc.errDescription();
+        return -1;
+    }
+    rs->moveFirst();
+    return rs->isEOF() ? 0 : rs->value(0).toText().toLongLong();
+}
+
+// The module opens nothing and says nothing when a screen cannot be set up;
+// what a database lacks most often is told here.
+QString whyNoScreen(const QString &code)
+{
+    const FollowUpEntry *entry = findFollowUp(code);
+    if (!entry)
+        return QStringLiteral("'%1' is not one of the menu codes (%2)")
+            .arg(code, followUpCodes().join(QStringLiteral(", ")));
+    QString error;
+    const qint64 fields = countRows(QStringLiteral("Select Count(*) From DictionaryFields Where TableName = '%1'")
+                                        .arg(entry->dictionaryTable),
+                                    &error);
+    if (fields < 0)
+        return QStringLiteral("the data dictionary cannot be read: %1").arg(error);
+    if (fields == 0)
+        return QStringLiteral("the database has no data dictionary rows for table %1 (DictionaryFields), which lay "
+                              "out its grid; load db/dictionary.sql into it")
+            .arg(entry->dictionaryTable);
+    if (countRows(QStringLiteral("Select Count(*) From TipoEstadosSeguimiento"), &error) == 0)
+        return QStringLiteral("the database has no follow-up states (TipoEstadosSeguimiento)");
+    return QStringLiteral("its set-up failed (see the messages above)");
+}
+
+} // namespace
 
 int runScreenCommand(const QStringList &args)
 {
@@ -28,16 +66,11 @@ int runScreenCommand(const QStringList &args)
     bool texts = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--db") && i + 1 < args.size()) {
-            database = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--db="))) {
-            database = a.mid(5);
+        if (takeOption(args, i, QStringLiteral("--db"), &database)
+            || takeOption(args, i, QStringLiteral("--grab"), &grabFile)) {
+            continue;
         } else if (a == QLatin1String("--texts")) {
             texts = true;
-        } else if (a == QLatin1String("--grab") && i + 1 < args.size()) {
-            grabFile = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--grab="))) {
-            grabFile = a.mid(7);
         } else if (!a.startsWith(QLatin1String("--")) && code.isEmpty()) {
             code = a;
         } else {
@@ -54,14 +87,8 @@ int runScreenCommand(const QStringList &args)
         printMessage(QStringLiteral("screen: warning: '%1' is not one of the menu codes (%2); "
                                     "the follow-up module opens nothing for it")
                          .arg(code, followUpCodes().join(QStringLiteral(", "))));
-    if (!database.isEmpty()) {
-        const QFileInfo db(database);
-        if (!db.isFile()) {
-            printMessage(QStringLiteral("screen: --db: no such database file: %1").arg(database));
-            return ExitFailed;
-        }
-        qputenv("QUOVANT_DB", QFile::encodeName(db.absoluteFilePath()));
-    }
+    if (!database.isEmpty() && !useDatabaseFile(QStringLiteral("screen: "), database))
+        return ExitFailed;
 
     const bool unattended = texts || !grabFile.isEmpty();
     if (unattended) {
@@ -94,7 +121,8 @@ int runScreenCommand(const QStringList &args)
     // be made; an empty window would wait for nobody.
     const QList<QWidget *> shown = window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     if (std::none_of(shown.begin(), shown.end(), [](const QWidget *w) { return w->isVisible(); })) {
-        printMessage(QStringLiteral("screen %1: the follow-up module opened no screen for this code").arg(code));
+        printMessage(QStringLiteral("screen %1: the follow-up module opened no screen for this code: %2")
+                         .arg(code, whyNoScreen(code)));
         try {
             host.close();
         } catch (const AutomationError &e) {

@@ -1,16 +1,25 @@
 // `quovant snapshot FOLDER`: pictures of the menu window with its reports
-// menu open and of the request dialog, drawn offscreen into PNG files, so a
-// reader can see the window without running it.
+// menu open, of the request dialog, and of the windows Qt draws for it (the
+// folder chooser, the print dialog, a date field's calendar), drawn
+// offscreen into PNG files, so a reader can see them without running them.
 #include "Commands.h"
 #include "MainWindow.h"
 #include "ReportRequestDialog.h"
 #include "RequestData.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTreeWidget>
 
 namespace qv::host {
@@ -53,6 +62,63 @@ QPixmap dialogPicture(const QString &code, const RequestData &data)
     return dialog.grab();
 }
 
+// Lets a window finish what it fills in the background (the folder list).
+void settle(int msecs)
+{
+    const QDeadlineTimer deadline(msecs);
+    while (!deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The folder chooser a report opens for its files, as the desktop's UI
+// service opens it; its caption is the one the modules give.
+QPixmap folderChooserPicture(QWidget *parent, const QString &folder)
+{
+    QFileDialog dialog(parent, QStringLiteral("Open Folder"), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.resize(760, 440);
+    dialog.show();
+    settle(500);
+    return dialog.grab();
+}
+
+// The print dialog of "Imprimir" and of the preview's print button.
+QPixmap printDialogPicture(QWidget *parent)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    dialog.show();
+    settle(100);
+    return dialog.grab();
+}
+
+// A period report's request dialog with the calendar of its "Hasta" field
+// open below the field, as a click on the field's arrow opens it.
+QPixmap calendarPicture(const QString &code, const RequestData &data)
+{
+    ReportRequestDialog dialog(*findReport(code), data);
+    dialog.show();
+    auto *edit = dialog.findChild<QDateEdit *>(QStringLiteral("toEdit"));
+    QPixmap picture = dialog.grab();
+    if (!edit || !edit->calendarWidget())
+        return picture;
+    QCalendarWidget *calendar = edit->calendarWidget();
+    calendar->setSelectedDate(edit->date());
+    QWidget *popup = calendar->window();
+    popup->adjustSize();
+    const QPixmap drop = popup->grab();
+    const QPoint at = edit->mapTo(&dialog, QPoint(0, edit->height()));
+    // Room below the dialog for a calendar that reaches past it.
+    QPixmap canvas(picture.width(), qMax(picture.height(), at.y() + drop.height()));
+    canvas.fill(QColor(0xf0, 0xf0, 0xf0));
+    QPainter p(&canvas);
+    p.drawPixmap(0, 0, picture);
+    p.drawPixmap(at, drop);
+    return canvas;
+}
+
 } // namespace
 
 int runSnapshotCommand(const QStringList &args)
@@ -75,6 +141,12 @@ int runSnapshotCommand(const QStringList &args)
     bool ok = save(menuPicture(window), out.filePath(QStringLiteral("menu.png")));
     ok = save(dialogPicture(QStringLiteral("C04R11"), data), out.filePath(QStringLiteral("dialog-C04R11.png"))) && ok;
     ok = save(dialogPicture(QStringLiteral("C06R28"), data), out.filePath(QStringLiteral("dialog-C06R28.png"))) && ok;
+    // Opened where the pictures go, among its neighbours.
+    ok = save(folderChooserPicture(&window, QFileInfo(out.absolutePath()).absolutePath()),
+              out.filePath(QStringLiteral("folder-chooser.png")))
+         && ok;
+    ok = save(printDialogPicture(&window), out.filePath(QStringLiteral("print-dialog.png"))) && ok;
+    ok = save(calendarPicture(QStringLiteral("C06R28"), data), out.filePath(QStringLiteral("calendar.png"))) && ok;
     return ok ? ExitOk : ExitFailed;
 }
 

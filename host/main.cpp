@@ -2,7 +2,7 @@
 // through their entry objects, created by class name; `report` and `sql` run
 // without a display.
 #include "Commands.h"
-#include "MainWindow.h"
+#include "RegionalLanguage.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -41,12 +41,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("quovant"));
     if (!headless)
         args = app.arguments().mid(1); // Qt's own options (-platform ...) removed
+    // Qt's own windows (file, folder and print dialogs, calendars) speak the
+    // regional language; a missing translation leaves them English.
+    qv::host::installRegionalLanguage();
 
-    if (args.isEmpty()) {
-        qv::host::MainWindow window;
-        window.show();
-        return QApplication::exec();
-    }
+    if (args.isEmpty() || args.first().startsWith(QLatin1String("--")))
+        return qv::host::runMainWindow(args);
     const QStringList rest = args.mid(1);
     if (command == QLatin1String("report"))
         return qv::host::runReportCommand(rest);

@@ -48,8 +48,7 @@ for db in gen demo; do
         FollowUpWhole | ClosedAudits) echo "$db $code --entity 1"; echo "$db $code" ;;
         WorkPlan) echo "$db $code --plan 1" ;;
         EntityAudits) echo "$db $code --entity 1"; echo "$db $code --entity 1 --year $year" ;;
-        Pending)
-            case $code in C05R03 | C05R04) [ "$model" != NULL ] && [ -n "$model" ] && echo "$db $code --filter ModeloId=$model" ;; esac ;;
+        RatingModel) echo "$db $code --model $model" ;;
         esac
     done <"$work/codes"
 done >"$work/jobs"
@@ -68,6 +67,8 @@ run_one() {
     5) echo "FAULT query failed: $what"; grep -v XDG "$out/stderr" | head -3 ;;
     *) echo "FAULT exit $rc: $what"; grep -v XDG "$out/stderr" | head -3 ;;
     esac
+    # Every code of the menu writes its file on the generated database.
+    [ "$db" = gen ] && compgen -G "$out/R*" >/dev/null && echo "$code" >>"$work/written"
     # The windows the user sees are Spanish.
     grep '^\[message\]' "$out/stderr" | grep -E -i '\b(the|failed|error|cannot|could not|not found|invalid)\b' |
         sed "s|^|FAULT English message ($what): |"
@@ -81,6 +82,11 @@ export -f run_one
 export work quovant
 
 faults=$(xargs -P4 -L1 bash -c 'run_one "$@"' _ <"$work/jobs")
+# C06R02 and C07R51 are no reports: the menu lists them greyed.
+missing=$(while read -r code style; do
+    [ "$style" = Pending ] || grep -qx "$code" "$work/written" 2>/dev/null || echo "FAULT no file: gen $code"
+done <"$work/codes")
+faults=$(printf '%s\n%s\n' "$faults" "$missing" | sed '/^$/d')
 echo "$(wc -l <"$work/jobs") runs"
 if [ -n "$faults" ]; then
     echo "$faults"

@@ -51,7 +51,8 @@ for entry in "${reports[@]}"; do
     status=1
   fi
 done
-# Pictures of the menu window and of the request dialog, for the README.
+# Pictures of the menu window, its request dialog and the windows Qt draws for
+# it (folder chooser, print dialog, calendar), in Spanish, for the README.
 echo "demo: quovant snapshot $out"
 ./build/bin/quovant snapshot "$out" || status=1
 ls -l "$out"

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each from its seeds in
 # fuzz/seeds/<target> for FUZZ_SECONDS (60 by default). Names given on the
-# command line pick targets (rtf tsql gif mime pagedoc layout workbook). Installs clang
+# command line pick targets (rtf tsql gif mime pagedoc layout workbook xlsanswer
+# xls; the workbook ones take inputs up to 64 KB, the others 8 KB). Installs clang
 # through scripts/setup.sh's package list when it is missing (as root).
 # Stops at the first target that finds a fault; the input that caused it is
 # left in build-fuzz/<target>-crash-*.
@@ -11,7 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${QUOVANT_JOBS:-$(nproc)}"
-all=(rtf tsql gif mime pagedoc layout workbook)
+all=(rtf tsql gif mime pagedoc layout workbook xlsanswer xls)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all[@]}")
 
@@ -115,9 +116,11 @@ for t in "${targets[@]}"; do
   cp -n fuzz/seeds/"$t"/* "$corpus"/ 2>/dev/null || true
   extra=()
   [ -f "$out/$t.dict" ] && extra+=(-dict="$out/$t.dict")
+  max_len=8192
+  case $t in workbook | xlsanswer | xls) max_len=65536 ;; esac
   echo "fuzz: $t for ${seconds}s"
-  "$out/bin/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  "$out/bin/fuzz_$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -detect_leaks=0 -artifact_prefix="$out/$t-" -print_final_stats=1 "${extra[@]}" "$corpus" 2>"$out/$t.log" \
     || { tail -n 60 "$out/$t.log" >&2; echo "fuzz: $t found a fault (input in $out/$t-*)" >&2; exit 1; }
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$out/$t.log" | sed "s/^/fuzz: $t: /"
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb|crashes contained" "$out/$t.log" | sed "s/^/fuzz: $t: /"
 done

@@ -7,10 +7,15 @@
 #include "data/ClientRecordset.h"
 #include "data/SqlTranslator.h"
 #include "data/SqliteConnection.h"
+#include "data/StoredProcedures.h"
 #include "followup/FollowUpQueries.h"
+#include "import/ImportQueries.h"
+#include "register/ObservationKeys.h"
 #include "register/RegisterQueries.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
 
 #include <functional>
 
@@ -114,6 +119,11 @@ const PerRowCase kPerRow[] = {
          return QStringLiteral("Select * From V_ObservacionesSeguimiento Where ObservacionSeguimientoId = ")
               + QString::number(main) + QStringLiteral(" Order By HistoricoId");
      }},
+    {"the key of a new observation", [](qint64, qint64) { return QvSeguimiento::ObservationKeys::HighestKeyQuery(); }},
+    {"import: an audit's observation already under follow-up",
+     [](qint64, qint64) {
+         return QvSeguimiento::ImportQueries::UnderFollowUpQuery(QStringLiteral("2009003"), 1, 3, 1, 1, 1, 3);
+     }},
     {"state label of a related observation",
      [](qint64, qint64 related) {
          QvSeguimiento::ObservacionRecord r;
@@ -179,6 +189,42 @@ TEST_F(QueryPlanTest, ColumnAgainstNumberUsesTheIndex)
         const Plan p = plan(QString::fromUtf8(c.query));
         EXPECT_EQ(p.scans.isEmpty(), c.searched) << p.text.toStdString();
     }
+}
+
+// A statistic reads every observation once, but the state of an observation
+// at a day is searched by the history's index: nothing a correlated subquery
+// runs once per row may scan a table or a materialised result.
+TEST_F(QueryPlanTest, StockMovementsSearchEachStateByIndex)
+{
+    QString error;
+    const auto found = qv::data::StoredProcedures::installed(&error).find(QStringLiteral("V_Informe0662"));
+    ASSERT_EQ(found.size(), 1) << error.toStdString();
+    const QHash<QString, qv::Variant> named{{QStringLiteral("entidadid"), QStringLiteral("1")},
+                                            {QStringLiteral("fechadesde"), QStringLiteral("20080101")},
+                                            {QStringLiteral("fechahasta"), QStringLiteral("20091231")}};
+    std::shared_ptr<qv::data::ClientRecordset> rows;
+    ASSERT_TRUE(db.run(QStringLiteral("EXPLAIN QUERY PLAN ") + found.first().body, {}, named, &rows))
+        << db.lastError().toStdString();
+    ASSERT_TRUE(rows);
+    QHash<qint64, qint64> parentOf;
+    QHash<qint64, QString> detailOf;
+    QString text;
+    for (rows->moveFirst(); !rows->isEOF(); rows->moveNext()) {
+        const qint64 id = rows->value(QStringLiteral("id")).toInt();
+        parentOf.insert(id, rows->value(QStringLiteral("parent")).toInt());
+        detailOf.insert(id, rows->value(QStringLiteral("detail")).toText());
+        text += detailOf.value(id) + QLatin1Char('\n');
+    }
+    int correlated = 0;
+    for (auto it = detailOf.cbegin(); it != detailOf.cend(); ++it) {
+        bool perRow = false;
+        for (qint64 up = parentOf.value(it.key()); up != 0 && !perRow; up = parentOf.value(up))
+            perRow = detailOf.value(up).startsWith(QLatin1String("CORRELATED"));
+        correlated += it.value().startsWith(QLatin1String("CORRELATED")) ? 1 : 0;
+        EXPECT_FALSE(perRow && it.value().startsWith(QLatin1String("SCAN"))) << it.value().toStdString() << "\n"
+                                                                              << text.toStdString();
+    }
+    EXPECT_GT(correlated, 0) << text.toStdString();
 }
 
 } // namespace

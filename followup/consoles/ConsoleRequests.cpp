@@ -23,7 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 namespace QvSeguimiento {
 
@@ -104,8 +104,7 @@ bool ObservationConsole::PedidoQuovant()
             return false;
         }
         mBusy = true;
-        T::SendEmployeeMail(mProcedure, dialog.mAuditadoId, QString::fromUtf8("Pedido de Regularización de Observación"),
-                            pedido);
+        T::SendRequestNotice(mProcedure, dialog.mAuditadoId, pedido);
         mBusy = false;
         if (mKillPending)
             KillForm();
@@ -164,15 +163,21 @@ bool ObservationConsole::PedidoMail()
         QString idList = RequestListText(ids);
         idList.chop(3);
 
-        // Each request writes into a folder of its own, so a report that
-        // writes nothing can never leave an earlier file to be attached.
-        const QString temp = qEnvironmentVariable("TEMP", QDir::tempPath());
-        QDir().mkpath(temp);
-        QTemporaryDir folder(temp + QStringLiteral("/QvSeguimientoPedido-XXXXXX"));
-        if (!folder.isValid())
-            throw RequestError{folder.errorString()};
-        folder.setAutoRemove(false); // the mail program reads it later
+        // One fixed name per format under TEMP, left there for the mail
+        // program to read and replaced by the next request. The earlier file
+        // goes first, so a report that writes nothing is never followed by
+        // an earlier request's file.
+        const QDir folder(qEnvironmentVariable("TEMP", QDir::tempPath()));
+        QDir().mkpath(folder.path());
         QString file;
+        const auto attachmentNamed = [&](const QString &name) {
+            const QString path = folder.filePath(name);
+            QFile earlier(path);
+            if ((earlier.exists() || QFileInfo(path).isSymLink()) && !earlier.remove())
+                throw RequestError{QStringLiteral("no se pudo borrar el adjunto anterior ") + QDir::toNativeSeparators(path)
+                                   + QStringLiteral(": ") + earlier.errorString()};
+            return path;
+        };
 
         const QString code = AttachmentReport();
         static const int anchor = 0;
@@ -180,14 +185,15 @@ bool ObservationConsole::PedidoMail()
         if (!code.isEmpty()) {
             const QString format = Settings().mInformeAdjuntoFormato;
             int exportFormat = 2;
-            file = folder.filePath(QStringLiteral("RespuestaObservacion.pdf"));
+            QString name = QStringLiteral("RespuestaObservacion.pdf");
             if (format == QLatin1String("DOC")) {
                 exportFormat = 3;
-                file = folder.filePath(QStringLiteral("RespuestaObservacion.rtf"));
+                name = QStringLiteral("RespuestaObservacion.rtf");
             } else if (format == QLatin1String("XLS")) {
                 exportFormat = 4;
-                file = folder.filePath(QStringLiteral("RespuestaObservacion.xlsx"));
+                name = QStringLiteral("RespuestaObservacion.xlsx");
             }
+            file = attachmentNamed(name);
             bool numeric = false;
             const int reportId = QString(code).replace(QStringLiteral("C0"), QString())
                                      .replace(QStringLiteral("R"), QString())
@@ -210,7 +216,7 @@ bool ObservationConsole::PedidoMail()
                          QStringLiteral("ObservacionSeguimientoId In ( ") + idList + QStringLiteral(" )"));
             reports->call(QStringLiteral("Build"));
         } else {
-            file = folder.filePath(QStringLiteral("RespuestaObservacion.pdf"));
+            file = attachmentNamed(QStringLiteral("RespuestaObservacion.pdf"));
             auto rows = GetData(RequestReportQuery(idList));
             if (!rows || rows->recordCount() == 0)
                 throw RequestError{};
@@ -240,15 +246,19 @@ bool ObservationConsole::PedidoMail()
                 pdf->fileName = file;
                 pdf->exportPages(*report->pages());
             } catch (const std::exception &e) {
-                // The mail still opens, without the attachment.
+                // Told below: no file was written.
                 qCInfo(lcQvSeguimiento) << "RObservacionPedido" << e.what();
             }
         }
+        // A request without its report is not sent: the mail would go out
+        // with nothing to answer.
+        if (!QFileInfo(file).isFile())
+            throw RequestError{QStringLiteral("el informe no generó el archivo adjunto ") + QDir::toNativeSeparators(file)
+                               + QStringLiteral("; el correo no se abrió")};
 
         qv::ui::MailDraft draft;
         draft.body = MailBody();
-        if (QFile::exists(file))
-            draft.attachments << file;
+        draft.attachments << file;
         QString failure;
         if (!qv::ui::UiServices::instance().openMailDraft(draft, &failure))
             throw RequestError{failure};

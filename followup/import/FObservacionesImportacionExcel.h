@@ -39,8 +39,8 @@ public:
     void ClearScreen();
     // Asks for the file, then reads it.
     bool ReadWorkbook();
-    // Reads the workbook at `path` into the grid: all rows or, on a failure,
-    // none (with the failure message).
+    // Reads the workbook at `path` into the grid: all rows or, on a failure
+    // of any kind, none (with the failure message and its reason).
     bool ReadWorkbookFile(const QString &path);
     bool IncorporateObservaciones();
     bool DeleteAllObservaciones();
@@ -57,6 +57,11 @@ public:
     qv::grid::Grid *GRDetail = nullptr;
     qv::widgets::ProgressBar *QVProgressBar = nullptr;
     QStatusBar *STBar = nullptr;
+
+private:
+    // The reading itself; false with the reason (Spanish) and the detail
+    // (English) when the workbook is refused. Exceptions go to the caller.
+    bool ReadRows(const QString &path, QString *reason, QString *detail);
 };
 
 // A workbook date cell (4, 23, 24) as the grid takes it: a date cell gives

@@ -69,6 +69,16 @@ void ShowInfo(const QString &text)
     QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento);
 }
 
+QString FailureMessage(const QString &sentence, const QString &reason)
+{
+    return reason.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, reason);
+}
+
+void ShowFailure(const QString &sentence, const QString &reason)
+{
+    ShowInfo(FailureMessage(sentence, reason));
+}
+
 bool Ask(const QString &text, bool icon)
 {
     return QvInformes::ShowMessage(text, icon ? 36 : 4, kTitle, QvInformes::ModuleBuild::Seguimiento) == 6;

@@ -22,6 +22,11 @@ bool CommitTrans(const qv::ObjectPtr &procedure);
 void RollbackTrans(const qv::ObjectPtr &procedure);
 
 void ShowInfo(const QString &text);
+// A failure as the import screens tell it: the sentence of the step that
+// failed, then what went wrong in parentheses when it is known
+// ("Se Produjo un Error al ... (el archivo «libro.xlsx» está dañado)").
+QString FailureMessage(const QString &sentence, const QString &reason);
+void ShowFailure(const QString &sentence, const QString &reason);
 // True only on Yes; `icon` false asks without the question icon.
 bool Ask(const QString &text, bool icon = true);
 

@@ -1,5 +1,6 @@
 // FObservacionesImportacionExcel: its controls, the screen protocol and the
-// reading of a workbook into the grid.
+// reading of a workbook into the grid (any failure on the way, exceptions
+// included, taken to the one failure message with its reason).
 #include "import/FObservacionesImportacionExcel.h"
 
 #include "grid/Grid.h"
@@ -16,6 +17,7 @@
 #include "workbook/Workbook.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStatusBar>
 
 namespace QvSeguimiento {
@@ -189,6 +191,10 @@ void FObservacionesImportacionExcel::TBarMain_ButtonClick(int position, const QS
     }
 }
 
+namespace {
+const QString kReadFailure = QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo");
+}
+
 bool FObservacionesImportacionExcel::ReadWorkbook()
 {
     OpenFileName &ofn = mOpenFileName();
@@ -199,7 +205,9 @@ bool FObservacionesImportacionExcel::ReadWorkbook()
     ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
     const FileDialogResult result = ShowOpenDialog(this, -1);
     if (result.Cancelled != 0 || result.FileCount != 1) {
-        Import::ShowInfo(QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo"));
+        Import::ShowFailure(kReadFailure, result.FileCount > 1 ? QStringLiteral("se eligieron %1 archivos y se lee uno solo")
+                                                                      .arg(result.FileCount)
+                                                                : QString());
         return false;
     }
     QString file = result.FolderPath + result.FileNames.first();
@@ -212,17 +220,51 @@ bool FObservacionesImportacionExcel::ReadWorkbook()
 bool FObservacionesImportacionExcel::ReadWorkbookFile(const QString &path)
 {
     Import::BusyGuard busy(mBusy);
-    auto failed = [&](const QString &why) {
-        qCInfo(lcQvSeguimiento) << "ReadWorkbook:" << why;
+    // Whatever stops the reading, the screen is left empty and ready for the
+    // next file, the person told why and the log given the detail.
+    auto failed = [&](const QString &reason, const QString &detail) {
+        qCInfo(lcQvSeguimiento) << "ReadWorkbook:" << detail;
         GRDetail->removeAllRows();
         GRDetail->setAllowEdit(false);
-        Import::ShowInfo(QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo"));
+        QVProgressBar->setCurrentValue(QVProgressBar->minimum());
+        Import::ShowFailure(kReadFailure, reason);
         return false;
     };
-    QString error;
-    const auto book = qv::workbook::Workbook::open(path, &error);
-    if (!book)
-        return failed(error);
+    const QString name = QFileInfo(path).fileName();
+    try {
+        QString reason, detail;
+        if (ReadRows(path, &reason, &detail))
+            return true;
+        return failed(reason, detail);
+    } catch (const std::bad_alloc &) {
+        return failed(QStringLiteral("no hay memoria suficiente para leer el archivo «%1»").arg(name),
+                      QStringLiteral("%1: out of memory").arg(path));
+    } catch (const std::exception &e) {
+        return failed(QStringLiteral("el archivo «%1» no se pudo leer").arg(name),
+                      QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        return failed(QStringLiteral("el archivo «%1» no se pudo leer").arg(name), QStringLiteral("%1: an unknown exception").arg(path));
+    }
+}
+
+bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reason, QString *detail)
+{
+    // The bar tells the file's reading first (in thousandths), then the rows.
+    QVProgressBar->setMinimumValue(0);
+    QVProgressBar->setMaximumValue(1000);
+    qv::workbook::ReadOptions options;
+    options.limits.columns = kWorkbookColumns;
+    options.progress = [this](int permille) {
+        QVProgressBar->setCurrentValue(permille);
+        QVProgressBar->repaint();
+    };
+    qv::workbook::ReadError error;
+    const auto book = qv::workbook::Workbook::open(path, options, &error);
+    if (!book) {
+        *reason = error.message;
+        *detail = error.detail;
+        return false;
+    }
     const int last = book->lastRow();
     QVProgressBar->setMinimumValue(1);
     QVProgressBar->setMaximumValue(std::max(last, 1));
@@ -240,9 +282,15 @@ bool FObservacionesImportacionExcel::ReadWorkbookFile(const QString &path)
         for (int c = 1; c <= kWorkbookColumns; ++c) {
             if (c == 4 || c == 23 || c == 24) {
                 QDateTime date;
-                if (!WorkbookDate(*book, i, c, &date))
-                    return failed(QStringLiteral("%1: row %2, column %3: \"%4\" is no date")
-                                      .arg(path).arg(i).arg(c).arg(book->shownText(i, c)));
+                if (!WorkbookDate(*book, i, c, &date)) {
+                    *reason = QStringLiteral("el archivo «%1» tiene en la fila %2, columna %3 una fecha que no se lee («%4»)")
+                                  .arg(QFileInfo(path).fileName())
+                                  .arg(i)
+                                  .arg(c)
+                                  .arg(book->shownText(i, c));
+                    *detail = QStringLiteral("%1: row %2, column %3: \"%4\" is no date").arg(path).arg(i).arg(c).arg(book->shownText(i, c));
+                    return false;
+                }
                 values << date;
             } else {
                 values << book->shownText(i, c).trimmed();

@@ -6,6 +6,7 @@
 #include "grid/Grid.h"
 #include "import/ImportCommon.h"
 #include "import/ImportQueries.h"
+#include "register/ObservationKeys.h"
 #include "register/ObservationTrail.h"
 #include "runtime/GridDictionary.h"
 #include "runtime/MFunciones.h"
@@ -32,16 +33,16 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
         return false;
     };
     try {
-        auto max = Import::GetData(mProcedure, ImportQueries::MaxKeyQuery());
-        double key = max ? max->value(QStringLiteral("ObservacionSeguimientoId")).toDouble() : 0;
+        if (!Import::BeginTrans(mProcedure))
+            return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"));
+        open = true;
+        // Read inside the run's transaction, above the keys the history keeps.
+        double key = double(ObservationKeys::NextKey(mProcedure) - 1);
         const int rows = GRDetail->rowCount();
         QVProgressBar->setCurrentValue(0);
         QVProgressBar->setMinimumValue(1);
         QVProgressBar->setMaximumValue(std::max(rows, 1));
         GRDetail->commitEdit();
-        if (!Import::BeginTrans(mProcedure))
-            return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"));
-        open = true;
         const QString user = Import::UserName();
         const QString today = Import::Today();
         for (int row = 0; row < rows; ++row) {

@@ -1,11 +1,15 @@
 // The incorporation of the marked audit observations into follow-up: each
 // marked row (observation, first snapshot, recommendations) is one
 // transaction; a failure rolls that row back and stops the run, the rows
-// before it stay.
+// before it stay. Inside it the row is looked for again, so an observation
+// another screen took meanwhile is skipped and named, never stored twice,
+// and its key is read there, above every key the history still holds.
 #include "import/FObservacionesImportacion.h"
 
 #include "grid/Grid.h"
 #include "import/ImportCommon.h"
+#include "import/ImportQueries.h"
+#include "register/ObservationKeys.h"
 #include "register/ObservationTrail.h"
 #include "runtime/GridDictionary.h"
 #include "automation/AutomationError.h"
@@ -34,6 +38,18 @@ QDateTime DateOf(const Variant &value)
     }
 }
 
+// The message for the rows found under follow-up when their turn came.
+QString SkippedText(const QStringList &skipped, int stored)
+{
+    QString text = QStringLiteral("Las Siguientes Observaciones ya se Encuentran en Seguimiento y no se Incorporaron "
+                                  "Nuevamente:");
+    for (const QString &line : skipped)
+        text += QStringLiteral("\r\n") + line;
+    if (stored > 0)
+        text += QStringLiteral("\r\nLas Demás Observaciones Se Incorporaron con Exito");
+    return text;
+}
+
 } // namespace
 
 // The register's snapshot writer: it reads the row into a record set of its
@@ -56,9 +72,9 @@ bool FObservacionesImportacion::IncorporateObservaciones()
         Import::ShowInfo(message);
         return false;
     };
+    QStringList skipped;
+    int stored = 0;
     try {
-        auto max = Import::GetData(mProcedure, ImportQueries::MaxKeyQuery());
-        double key = max ? max->value(QStringLiteral("ObservacionSeguimientoId")).toDouble() : 0;
         GRDetail->commitEdit();
         const qint32 dias = Settings().mDiasImportacion;
         for (int row = 0; row < GRDetail->rowCount(); ++row) {
@@ -70,7 +86,6 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                 // The failure message names this row, whatever fails next.
                 observacion = cell("Observacion").toText();
                 auditoriaId = cell("AuditoriaId").toText();
-                key += 1;
                 const QString audit = auditoriaId;
                 const int dash = audit.indexOf(QLatin1Char('-'));
                 const QString id = GetToken(audit, QStringLiteral("-"), 0);
@@ -106,6 +121,21 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
                                 + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
                 open = true;
+                const auto held = Import::GetData(mProcedure, ImportQueries::UnderFollowUpQuery(
+                                                                  id, planId, cicloId, procesoId, objetivoId, tareaId, observacionId));
+                if (held || Import::LastCallFailed(mProcedure)) {
+                    if (!held)
+                        throw std::runtime_error(Import::ErrDescription(mProcedure).toStdString());
+                    Import::RollbackTrans(mProcedure);
+                    open = false;
+                    // One pass of arg(): a "%1" in the finding's text stays as typed.
+                    skipped << QStringLiteral("Auditoría [ %1 ] - Observación [ %2 - %3 ] - Seguimiento [ %4 ]")
+                                   .arg(id, QString::number(observacionId), observacion,
+                                        held->value(QStringLiteral("ObservacionSeguimientoId")).toText());
+                    QCoreApplication::processEvents();
+                    continue;
+                }
+                const double key = double(ObservationKeys::NextKey(mProcedure));
                 mRecordset = Import::GetData(mProcedure, ImportQueries::AuditoresQuery(id));
                 const QString auditorId = mRecordset ? mRecordset->value(QStringLiteral("AuditorId")).toText() : QStringLiteral("0");
                 mRecordset = Import::GetData(mProcedure, ImportQueries::RecomendacionesQuery(
@@ -165,10 +195,12 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
                                 + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
                 open = false;
+                ++stored;
             }
             QCoreApplication::processEvents();
         }
-        Import::ShowInfo(QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+        Import::ShowInfo(skipped.isEmpty() ? QStringLiteral("La Observaciones Se Incorporaron con Exito")
+                                           : SkippedText(skipped, stored));
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "IncorporateObservaciones:" << e.what();

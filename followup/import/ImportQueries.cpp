@@ -12,6 +12,19 @@ QString NumericId(const QString &comboText)
     return QString::number(WholeNumber(GetToken(qv::Variant(comboText), QStringLiteral("-"), 0)));
 }
 
+// One audit observation by its origin: audit (quoted), plan, cycle,
+// process, objective, task and observation.
+QString OriginConditions(const QString &auditoriaId, qint32 planId, qint32 cicloId, qint32 procesoId,
+                         qint32 objetivoId, qint32 tareaId, qint32 observacionId)
+{
+    // One pass of arg(): a "%2" inside the audit id stays as written.
+    const auto n = [](qint32 v) { return QString::number(v); };
+    return QStringLiteral("AuditoriaId = %1 And PlanId = %2 And CicloId = %3 And ProcesoId = %4 And ObjetivoId = %5 "
+                          "And TareaId = %6 And ObservacionId = %7")
+        .arg(qv::data::quoted(auditoriaId), n(planId), n(cicloId), n(procesoId), n(objetivoId), n(tareaId),
+             n(observacionId));
+}
+
 } // namespace
 
 QString SearchQuery(const SearchFilters &f)
@@ -57,10 +70,12 @@ QString SearchQuery(const SearchFilters &f)
     return QStringLiteral("Select * From ( ") + inner + order;
 }
 
-QString MaxKeyQuery()
+QString UnderFollowUpQuery(const QString &auditoriaId, qint32 planId, qint32 cicloId, qint32 procesoId,
+                           qint32 objetivoId, qint32 tareaId, qint32 observacionId)
 {
-    return QStringLiteral("Select (Coalesce(Max(ObservacionSeguimientoId),0)) As ObservacionSeguimientoId From ")
-           + QStringLiteral("ObservacionesSeguimiento");
+    return QStringLiteral("Select ObservacionSeguimientoId From ObservacionesSeguimiento Where ")
+           + OriginConditions(auditoriaId, planId, cicloId, procesoId, objetivoId, tareaId, observacionId)
+           + QStringLiteral(" Order By ObservacionSeguimientoId");
 }
 
 QString AuditoresQuery(const QString &auditoriaId)
@@ -72,15 +87,8 @@ QString AuditoresQuery(const QString &auditoriaId)
 QString RecomendacionesQuery(const QString &auditoriaId, qint32 planId, qint32 cicloId, qint32 procesoId,
                              qint32 objetivoId, qint32 tareaId, qint32 observacionId)
 {
-    return QStringLiteral("Select * From AuditoriasRecomendaciones Where AuditoriaId = %1 And PlanId = %2 And CicloId = %3 "
-                          "And ProcesoId = %4 And ObjetivoId = %5 And TareaId = %6 And ObservacionId = %7")
-        .arg(qv::data::quoted(auditoriaId))
-        .arg(planId)
-        .arg(cicloId)
-        .arg(procesoId)
-        .arg(objetivoId)
-        .arg(tareaId)
-        .arg(observacionId);
+    return QStringLiteral("Select * From AuditoriasRecomendaciones Where ")
+           + OriginConditions(auditoriaId, planId, cicloId, procesoId, objetivoId, tareaId, observacionId);
 }
 
 QStringList DeleteAllStatements()

@@ -23,8 +23,11 @@ struct SearchFilters
 // The search of importable observations of closed audits.
 QString SearchQuery(const SearchFilters &filters);
 
-// The highest key of the observations under follow-up (0 when there is none).
-QString MaxKeyQuery();
+// The follow-up key of an audit's observation already under follow-up (no
+// row when there is none): the same audit, plan, cycle, process, objective,
+// task and observation.
+QString UnderFollowUpQuery(const QString &auditoriaId, qint32 planId, qint32 cicloId, qint32 procesoId,
+                           qint32 objetivoId, qint32 tareaId, qint32 observacionId);
 // The audit's auditors, first in order first.
 QString AuditoresQuery(const QString &auditoriaId);
 // The recommendations the audit gave for one observation.

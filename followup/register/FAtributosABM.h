@@ -57,6 +57,10 @@ protected:
 private:
     bool BuildAtributos();
     bool LoadAtributos();
+    bool IsBareList(int slot) const;
+    // What every control would hand back, by field name, in the order OK reads them.
+    QList<std::pair<QString, QString>> ControlValues() const;
+    QList<std::pair<QString, QString>> m_shown;
     qv::data::RecordsetPtr m_dictionary;
     qv::data::RecordsetPtr m_suggestions;
 };

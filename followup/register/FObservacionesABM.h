@@ -60,6 +60,8 @@ public:
     bool ApplyDictionary();
     bool LoadLists();
     bool ClearScreen();
+    // A date picker the dictionary locks (its field not enabled) stays locked.
+    static bool DictionaryLocked(const QWidget *picker);
 
     // Lists and pickers (RegisterLists.cpp)
     void cboEntidadId_Click();
@@ -221,6 +223,8 @@ private:
     // The guard: true (after the message) when the observation on screen
     // hangs under another one.
     bool Guarded();
+    // Whether detail grid `grid` has a row chosen; if not, says `message`.
+    bool RowChosen(int grid, const QString &message);
     // Disables the detail buttons up to "DEL_REL" (state 5).
     void DisableDetailButtons();
     // Enables the detail buttons the selected tab allows.

@@ -251,4 +251,19 @@ bool SendEmployeeMail(const qv::ObjectPtr &procedure, const QString &employeeId,
     return done;
 }
 
+QString NoEmployeeNoticeText()
+{
+    return QStringLiteral("El Pedido se Grabó sin Auditado: no se Envió el Mail de Aviso");
+}
+
+bool SendRequestNotice(const qv::ObjectPtr &procedure, const QString &auditadoId, const QString &pedido)
+{
+    const QString id = auditadoId.trimmed();
+    if (id.isEmpty() || id == QLatin1String("0")) {
+        Inform(NoEmployeeNoticeText());
+        return false;
+    }
+    return SendEmployeeMail(procedure, id, QStringLiteral("Pedido de Regularización de Observación"), pedido);
+}
+
 } // namespace QvSeguimiento::ObservationTrail

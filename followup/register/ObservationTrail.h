@@ -71,6 +71,12 @@ QString ActionLogText(const qv::data::RecordsetPtr &rows);
 // has no row, on a run-time failure, or while another notice is being sent.
 bool SendEmployeeMail(const qv::ObjectPtr &procedure, const QString &employeeId, const QString &subject,
                       const QString &message);
+// The notice of a request just written, to its employee (subject "Pedido de
+// Regularización de Observación"); a request without an employee ("0" or
+// empty) sends nothing, and the user is told so.
+bool SendRequestNotice(const qv::ObjectPtr &procedure, const QString &auditadoId, const QString &pedido);
+// "... no se Envió el Mail de Aviso ..."
+QString NoEmployeeNoticeText();
 // Whether a notice is being sent now (the screens hold their commands).
 bool MailInProgress();
 

@@ -9,6 +9,7 @@
 #include "register/RegisterWriters.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
+#include "runtime/QVFrameContainer.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "widgets/ComboBox.h"
 #include "widgets/DatePicker.h"
@@ -26,6 +27,8 @@ namespace QvSeguimiento {
 namespace {
 constexpr int kWidth = 10785, kHeight = 4665;
 const QColor kLabelColour(0x21, 0x5D, 0xC6);
+// A list whose items are bare texts, each its own value.
+const char *const kBareList = "BareList";
 // Rows of a column, inside the frame, in twips.
 constexpr int kLabelTop[5] = {540, 960, 1380, 1800, 2220};
 constexpr int kControlTop[5] = {480, 900, 1320, 1740, 2160};
@@ -53,7 +56,13 @@ FAtributosABM::FAtributosABM(QWidget *parent) : FDialog(QStringLiteral("FAtribut
     QVContainer->setCaption(QStringLiteral("Atributos"));
     cmdQuit->setGeometry(px(10380 - 60), px(60), px(300), px(270));
     lblTitulo = BoldLabel(QVContainer, QStringLiteral("lblTitulo"), QString());
-    lblTitulo->setGeometry(px(540), px(120), px(9000), px(240));
+    // In the caption bar, after the frame's own caption, never over it.
+    QFont captionFont = QVContainer->font();
+    captionFont.setBold(true);
+    const int titleLeft = 8 + QFontMetrics(captionFont).horizontalAdvance(QVContainer->caption()) + 24;
+    const int barHeight = QvInformes::QVFrameContainer::kCaptionHeight;
+    const int titleHeight = lblTitulo->sizeHint().height();
+    lblTitulo->setGeometry(titleLeft, (barHeight - titleHeight) / 2, cmdQuit->x() - 8 - titleLeft, titleHeight);
     BoldLabel(QVContainer, QStringLiteral("lblElemento"), QStringLiteral("Elemento"))->move(px(1200), px(600));
     txtElemento = new qv::widgets::TextBox(QVContainer);
     txtElemento->setObjectName(QStringLiteral("txtElemento"));
@@ -73,7 +82,7 @@ FAtributosABM::FAtributosABM(QWidget *parent) : FDialog(QStringLiteral("FAtribut
         cboAtributoId[i] = new qv::widgets::ComboBox(QVClasificacion);
         cboAtributoId[i]->setObjectName(QStringLiteral("cboAtributoId%1").arg(i + 1));
         cboAtributoId[i]->setGeometry(0, px(kControlTop[row]), px(1000), px(315));
-        cboAtributoId[i]->setLocked(true);
+        cboAtributoId[i]->setChooseOnly(true);
         dtpAtributoId[i] = new qv::widgets::DatePicker(QVClasificacion);
         dtpAtributoId[i]->setObjectName(QStringLiteral("dtpAtributoId%1").arg(i + 1));
         dtpAtributoId[i]->setGeometry(0, px(kControlTop[row]), px(1455), px(315));
@@ -107,21 +116,27 @@ int FAtributosABM::ShowForm()
 {
     if (!dataAccess() || !BuildAtributos() || !LoadAtributos())
         return ResultNone;
+    m_shown = ControlValues();
     return runModal();
 }
+
+bool FAtributosABM::IsBareList(int slot) const { return cboAtributoId[slot]->property(kBareList).toBool(); }
 
 bool FAtributosABM::LoadQVCombo(qv::widgets::ComboBox *combo, const QString &source)
 {
     if (source.isEmpty())
         return false;
     try {
+        // A literal list holds bare texts, each its own value; a query's
+        // items are "id - text".
+        combo->setProperty(kBareList, source.contains(QLatin1Char('|')));
         if (source.contains(QLatin1Char('|'))) {
             LoadArray(combo, source);
-            return true;
-        }
-        auto rows = ObservationTrail::Query(dataAccess(), source);
-        if (rows)
+        } else if (auto rows = ObservationTrail::Query(dataAccess(), source)) {
             LoadRecordSet(combo, rows);
+        }
+        // Nothing chosen until a value is.
+        combo->setCurrentIndex(-1);
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "FAtributosABM.LoadQVCombo" << e.what();
@@ -148,8 +163,13 @@ bool FAtributosABM::BuildAtributos()
             const QString name = field("FieldName").toText();
             const bool visible = field("IsVisible").toBool();
             const int width = px(int(field("ScreenWidth").toInt()));
-            lblAtributoId[i]->setText(caption);
-            lblAtributoId[i]->setToolTip(caption);
+            // The caption ends before the slot's control; a longer one is cut
+            // short with "…" and read whole in its tool-tip.
+            QLabel *label = lblAtributoId[i];
+            const int room = left - label->x() - px(60);
+            label->resize(room, label->height());
+            label->setText(label->fontMetrics().elidedText(caption, Qt::ElideRight, room));
+            label->setToolTip(caption);
             lblAtributoId[i]->setVisible(visible);
             const QString type = field("ScreenType").toText();
             if (type == QLatin1String("TextBox")) {
@@ -203,8 +223,12 @@ bool FAtributosABM::LoadAtributos()
         for (int i = 0; i < kSlots; ++i) {
             if (const QString *v = Value(txtAtributoId[i]->fieldName()))
                 txtAtributoId[i]->setText(*v);
-            if (const QString *v = Value(cboAtributoId[i]->fieldName()); v && !v->isEmpty())
-                cboAtributoId[i]->Find(*v);
+            if (const QString *v = Value(cboAtributoId[i]->fieldName()); v && !v->isEmpty()) {
+                if (IsBareList(i))
+                    cboAtributoId[i]->setCurrentIndex(cboAtributoId[i]->findText(*v, Qt::MatchFixedString));
+                else
+                    cboAtributoId[i]->Find(*v);
+            }
             if (const QString *v = Value(chkAtributoId[i]->property("Tag").toString()); v && !v->isEmpty()) {
                 const int state = v->toInt();
                 chkAtributoId[i]->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
@@ -228,24 +252,38 @@ bool FAtributosABM::LoadAtributos()
     }
 }
 
+QList<std::pair<QString, QString>> FAtributosABM::ControlValues() const
+{
+    // By kind, slots 1 to 10 within each: a later kind naming the same
+    // value wins.
+    QList<std::pair<QString, QString>> read;
+    for (int i = 0; i < kSlots; ++i)
+        read.append({txtAtributoId[i]->fieldName(), txtAtributoId[i]->text()});
+    for (int i = 0; i < kSlots; ++i) {
+        const QString text = cboAtributoId[i]->currentText();
+        read.append({cboAtributoId[i]->fieldName(),
+                     text.isEmpty() || IsBareList(i) ? text : QvInformes::GetToken(text, QStringLiteral("-"), 0, false)});
+    }
+    for (int i = 0; i < kSlots; ++i)
+        read.append({chkAtributoId[i]->property("Tag").toString(),
+                     QString::number(chkAtributoId[i]->checkState() == Qt::Checked          ? 1
+                                     : chkAtributoId[i]->checkState() == Qt::PartiallyChecked ? 2
+                                                                                                : 0)});
+    for (int i = 0; i < kSlots; ++i)
+        read.append({dtpAtributoId[i]->property("Tag").toString(),
+                     dtpAtributoId[i]->hasDate() ? dtpAtributoId[i]->value().toString(QStringLiteral("yyyyMMdd"))
+                                                 : QString()});
+    return read;
+}
+
 void FAtributosABM::readOutputs()
 {
-    for (int i = 0; i < kSlots; ++i)
-        if (QString *v = Value(txtAtributoId[i]->fieldName()))
-            *v = txtAtributoId[i]->text();
-    for (int i = 0; i < kSlots; ++i)
-        if (QString *v = Value(cboAtributoId[i]->fieldName()))
-            *v = cboAtributoId[i]->currentText().isEmpty()
-                     ? QString()
-                     : QvInformes::GetToken(cboAtributoId[i]->currentText(), QStringLiteral("-"), 0, false);
-    for (int i = 0; i < kSlots; ++i)
-        if (QString *v = Value(chkAtributoId[i]->property("Tag").toString()))
-            *v = QString::number(chkAtributoId[i]->checkState() == Qt::Checked          ? 1
-                                 : chkAtributoId[i]->checkState() == Qt::PartiallyChecked ? 2
-                                                                                            : 0);
-    for (int i = 0; i < kSlots; ++i)
-        if (QString *v = Value(dtpAtributoId[i]->property("Tag").toString()))
-            *v = dtpAtributoId[i]->hasDate() ? dtpAtributoId[i]->value().toString(QStringLiteral("yyyyMMdd")) : QString();
+    // Only what the user changed: an untouched control keeps the value it
+    // was given, also one it cannot show (a stored text no item reads).
+    const QList<std::pair<QString, QString>> now = ControlValues();
+    for (qsizetype k = 0; k < now.size(); ++k)
+        if (QString *v = Value(now[k].first); v && (k >= m_shown.size() || now[k] != m_shown[k]))
+            *v = now[k].second;
 }
 
 namespace RegisterWriters {
@@ -272,7 +310,16 @@ bool EditAtributos(FObservacionesABM &form)
         }
         dialog.mTableName = QStringLiteral("ObservacionesSeguimiento");
         dialog.mElemento = form.mObservacionActual.Observacion;
+        QStringList given;
+        for (const QString *v : values)
+            given << *v;
         if (dialog.ShowForm() != ResultAccepted)
+            return true;
+        // Nothing changed, nothing written: no row made, no user or date moved.
+        QStringList taken;
+        for (const QString *v : values)
+            taken << *v;
+        if (taken == given)
             return true;
         qv::VariantList array{id};
         for (QString *v : values)

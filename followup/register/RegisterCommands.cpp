@@ -138,6 +138,15 @@ bool FObservacionesABM::AskYes(const QString &text)
     return QvInformes::ShowMessage(text, 36, kTitle, QvInformes::ModuleBuild::Seguimiento) == 6;
 }
 
+bool FObservacionesABM::RowChosen(int grid, const QString &message)
+{
+    const int row = GRDetail[grid]->currentRow();
+    if (row >= 0 && row < GRDetail[grid]->rowCount())
+        return true;
+    ShowInformation(message);
+    return false;
+}
+
 bool FObservacionesABM::Guarded()
 {
     if (mObservacionActual.ObservacionRelacionId == 0)
@@ -222,7 +231,7 @@ void FObservacionesABM::TBarDetail_ButtonClick(int, const QString &key)
             if (!Guarded())
                 W::AddPedido(*this);
         } else if (key == QLatin1String("VIE_RES")) {
-            if (!Guarded())
+            if (!Guarded() && RowChosen(7, QStringLiteral("Atención, Seleccione en la Grilla el Pedido a Responder")))
                 W::EditRespuesta(*this);
         } else if (key == QLatin1String("ADD_REL")) {
             if (related)
@@ -232,7 +241,8 @@ void FObservacionesABM::TBarDetail_ButtonClick(int, const QString &key)
         } else if (key == QLatin1String("DEL_REL")) {
             if (related)
                 ShowInformation(QStringLiteral("No se Pueden Quitar las Relaciones a la Observacion Actual"));
-            else if (AskYes(QStringLiteral("Desea Quitar de la Observación la Relación?")))
+            else if (RowChosen(8, QStringLiteral("Atención, Seleccione en la Grilla la Observación Relacionada a Quitar"))
+                     && AskYes(QStringLiteral("Desea Quitar de la Observación la Relación?")))
                 W::DeleteRelacion(*this);
         } else if (key == QLatin1String("EXP_XLS")) {
             ExportSelectedGrid();

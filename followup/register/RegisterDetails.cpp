@@ -255,8 +255,7 @@ bool AddPedido(FObservacionesABM &form)
         PutRow(form.GRDetail[7], -1,
                {{0, id}, {1, key}, {2, dialog.mAuditadoId}, {3, dialog.mPedido}, {4, dialog.mPedidoRTF}, {7, today},
                 {9, User()}, {10, today}});
-        SendEmployeeMail(form, dialog.mAuditadoId, QStringLiteral("Pedido de Regularización de Observación"),
-                         dialog.mPedido);
+        SendRequestNotice(form, dialog.mAuditadoId, dialog.mPedido);
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddPedido" << e.what();

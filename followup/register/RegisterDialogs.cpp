@@ -3,6 +3,8 @@
 #include "register/RegisterDialogs.h"
 
 #include "controls/QVSlider.h"
+#include "register/RegisterWriters.h"
+#include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -78,7 +80,8 @@ qv::widgets::ComboBox *FDetailDialog::addCombo(const char *name, const QString &
     auto *combo = new qv::widgets::ComboBox(QVContainer);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setProperty("Tag", query);
-    combo->setLocked(true);
+    // The user chooses one of the items; nothing typed.
+    combo->setChooseOnly(true);
     combo->setGeometry(px(left), px(top), px(width), px(315));
     return combo;
 }
@@ -202,9 +205,11 @@ int FObservacionesPedidosABM::ShowForm()
 
 void FObservacionesPedidosABM::readOutputs()
 {
-    mAuditadoId = cboAuditadoId->currentText().isEmpty()
-                      ? QString()
-                      : qv::widgets::ComboBox::itemId(cboAuditadoId->currentText());
+    // No employee chosen keeps the one given; none given is "0".
+    if (!cboAuditadoId->currentText().isEmpty())
+        mAuditadoId = qv::widgets::ComboBox::itemId(cboAuditadoId->currentText());
+    if (mAuditadoId.trimmed().isEmpty())
+        mAuditadoId = QStringLiteral("0");
     mPedido = rtfPedido->text();
     mPedidoRTF = rtfPedido->textRTF();
     mFechaPedido = dtpFechaPedido->value();
@@ -310,6 +315,23 @@ void FObservacionesProrrogaABM::txtDiasProrroga_Change()
         return;
     QVSDiasProrroga->setValue(n);
     QVSDiasProrroga_ValueChange();
+}
+
+bool FObservacionesProrrogaABM::acceptable()
+{
+    // A typed number moves the slider past its ends; a negative count would
+    // move the date back. The dialog stays open with the comment typed.
+    if (!FDetailDialog::acceptable())
+        return false;
+    const int n = QVSDiasProrroga->Value();
+    const int maximum = Settings().mProrrogaMax;
+    if (n >= 0 && n <= std::max(maximum, 1))
+        return true;
+    QvInformes::ShowMessage(RegisterWriters::ExtensionDaysText(maximum), 64, QStringLiteral("Quovant"),
+                            QvInformes::ModuleBuild::Seguimiento);
+    txtDiasProrroga->setFocus();
+    txtDiasProrroga->selectAll();
+    return false;
 }
 
 void FObservacionesProrrogaABM::readOutputs()

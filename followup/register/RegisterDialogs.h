@@ -87,8 +87,8 @@ class FObservacionesPedidosABM : public FDetailDialog
     Q_OBJECT
 public:
     explicit FObservacionesPedidosABM(QWidget *parent = nullptr);
-    // Employee ids are texts ("E101").
-    QString mAuditadoId;
+    // Employee ids are texts ("E101"); "0" when none was chosen.
+    QString mAuditadoId = QStringLiteral("0");
     QString mPedido;
     QString mPedidoRTF;
     QDate mFechaPedido;
@@ -143,10 +143,9 @@ public:
     void txtDiasProrroga_Change();
 
 protected:
+    // Days outside 0 to the maximum are refused with a message.
+    bool acceptable() override;
     void readOutputs() override;
-
-private:
-    bool m_refusedDays = false;
 };
 
 } // namespace QvSeguimiento

@@ -75,11 +75,12 @@ bool FObservacionesABM::SetEditingState()
 
         mRecordset = GetData(RegisterQueries::OriginQuery(mObservacionActual));
         const bool imported = bool(mRecordset);
+        // A real lock: these lists show the audit's values and cannot be changed.
         for (ComboBox *c : {cboEntidadId, cboEjercicioId, cboPlanId, cboCicloId, cboProcesoId, cboObjetivoId, cboTareaId})
-            c->setLocked(imported);
+            c->setReadOnly(imported);
         for (TextBox *t : {txtAuditoriaId, txtAuditoria, txtObservacion})
             t->setLocked(imported);
-        dtpAuditoriaFecha->setLocked(imported);
+        dtpAuditoriaFecha->setLocked(imported || DictionaryLocked(dtpAuditoriaFecha));
         rtfDescripcion->setEnabled(true);
         rtfDescripcion->setReadOnly(imported);
 

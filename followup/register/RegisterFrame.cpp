@@ -5,6 +5,7 @@
 
 #include "controls/QVLabel.h"
 #include "grid/Grid.h"
+#include "runtime/GridDictionary.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -220,7 +221,7 @@ void FObservacionesABM::CreateHeader()
     lblAuditoriaId = label(h, "lblAuditoriaId", "Auditoría", 200, 980, 1700);
     txtAuditoriaId = text(h, "txtAuditoriaId", 2000, 950, 1200);
     txtAuditoria = text(h, "txtAuditoria", 3300, 950, 4000);
-    cboEjercicioId = combo(h, "cboEjercicioId", 7500, 950, 1100);
+    cboEjercicioId = combo(h, "cboEjercicioId", 6200, 950, 2400);
     dtpAuditoriaFecha = date(h, "dtpAuditoriaFecha", 8700, 950);
     LineObservacionH2 = Line(h, "LineObservacionH2");
     Place(LineObservacionH2, 200, 1350, 10600, 30);
@@ -504,12 +505,7 @@ void FObservacionesABM::Form_Resize()
         if (!grid)
             continue;
         Place(grid, 200, 200, Width(QVDetail[k]) - 200, Height(QVDetail[k]) - 400);
-        const int gw = grid->widthTwips();
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            qv::grid::GridColumn column = grid->column(c);
-            column.width = int(gw * column.userValue.toDouble() / 100);
-            grid->setColumn(c, column);
-        }
+        ApplyDictionaryWidths(grid);
     }
     m_inResize = false;
 }

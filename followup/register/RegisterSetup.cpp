@@ -31,6 +31,8 @@ namespace {
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kKeyColour = 16577775;
 constexpr quint32 kNullableColour = 15200237;
+// The dictionary's lock of a date picker (a field not enabled), kept on it.
+const char *const kDictionaryLocked = "DictionaryLocked";
 
 QString TextOf(const qv::Variant &v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 // A Null flag counts as false.
@@ -111,6 +113,7 @@ bool FObservacionesABM::ApplyDictionary()
                 } else if (auto *date = findChild<DatePicker *>(QStringLiteral("dtp") + field)) {
                     date->setEnabled(enabled);
                     date->setLocked(!enabled);
+                    date->setProperty(kDictionaryLocked, !enabled);
                 } else if (auto *editor = findChild<QVEditorCtl *>(QStringLiteral("rtf") + field)) {
                     editor->setEnabled(enabled);
                 }
@@ -211,21 +214,32 @@ bool FObservacionesABM::LoadLists()
     return false;
 }
 
+bool FObservacionesABM::DictionaryLocked(const QWidget *picker)
+{
+    return picker->property(kDictionaryLocked).toBool();
+}
+
 bool FObservacionesABM::ClearScreen()
 {
+    // Whatever an imported observation locked before, a new one can be typed.
     for (TextBox *text : textBoxes()) {
         text->setText(text->fieldName());
         text->setEnabled(true);
+        text->setLocked(false);
     }
     for (ComboBox *combo : combos()) {
         combo->Find(combo->fieldName());
         combo->setEnabled(true);
+        combo->setReadOnly(false);
     }
-    for (DatePicker *date : datePickers())
+    for (DatePicker *date : datePickers()) {
         date->setValue(qv::sys::today());
+        date->setLocked(DictionaryLocked(date));
+    }
     for (QVEditorCtl *editor : editors()) {
         editor->setTextRTF(QString());
         editor->setEnabled(true);
+        editor->setReadOnly(false);
     }
     // Nothing of the observation shown before may reach the next save.
     mObservacionActual = ObservacionRecord{};

@@ -8,13 +8,17 @@
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
 #include "register/FObservacionesABM.h"
+#include "register/ObservationKeys.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
+#include "runtime/FDialog.h"
 #include "runtime/FSearch.h"
+#include "runtime/MFunciones.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
 #include "widgets/DatePicker.h"
 #include "widgets/TextBox.h"
@@ -41,18 +45,27 @@ QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy
 QString User() { return QvInformes::GetWindowsUserName(); }
 QString Id(double id) { return QString::number(qint64(id)); }
 
-// A picker's date (a year before 2000 is kept though not shown), or the
-// stored empty date when it holds none.
+// What a picker shows is what is saved: its date, or the stored empty date
+// when it shows none. A stored date that counts as none (before 2000) is
+// kept, so a save leaves it as it was.
 QDate PickerDate(const qv::widgets::DatePicker *picker)
 {
-    return picker->value().isValid() ? picker->value() : EmptyDate();
+    if (picker->hasDate())
+        return picker->value();
+    const QDate kept = picker->value();
+    return kept.isValid() && kept.year() < 2000 ? kept : EmptyDate();
 }
 
-// A combo's id as text, "0" when it shows nothing.
-QString ComboText(const QComboBox *combo)
+// A list's id as text: the chosen item's, or the id it was given that no
+// item shows (kept, not lost); "0" when it has neither.
+QString ComboText(const ComboBox *combo)
 {
-    return combo->currentText().isEmpty() ? QStringLiteral("0") : ComboBox::itemId(combo->currentText());
+    const QString id = combo->chosenId();
+    return id.isEmpty() ? QStringLiteral("0") : id;
 }
+
+// The same as a whole number.
+qint32 ListId(const ComboBox *combo) { return WholeNumber(ComboText(combo)); }
 
 // The state update of one observation, and its snapshot before it.
 bool UpdateState(const qv::ObjectPtr &procedure, double id, qint64 estado, bool regulariza)
@@ -96,6 +109,9 @@ bool ValidateObservacion(FObservacionesABM &form)
                 return false;
             }
         }
+        // A typed text that is no date is not saved as if it were one.
+        if (!TypedDatesValid(form.QVHeader))
+            return false;
         const QDate real = PickerDate(form.dtpCorreccionReal);
         if (real.year() > 1900 && real < PickerDate(form.dtpCorreccionEstimada)) {
             Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real"));
@@ -122,9 +138,7 @@ bool SaveObservacion(FObservacionesABM &form)
         if (!transaction.begun())
             throw std::runtime_error("the transaction could not begin");
         if (isNew)
-            r.ObservacionSeguimientoId = double(T::NextKey(
-                form.procedure(), QStringLiteral("Select (Coalesce(Max(ObservacionSeguimientoId),0)+1) As "
-                                                "ObservacionSeguimientoId From ObservacionesSeguimiento")));
+            r.ObservacionSeguimientoId = double(ObservationKeys::NextKey(form.procedure()));
         if (form.txtObservacionSeguimientoNumero->text().isEmpty())
             form.txtObservacionSeguimientoNumero->setText(Id(r.ObservacionSeguimientoId));
 
@@ -132,28 +146,28 @@ bool SaveObservacion(FObservacionesABM &form)
         r.AuditoriaId = form.txtAuditoriaId->text();
         r.Auditoria = form.txtAuditoria->text();
         r.AuditoriaFecha = PickerDate(form.dtpAuditoriaFecha);
-        r.EntidadId = ComboValue(form.cboEntidadId);
-        r.SucursalId = ComboValue(form.cboSucursalId);
-        r.PlanId = ComboValue(form.cboPlanId);
-        r.CicloId = ComboValue(form.cboCicloId);
-        r.ProcesoId = ComboValue(form.cboProcesoId);
-        r.ObjetivoId = ComboValue(form.cboObjetivoId);
-        r.TareaId = ComboValue(form.cboTareaId);
+        r.EntidadId = ListId(form.cboEntidadId);
+        r.SucursalId = ListId(form.cboSucursalId);
+        r.PlanId = ListId(form.cboPlanId);
+        r.CicloId = ListId(form.cboCicloId);
+        r.ProcesoId = ListId(form.cboProcesoId);
+        r.ObjetivoId = ListId(form.cboObjetivoId);
+        r.TareaId = ListId(form.cboTareaId);
         r.Observacion = form.txtObservacion->text();
         r.Descripcion = form.rtfDescripcion->text();
         r.ComentarioAuditor = form.rtfComentarioAuditor->text();
         r.ComentarioAuditado = form.rtfComentarioAuditado->text();
         r.Consecuencia = form.rtfConsecuencia->text();
-        r.TipoObservacionId = ComboValue(form.cboTipoObservacionId);
-        r.RiesgoId = ComboValue(form.cboRiesgoId);
-        r.FResolucionId = ComboValue(form.cboFResolucionId);
+        r.TipoObservacionId = ListId(form.cboTipoObservacionId);
+        r.RiesgoId = ListId(form.cboRiesgoId);
+        r.FResolucionId = ListId(form.cboFResolucionId);
         r.CorreccionEstimada = PickerDate(form.dtpCorreccionEstimada);
         r.CorreccionReal = PickerDate(form.dtpCorreccionReal);
         r.AuditorId = ComboText(form.cboAuditorId);
         r.AuditadoId = ComboText(form.cboAuditadoId);
-        r.GerenciaId = ComboValue(form.cboGerenciaId);
-        r.PCTAvance = form.cboPCTAvance->currentText().trimmed().toInt();
-        r.TipoSolucionId = ComboValue(form.cboTipoSolucionId);
+        r.GerenciaId = ListId(form.cboGerenciaId);
+        r.PCTAvance = ListId(form.cboPCTAvance);
+        r.TipoSolucionId = ListId(form.cboTipoSolucionId);
         if (r.EstadoId == 0)
             r.EstadoId = 1;
         r.IsEnabled = true;
@@ -260,44 +274,39 @@ bool AddProrroga(FObservacionesABM &form)
         QvInformes::MakeLayered(&dialog);
         dialog.mObservacionSeguimientoId = id;
         dialog.mCorreccionEstimada = PickerDate(form.dtpCorreccionEstimada);
+        // The dialog refuses a count of days out of range itself.
         if (dialog.ShowForm() == ResultAccepted) {
             const int n = dialog.mDiasProrroga;
-            const int maximum = Settings().mProrrogaMax;
-            if (n < 0 || n > std::max(maximum, 1)) {
-                // A negative count would move the date back.
-                Inform(ExtensionDaysText(maximum));
-            } else {
-                T::Transaction transaction(form.procedure());
-                bool done = transaction.begun();
-                // The entry's dates are the stored ones the database moves,
-                // not an unsaved date on screen.
-                QDate from;
-                if (done) {
-                    auto row = T::Query(form.procedure(), QStringLiteral("Select CorreccionEstimada From "
-                                                                        "ObservacionesSeguimiento Where "
-                                                                        "ObservacionSeguimientoId = ")
-                                                             + Id(id));
-                    from = row && !row->isEOF() ? RegisterDate(row->value(0)) : dialog.mCorreccionEstimada;
-                    if (!T::WriteObservationHistory(form.procedure(), id))
-                        Inform(T::HistoryFailureText());
-                    done = T::RunText(form.procedure(),
-                                      QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = "
-                                                     "DateAdd(day, ")
-                                          + QString::number(n)
-                                          + QStringLiteral(", CorreccionEstimada) Where ObservacionSeguimientoId = ")
-                                          + Id(id));
-                }
-                if (done) {
-                    const QString text = QStringLiteral("Solicitud de Prorroga [ ") + QString::number(n)
-                                       + QStringLiteral(" ] Dias - Desde el : [") + Day(from)
-                                       + QStringLiteral("] Hasta el [") + Day(from.addDays(n)) + QStringLiteral("]");
-                    done = T::AddAccion(form.procedure(), id, text, dialog.mComentario);
-                }
-                done = done && transaction.commit();
-                if (!done) {
-                    transaction.rollback();
-                    Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"));
-                }
+            T::Transaction transaction(form.procedure());
+            bool done = transaction.begun();
+            // The entry's dates are the stored ones the database moves,
+            // not an unsaved date on screen.
+            QDate from;
+            if (done) {
+                auto row = T::Query(form.procedure(), QStringLiteral("Select CorreccionEstimada From "
+                                                                    "ObservacionesSeguimiento Where "
+                                                                    "ObservacionSeguimientoId = ")
+                                                         + Id(id));
+                from = row && !row->isEOF() ? RegisterDate(row->value(0)) : dialog.mCorreccionEstimada;
+                if (!T::WriteObservationHistory(form.procedure(), id))
+                    Inform(T::HistoryFailureText());
+                done = T::RunText(form.procedure(),
+                                  QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = "
+                                                 "DateAdd(day, ")
+                                      + QString::number(n)
+                                      + QStringLiteral(", CorreccionEstimada) Where ObservacionSeguimientoId = ")
+                                      + Id(id));
+            }
+            if (done) {
+                const QString text = QStringLiteral("Solicitud de Prorroga [ ") + QString::number(n)
+                                   + QStringLiteral(" ] Dias - Desde el : [") + Day(from)
+                                   + QStringLiteral("] Hasta el [") + Day(from.addDays(n)) + QStringLiteral("]");
+                done = T::AddAccion(form.procedure(), id, text, dialog.mComentario);
+            }
+            done = done && transaction.commit();
+            if (!done) {
+                transaction.rollback();
+                Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"));
             }
         }
     } catch (const std::exception &e) {
@@ -416,15 +425,27 @@ QString EditComentario(FObservacionesABM &form, const QString &title, const QStr
     return T::EditComentario(&form, title, text, readOnly);
 }
 
-bool SendEmployeeMail(FObservacionesABM &form, const QString &employeeId, const QString &subject,
-                      const QString &message)
+namespace {
+// A Kill that came while the mail was out closes the screen now.
+bool AfterMail(FObservacionesABM &form, bool sent)
 {
-    const bool sent = T::SendEmployeeMail(form.procedure(), employeeId, subject, message);
     if (form.mKillPending) {
         form.mKillPending = false;
         form.KillForm();
     }
     return sent;
+}
+} // namespace
+
+bool SendEmployeeMail(FObservacionesABM &form, const QString &employeeId, const QString &subject,
+                      const QString &message)
+{
+    return AfterMail(form, T::SendEmployeeMail(form.procedure(), employeeId, subject, message));
+}
+
+bool SendRequestNotice(FObservacionesABM &form, const QString &auditadoId, const QString &pedido)
+{
+    return AfterMail(form, T::SendRequestNotice(form.procedure(), auditadoId, pedido));
 }
 
 } // namespace QvSeguimiento::RegisterWriters

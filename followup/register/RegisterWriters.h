@@ -34,6 +34,8 @@ bool WriteObservationHistory(FObservacionesABM &form, double key);
 QString EditComentario(FObservacionesABM &form, const QString &title, const QString &text, bool readOnly);
 bool SendEmployeeMail(FObservacionesABM &form, const QString &employeeId, const QString &subject,
                       const QString &message);
+// The notice of a new request (nothing sent, and the user told, without an employee).
+bool SendRequestNotice(FObservacionesABM &form, const QString &auditadoId, const QString &pedido);
 // The state menu's item k: the state in its data(), for the observation on
 // screen and its related ones.
 bool ChangeEstado(FObservacionesABM &form, int k);

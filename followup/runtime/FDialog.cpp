@@ -9,6 +9,8 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "ui/UiServices.h"
+#include "widgets/DatePicker.h"
+#include "runtime/MFunctions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,11 +122,15 @@ bool FDialog::FillCombosFromTags() { return QvSeguimiento::FillCombosFromTags(th
 
 void FDialog::acceptDialog()
 {
+    if (!acceptable())
+        return;
     m_result = ResultAccepted;
     readOutputs();
     tmrFade->stop();
     done(QDialog::Accepted);
 }
+
+bool FDialog::acceptable() { return TypedDatesValid(this); }
 
 void FDialog::cancelDialog()
 {
@@ -144,11 +150,14 @@ int FDialog::runModal(const QString &text)
     qv::ui::UiServices &ui = qv::ui::UiServices::instance();
     const QString role = ui.runModal(this, what, [] { return QString(); });
     if (ui.isUnattended()) {
-        // Nobody waits for the fade: the scripted button is pressed at once.
+        // Nobody waits for the fade: the scripted button is pressed at once,
+        // unless the dialog's own buttons were pressed already (a test that
+        // works the dialog as a person would). A refused OK cancels, since
+        // nobody is there to correct it.
         tmrFade->stop();
-        if (role.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+        if (m_result == ResultNone && role.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
             acceptDialog();
-        else
+        if (m_result == ResultNone)
             cancelDialog();
     } else if (m_result == ResultNone) {
         // Closed some other way than by its buttons: as Cancel.
@@ -189,6 +198,25 @@ void FDialog::mouseReleaseEvent(QMouseEvent *event)
         m_dragging = false;
         QCoreApplication::processEvents();
     }
+}
+
+QString InvalidDateText(const QString &typed)
+{
+    return QStringLiteral("Atención, [ ") + typed + QStringLiteral(" ] no es una Fecha Válida (dd/mm/aaaa)");
+}
+
+bool TypedDatesValid(QWidget *form)
+{
+    for (qv::widgets::DatePicker *picker : form->findChildren<qv::widgets::DatePicker *>()) {
+        if (!picker->hasInvalidText())
+            continue;
+        QvInformes::ShowMessage(InvalidDateText(picker->text()), 64, QStringLiteral("Quovant"),
+                                QvInformes::ModuleBuild::Seguimiento);
+        picker->setFocus();
+        picker->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool FillCombosFromTags(QWidget *form, const qv::ObjectPtr &procedure, qv::data::RecordsetPtr *last)

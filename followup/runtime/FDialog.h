@@ -54,9 +54,14 @@ protected:
     bool FillCombosFromTags();
 
     // OK: result 4 and the outputs read from the controls; Cancel and X:
-    // result 1 and the outputs the dialog clears. Both close the dialog.
+    // result 1 and the outputs the dialog clears. Both close the dialog,
+    // OK only when the dialog's checks accept what was typed.
     void acceptDialog();
     void cancelDialog();
+    // The dialog's checks on OK; false (after telling the user why) keeps
+    // the dialog open with what was typed. By default: no date picker holds
+    // a text that is no date.
+    virtual bool acceptable();
     virtual void readOutputs() {}
     virtual void clearOutputs() {}
 
@@ -87,6 +92,12 @@ private:
     qv::ObjectPtr m_procedure;
     qv::data::RecordsetPtr m_lastCombo;
 };
+
+// The first date picker on `form` whose typed text is no date: the user is
+// told ("Atención, ...") and the picker takes the focus. True when none.
+bool TypedDatesValid(QWidget *form);
+// The message for a typed text that is no date.
+QString InvalidDateText(const QString &typed);
 
 // The combo-box Tag rule, also used by the screens' list loaders: a Tag
 // with "|" is a literal list of items, any other Tag a query whose rows fill

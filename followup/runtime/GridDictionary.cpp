@@ -6,6 +6,11 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/MFunctions.h"
 
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTableView>
+
 namespace QvSeguimiento {
 
 using qv::grid::GridColumn;
@@ -20,12 +25,19 @@ int codeOf(const qv::Variant &value)
     return value.isNumeric() ? int(value.toInt()) : -1;
 }
 
+// An item "value:text", or "id - text" with a whole-number id as the
+// screens' lists write it; any other item is its own value, without text.
 void fillLiteralList(GridColumn &column, const QString &list)
 {
+    static const QRegularExpression idAndText(QStringLiteral("^\\s*(-?\\d+)\\s+-\\s+(.*)$"));
     const QStringList items = list.split(QLatin1Char('|'));
     column.dropDownRows = int(items.size());
     for (const QString &item : items) {
-        column.valueItems.append({GetToken(item, QStringLiteral(":"), 0), GetToken(item, QStringLiteral(":"), 1)});
+        const QRegularExpressionMatch m = idAndText.match(item);
+        if (!item.contains(QLatin1Char(':')) && m.hasMatch())
+            column.valueItems.append({m.captured(1), m.captured(2).trimmed()});
+        else
+            column.valueItems.append({GetToken(item, QStringLiteral(":"), 0), GetToken(item, QStringLiteral(":"), 1)});
     }
 }
 
@@ -213,11 +225,21 @@ bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::Recordset
     return ApplyGridStyles(grid);
 }
 
+int ColumnsWidthTwips(const qv::grid::Grid *grid)
+{
+    const QTableView *view = grid->view();
+    int pixels = grid->width() - 2 * view->frameWidth()
+               - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (!view->verticalHeader()->isHidden())
+        pixels -= view->verticalHeader()->width();
+    return std::max(0, pixels) * 15; // twips a pixel, as the grid counts them
+}
+
 void ApplyDictionaryWidths(qv::grid::Grid *grid)
 {
     if (!grid)
         return;
-    const int gridWidth = grid->widthTwips();
+    const int gridWidth = ColumnsWidthTwips(grid);
     for (int i = 0; i < grid->columnCount(); ++i) {
         GridColumn column = grid->column(i);
         column.width = qRound(column.userValue.toDouble() * gridWidth / 100.0);

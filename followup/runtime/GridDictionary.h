@@ -18,9 +18,13 @@ bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::Recordset
 // know one of the names.
 bool ApplyGridStyles(qv::grid::Grid *grid);
 
-// Every column's width back to its dictionary share of the grid's width;
-// hidden columns keep a share of 0.
+// Every column's width back to its dictionary share of the columns' width
+// (below); hidden columns keep a share of 0.
 void ApplyDictionaryWidths(qv::grid::Grid *grid);
+// The width the columns share, in twips: the grid less its row selectors,
+// its frame and the room of an upright scroll bar, so that columns summing
+// to 100 per cent end inside the grid and the last one is never cut.
+int ColumnsWidthTwips(const qv::grid::Grid *grid);
 
 // A database value as a grid cell holds it (Empty and Null: no value), and back.
 QVariant CellValue(const qv::Variant &value);

@@ -46,7 +46,14 @@ QVEditorCtl::QVEditorCtl(QWidget *parent) : QWidget(parent)
     connect(cmdNew, &QToolButton::clicked, m_edit, &QTextEdit::clear);
 }
 
-void QVEditorCtl::setTextRTF(const QString &text) { qv::richtext::readRtf(text, m_edit->document()); }
+void QVEditorCtl::setTextRTF(const QString &text)
+{
+    qv::richtext::readRtf(text, m_edit->document());
+    // A text put in is read from its beginning, not from where the reading
+    // left the cursor (its end).
+    m_edit->moveCursor(QTextCursor::Start);
+    m_edit->ensureCursorVisible();
+}
 
 QString QVEditorCtl::textRTF() const { return qv::richtext::writeRtf(*m_edit->document()); }
 

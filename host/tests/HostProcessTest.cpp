@@ -215,6 +215,52 @@ TEST(HostProgram, ScreenOfTheRealModuleEndsWhenNoScreenOpens)
     }
 }
 
+TEST(HostProgram, MenuWindowRefusesADatabaseThatIsNotThere)
+{
+    for (const QStringList &args : {QStringList{"--db", "/nonexistent/quovant.sqlite"},
+                                    QStringList{"--db=/nonexistent/quovant.sqlite"}}) {
+        const Outcome r = runQuovant(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--db: no such database file: /nonexistent/quovant.sqlite")))
+            << r.err.toStdString();
+    }
+    const Outcome r = runQuovant({"--database", "x"});
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("unexpected argument '--database'"))) << r.err.toStdString();
+}
+
+// The README's command makes a database every screen opens on; one without
+// the data dictionary is told, not left blank.
+TEST(HostProgram, ScreensOpenOnAGeneratedDatabaseAndSayWhyNot)
+{
+    QTemporaryDir dir;
+    const QString generated = dir.filePath(QStringLiteral("gen.sqlite"));
+    QProcess qvdb;
+    qvdb.start(BinDir + QStringLiteral("/qvdb"), {QStringLiteral("generate"), generated, QStringLiteral("--audits"),
+                                                  QStringLiteral("20"), QStringLiteral("--observations"),
+                                                  QStringLiteral("400"), QStringLiteral("--followup")});
+    ASSERT_TRUE(qvdb.waitForFinished(120000));
+    ASSERT_EQ(qvdb.exitCode(), 0) << qvdb.readAllStandardError().toStdString();
+    for (const char *code : {"M01SOG", "M01IMP", "M01INF", "M01NEW"}) {
+        const Outcome r = runQuovant({"screen", code, "--db", generated, "--texts"});
+        EXPECT_FALSE(r.crashed) << code;
+        EXPECT_EQ(r.exitCode, 0) << code << "\n" << r.err.toStdString();
+    }
+
+    const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
+    qvdb.start(BinDir + QStringLiteral("/qvdb"),
+               {QStringLiteral("build"), bare, QStringLiteral(QUOVANT_SOURCE_DIR "/db/schema.sql"),
+                QStringLiteral(QUOVANT_SOURCE_DIR "/db/codes.sql")});
+    ASSERT_TRUE(qvdb.waitForFinished(120000));
+    ASSERT_EQ(qvdb.exitCode(), 0) << qvdb.readAllStandardError().toStdString();
+    const Outcome r = runQuovant({"screen", "M01SOG", "--db", bare, "--texts"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("screen M01SOG: the follow-up module opened no screen for this code: the "
+                                              "database has no data dictionary rows for table "
+                                              "ObservacionesSeguimientoDetail (DictionaryFields)")))
+        << r.err.toStdString();
+}
+
 TEST(HostProgram, ScreenOfTheRealModuleRaisesErrorFiveWithoutParameters)
 {
     QTemporaryDir dir;
@@ -247,7 +293,8 @@ TEST(HostProgram, SnapshotDrawsTheMenuWindowAndTheRequestDialog)
     const Outcome r = runQuovant({"snapshot", dir.path()});
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char *name : {"menu.png", "dialog-C04R11.png", "dialog-C06R28.png"}) {
+    for (const char *name : {"menu.png", "dialog-C04R11.png", "dialog-C06R28.png", "folder-chooser.png",
+                             "print-dialog.png", "calendar.png"}) {
         const QImage picture(QDir(dir.path()).filePath(QString::fromLatin1(name)));
         EXPECT_FALSE(picture.isNull()) << name;
         EXPECT_GT(picture.width(), 400) << name;

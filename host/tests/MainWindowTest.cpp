@@ -141,8 +141,9 @@ TEST_F(MainWindowTest, MenusOfferEveryReportByFamilyWithItsTitle)
         {"C06R01", "C06R01 - Auditoría Interna - Informe de Seguimiento", true},
         {"C04R40", "C04R40 - INFORME DEFINITIVO (segundo formato)", true},
         {"C06R63", "C06R63 - Estadística de Seguimiento - Antigüedad de Observaciones Vencidas", true},
-        // No request form yet: listed, but not offered even when the member exists.
-        {"C05R03", "C05R03 - Ficha de Modelo de Calificación (pendiente)", false},
+        {"C05R03", "C05R03 - Ficha de Modelo de Calificación", true},
+        // No report of the code: listed, but not offered even when a member exists.
+        {"C06R02", "C06R02 (pendiente)", false},
         {"C08R05", "C08R05 - Informe de Eventos de Auditorías", true},
         {"C07R51", "C07R51 (pendiente)", false},
     };

@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include "system/Clock.h"
 
 using namespace qv::host;
 
@@ -23,13 +27,14 @@ RequestData fixture()
 {
     RequestData d;
     d.entities = {{"1", "Banco Uno"}, {"2", "Banco Dos"}};
-    d.audits = {{"2009001", "001/2009", "2009", "Integral Río Cuarto", "1", "Emitido"},
-                {"2009002", "002/2009", "2009", "Procesos Tucumán", "1", "En Ejecución"},
-                {"O'Brien", "007/2010", "2010", "Créditos", "2", "Cerrada"}};
+    d.audits = {{"2009001", "001/2009", "2009", "Integral Río Cuarto", "1", "Emitido", QDate(2009, 4, 30)},
+                {"2009002", "002/2009", "2009", "Procesos Tucumán", "1", "En Ejecución", QDate()},
+                {"O'Brien", "007/2010", "2010", "Créditos", "2", "Cerrada", QDate(2010, 3, 1)}};
     d.plans = {{"1", "Plan 2009"}, {"2", "Plan 2010"}};
     d.years = {{"2010", "2010"}, {"2009", "2009"}};
     d.risks = {{"1", "Alto"}, {"2", "Medio"}};
     d.followUpStates = {{"1", "Pendiente"}, {"6", "Regularizada"}};
+    d.models = {{"1", "Modelo de Sucursales", "1"}, {"2", "Modelo de Créditos", "2"}, {"3", "Modelo Común", "1"}};
     return d;
 }
 
@@ -42,6 +47,7 @@ struct Choices
     bool useDate = false;
     QString plan;       // text of the plan item
     QString year, risk, state;
+    QString model;      // text of the rating model item
 };
 
 void choose(ReportRequestDialog &dialog, const Choices &c)
@@ -60,6 +66,7 @@ void choose(ReportRequestDialog &dialog, const Choices &c)
     pick("yearCombo", c.year);
     pick("riskCombo", c.risk);
     pick("stateCombo", c.state);
+    pick("modelCombo", c.model);
     if (!c.audit.isEmpty()) {
         auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("auditList"));
         ASSERT_TRUE(list);
@@ -149,6 +156,9 @@ TEST(ReportFilters, DialogAndCommandLineBuildTheFilterTheReportsTakeApart)
          "EntidadId = '1' And EjercicioId = '2010'"},
         // The management summary: one entity's closed audits.
         {"C09R04", {"2 -"}, {"--entity", "2"}, "EntidadId = '2'"},
+        // The rating model sheets: one model, of any entity.
+        {"C05R03", {"", "", "", "", "", false, "", "", "", "", "2 -"}, {"--model", "2"}, "ModeloId = '2'"},
+        {"C05R04", {"1 -", "", "", "", "", false, "", "", "", "", "3 -"}, {"--model", "3"}, "ModeloId = '3'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -252,12 +262,79 @@ TEST(ReportFilters, AdvancedLetsTheFilterBeEditedAndGivesTheBuiltTextBack)
     dialog.findChild<QCheckBox *>("advancedCheck")->setChecked(true);
     EXPECT_FALSE(text->isReadOnly());
     text->setPlainText("AuditoriaId In ('2009001', '2009002')");
-    choose(dialog, {"", "002/2009"}); // an expert's text survives other picks
+    choose(dialog, {"", "002/2009", "2010-09-08"}); // an expert's text survives other picks
     EXPECT_EQ(dialog.options().filter, "AuditoriaId In ('2009001', '2009002')");
     dialog.findChild<QCheckBox *>("advancedCheck")->setChecked(false);
     EXPECT_EQ(dialog.filterText(),
               "AuditoriaId = '2009002' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0");
     EXPECT_NE(dialog.filterText(), built);
+}
+
+// An audit report goes out dated the day the audit's report was issued, the
+// date its filter asks for; an audit without one proposes today.
+TEST(ReportFilters, ReportDateFollowsTheAuditClicked)
+{
+    ReportRequestDialog dialog(*findReport("C04R11"), fixture());
+    dialog.show();
+    auto *list = dialog.findChild<QTreeWidget *>("auditList");
+    auto *date = dialog.findChild<QDateEdit *>("dateEdit");
+    const auto click = [list](const char *number) {
+        const QList<QTreeWidgetItem *> found = list->findItems(QString::fromLatin1(number), Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1) << number;
+        const QRect cell = list->visualRect(list->model()->index(list->indexOfTopLevelItem(found.first()), 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const QDate today = qv::sys::today();
+    struct Case
+    {
+        const char *audit;
+        QDate date;
+    };
+    for (const Case &c : {Case{"002/2009", today}, Case{"001/2009", QDate(2009, 4, 30)}, Case{"002/2009", today}}) {
+        click(c.audit);
+        EXPECT_EQ(date->date(), c.date) << c.audit;
+        EXPECT_TRUE(dialog.filterText().endsWith(
+            QStringLiteral("Convert(DateTime, '%1'), FechaInforme) = 0").arg(c.date.toString("yyyy-MM-dd"))))
+            << dialog.filterText().toStdString();
+    }
+    // The person may still type another day: into the field, day first.
+    QApplication::setActiveWindow(&dialog);
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, "15052009");
+    EXPECT_EQ(date->date(), QDate(2009, 5, 15)) << date->text().toStdString();
+}
+
+TEST(ReportFilters, RatingModelsFollowTheEntity)
+{
+    ReportRequestDialog dialog(*findReport("C05R03"), fixture());
+    dialog.show();
+    auto *entity = dialog.findChild<QComboBox *>("entityCombo");
+    auto *model = dialog.findChild<QComboBox *>("modelCombo");
+    ASSERT_TRUE(entity && model);
+    const auto items = [model] {
+        QStringList texts;
+        for (int i = 0; i < model->count(); ++i)
+            texts << model->itemText(i);
+        return texts.join('|');
+    };
+    EXPECT_EQ(items(), "1 - Modelo de Sucursales|2 - Modelo de Créditos|3 - Modelo Común");
+    entity->setFocus();
+    QTest::keyClick(entity, Qt::Key_Down); // "1 - Banco Uno"
+    EXPECT_EQ(items(), "1 - Modelo de Sucursales|3 - Modelo Común");
+    model->setFocus();
+    QTest::keyClick(model, Qt::Key_Down);
+    EXPECT_EQ(dialog.filterText(), "ModeloId = '3'");
+    QTest::keyClick(entity, Qt::Key_Down); // "2 - Banco Dos"
+    EXPECT_EQ(items(), "2 - Modelo de Créditos");
+    EXPECT_EQ(dialog.filterText(), "ModeloId = '2'");
+    EXPECT_TRUE(dialog.findChild<QLabel *>("noModelsLabel")->isHidden());
+
+    RequestData none = fixture();
+    none.models.clear();
+    ReportRequestDialog empty(*findReport("C05R04"), none);
+    EXPECT_FALSE(empty.findChild<QLabel *>("noModelsLabel")->isHidden());
+    EXPECT_EQ(empty.findChild<QLabel *>("noModelsLabel")->text(), "No hay modelos de calificación en la base de datos");
+    EXPECT_FALSE(empty.findChild<QPushButton *>("acceptButton")->isEnabled());
 }
 
 TEST(ReportFilters, AuditListFollowsTheEntityAndWhatIsTyped)

@@ -1,11 +1,30 @@
+// Opening a workbook: the format told by content, the reading's limits and
+// progress, and the reasons of a refusal in both tongues.
 #include "workbook/Workbook.h"
+
+#include "workbook/CellStore_p.h"
+#include "workbook/WorkbookReading_p.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 
 namespace qv::workbook {
+
+namespace {
+std::function<void()> &readHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void testing::setReadHook(std::function<void()> hook)
+{
+    readHook() = std::move(hook);
+}
 
 QString Cell::shownText() const
 {
@@ -26,72 +45,100 @@ QString Cell::shownText() const
     return {};
 }
 
-Cell Workbook::cell(int row, int column) const
-{
-    if (row < 1 || row > m_rows.size())
-        return {};
-    const QList<Cell> &cells = m_rows.at(row - 1);
-    if (column < 1 || column > cells.size())
-        return {};
-    return cells.at(column - 1);
-}
+Workbook::Workbook() : d(std::make_unique<detail::CellStore>()) {}
+Workbook::~Workbook() = default;
 
-void Workbook::setCell(int row, int column, Cell value)
-{
-    if (row < 1 || column < 1 || value.isEmpty())
-        return;
-    if (m_rows.size() < row)
-        m_rows.resize(row);
-    QList<Cell> &cells = m_rows[row - 1];
-    if (cells.size() < column)
-        cells.resize(column);
-    cells[column - 1] = std::move(value);
-}
+int Workbook::lastRow() const { return d->lastRow(); }
+int Workbook::lastColumn(int row) const { return d->lastColumn(row); }
+qint64 Workbook::cellCount() const { return d->count(); }
+Cell Workbook::cell(int row, int column) const { return d->cell(row, column); }
 
-void Workbook::trim()
+std::unique_ptr<Workbook> Workbook::open(const QString &path, const ReadOptions &options, ReadError *error)
 {
-    while (!m_rows.isEmpty()) {
-        const QList<Cell> &last = m_rows.constLast();
-        bool any = false;
-        for (const Cell &c : last)
-            any = any || !c.isEmpty();
-        if (any)
-            break;
-        m_rows.removeLast();
-    }
-}
-
-std::unique_ptr<Workbook> Workbook::open(const QString &path, QString *error)
-{
-    auto failed = [&](const QString &reason) -> std::unique_ptr<Workbook> {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, reason);
+    auto failed = [&](const detail::Failure &f) -> std::unique_ptr<Workbook> {
+        if (error) {
+            error->message = QStringLiteral("el archivo «%1» %2").arg(QFileInfo(path).fileName(), f.es);
+            error->detail = QStringLiteral("%1: %2").arg(path, f.en);
+        }
         return nullptr;
     };
+    detail::ReadContext context(options);
+    context.tell(0);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("cannot be opened (%1)").arg(file.errorString()));
+        return failed({QFileInfo::exists(path) ? QStringLiteral("no se puede abrir") : QStringLiteral("no existe"),
+                       QStringLiteral("cannot be opened (%1)").arg(file.errorString())});
     if (file.size() > kMaxFileSize)
-        return failed(QStringLiteral("%1 bytes, more than the %2 a workbook may have")
-                          .arg(file.size()).arg(kMaxFileSize));
+        return failed({QStringLiteral("ocupa %1 MB, más de los %2 MB que se leen")
+                           .arg(detail::spanishNumber((file.size() + 1024 * 1024 - 1) / (1024 * 1024)),
+                                detail::spanishNumber(kMaxFileSize / (1024 * 1024))),
+                       QStringLiteral("%1 bytes, more than the %2 a workbook may have").arg(file.size()).arg(kMaxFileSize)});
     const QByteArray head = file.read(8);
     file.close();
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     auto book = std::make_unique<Workbook>();
-    QString reason;
+    book->d->setLimits(options.limits);
+    detail::Failure reason;
     if (head == ole2)
-        reason = detail::readXls(path, *book);
+        reason = detail::readXls(path, *book->d, context);
     else if (head.startsWith("PK\x03\x04"))
-        reason = detail::readXlsx(path, *book);
+        reason = detail::readXlsx(path, *book->d, context);
     else
-        return failed(QStringLiteral("not a workbook (neither an OLE2 file nor a zip archive)"));
-    if (!reason.isEmpty())
+        return failed({QStringLiteral("no es un libro de Excel (ni .xls ni .xlsx)"),
+                       QStringLiteral("not a workbook (neither an OLE2 file nor a zip archive)")});
+    if (reason.failed())
         return failed(reason);
-    book->trim();
+    book->d->finish();
+    context.tell(1000);
+    return book;
+}
+
+std::unique_ptr<Workbook> Workbook::open(const QString &path, QString *error)
+{
+    ReadError why;
+    auto book = open(path, ReadOptions{}, &why);
+    if (!book && error)
+        *error = why.detail;
     return book;
 }
 
 namespace detail {
+
+Failure damaged(const QString &en, const QString &esWhat)
+{
+    return {esWhat.isEmpty() ? QStringLiteral("está dañado") : QStringLiteral("está dañado: %1").arg(esWhat), en};
+}
+
+QString spanishNumber(qint64 n)
+{
+    return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n);
+}
+
+Failure overLimit(qint64 limit, const QString &esWhat, const QString &enWhat)
+{
+    return {QStringLiteral("tiene más de %1 %2, el máximo que se lee").arg(spanishNumber(limit), esWhat),
+            QStringLiteral("more than %1 %2, the limit read").arg(limit).arg(enWhat)};
+}
+
+ReadContext::ReadContext(const ReadOptions &options) : m_options(options) {}
+
+void ReadContext::advance(qint64 bytes)
+{
+    m_done += bytes;
+    if (m_total > 0)
+        tell(int(std::min<qint64>(m_done, m_total) * 1000 / m_total));
+}
+
+void ReadContext::tell(int permille)
+{
+    if (permille == m_told)
+        return;
+    m_told = permille;
+    if (readHook())
+        readHook()();
+    if (m_options.progress)
+        m_options.progress(permille);
+}
 
 QDateTime serialToDateTime(double serial, bool system1904)
 {

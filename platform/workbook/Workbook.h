@@ -1,12 +1,12 @@
 // Reading workbooks: the first worksheet of a .xls (BIFF in an OLE2 file,
 // through FreeXL) or a .xlsx (Office Open XML, through libzip and a small
 // reader of ours), picked by the file's content, never by its name. The
-// whole sheet is read when the workbook opens; rows and columns count from 1.
+// sheet is read when the workbook opens, within limits; rows and columns count from 1.
 #pragma once
 #include <QDateTime>
-#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace qv::workbook {
@@ -26,6 +26,40 @@ struct Cell
     QString shownText() const;
 };
 
+// What a reading keeps and how much of it: a file past a limit is refused
+// with the limit named, before it takes the memory or time it asks for.
+struct ReadLimits
+{
+    // Cells right of this column are left out: not kept, not counted.
+    int columns = 16384;
+    // Cells holding a value kept, at most; also the most shared texts a file may list.
+    qint64 cells = 2'000'000;
+    // Rows a sheet may list (a worksheet has no more; a file repeating rows is refused).
+    qint64 rows = 1'048'576;
+    // Bytes of text kept (UTF-8), shared texts included.
+    qint64 textBytes = 128LL * 1024 * 1024;
+};
+
+struct ReadOptions
+{
+    ReadLimits limits;
+    // Told how far the reading has come, in thousandths, as it goes.
+    std::function<void(int permille)> progress;
+};
+
+struct ReadError
+{
+    // For a person, in Spanish, as a clause that names the file and what is
+    // wrong with it: «el archivo «libro.xlsx» está dañado (...)».
+    QString message;
+    // For the log, in English: the path and the native reason.
+    QString detail;
+};
+
+namespace detail {
+class CellStore;
+}
+
 class Workbook
 {
 public:
@@ -36,35 +70,36 @@ public:
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
 
-    // Reads the first worksheet of the file; null and *error set (the file
-    // and the reason) when it cannot.
+    // Reads the first worksheet of the file; null and *error set when it cannot.
+    static std::unique_ptr<Workbook> open(const QString &path, const ReadOptions &options, ReadError *error);
+    // The same with the default limits; *error is the English detail
+    // ("<path>: damaged archive (...)").
     static std::unique_ptr<Workbook> open(const QString &path, QString *error = nullptr);
 
+    Workbook();
+    ~Workbook();
+
     // The last row holding a value; 0 for an empty sheet.
-    int lastRow() const { return int(m_rows.size()); }
-    // The cell at (row, column), both from 1; empty outside the used range.
+    int lastRow() const;
+    // The last column of `row` holding a value; 0 for a row without one.
+    int lastColumn(int row) const;
+    // How many cells hold a value (only those are kept).
+    qint64 cellCount() const;
+    // The cell at (row, column), both from 1; empty where nothing is kept.
     Cell cell(int row, int column) const;
     QString shownText(int row, int column) const { return cell(row, column).shownText(); }
-    // The last column of `row` the reader stored; 0 for a row without cells.
-    int lastColumn(int row) const { return row >= 1 && row <= m_rows.size() ? int(m_rows.at(row - 1).size()) : 0; }
-
-    // Used by the format readers: sets a cell, growing the sheet.
-    void setCell(int row, int column, Cell value);
-    // Drops trailing rows without a value.
-    void trim();
 
 private:
-    QList<QList<Cell>> m_rows;
+    std::unique_ptr<detail::CellStore> d;
 };
 
+namespace testing {
+// Runs whenever a reading tells its progress (and once as it starts); a test
+// makes a reading fail from the inside with a hook that throws. Null removes it.
+void setReadHook(std::function<void()> hook);
+} // namespace testing
+
 namespace detail {
-// The format readers; each fills the book or returns the reason it could not.
-// .xls through the reader program (readXls) or in this process (readXlsHere,
-// what the program itself runs); xlsCells is the program's answer for a file.
-QString readXls(const QString &path, Workbook &book);
-QString readXlsHere(const QString &path, Workbook &book);
-QByteArray xlsCells(const QString &path);
-QString readXlsx(const QString &path, Workbook &book);
 // A spreadsheet serial day number as a date and time (1900 or 1904 system).
 QDateTime serialToDateTime(double serial, bool system1904);
 } // namespace detail

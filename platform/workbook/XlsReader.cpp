@@ -1,146 +1,54 @@
-// .xls (BIFF in an OLE2 compound file) through FreeXL. FreeXL reads past its
-// own buffers on some damaged files, so the library is never run in the
-// caller's process: readXls runs the small program qv-xls-reader (beside this
-// library) on the file and reads its cells from the program's output; a
-// reader that crashes or hangs is a damaged file, not a lost screen.
-#include "workbook/Workbook.h"
+// .xls (BIFF in an OLE2 compound file): FreeXL reads past its own buffers on
+// some damaged files, so it never runs in the caller's process. readXls runs
+// the small program qv-xls-reader (beside this library) on the file and
+// reads its answer as it comes, within the reading's limits; a reader that
+// crashes, hangs or answers what does not read is a refused file.
+#include "workbook/CellStore_p.h"
+#include "workbook/XlsAnswer_p.h"
 #include "system/SystemInfo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <freexl.h>
+#include <charconv>
 
 namespace qv::workbook::detail {
 namespace {
 
-QString freexlReason(int code)
+constexpr int kReaderTimeoutMs = 120000;
+
+// Undoes the answer's escapes into `out`; false on one it does not know.
+bool unescape(QByteArrayView text, std::string *out)
 {
-    switch (code) {
-    case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("file not found");
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("not enough memory to read it");
-    case FREEXL_CFBF_READ_ERROR:
-    case FREEXL_CFBF_SEEK_ERROR:
-        return QStringLiteral("damaged: the file ends before its parts (FreeXL error %1)").arg(code);
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return QStringLiteral("an OLE2 file without a workbook in it");
-    default:
-        return QStringLiteral("damaged or not a workbook (FreeXL error %1)").arg(code);
-    }
-}
-
-struct Handle
-{
-    const void *h = nullptr;
-    ~Handle()
-    {
-        if (h)
-            freexl_close(h);
-    }
-};
-
-QDateTime parseFreexlDate(const char *text, int type)
-{
-    const QString s = QString::fromUtf8(text);
-    if (type == FREEXL_CELL_DATE)
-        return QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    if (type == FREEXL_CELL_TIME)
-        return QDateTime(QDate(1899, 12, 30), QTime::fromString(s, QStringLiteral("hh:mm:ss")));
-    return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
-} // namespace
-
-QString readXlsHere(const QString &path, Workbook &book)
-{
-    Handle file;
-    int rc = freexl_open(path.toLocal8Bit().constData(), &file.h);
-    if (rc != FREEXL_OK) {
-        file.h = nullptr;
-        return freexlReason(rc);
-    }
-    unsigned int password = 0;
-    if (freexl_get_info(file.h, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
-        return QStringLiteral("the workbook is protected by a password");
-    unsigned int sheets = 0;
-    if (freexl_get_info(file.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return QStringLiteral("no worksheet");
-    if ((rc = freexl_select_active_worksheet(file.h, 0)) != FREEXL_OK)
-        return freexlReason(rc);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if ((rc = freexl_worksheet_dimensions(file.h, &rows, &columns)) != FREEXL_OK)
-        return freexlReason(rc);
-    if (rows > unsigned(Workbook::kMaxRows) || columns > Workbook::kMaxColumns)
-        return QStringLiteral("%1 rows by %2 columns, beyond a worksheet's size").arg(rows).arg(columns);
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if ((rc = freexl_get_cell_value(file.h, r, c, &value)) != FREEXL_OK)
-                return QStringLiteral("cell at row %1, column %2: %3").arg(r + 1).arg(c + 1).arg(freexlReason(rc));
-            Cell cell;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell.kind = Cell::Kind::Number;
-                cell.number = value.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell.kind = Cell::Kind::Number;
-                cell.number = value.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                cell.text = QString::fromUtf8(value.value.text_value);
-                if (!cell.text.isEmpty())
-                    cell.kind = Cell::Kind::Text;
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell.date = parseFreexlDate(value.value.text_value, value.type);
-                if (!cell.date.isValid())
-                    return QStringLiteral("cell at row %1, column %2: a date that does not read (%3)")
-                        .arg(r + 1).arg(c + 1).arg(QString::fromUtf8(value.value.text_value));
-                cell.kind = Cell::Kind::Date;
-                break;
-            default:
-                break;
-            }
-            book.setCell(int(r) + 1, int(c) + 1, std::move(cell));
-        }
-    }
-    return {};
-}
-
-namespace {
-
-QString escaped(QString text)
-{
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return text;
-}
-
-QString unescaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
+    out->clear();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
-            out += c;
+        const char c = text[i];
+        if (c != '\\') {
+            out->push_back(c);
             continue;
         }
-        const QChar n = text.at(++i);
-        out += n == QLatin1Char('t') ? QChar(u'\t') : n == QLatin1Char('n') ? QChar(u'\n') : n == QLatin1Char('r') ? QChar(u'\r') : n;
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\': out->push_back('\\'); break;
+        case 't': out->push_back('\t'); break;
+        case 'n': out->push_back('\n'); break;
+        case 'r': out->push_back('\r'); break;
+        default: return false;
+        }
     }
-    return out;
+    return true;
+}
+
+bool readWhole(QByteArrayView v, qint64 max, qint64 *out)
+{
+    if (v.isEmpty() || v.size() > 10 || v.front() == '-' || v.front() == '+')
+        return false;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
+    return ec == std::errc() && end == v.data() + v.size() && *out <= max;
 }
 
 QString readerProgram()
@@ -153,93 +61,166 @@ QString readerProgram()
 
 } // namespace
 
-QByteArray xlsCells(const QString &path)
+Failure XlsAnswer::unreadable(const QString &why) const
 {
-    Workbook book;
-    const QString reason = readXlsHere(path, book);
-    if (!reason.isEmpty())
-        return "ERR\t" + escaped(reason).toUtf8() + '\n';
-    QByteArray out = "OK\n";
-    for (int r = 1; r <= book.lastRow(); ++r) {
-        for (int c = 1; c <= book.lastColumn(r); ++c) {
-            const Cell cell = book.cell(r, c);
-            if (cell.isEmpty())
-                continue;
-            QString value;
-            char kind = 't';
-            switch (cell.kind) {
-            case Cell::Kind::Number:
-                kind = 'n';
-                value = QString::number(cell.number, 'g', 17);
-                break;
-            case Cell::Kind::Date:
-                kind = 'd';
-                value = cell.date.toString(Qt::ISODateWithMs);
-                break;
-            default:
-                value = escaped(cell.text);
-                break;
-            }
-            out += QByteArray::number(r) + '\t' + QByteArray::number(c) + '\t' + kind + '\t' + value.toUtf8() + '\n';
-        }
-    }
-    return out;
+    return damaged(QStringLiteral("the .xls reader's answer does not read (line %1: %2)").arg(m_lines).arg(why),
+                   QStringLiteral("el lector de archivos .xls dio una respuesta que no se lee"));
 }
 
-QString readXls(const QString &path, Workbook &book)
+Failure XlsAnswer::feed(QByteArrayView piece)
+{
+    if (m_state == Refused)
+        return m_refusal;
+    while (!piece.isEmpty()) {
+        const qsizetype nl = piece.indexOf('\n');
+        const QByteArrayView head = nl < 0 ? piece : piece.first(nl);
+        if (qsizetype(m_partial.size()) + head.size() > kMaxLine)
+            return unreadable(QStringLiteral("a line longer than %1 bytes").arg(kMaxLine));
+        if (nl < 0) {
+            m_partial.append(head.data(), size_t(head.size()));
+            break;
+        }
+        Failure f;
+        if (m_partial.empty()) {
+            f = line(head);
+        } else {
+            m_partial.append(head.data(), size_t(head.size()));
+            f = line(QByteArrayView(m_partial));
+            m_partial.clear();
+        }
+        if (f.failed())
+            return f;
+        piece = piece.sliced(nl + 1);
+    }
+    return {};
+}
+
+Failure XlsAnswer::finish()
+{
+    if (m_state == Refused)
+        return m_refusal;
+    if (!m_partial.empty())
+        return unreadable(QStringLiteral("a last line without its end"));
+    if (m_state != Whole)
+        return damaged(QStringLiteral("the .xls reader's answer ends before its end"),
+                       QStringLiteral("el lector de archivos .xls no terminó de leerlo"));
+    return {};
+}
+
+Failure XlsAnswer::line(QByteArrayView text)
+{
+    ++m_lines;
+    if (m_state == Whole)
+        return text.isEmpty() ? Failure{} : unreadable(QStringLiteral("a line after END"));
+    QByteArrayView fields[5];
+    int count = 0;
+    for (QByteArrayView rest = text; count < 5;) {
+        const qsizetype tab = rest.indexOf('\t');
+        fields[count++] = tab < 0 ? rest : rest.first(tab);
+        if (tab < 0)
+            break;
+        rest = rest.sliced(tab + 1);
+        if (count == 5)
+            return unreadable(QStringLiteral("more fields than a line has"));
+    }
+    if (fields[0] == "ERR") {
+        std::string es;
+        if (count != 3 || !unescape(fields[1], &es) || !unescape(fields[2], &m_text) || es.empty() || m_text.empty())
+            return unreadable(QStringLiteral("a refusal without both its reasons"));
+        m_state = Refused;
+        m_refusal = {QString::fromUtf8(es.data(), qsizetype(es.size())), QString::fromUtf8(m_text.data(), qsizetype(m_text.size()))};
+        return m_refusal;
+    }
+    if (m_state == Head) {
+        qint64 columns = 0;
+        if (count != 3 || fields[0] != "OK" || !readWhole(fields[1], Workbook::kMaxRows, &m_rows)
+            || !readWhole(fields[2], Workbook::kMaxColumns, &columns))
+            return unreadable(QStringLiteral("no OK with the sheet's size first"));
+        m_state = Cells;
+        return {};
+    }
+    if (count == 1 && fields[0] == "END") {
+        m_state = Whole;
+        return {};
+    }
+    qint64 row = 0;
+    qint64 column = 0;
+    if (count != 4 || !readWhole(fields[0], Workbook::kMaxRows, &row) || row < 1 || !readWhole(fields[1], Workbook::kMaxColumns, &column)
+        || column < 1 || fields[2].size() != 1)
+        return unreadable(QStringLiteral("a cell line without row, column and kind"));
+    if (m_rows > 0)
+        m_context.tell(int(std::min<qint64>(row * 1000 / m_rows, 999)));
+    const QByteArrayView value = fields[3];
+    switch (fields[2].front()) {
+    case 'n': {
+        double number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec != std::errc() || end != value.data() + value.size())
+            return unreadable(QStringLiteral("a number that does not read"));
+        return m_store.addNumber(int(row), int(column), number);
+    }
+    case 'd': {
+        const QDateTime date = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
+        if (!date.isValid())
+            return unreadable(QStringLiteral("a date that does not read"));
+        return m_store.addDate(int(row), int(column), date);
+    }
+    case 't':
+        if (!unescape(value, &m_text))
+            return unreadable(QStringLiteral("an escape it does not know"));
+        return m_store.addText(int(row), int(column), QByteArrayView(m_text));
+    default:
+        return unreadable(QStringLiteral("a kind of cell it does not know"));
+    }
+}
+
+Failure readXls(const QString &path, CellStore &store, ReadContext &context)
 {
     const QString program = readerProgram();
     if (!QFileInfo(program).isExecutable())
-        return QStringLiteral("the .xls reader %1 is missing").arg(program);
+        return {QStringLiteral("no se puede leer: falta el lector de archivos .xls (%1)").arg(program),
+                QStringLiteral("the .xls reader %1 is missing").arg(program)};
     QProcess reader;
     reader.setProgram(program);
     reader.setArguments({path});
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reader.start();
     if (!reader.waitForStarted(10000))
-        return QStringLiteral("the .xls reader did not start (%1)").arg(reader.errorString());
-    QByteArray output;
-    // Bounded: a reader stuck on a damaged file is stopped.
-    for (int waited = 0; reader.state() != QProcess::NotRunning; waited += 100) {
-        if (waited > 120000) {
-            reader.kill();
-            reader.waitForFinished(5000);
-            return QStringLiteral("damaged: the .xls reader did not finish reading it");
-        }
-        reader.waitForFinished(100);
-        output += reader.readAllStandardOutput();
-    }
-    output += reader.readAllStandardOutput();
-    if (reader.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("damaged: the .xls reader stopped on it");
-    const QList<QByteArray> lines = output.split('\n');
-    if (lines.isEmpty() || (lines.first() != "OK" && !lines.first().startsWith("ERR\t")))
-        return QStringLiteral("damaged: the .xls reader gave no answer (exit %1)").arg(reader.exitCode());
-    if (lines.first().startsWith("ERR\t"))
-        return unescaped(QString::fromUtf8(lines.first().mid(4)));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines.at(i).isEmpty())
+        return {QStringLiteral("no se puede leer: el lector de archivos .xls no arranca"),
+                QStringLiteral("the .xls reader did not start (%1)").arg(reader.errorString())};
+    auto stop = [&](const Failure &f) {
+        reader.kill();
+        reader.waitForFinished(5000);
+        return f;
+    };
+    XlsAnswer answer(store, context);
+    QElapsedTimer clock;
+    clock.start();
+    // The answer is read as it comes, so a file past a limit stops the
+    // reader early; a reader stuck on a damaged file is stopped.
+    for (;;) {
+        if (reader.state() != QProcess::NotRunning && reader.bytesAvailable() == 0)
+            reader.waitForReadyRead(100);
+        const QByteArray piece = reader.readAllStandardOutput();
+        if (!piece.isEmpty()) {
+            if (Failure f = answer.feed(QByteArrayView(piece)); f.failed())
+                return stop(f);
             continue;
-        const QList<QByteArray> f = lines.at(i).split('\t');
-        if (f.size() != 4 || f.at(2).size() != 1)
-            return QStringLiteral("damaged: the .xls reader's answer does not read");
-        Cell cell;
-        const QString value = QString::fromUtf8(f.at(3));
-        switch (f.at(2).at(0)) {
-        case 'n':
-            cell.kind = Cell::Kind::Number;
-            cell.number = value.toDouble();
-            break;
-        case 'd':
-            cell.kind = Cell::Kind::Date;
-            cell.date = QDateTime::fromString(value, Qt::ISODateWithMs);
-            break;
-        default:
-            cell.kind = Cell::Kind::Text;
-            cell.text = unescaped(value);
-            break;
         }
-        book.setCell(f.at(0).toInt(), f.at(1).toInt(), std::move(cell));
+        if (reader.state() == QProcess::NotRunning)
+            break;
+        if (clock.elapsed() > kReaderTimeoutMs)
+            return stop(damaged(QStringLiteral("damaged: the .xls reader did not finish reading it"),
+                                    QStringLiteral("el lector de archivos .xls no terminó de leerlo")));
     }
+    if (reader.exitStatus() != QProcess::NormalExit)
+        return damaged(QStringLiteral("damaged: the .xls reader stopped on it"),
+                           QStringLiteral("el lector de archivos .xls se detuvo al leerlo"));
+    if (Failure f = answer.finish(); f.failed())
+        return f;
+    if (reader.exitCode() != 0)
+        return damaged(QStringLiteral("damaged: the .xls reader ended with status %1").arg(reader.exitCode()),
+                           QStringLiteral("el lector de archivos .xls no terminó de leerlo"));
     return {};
 }
 

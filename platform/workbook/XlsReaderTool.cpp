@@ -1,8 +1,8 @@
-// qv-xls-reader FILE: the cells of the first worksheet of a .xls file on
-// standard output, one "row<TAB>column<TAB>kind<TAB>value" line each after a
-// first line "OK" (or "ERR<TAB>reason"). The workbook layer runs it so that a
-// fault of FreeXL on a damaged file ends this process, not the screen.
-#include "workbook/Workbook.h"
+// qv-xls-reader FILE: the first worksheet of a .xls file read with FreeXL and
+// written to standard output as the answer XlsAnswer_p.h describes. The
+// workbook layer runs it so that a fault of FreeXL on a damaged file ends
+// this process, not the screen.
+#include "workbook/XlsAnswer_p.h"
 
 #include <QString>
 
@@ -14,6 +14,5 @@ int main(int argc, char **argv)
         std::fputs("usage: qv-xls-reader FILE\n", stderr);
         return 2;
     }
-    const QByteArray out = qv::workbook::detail::xlsCells(QString::fromLocal8Bit(argv[1]));
-    return std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) ? 0 : 1;
+    return qv::workbook::detail::writeXlsAnswer(QString::fromLocal8Bit(argv[1]), stdout) ? 0 : 1;
 }

@@ -1,90 +1,21 @@
-// .xlsx (Office Open XML) through libzip and QXmlStreamReader: the workbook
-// and its relationships name the first sheet; shared strings and the styles'
-// number formats (to tell dates from numbers) are read before the sheet.
-#include "workbook/Workbook.h"
+// .xlsx (Office Open XML): the workbook and its relationships name the first
+// sheet; shared strings and the styles' number formats (to tell dates from
+// numbers) are read before it. Every part is streamed through the XML
+// scanner; a cell's reference must lie in its row and within the sheet.
+#include "workbook/CellStore_p.h"
+#include "workbook/WorkbookReading_p.h"
+#include "workbook/XmlScanner_p.h"
+#include "workbook/ZipArchive_p.h"
 
-#include <QHash>
-#include <QXmlStreamReader>
+#include <QStringList>
 
-#include <zip.h>
+#include <bitset>
+#include <charconv>
 
 namespace qv::workbook::detail {
 namespace {
 
-class Archive
-{
-public:
-    explicit Archive(const QString &path)
-    {
-        int code = 0;
-        m_zip = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &code);
-        if (!m_zip) {
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
-            m_error = QStringLiteral("damaged archive (%1)").arg(QString::fromUtf8(zip_error_strerror(&error)));
-            zip_error_fini(&error);
-        }
-    }
-    ~Archive()
-    {
-        if (m_zip)
-            zip_discard(m_zip);
-    }
-    QString error() const { return m_error; }
-    bool has(const QString &name) const { return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
-
-    // The inflated part; "" and error() set when it is missing or damaged.
-    QByteArray read(const QString &name)
-    {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(m_zip, name.toUtf8().constData(), 0, &st) != 0) {
-            m_error = QStringLiteral("missing part %1").arg(name);
-            return {};
-        }
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > quint64(Workbook::kMaxPartSize)) {
-            m_error = QStringLiteral("part %1 inflates to %2 bytes, more than the %3 read")
-                          .arg(name).arg(st.size).arg(Workbook::kMaxPartSize);
-            return {};
-        }
-        zip_file_t *file = zip_fopen(m_zip, name.toUtf8().constData(), 0);
-        if (!file) {
-            m_error = QStringLiteral("damaged archive: part %1 (%2)").arg(name, QString::fromUtf8(zip_strerror(m_zip)));
-            return {};
-        }
-        QByteArray data;
-        data.resize(qsizetype(st.size));
-        qint64 total = 0;
-        while (total < qint64(st.size)) {
-            const zip_int64_t n = zip_fread(file, data.data() + total, st.size - total);
-            if (n <= 0)
-                break;
-            total += n;
-        }
-        // The checksum is verified when the part has been read to its end.
-        char extra;
-        const zip_int64_t tail = total == qint64(st.size) ? zip_fread(file, &extra, 1) : -1;
-        if (total != qint64(st.size) || tail != 0) {
-            m_error = QStringLiteral("damaged archive: part %1 (%2)").arg(name, QString::fromUtf8(zip_file_strerror(file)));
-            zip_fclose(file);
-            return {};
-        }
-        zip_fclose(file);
-        return data;
-    }
-
-private:
-    zip_t *m_zip = nullptr;
-    QString m_error;
-};
-
-QString xmlError(const QString &part, const QXmlStreamReader &xml)
-{
-    return QStringLiteral("part %1: XML error at line %2, column %3: %4")
-        .arg(part).arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString());
-}
-
-bool isDateFormatCode(QString code)
+bool isDateFormatCode(const QString &code)
 {
     if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return false;
@@ -123,31 +54,57 @@ bool isBuiltInDateFormat(int id)
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
 
-// "AB12" -> column 28 (row part ignored); 0 when it does not read.
-int columnOfReference(QStringView ref)
+QByteArrayView trimmed(QByteArrayView v)
 {
-    int column = 0;
-    for (QChar ch : ref) {
-        if (ch >= u'A' && ch <= u'Z')
-            column = column * 26 + (ch.unicode() - u'A' + 1);
-        else if (ch >= u'a' && ch <= u'z')
-            column = column * 26 + (ch.unicode() - u'a' + 1);
-        else
-            break;
-        if (column > Workbook::kMaxColumns)
-            return Workbook::kMaxColumns + 1;
+    while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
+        v = v.sliced(1);
+    while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r'))
+        v.chop(1);
+    return v;
+}
+
+// Digits only, no sign; false when they do not read or pass `max`.
+bool readCount(QByteArrayView v, qint64 max, qint64 *out)
+{
+    v = trimmed(v);
+    if (v.isEmpty() || v.size() > 18)
+        return false;
+    qint64 n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size() || v.front() == '-' || n > max)
+        return false;
+    *out = n;
+    return true;
+}
+
+enum class Reference { Good, Unreadable, Beyond };
+
+// "AB12": column 28, row 12.
+Reference readReference(QByteArrayView ref, int *column, int *row)
+{
+    qsizetype i = 0;
+    qint64 c = 0;
+    while (i < ref.size() && i < 8 && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        c = c * 26 + ((ref[i] | 0x20) - 'a' + 1);
+        ++i;
     }
-    return column;
+    qint64 r = 0;
+    if (i == 0 || i >= ref.size() || ref[i] == '0' || !readCount(ref.sliced(i), std::numeric_limits<qint64>::max() / 2, &r)
+        || trimmed(ref.sliced(i)).size() != ref.size() - i)
+        return Reference::Unreadable;
+    if (c > Workbook::kMaxColumns || r > Workbook::kMaxRows)
+        return Reference::Beyond;
+    *column = int(c);
+    *row = int(r);
+    return Reference::Good;
 }
 
 QString resolveTarget(const QString &target)
 {
     if (target.startsWith(u'/'))
         return target.mid(1);
-    QString path = QStringLiteral("xl/") + target;
-    // "../" steps, rare but allowed
     QStringList parts;
-    for (const QString &part : path.split(u'/')) {
+    for (const QString &part : (QStringLiteral("xl/") + target).split(u'/')) {
         if (part == QLatin1String(".."))
             parts.isEmpty() ? void() : parts.removeLast();
         else if (part != QLatin1String("."))
@@ -156,263 +113,366 @@ QString resolveTarget(const QString &target)
     return parts.join(u'/');
 }
 
-// Text of an <si> or <is>: every <t> in it, phonetic runs left out.
-QString readRichText(QXmlStreamReader &xml)
+QString utf8(QByteArrayView v)
 {
-    QString text;
-    const QString end = xml.name().toString();
+    return QString::fromUtf8(v);
+}
+
+// One part under the scanner; its failure is the part's own (archive,
+// checksum) or else the XML's.
+class Part
+{
+public:
+    Part(ZipArchive &zip, const QString &name, ReadContext &context) : name(name), source(zip, name, context), xml(source) {}
+    Failure failure() const
+    {
+        if (source.failure().failed())
+            return source.failure();
+        return damaged(QStringLiteral("part %1, line %2: XML error: %3").arg(name).arg(xml.line()).arg(xml.error()),
+                       QStringLiteral("el XML de la parte %1 no se lee (línea %2)").arg(name).arg(xml.line()));
+    }
+    Failure cellFailure(const QString &en, const QString &es) const
+    {
+        return damaged(QStringLiteral("part %1, line %2: %3").arg(name).arg(xml.line()).arg(en), es);
+    }
+
+    QString name;
+    ZipPart source;
+    XmlScanner xml;
+};
+
+// The text of an <si> or <is> the scanner stands on: its <t> runs, phonetic
+// runs left out.
+bool readRichText(XmlScanner &xml, std::string *out)
+{
+    const int depth = xml.depth();
     int phonetic = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("rPh"))
+    int inText = 0;
+    out->clear();
+    for (;;) {
+        switch (xml.next()) {
+        case XmlScanner::StartElement:
+            if (xml.name() == "rPh")
                 ++phonetic;
-            else if (xml.name() == QLatin1String("t") && !phonetic)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else if (xml.isEndElement()) {
-            if (xml.name() == QLatin1String("rPh"))
+            else if (xml.name() == "t" && !phonetic)
+                inText = xml.depth();
+            break;
+        case XmlScanner::EndElement:
+            if (xml.depth() < depth)
+                return true;
+            if (xml.name() == "rPh")
                 --phonetic;
-            else if (xml.name() == end)
-                break;
+            else if (inText && xml.depth() < inText)
+                inText = 0;
+            break;
+        case XmlScanner::Text:
+            if (inText) {
+                if (qsizetype(out->size()) + xml.text().size() > XmlScanner::kMaxToken)
+                    return false;
+                out->append(xml.text().data(), size_t(xml.text().size()));
+            }
+            break;
+        default:
+            return false;
         }
     }
-    return text;
+}
+
+// Reads the part to its end, handing every start and end tag to `onTag`
+// (which may read on through the scanner; a failure it returns stops the
+// reading); the part's own failure when it does not read.
+template <class OnTag>
+Failure walk(ZipArchive &zip, const QString &name, ReadContext &context, OnTag onTag)
+{
+    Part part(zip, name, context);
+    if (part.source.failure().failed())
+        return part.source.failure();
+    for (;;) {
+        const XmlScanner::Token t = part.xml.next();
+        if (t == XmlScanner::EndOfDocument)
+            return {};
+        if (t == XmlScanner::Invalid)
+            return part.failure();
+        if (t == XmlScanner::Text)
+            continue;
+        if (Failure f = onTag(part, t == XmlScanner::StartElement); f.failed())
+            return f;
+    }
 }
 
 struct Reader
 {
-    Archive zip;
-    Workbook &book;
-    QString error;
+    Reader(ZipArchive &z, CellStore &s, ReadContext &c) : zip(z), store(s), context(c) {}
+    ZipArchive &zip;
+    CellStore &store;
+    ReadContext &context;
     bool system1904 = false;
-    QStringList strings;
-    QList<bool> dateStyles;
+    std::vector<bool> dateStyles;
+    std::string text;
 
-    Reader(const QString &path, Workbook &b) : zip(path), book(b) {}
-
-    QString firstSheetPart()
+    Failure firstSheetPart(QString *sheet)
     {
-        const QString wbName = QStringLiteral("xl/workbook.xml");
-        const QByteArray wb = zip.read(wbName);
-        if (wb.isNull()) {
-            error = zip.error();
-            return {};
-        }
-        QString relId;
-        QXmlStreamReader xml(wb);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("workbookPr")) {
-                const QString v = xml.attributes().value(QLatin1String("date1904")).toString();
-                system1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-            } else if (xml.name() == QLatin1String("sheet") && relId.isEmpty()) {
-                for (const QXmlStreamAttribute &a : xml.attributes())
-                    if (a.name() == QLatin1String("id"))
-                        relId = a.value().toString();
+        const QString workbook = QStringLiteral("xl/workbook.xml");
+        QByteArray relId;
+        Failure f = walk(zip, workbook, context, [&](Part &part, bool start) -> Failure {
+            if (start && part.xml.name() == "workbookPr") {
+                const QByteArrayView v = part.xml.attribute("date1904");
+                system1904 = v == "1" || v.toByteArray().toLower() == "true";
+            } else if (start && part.xml.name() == "sheet" && relId.isEmpty()) {
+                relId = part.xml.attribute("id").toByteArray();
             }
-        }
-        if (xml.hasError()) {
-            error = xmlError(wbName, xml);
             return {};
-        }
-        if (relId.isEmpty()) {
-            error = QStringLiteral("no worksheet in %1").arg(wbName);
-            return {};
-        }
-        const QString relsName = QStringLiteral("xl/_rels/workbook.xml.rels");
-        const QByteArray rels = zip.read(relsName);
-        if (rels.isNull()) {
-            error = zip.error();
-            return {};
-        }
-        QXmlStreamReader r(rels);
+        });
+        if (f.failed())
+            return f;
+        if (relId.isEmpty())
+            return damaged(QStringLiteral("no worksheet in %1").arg(workbook), QStringLiteral("no tiene ninguna hoja"));
+        const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
         QString target;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && r.name() == QLatin1String("Relationship")
-                && r.attributes().value(QLatin1String("Id")) == relId)
-                target = r.attributes().value(QLatin1String("Target")).toString();
-        }
-        if (r.hasError()) {
-            error = xmlError(relsName, r);
+        f = walk(zip, rels, context, [&](Part &part, bool start) -> Failure {
+            if (start && part.xml.name() == "Relationship" && part.xml.attribute("Id") == relId)
+                target = utf8(part.xml.attribute("Target"));
             return {};
-        }
-        if (target.isEmpty()) {
-            error = QStringLiteral("part %1 names no sheet %2").arg(relsName, relId);
-            return {};
-        }
-        return resolveTarget(target);
+        });
+        if (f.failed())
+            return f;
+        if (target.isEmpty())
+            return damaged(QStringLiteral("part %1 names no sheet %2").arg(rels, QString::fromUtf8(relId)),
+                           QStringLiteral("no dice dónde está su hoja"));
+        *sheet = resolveTarget(target);
+        return {};
     }
 
-    bool readSharedStrings()
+    Failure readSharedStrings()
     {
         const QString name = QStringLiteral("xl/sharedStrings.xml");
         if (!zip.has(name))
-            return true;
-        const QByteArray data = zip.read(name);
-        if (data.isNull()) {
-            error = zip.error();
-            return false;
-        }
-        QXmlStreamReader xml(data);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-                strings << readRichText(xml);
-        }
-        if (xml.hasError()) {
-            error = xmlError(name, xml);
-            return false;
-        }
-        return true;
+            return {};
+        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+            if (!start || part.xml.name() != "si")
+                return {};
+            if (!readRichText(part.xml, &text))
+                return part.xml.error().isEmpty() && !part.source.failure().failed() ? tooLong(part) : part.failure();
+            return store.addSharedText(QByteArrayView(text));
+        });
     }
 
-    bool readStyles()
+    Failure readStyles()
     {
         const QString name = QStringLiteral("xl/styles.xml");
         if (!zip.has(name))
-            return true;
-        const QByteArray data = zip.read(name);
-        if (data.isNull()) {
-            error = zip.error();
-            return false;
-        }
-        QHash<int, bool> custom;
-        QXmlStreamReader xml(data);
-        bool inCellXfs = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                if (xml.name() == QLatin1String("numFmt")) {
-                    const auto a = xml.attributes();
-                    custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                                  isDateFormatCode(a.value(QLatin1String("formatCode")).toString()));
-                } else if (xml.name() == QLatin1String("cellXfs")) {
-                    inCellXfs = true;
-                } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-                    const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-                    dateStyles << (custom.contains(id) ? custom.value(id) : isBuiltInDateFormat(id));
-                }
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
-                inCellXfs = false;
+            return {};
+        // Custom formats by id (ids past the bitset's are never dates).
+        static constexpr int kIds = 65536;
+        auto custom = std::make_unique<std::bitset<kIds>>();
+        auto customDate = std::make_unique<std::bitset<kIds>>();
+        int cellXfs = 0;
+        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+            XmlScanner &xml = part.xml;
+            if (!start) {
+                if (cellXfs && xml.depth() < cellXfs)
+                    cellXfs = 0;
+                return {};
             }
-        }
-        if (xml.hasError()) {
-            error = xmlError(name, xml);
-            return false;
-        }
-        return true;
+            qint64 id = 0;
+            if (xml.name() == "numFmt") {
+                if (readCount(xml.attribute("numFmtId"), kIds - 1, &id)) {
+                    custom->set(size_t(id));
+                    customDate->set(size_t(id), isDateFormatCode(utf8(xml.attribute("formatCode"))));
+                }
+            } else if (xml.name() == "cellXfs") {
+                cellXfs = xml.depth();
+            } else if (cellXfs && xml.depth() == cellXfs + 1 && xml.name() == "xf") {
+                const bool known = readCount(xml.attribute("numFmtId"), kIds - 1, &id);
+                dateStyles.push_back(known && (custom->test(size_t(id)) ? customDate->test(size_t(id)) : isBuiltInDateFormat(int(id))));
+            }
+            return {};
+        });
     }
 
-    bool readSheet(const QString &name)
+    Failure readSheet(const QString &name)
     {
-        const QByteArray data = zip.read(name);
-        if (data.isNull()) {
-            error = zip.error();
-            return false;
-        }
-        QXmlStreamReader xml(data);
+        const ReadLimits &limits = context.limits();
+        int sheetData = 0;
+        qint64 rows = 0;
         int row = 0;
         int column = 0;
-        auto fail = [&](const QString &why) {
-            error = QStringLiteral("part %1, line %2: %3").arg(name).arg(xml.lineNumber()).arg(why);
-            return false;
-        };
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("row")) {
-                const QStringView r = xml.attributes().value(QLatin1String("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt();
-                column = 0;
-                if (row < 1 || row > Workbook::kMaxRows)
-                    return fail(QStringLiteral("row %1 beyond a worksheet's %2 rows").arg(r.toString()).arg(Workbook::kMaxRows));
-                continue;
+        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+            XmlScanner &xml = part.xml;
+            if (!start) {
+                if (sheetData && xml.depth() < sheetData)
+                    sheetData = 0;
+                return {};
             }
-            if (xml.name() != QLatin1String("c"))
-                continue;
-            const auto attrs = xml.attributes();
-            const QStringView ref = attrs.value(QLatin1String("r"));
-            column = ref.isEmpty() ? column + 1 : columnOfReference(ref);
-            if (column < 1 || column > Workbook::kMaxColumns)
-                return fail(QStringLiteral("cell %1 beyond a worksheet's %2 columns").arg(ref.toString()).arg(Workbook::kMaxColumns));
-            const QString type = attrs.value(QLatin1String("t")).toString();
-            const int style = attrs.value(QLatin1String("s")).toInt();
-            QString value;
-            bool hasValue = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement()) {
-                    if (xml.name() == QLatin1String("v")) {
-                        value = xml.readElementText();
-                        hasValue = true;
-                    } else if (xml.name() == QLatin1String("is")) {
-                        value = readRichText(xml);
-                        hasValue = true;
-                    } else {
-                        xml.skipCurrentElement();
-                    }
-                } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
-                    break;
-                }
+            if (!sheetData) {
+                if (xml.name() == "sheetData")
+                    sheetData = xml.depth();
+                return {};
             }
-            if (!hasValue)
-                continue;
-            Cell cell;
-            if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int index = value.toInt(&ok);
-                if (!ok || index < 0 || index >= strings.size())
-                    return fail(QStringLiteral("shared string %1 of %2 does not exist").arg(value).arg(strings.size()));
-                cell.text = strings.at(index);
-                cell.kind = cell.text.isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
-            } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("e")) {
-                cell.text = value;
-                cell.kind = cell.text.isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
-            } else if (type == QLatin1String("d")) {
-                cell.date = QDateTime::fromString(value, Qt::ISODate);
-                if (!cell.date.isValid())
-                    return fail(QStringLiteral("cell %1: a date that does not read (%2)").arg(ref.toString(), value));
-                cell.kind = Cell::Kind::Date;
-            } else {  // "n", "b" or none
-                bool ok = false;
-                const double number = value.toDouble(&ok);
-                if (!ok)
-                    return fail(QStringLiteral("cell %1: a number that does not read (%2)").arg(ref.toString(), value));
-                if (type != QLatin1String("b") && style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
-                    cell.date = serialToDateTime(number, system1904);
-                    if (!cell.date.isValid())
-                        return fail(QStringLiteral("cell %1: a date out of range (%2)").arg(ref.toString(), value));
-                    cell.kind = Cell::Kind::Date;
-                } else {
-                    cell.number = number;
-                    cell.kind = Cell::Kind::Number;
-                }
+            if (xml.depth() == sheetData + 2 && xml.name() == "c")
+                return readCell(part, row, &column);
+            if (xml.depth() != sheetData + 1 || xml.name() != "row")
+                return {};
+            if (++rows > limits.rows)
+                return overLimit(limits.rows, QStringLiteral("filas"), QStringLiteral("rows"));
+            bool given = false;
+            const QByteArrayView r = xml.attribute("r", &given);
+            qint64 number = row + 1;
+            if (given && !trimmed(r).isEmpty() && !readCount(r, std::numeric_limits<qint64>::max() / 2, &number))
+                return part.cellFailure(QStringLiteral("a row number that does not read (%1)").arg(utf8(r)),
+                                        QStringLiteral("el número de fila «%1» no se lee").arg(utf8(r)));
+            if (number < 1 || number > Workbook::kMaxRows)
+                return part.cellFailure(QStringLiteral("row %1 beyond a worksheet's %2 rows").arg(number).arg(Workbook::kMaxRows),
+                                        QStringLiteral("la fila %1 está fuera de los límites de una hoja (%2 filas)")
+                                            .arg(spanishNumber(number), spanishNumber(Workbook::kMaxRows)));
+            row = int(number);
+            column = 0;
+            return {};
+        });
+    }
+
+    enum class Type { Number, Boolean, Shared, Text, Date };
+
+    Failure readCell(Part &part, int row, int *column)
+    {
+        XmlScanner &xml = part.xml;
+        bool given = false;
+        const QByteArrayView ref = trimmed(xml.attribute("r", &given));
+        if (given && !ref.isEmpty()) {
+            int refRow = 0;
+            switch (readReference(ref, column, &refRow)) {
+            case Reference::Unreadable:
+                return part.cellFailure(QStringLiteral("cell reference %1 does not read").arg(utf8(ref)),
+                                        QStringLiteral("la referencia de celda «%1» no se lee").arg(utf8(ref)));
+            case Reference::Beyond:
+                return part.cellFailure(QStringLiteral("cell %1 beyond a worksheet's limits (XFD, %2 rows)").arg(utf8(ref)).arg(Workbook::kMaxRows),
+                                        QStringLiteral("la celda %1 está fuera de los límites de una hoja (columna XFD, fila %2)")
+                                            .arg(utf8(ref), spanishNumber(Workbook::kMaxRows)));
+            case Reference::Good:
+                break;
             }
-            book.setCell(row, column, std::move(cell));
+            if (refRow != row)
+                return part.cellFailure(QStringLiteral("cell %1 outside its row %2").arg(utf8(ref)).arg(row),
+                                        QStringLiteral("la celda %1 está en la fila %2").arg(utf8(ref)).arg(row));
+        } else if (++*column > Workbook::kMaxColumns) {
+            return part.cellFailure(QStringLiteral("a cell beyond a worksheet's %1 columns in row %2").arg(Workbook::kMaxColumns).arg(row),
+                                    QStringLiteral("la fila %1 tiene celdas más allá de la columna XFD").arg(row));
         }
-        if (xml.hasError())
-            return fail(QStringLiteral("XML error at column %1: %2").arg(xml.columnNumber()).arg(xml.errorString()));
-        return true;
+        const QByteArrayView t = xml.attribute("t");
+        const Type type = t == "s" ? Type::Shared
+            : (t == "str" || t == "inlineStr" || t == "e") ? Type::Text
+            : t == "d" ? Type::Date
+            : t == "b" ? Type::Boolean
+                       : Type::Number;
+        qint64 style = -1;
+        readCount(xml.attribute("s"), std::numeric_limits<int>::max(), &style);
+        const int depth = xml.depth();
+        bool hasValue = false;
+        int inValue = 0;
+        text.clear();
+        for (;;) {
+            const XmlScanner::Token token = xml.next();
+            if (token == XmlScanner::Invalid || token == XmlScanner::EndOfDocument)
+                return part.failure();
+            if (token == XmlScanner::EndElement) {
+                if (xml.depth() < depth)
+                    break;
+                if (inValue && xml.depth() < inValue)
+                    inValue = 0;
+            } else if (token == XmlScanner::StartElement && xml.depth() == depth + 1) {
+                if (xml.name() == "v") {
+                    text.clear();
+                    hasValue = true;
+                    inValue = xml.depth();
+                } else if (xml.name() == "is") {
+                    if (!readRichText(xml, &text))
+                        return xml.error().isEmpty() && !part.source.failure().failed() ? tooLong(part) : part.failure();
+                    hasValue = true;
+                }
+            } else if (token == XmlScanner::Text && inValue) {
+                if (qsizetype(text.size()) + xml.text().size() > XmlScanner::kMaxToken)
+                    return tooLong(part);
+                text.append(xml.text().data(), size_t(xml.text().size()));
+            }
+        }
+        if (!hasValue)
+            return {};
+        const int r = row;
+        const int c = *column;
+        const QByteArrayView value = trimmed(QByteArrayView(text));
+        // Named only when a value does not read.
+        auto where = [&] {
+            QString name;
+            for (int k = c; k > 0; k = (k - 1) / 26)
+                name.prepend(QLatin1Char(char('A' + (k - 1) % 26)));
+            return name + QString::number(r);
+        };
+        switch (type) {
+        case Type::Shared: {
+            qint64 index = 0;
+            if (!readCount(value, std::numeric_limits<qint32>::max(), &index) || index >= store.sharedCount())
+                return part.cellFailure(QStringLiteral("cell %1: shared string %2 of %3 does not exist").arg(where(), utf8(value)).arg(store.sharedCount()),
+                                        QStringLiteral("la celda %1 nombra un texto compartido que no existe").arg(where()));
+            return store.addShared(r, c, quint32(index));
+        }
+        case Type::Text:
+            return store.addText(r, c, QByteArrayView(text));
+        case Type::Date: {
+            const QDateTime date = QDateTime::fromString(utf8(value), Qt::ISODate);
+            if (!date.isValid())
+                return part.cellFailure(QStringLiteral("cell %1: a date that does not read (%2)").arg(where(), utf8(value)),
+                                        QStringLiteral("la fecha de la celda %1 no se lee").arg(where()));
+            return store.addDate(r, c, date);
+        }
+        case Type::Number:
+        case Type::Boolean:
+            break;
+        }
+        double number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        bool ok = ec == std::errc() && end == value.data() + value.size();
+        if (!ok)
+            number = value.toByteArray().toDouble(&ok);  // a leading '+', which from_chars refuses
+        if (!ok)
+            return part.cellFailure(QStringLiteral("cell %1: a number that does not read (%2)").arg(where(), utf8(value)),
+                                    QStringLiteral("el número de la celda %1 no se lee").arg(where()));
+        if (type == Type::Number && style >= 0 && style < qint64(dateStyles.size()) && dateStyles[size_t(style)]) {
+            const QDateTime date = serialToDateTime(number, system1904);
+            if (!date.isValid())
+                return part.cellFailure(QStringLiteral("cell %1: a date out of range (%2)").arg(where(), utf8(value)),
+                                        QStringLiteral("la fecha de la celda %1 está fuera de rango").arg(where()));
+            return store.addDate(r, c, date);
+        }
+        return store.addNumber(r, c, number);
+    }
+
+    static Failure tooLong(const Part &part)
+    {
+        return part.cellFailure(QStringLiteral("a text longer than %1 bytes").arg(XmlScanner::kMaxToken),
+                                QStringLiteral("un texto de más de 1 MB, más de lo que cabe en una celda"));
     }
 };
 
 } // namespace
 
-QString readXlsx(const QString &path, Workbook &book)
+Failure readXlsx(const QString &path, CellStore &store, ReadContext &context)
 {
-    Reader reader(path, book);
-    if (!reader.zip.error().isEmpty())
-        return reader.zip.error();
-    const QString sheet = reader.firstSheetPart();
-    if (sheet.isEmpty())
-        return reader.error;
-    if (!reader.readSharedStrings() || !reader.readStyles() || !reader.readSheet(sheet))
-        return reader.error;
-    return {};
+    ZipArchive zip(path);
+    if (zip.failure().failed())
+        return zip.failure();
+    Reader reader(zip, store, context);
+    QString sheet;
+    if (Failure f = reader.firstSheetPart(&sheet); f.failed())
+        return f;
+    qint64 total = 0;
+    for (const QString &part : {QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/styles.xml"), sheet})
+        total += std::max<qint64>(zip.inflatedSize(part), 0);
+    context.setTotal(total);
+    if (Failure f = reader.readSharedStrings(); f.failed())
+        return f;
+    if (Failure f = reader.readStyles(); f.failed())
+        return f;
+    return reader.readSheet(sheet);
 }
 
 } // namespace qv::workbook::detail

@@ -17,6 +17,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -210,7 +212,8 @@ TEST_F(ConsoleRequestTest, DesktopMailAttachesTheReportItWroteAndRecordsOnYes)
         {"C06R01 on observation 1", "M01SOG", "C06R01", {1}, true, nullptr, "Diferencia en arqueo de caja", 1, {}},
         {"own report, two observations", "M01SOG", "", {1, 3}, true, nullptr, "Pedidos y Respuestas", 2, {}},
         {"the audit view uses its own report", "M01INF", "C06R01", {1}, false, nullptr, "Pedidos y Respuestas", 1, {}},
-        {"a report that writes nothing", "M01SOG", "C06R99", {1}, true, nullptr, nullptr, 0, {}},
+        {"a report that writes nothing", "M01SOG", "C06R99", {1}, true, nullptr, nullptr, 0,
+         kMailError + QString::fromUtf8("el informe no generó el archivo adjunto ")},
         {"the mail program refuses", "M01SOG", "", {1}, true, "4", "Pedidos y Respuestas", 1,
          kMailError + QStringLiteral("no se pudo abrir el correo ]")},
         {"no selection", "M01SOG", "", {}, true, nullptr, nullptr, 0, kMailError + QStringLiteral(" ]")},
@@ -228,7 +231,7 @@ TEST_F(ConsoleRequestTest, DesktopMailAttachesTheReportItWroteAndRecordsOnYes)
         Settings().mInformeAdjuntoFormato = QStringLiteral("PDF");
         ui->answerYes = c.yes;
         const int before = requests();
-        const bool opened = c.ids.size() > 0;
+        const bool opened = c.inPdf != nullptr;
         s->PedidoMail();
 
         const QStringList args = standInArgs();
@@ -246,18 +249,18 @@ TEST_F(ConsoleRequestTest, DesktopMailAttachesTheReportItWroteAndRecordsOnYes)
         const QString file = attachment(args);
         if (c.inPdf) {
             ASSERT_FALSE(file.isEmpty());
-            // A folder of its own under TEMP.
-            EXPECT_EQ(QFileInfo(QFileInfo(file).path()).path(), QDir(m_temp).absolutePath());
-            EXPECT_EQ(QFileInfo(file).fileName(), "RespuestaObservacion.pdf");
+            EXPECT_EQ(file, QDir(m_temp).filePath(QStringLiteral("RespuestaObservacion.pdf")));
             const QString text = Pdftotext(file);
             EXPECT_EQ(text.count(QString::fromUtf8(c.inPdf)), c.inPdfTimes) << text.toStdString();
         } else {
             EXPECT_TRUE(file.isEmpty()) << file.toStdString();
         }
+        const QStringList said = informed();
         if (c.message.isEmpty())
-            EXPECT_FALSE(informed().join(QLatin1Char('|')).contains(QStringLiteral("Pedido Especial")));
+            EXPECT_FALSE(said.join(QLatin1Char('|')).contains(QStringLiteral("Pedido Especial")));
         else
-            EXPECT_TRUE(informed().contains(c.message)) << informed().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(std::any_of(said.cbegin(), said.cend(), [&](const QString &text) { return text.startsWith(c.message); }))
+                << said.join(QLatin1Char('|')).toStdString();
         const bool recorded = c.yes && c.message.isEmpty() && opened;
         EXPECT_EQ(requests(), before + (recorded ? c.ids.size() : 0));
         if (recorded) {
@@ -266,6 +269,51 @@ TEST_F(ConsoleRequestTest, DesktopMailAttachesTheReportItWroteAndRecordsOnYes)
                       "Se Ha Realizado un Pedido Especial Por E.Mail|0");
         }
     }
+}
+
+// Every request writes its format's one name under TEMP, the earlier file
+// removed first: TEMP keeps that one file, a report that then writes
+// nothing sends nothing (never the earlier request's file), and an earlier
+// file that cannot be removed stops the request.
+TEST_F(ConsoleRequestTest, OneAttachmentNameUnderTempAndNeverAnEarlierFile)
+{
+    ObservationConsole *s = openWith({1});
+    ASSERT_NE(s, nullptr);
+    const QString pdf = QDir(m_temp).filePath(QStringLiteral("RespuestaObservacion.pdf"));
+    Settings().mInformeAdjuntoFormato = QStringLiteral("PDF");
+    ui->answerYes = false;
+    for (const char *report : {"C06R01", "", "C06R01"}) {
+        SCOPED_TRACE(report);
+        Settings().mInformeAdjunto = QString::fromLatin1(report);
+        QFile::remove(m_args);
+        EXPECT_TRUE(s->PedidoMail());
+        EXPECT_EQ(attachment(standInArgs()), pdf);
+    }
+    EXPECT_EQ(QDir(m_temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("RespuestaObservacion.pdf")});
+
+    const int before = requests();
+    ui->answerYes = true;
+    Settings().mInformeAdjunto = QStringLiteral("C06R99");
+    QFile::remove(m_args);
+    ui->clear();
+    EXPECT_FALSE(s->PedidoMail());
+    EXPECT_TRUE(standInArgs().isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(informed().contains(kMailError + QString::fromUtf8("el informe no generó el archivo adjunto ") + pdf
+                                    + QString::fromUtf8("; el correo no se abrió ]")))
+        << informed().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(requests(), before);
+
+    ASSERT_TRUE(QDir().mkpath(pdf + QStringLiteral("/dentro")));
+    Settings().mInformeAdjunto.clear();
+    ui->clear();
+    EXPECT_FALSE(s->PedidoMail());
+    EXPECT_TRUE(standInArgs().isEmpty());
+    ASSERT_EQ(informed().size(), 1);
+    EXPECT_TRUE(informed().first().startsWith(kMailError + QStringLiteral("no se pudo borrar el adjunto anterior ") + pdf))
+        << informed().first().toStdString();
+    EXPECT_EQ(requests(), before);
 }
 
 TEST_F(ConsoleRequestTest, ASpreadsheetAttachmentIsAWorkbookNamedXlsx)

@@ -5,7 +5,10 @@
 #include "ImportFixture.h"
 
 #include "grid/Grid.h"
+#include "import/FObservacionesImportacion.h"
 #include "import/FObservacionesImportacionExcel.h"
+#include "widgets/ComboBox.h"
+#include "widgets/ProgressBar.h"
 #include "widgets/Toolbar.h"
 #include "workbook/testing/WorkbookFixtures.h"
 
@@ -17,6 +20,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QSet>
+#include <QTest>
 
 #include "workbook/Workbook.h"
 
@@ -121,26 +126,37 @@ TEST_P(ImportExcel, BadWorkbooksStoreNothingAndLeaveTheGridEmpty)
         QFile out(file(name));
         out.open(QIODevice::WriteOnly);
         out.write(data);
-        return file(name);
+        return name;
     };
     QByteArray random(3000, '\0');
     QRandomGenerator gen(3);
     for (char &b : random)
         b = char(gen.bounded(256));
-    const QString badDate = file(QStringLiteral("fecha.") + format());
-    ASSERT_TRUE(Write(format(), badDate, ThreeRows(QStringLiteral("2009AB31"))));
-    const QString cases[] = {writeBytes(QStringLiteral("azar.") + format(), random),
-                             writeBytes(QStringLiteral("corto.") + format(), bytes.left(bytes.size() / 2)), badDate};
+    ASSERT_TRUE(Write(format(), file(QStringLiteral("fecha.") + format()), ThreeRows(QStringLiteral("2009AB31"))));
+    // The file and what is wrong with it follow the sentence.
+    const struct
+    {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {writeBytes(QStringLiteral("azar.") + format(), random), QStringLiteral("no es un libro de Excel (ni .xls ni .xlsx)")},
+        {writeBytes(QStringLiteral("corto.") + format(), bytes.left(bytes.size() / 2)), QStringLiteral("está dañado")},
+        {QStringLiteral("fecha.") + format(), QStringLiteral("tiene en la fila 4, columna 4 una fecha que no se lee («2009AB31»)")},
+        {QStringLiteral("noexiste.") + format(), QStringLiteral("no existe")},
+    };
     const QString counted = counts();
-    for (const QString &path : cases) {
+    for (const auto &c : cases) {
         ASSERT_TRUE(s->ReadWorkbookFile(good));
         ui->clear();
-        EXPECT_FALSE(s->ReadWorkbookFile(path)) << path.toStdString();
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo")})
-            << path.toStdString();
-        EXPECT_EQ(s->GRDetail->rowCount(), 0) << path.toStdString();
+        EXPECT_FALSE(s->ReadWorkbookFile(file(c.name))) << c.name.toStdString();
+        const QString start = QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo (el archivo «%1» ").arg(c.name);
+        ASSERT_EQ(messages().size(), 1) << c.name.toStdString();
+        EXPECT_TRUE(messages().first().startsWith(start + c.reason) && messages().first().endsWith(QLatin1Char(')')))
+            << messages().first().toStdString();
+        EXPECT_EQ(s->GRDetail->rowCount(), 0) << c.name.toStdString();
+        EXPECT_EQ(s->QVProgressBar->value(), s->QVProgressBar->minimum()) << c.name.toStdString();
         EXPECT_TRUE(s->IncorporateObservaciones());
-        EXPECT_EQ(counts(), counted) << path.toStdString();
+        EXPECT_EQ(counts(), counted) << c.name.toStdString();
     }
 }
 
@@ -191,6 +207,46 @@ TEST_F(ImportExcelAdmin, DeleteAllEmptiesTheSixTablesAndKeepsTheHistory)
                                        QStringLiteral("Esta Completamente Seguro que Desea Borrar Todas las Observaciones a la Base?"),
                                        QStringLiteral("Las Observaciones Se Eliminaron con Exito")}));
     EXPECT_EQ(counts(), QStringLiteral("0|0|0|0|0|0|") + history);
+}
+
+// "Borrar" keeps the history; whatever is stored next, from a workbook or
+// from an audit, takes keys above it, so each new observation's history
+// holds its own first snapshot alone.
+TEST_F(ImportExcelAdmin, AfterDeleteAllNewKeysInheritNoHistory)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    s->TBarMain->click(QStringLiteral("BTN_DEL"));
+    ASSERT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), QStringLiteral("0"));
+    const qint64 kept = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimientoHistorico"))
+                            .toLongLong();
+    ASSERT_GT(kept, 3);
+    const QString path = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    ui->clear();
+    s->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_EQ(messages().value(1), QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+    s->KillForm();
+    QApplication::processEvents();
+
+    auto *audits = open<FObservacionesImportacion>();
+    ASSERT_TRUE(audits->cboAuditoriaId->Find(QStringLiteral("2008005")));
+    audits->TBarMain->click(QStringLiteral("BTN_FIN"));
+    bool marked = false;
+    for (int r = 0; r < audits->GRDetail->rowCount() && !marked; ++r)
+        if (audits->GRDetail->rowType(r) == 0 && audits->GRDetail->cell(r, QStringLiteral("ObservacionId")).toInt() == 3)
+            marked = audits->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+    ASSERT_TRUE(marked);
+    ui->clear();
+    audits->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_EQ(messages().value(1), QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(values(QStringLiteral("Select O.ObservacionSeguimientoId , O.ObservacionSeguimientoNumero , Count(*) , "
+                                    "Min(H.HistoricoId) From ObservacionesSeguimiento O Inner Join "
+                                    "ObservacionesSeguimientoHistorico H On H.ObservacionSeguimientoId = "
+                                    "O.ObservacionSeguimientoId Group By O.ObservacionSeguimientoId")),
+              QStringLiteral("%1|X-1|1|%4,%2|X-3|1|%4,%3|%3|1|%4").arg(kept + 1).arg(kept + 2).arg(kept + 3).arg(today));
 }
 
 TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
@@ -360,6 +416,70 @@ TEST_F(ImportExcelAdmin, FourBlankFirstCellsEndTheReading)
     ASSERT_TRUE(s->ReadWorkbookFile(path));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 1 ] Observaciones Correctamente")});
     EXPECT_EQ(s->GRDetail->rowCount(), 1);
+}
+
+} // namespace
+} // namespace QvSeguimiento::test
+
+namespace QvSeguimiento::test {
+namespace {
+
+// Presses a toolbar button with the mouse, as a person does.
+void ClickToolbar(qv::widgets::Toolbar *bar, const QString &key)
+{
+    const QRect rect = bar->buttonRect(bar->position(key));
+    ASSERT_FALSE(rect.isEmpty()) << key.toStdString();
+    QWidget *button = bar->childAt(rect.center());
+    ASSERT_TRUE(button) << key.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(bar, rect.center()));
+}
+
+// A hostile workbook and a reading that throws, both through the toolbar:
+// each answers at once, and the screen reads the next good workbook whole.
+TEST_F(ImportExcelAdmin, AHostileWorkbookAndAReadThatThrowsLeaveTheScreenUsable)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString r1 = m_dir.filePath(QStringLiteral("r1.xlsx"));
+    const QString good = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeFarRightFixture(r1, 4000));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(good, ThreeRows()));
+    const QString counted = counts();
+    QList<int> progress;
+    QObject::connect(s->QVProgressBar, &QProgressBar::valueChanged, s, [&](int v) { progress << v; });
+
+    // Nothing in the 31 columns read: no rows, and the bar moved as the file was read.
+    ui->file = r1;
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 0 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+    QSet<int> within;
+    for (int v : progress)
+        if (v > 0 && v < 1000)
+            within << v;
+    EXPECT_GE(within.size(), 2) << "progress while reading the file";
+
+    ui->clear();
+    ui->file = good;
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 3);
+
+    ui->clear();
+    qv::workbook::testing::setReadHook([] { throw std::bad_alloc(); });
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    qv::workbook::testing::setReadHook(nullptr);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo "
+                                                     "(no hay memoria suficiente para leer el archivo «libro.xlsx»)")});
+    EXPECT_EQ(s->GRDetail->rowCount(), 0);
+    EXPECT_EQ(s->QVProgressBar->value(), s->QVProgressBar->minimum());
+    EXPECT_FALSE(s->isBusy());
+    EXPECT_EQ(counts(), counted);
+
+    ui->clear();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3 ] Observaciones Correctamente")});
+    EXPECT_EQ(s->GRDetail->cell(2, QStringLiteral("ObservacionSeguimientoNumero")).toString(), QStringLiteral("X-3"));
+    ui->file.clear();
 }
 
 } // namespace

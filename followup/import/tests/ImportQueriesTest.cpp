@@ -5,6 +5,7 @@
 
 #include "data/KDProcedure.h"
 #include "import/ImportQueries.h"
+#include "register/ObservationKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,53 @@ TEST_F(SearchQueries, DemoOffersTheClosedAuditsPendingFindingsOnly)
     EXPECT_TRUE(found.contains(QStringLiteral("2009003/5")));
     EXPECT_FALSE(found.contains(QStringLiteral("2009004/9"))); // audit not closed
     EXPECT_FALSE(found.contains(QStringLiteral("2009003/1"))); // already under follow-up
+}
+
+// Every table that refers to a follow-up key raises the next one, the
+// history and the log included, which outlive "Borrar"; a failed read is a
+// failure, never key 1.
+TEST_F(SearchQueries, NextKeyIsAboveEveryKeyAnyFollowUpTableHolds)
+{
+    Settings().mApplicationName = QStringLiteral("QvSeguimiento");
+    auto keys = std::make_shared<qv::data::KDProcedure>();
+    exec(QStringLiteral("Delete From ObservacionesSeguimiento"));
+    const qint64 kept = ObservationKeys::NextKey(keys);
+    EXPECT_GT(kept, 1); // the demo's history is kept
+    const struct
+    {
+        const char *table;
+        const char *row; // columns and values, %1 the key
+    } cases[] = {
+        {"ObservacionesSeguimientoHistorico", "(ObservacionSeguimientoId, HistoricoId) Values (%1, 20100101)"},
+        {"ObservacionesSeguimientoAcciones", "(ObservacionSeguimientoId, AccionId) Values (%1, 1)"},
+        {"ObservacionesSeguimientoPedidos", "(ObservacionSeguimientoId, PedidoId) Values (%1, 1)"},
+        {"ObservacionesSeguimientoRecomendaciones", "(ObservacionSeguimientoId, RecomendacionId) Values (%1, 1)"},
+        {"ObservacionesSeguimientoRiesgos", "(ObservacionSeguimientoId, TipoRiesgoId, RiesgoId) Values (%1, 1, 1)"},
+        {"ObservacionesSeguimientoAtributos", "(ObservacionSeguimientoId) Values (%1)"},
+        {"ObservacionesSeguimiento", "(ObservacionSeguimientoId, ObservacionRelacionId) Values (%1, 0)"},
+        // A related observation whose main one is gone.
+        {"ObservacionesSeguimiento", "(ObservacionSeguimientoId, ObservacionRelacionId) Values (1, %1)"},
+    };
+    qint64 key = kept + 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        exec(QStringLiteral("Insert Into %1 ").arg(QLatin1String(c.table)) + QString::fromLatin1(c.row).arg(key));
+        EXPECT_EQ(ObservationKeys::NextKey(keys), key + 1);
+        key += 10;
+    }
+    exec(QStringLiteral("Alter Table ObservacionesSeguimientoRiesgos Rename To RiesgosGone"));
+    EXPECT_THROW(ObservationKeys::NextKey(keys), std::runtime_error);
+}
+
+// An audit id is quoted and kept as typed in both lookups by origin: a
+// quote doubled, a "%2" not taken for a placeholder.
+TEST(OriginQueryText, AuditIdQuotedAndKeptAsTyped)
+{
+    const QString expected = QStringLiteral("AuditoriaId = 'A''%2' And PlanId = 1 And CicloId = 2 And ProcesoId = 3 And "
+                                            "ObjetivoId = 4 And TareaId = 5 And ObservacionId = 6");
+    for (const QString &query : {ImportQueries::RecomendacionesQuery(QStringLiteral("A'%2"), 1, 2, 3, 4, 5, 6),
+                                 ImportQueries::UnderFollowUpQuery(QStringLiteral("A'%2"), 1, 2, 3, 4, 5, 6)})
+        EXPECT_TRUE(query.contains(expected)) << query.toStdString();
 }
 
 TEST(SearchQueryText, LettersInANumericFilterAreRefused)

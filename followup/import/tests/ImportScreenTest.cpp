@@ -15,8 +15,10 @@
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QPointer>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -181,6 +183,52 @@ TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
         << messages().first().toStdString();
     EXPECT_EQ(counts(), counted);
+}
+
+// Two screens on one database list the same finding. The second, its grid
+// older than the first's incorporation, looks again inside its transaction:
+// it skips the finding and names it, and stores the other row it marked.
+TEST_F(ImportScreen, TwoScreensIncorporateTheSameFindingOnce)
+{
+    auto *first = open<FObservacionesImportacion>();
+    QWidget otherWindow;
+    otherWindow.resize(1024, 720);
+    otherWindow.show();
+    QPointer<FObservacionesImportacion> second = new FObservacionesImportacion();
+    second->HWndContainer = qv::ui::WindowObject::wrap(&otherWindow);
+    ASSERT_TRUE(second->MakeForm());
+    for (FObservacionesImportacion *s : {first, second.data()}) {
+        s->TBarMain->click(QStringLiteral("BTN_FIN"));
+        ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
+    }
+    ASSERT_TRUE(mark(second, QStringLiteral("2008005"), 3));
+    const qint64 before = maxKey();
+    const QString title = scalar(QStringLiteral("Select Observacion From AuditoriasObservaciones Where AuditoriaId = "
+                                                "'2009003' And ObservacionId = 3"));
+    ui->clear();
+    first->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito")))
+        << messages().join(u'\n').toStdString();
+    ui->clear();
+    second->TBarMain->click(QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(messages().contains(
+        QStringLiteral("Las Siguientes Observaciones ya se Encuentran en Seguimiento y no se Incorporaron Nuevamente:\r\n"
+                       "Auditoría [ 2009003 ] - Observación [ 3 - %1 ] - Seguimiento [ %2 ]\r\n"
+                       "Las Demás Observaciones Se Incorporaron con Exito")
+            .arg(title)
+            .arg(before + 1)))
+        << messages().join(u'\n').toStdString();
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId , ObservacionSeguimientoId From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId > %1 Order By ObservacionSeguimientoId").arg(before)),
+              QStringLiteral("2009003|3|%1,2008005|3|%2").arg(before + 1).arg(before + 2));
+    // Both grids, searched again, offer neither.
+    for (FObservacionesImportacion *s : {first, second.data()}) {
+        s->TBarMain->click(QStringLiteral("BTN_FIN"));
+        EXPECT_EQ(rowOf(s, QStringLiteral("2009003"), 3), -1);
+        EXPECT_EQ(rowOf(s, QStringLiteral("2008005"), 3), -1);
+    }
+    second->KillForm();
+    QApplication::processEvents();
 }
 
 TEST_F(ImportScreen, FailedSearchQueryIsToldFromAnEmptyResult)

@@ -1,10 +1,18 @@
 #include "RegisterFixture.h"
 
 #include "data/KDProcedure.h"
+#include "data/SqliteConnection.h"
 #include "runtime/ModuleSettings.h"
+#include "runtime/QVEditorCtl.h"
 #include "ui/WindowObject.h"
+#include "widgets/TabControl.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTextEdit>
+#include <sqlite3.h>
 
 namespace QvSeguimiento::test {
 
@@ -55,6 +63,51 @@ QString RegisterFixture::scalar(const QString &sql)
     qv::data::KDProcedure procedure;
     auto rows = procedure.getData(QStringLiteral("QvSeguimiento"), sql, qv::Variant::null(), 1);
     return rows ? rows->value(0).toText() : QString();
+}
+
+QString RegisterFixture::raw(const QString &sql)
+{
+    qv::data::SqliteConnection db;
+    if (!db.open(m_database))
+        return QStringLiteral("<no database>");
+    sqlite3_stmt *st = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    else
+        value = QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db.handle())) + QStringLiteral(">");
+    sqlite3_finalize(st);
+    return value;
+}
+
+void RegisterFixture::activate()
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    QApplication::setActiveWindow(&container);
+}
+
+void RegisterFixture::clickTab(int k)
+{
+    qv::widgets::TabControl *tabs = screen->TContainer;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(k).center());
+}
+
+void RegisterFixture::typeInEditor(QVEditorCtl *editor, const QString &text)
+{
+    auto *edit = editor->findChild<QTextEdit *>();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    qv::widgets::testing::typeText(edit, text);
+}
+
+void RegisterFixture::showOverScreen(QDialog *dialog)
+{
+    dialog->show();
+    dialog->move(container.mapToGlobal(container.rect().center()) - dialog->rect().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QApplication::setActiveWindow(dialog);
 }
 
 } // namespace QvSeguimiento::test

@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace QvSeguimiento {
+class QVEditorCtl;
+}
+
 namespace QvSeguimiento::test {
 
 class RegisterFixture : public RuntimeFixture
@@ -24,6 +28,19 @@ protected:
     void loadSettings(const QString &user);
     // One value of the database copy.
     QString scalar(const QString &sql);
+    // One value read straight from the copy, in SQLite's own dialect; the
+    // error in angle brackets when there is none.
+    QString raw(const QString &sql);
+
+    // The screen's window made the active one, as a person's clicks need.
+    void activate();
+    // A click on tab `k` of the detail tabs.
+    void clickTab(int k);
+    // A click into the rich-text editor, then `text` typed at its end.
+    void typeInEditor(QVEditorCtl *editor, const QString &text);
+    // A dialog the screen opened, shown over the screen's window and made
+    // active, so a test works it as a person does.
+    void showOverScreen(QDialog *dialog);
     // Messages shown since the last clear.
     QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
 

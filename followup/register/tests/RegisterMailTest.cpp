@@ -5,20 +5,26 @@
 #include "SmtpTestServer.h"
 #include "grid/Grid.h"
 #include "mail/CMail.h"
+#include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
 #include "register/RegisterWriters.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "system/SettingsStore.h"
 #include "widgets/ComboBox.h"
+#include "widgets/DatePicker.h"
+#include "widgets/TabControl.h"
 #include "widgets/Toolbar.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTcpServer>
 
 using namespace QvSeguimiento;
 using QvSeguimiento::test::RegisterFixture;
 namespace W = QvSeguimiento::RegisterWriters;
+namespace T = qv::widgets::testing;
 
 namespace {
 
@@ -44,15 +50,37 @@ protected:
     int requests() { return scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoPedidos")).toInt(); }
 };
 
+// The request added as a person adds it: the "Pedidos" tab, the button, the
+// employee chosen by typing the first letters of the name, the text typed,
+// Ok; the row read back and the mail read at the server.
 TEST_F(RegisterMailTest, ANewRequestIsMailedToTheEmployeeWithACopyToTheUser)
 {
     SmtpTestServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     FObservacionesABM *s = openFor(server.port());
     ASSERT_FALSE(Settings().mEMail.isEmpty());
+    activate();
+    QString employee;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        ASSERT_FALSE(d->dtpFechaPedido->isEnabled());
+        d->cboAuditadoId->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d->cboAuditadoId, QStringLiteral("silv"));
+        employee = d->cboAuditadoId->currentText();
+        typeInEditor(d->rtfPedido, QStringLiteral(" Favor de regularizar."));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    };
+    clickTab(7);
     const int before = requests();
-    ASSERT_TRUE(W::AddPedido(*s));
+    ASSERT_TRUE(T::clickToolbar(s->TBarDetail, QStringLiteral("ADD_PED")));
+    EXPECT_EQ(employee, QStringLiteral("E101 - Silvia Muñoz"));
     EXPECT_EQ(requests(), before + 1);
+    EXPECT_EQ(raw(QStringLiteral("Select AuditadoId || '|' || Date(FechaRespuesta) From ObservacionesSeguimientoPedidos "
+                                 "Where ObservacionSeguimientoId = 1 Order By PedidoId Desc Limit 1")),
+              QStringLiteral("E101|1900-01-01"));
     EXPECT_EQ(messages().last(), QStringLiteral("Se Envió el Mail de Manera Exitosa"));
     const QList<QJsonObject> received = server.messages();
     ASSERT_EQ(received.size(), 1);
@@ -107,6 +135,29 @@ TEST_F(RegisterMailTest, WhileTheMailIsOutCommandsWaitAndAKillComesAfter)
     EXPECT_TRUE(stillThere);
     EXPECT_EQ(messages().last(), QStringLiteral("Se Envió el Mail de Manera Exitosa"));
     EXPECT_FALSE(s->isVisible());
+}
+
+// Ok without choosing an employee: the request is stored for employee 0,
+// nothing is mailed, and the user is told.
+TEST_F(RegisterMailTest, ARequestWithoutAnEmployeeIsStoredAsZeroAndNotMailed)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    FObservacionesABM *s = openFor(server.port());
+    activate();
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+            showOverScreen(d);
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        }
+    };
+    clickTab(7);
+    ASSERT_TRUE(T::clickToolbar(s->TBarDetail, QStringLiteral("ADD_PED")));
+    EXPECT_EQ(raw(QStringLiteral("Select AuditadoId From ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = 1 "
+                                 "Order By PedidoId Desc Limit 1")),
+              QStringLiteral("0"));
+    EXPECT_EQ(messages(), QStringList{ObservationTrail::NoEmployeeNoticeText()});
+    EXPECT_TRUE(server.messages().isEmpty());
 }
 
 TEST_F(RegisterMailTest, AnEmployeeWithoutARowGetsNoMail)

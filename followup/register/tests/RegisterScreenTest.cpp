@@ -383,10 +383,10 @@ TEST_F(RegisterScreenTest, TabButtonsAfterALoad)
         EXPECT_EQ(EnabledDetailButtons(s->TBarDetail), c.keys) << c.tab;
     }
     // The origin: 4 came from an audit observation, so its audit data is fixed.
-    EXPECT_TRUE(s->cboEntidadId->locked());
+    EXPECT_TRUE(s->cboEntidadId->isReadOnly());
     EXPECT_TRUE(s->txtAuditoria->locked());
     EXPECT_TRUE(s->rtfDescripcion->isReadOnly());
-    EXPECT_FALSE(s->cboGerenciaId->locked());
+    EXPECT_FALSE(s->cboGerenciaId->isReadOnly());
     // One registered directly here keeps them editable.
     const int direct = scalar(QStringLiteral(
         "Select Min(S.ObservacionSeguimientoId) From ObservacionesSeguimiento S Where Not Exists (Select 1 From "
@@ -396,7 +396,7 @@ TEST_F(RegisterScreenTest, TabButtonsAfterALoad)
     ASSERT_GT(direct, 0);
     ASSERT_TRUE(s->LoadObservacion(direct));
     EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, direct);
-    EXPECT_FALSE(s->cboEntidadId->locked());
+    EXPECT_FALSE(s->cboEntidadId->isReadOnly());
     EXPECT_FALSE(s->txtAuditoria->locked());
     EXPECT_FALSE(s->rtfDescripcion->isReadOnly());
     // A row of 4 that no longer matches its audit observation likewise.

@@ -43,22 +43,6 @@ protected:
         RegisterFixture::SetUp();
         ui->answerYes = true;
     }
-    // One value read straight from the copy, in SQLite's own dialect.
-    QString raw(const QString &sql)
-    {
-        qv::data::SqliteConnection db;
-        if (!db.open(m_database))
-            return QStringLiteral("<no database>");
-        sqlite3_stmt *st = nullptr;
-        QString value;
-        if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        else
-            value = QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db.handle())) + QStringLiteral(">");
-        sqlite3_finalize(st);
-        return value;
-    }
     int count(const QString &table, const QString &where = QString())
     {
         return raw(QStringLiteral("Select Count(*) From ") + table
@@ -180,6 +164,7 @@ TEST_F(RegisterWritersTest, EachMissingFieldIsRefusedAndNothingIsWritten)
          [](FObservacionesABM *s) {
              s->dtpCorreccionEstimada->setValue(QDate(2020, 5, 2));
              s->dtpCorreccionReal->setValue(QDate(2020, 5, 1));
+             s->dtpCorreccionReal->setHasDate(true);
          }},
     };
     FObservacionesABM *s = open(QStringLiteral("ADM"));
@@ -446,7 +431,8 @@ TEST_F(RegisterWritersTest, AttributesAreShownAndWrittenBack)
                                  "From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = 1")),
               QStringLiteral("Caja|20090303|2|") + kQuote);
 
-    // An observation without a row: added, and an empty date stays empty.
+    // An observation without a row: the lists start empty, no date is shown,
+    // and an untouched Ok writes no row.
     const QString bare = raw(QStringLiteral("Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento Where "
                                             "ObservacionSeguimientoId Not In (Select ObservacionSeguimientoId From "
                                             "ObservacionesSeguimientoAtributos) And ObservacionRelacionId = 0"));
@@ -454,14 +440,16 @@ TEST_F(RegisterWritersTest, AttributesAreShownAndWrittenBack)
     ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
         if (auto *d = qobject_cast<FAtributosABM *>(dialog)) {
             seen.dateShown = d->dtpAtributoId[1]->hasDate();
+            seen.combo = d->cboAtributoId[0]->currentText();
             ui->queueAnswer(QStringLiteral("OK"));
         }
     };
     ASSERT_TRUE(W::EditAtributos(*s));
     EXPECT_FALSE(seen.dateShown);
-    EXPECT_EQ(raw(QStringLiteral("Select '[' || Atributo002 || '|' || Atributo003 || ']' From "
-                                 "ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = ") + bare),
-              QStringLiteral("[|0]"));
+    EXPECT_EQ(seen.combo, QString());
+    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = ")
+                  + bare),
+              QStringLiteral("0"));
 }
 
 TEST_F(RegisterWritersTest, ARiskChangesItsTypeButNeverOntoAnother)
@@ -650,6 +638,21 @@ TEST_F(RegisterWritersTest, TheActionClassIsDrivenByName)
                   .arg(next)
                   .arg(next + 1));
     EXPECT_THROW(object->get(QStringLiteral("Accion")), std::exception);
+}
+
+// A deleted observation's snapshots stay: a new one takes a key above them.
+TEST_F(RegisterWritersTest, ANewObservationTakesAKeyAboveTheKeptHistory)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"));
+    const int gone = raw(QStringLiteral("Select Max(ObservacionSeguimientoId)+50 From ObservacionesSeguimiento")).toInt();
+    exec(QStringLiteral("Insert Into ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId) "
+                        "Values (%1, 20090101)").arg(gone));
+    fillNew(s);
+    ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_SAV")));
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, gone + 1);
+    EXPECT_EQ(count(QStringLiteral("ObservacionesSeguimientoHistorico"),
+                    QStringLiteral("ObservacionSeguimientoId = %1").arg(gone + 1)),
+              1);
 }
 
 } // namespace

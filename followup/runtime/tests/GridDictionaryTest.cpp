@@ -6,7 +6,10 @@
 #include "data/KDProcedure.h"
 #include "runtime/GridDictionary.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace QvSeguimiento::test {
@@ -219,12 +222,43 @@ TEST_F(GridDictionaryTest, DemoDetailGridsAndWidthsFollowTheGrid)
     EXPECT_EQ(grid.column(1).valueItems.size(), 4);
     EXPECT_EQ(grid.column(3).width, 40 * 9000 / 100);
 
-    // Twice as wide: every shown column twice as wide, the hidden one 0.
+    // Twice as wide: every shown column takes its share of what the columns
+    // share, the hidden one 0; shown, the last column ends inside the grid.
     grid.resize(kGridPixels * 2, 300);
     ApplyDictionaryWidths(&grid);
-    EXPECT_EQ(grid.column(3).width, 40 * 18000 / 100);
-    EXPECT_EQ(grid.column(1).width, 25 * 18000 / 100);
+    const int shared = ColumnsWidthTwips(&grid);
+    EXPECT_GT(shared, 16000);
+    EXPECT_LT(shared, 18000 - 16 * 15);
+    EXPECT_EQ(grid.column(3).width, qRound(40 * shared / 100.0));
+    EXPECT_EQ(grid.column(1).width, qRound(25 * shared / 100.0));
     EXPECT_EQ(grid.column(0).width, 0);
+    // Columns summing to 100 per cent (the related observations'), shown:
+    // the last one ends inside the grid, no scrolling needed to read it.
+    Grid related;
+    related.resize(kGridPixels, 300);
+    ASSERT_TRUE(ConfigureGridFromDictionary(&related, fields(QStringLiteral("ObservacionesSeguimientoRelacionadas"))));
+    related.show();
+    ApplyDictionaryWidths(&related);
+    QApplication::processEvents();
+    EXPECT_EQ(related.view()->horizontalScrollBar()->maximum(), 0);
+}
+
+// The dictionary's lists of numbers read "id - text" (the schema's tests
+// hold every list to it); the grid reads such an item as its id and text.
+TEST_F(GridDictionaryTest, AnIdAndTextItemGivesTheGridItsIdAndText)
+{
+    // Factibilidad 3 shows "Fácil".
+    ASSERT_TRUE(ConfigureGridFromDictionary(&grid, fields(QStringLiteral("ObservacionesSeguimientoDetail"))));
+    int column = -1;
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (grid.column(i).key == QLatin1String("FResolucionId"))
+            column = i;
+    ASSERT_GE(column, 0);
+    const GridColumn resolution = grid.column(column);
+    ASSERT_EQ(resolution.valueItems.size(), 4);
+    EXPECT_EQ(resolution.valueItems[3].value.toString(), QStringLiteral("3"));
+    EXPECT_EQ(resolution.valueItems[3].text, QStringLiteral("Fácil"));
+    EXPECT_EQ(resolution.displayText(3), QStringLiteral("Fácil"));
 }
 
 } // namespace QvSeguimiento::test

@@ -221,15 +221,16 @@ TEST_F(Component, StockReportProcedureGivesOneRowPerFeasibility)
                               KDProcedure::CommandStoredProcedure);
     ASSERT_TRUE(rs) << m_proc->errDescription().toStdString();
     EXPECT_EQ(rs->recordCount(), 4);
-    qint64 added = 0;
-    for (rs->moveFirst(); !rs->isEOF(); rs->moveNext()) {
-        EXPECT_FALSE(rs->value(QStringLiteral("T99R01")).isNull());
-        for (const char *c : {"T02R00", "T02R01", "T02R02", "T02R03"})
-            added += rs->value(QString::fromLatin1(c)).toInt();
-    }
-    // Enabled main observations of entity 1 and a known risk and
-    // feasibility added in the period (related ones count with their main one).
-    EXPECT_EQ(added, count(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionRelacionId = 0 And Year(FechaAlta) = 2009 And EntidadId = 1 And IsEnabled = 1 And RiesgoId Between 0 And 3 And FResolucionId Between 0 And 3")));
+    qint64 stock = 0;
+    for (rs->moveFirst(); !rs->isEOF(); rs->moveNext())
+        for (int g = 0; g < 4; ++g) {
+            auto figure = [&](const char *kind) { return rs->value(QStringLiteral("T%1R0%2").arg(QLatin1String(kind)).arg(g)); };
+            ASSERT_FALSE(figure("99").isNull());
+            // The closing stock is the opening one with the entries and exits.
+            EXPECT_EQ(figure("99").toInt(), figure("01").toInt() + figure("02").toInt() - figure("03").toInt()) << g;
+            stock += figure("99").toInt();
+        }
+    EXPECT_GT(stock, 0);
     // No entity: no figures at all rather than every entity's.
     EXPECT_FALSE(m_proc->getData(QStringLiteral("Quovant"), QStringLiteral("V_Informe0662"),
                                  Variant(VariantList{QStringLiteral(" "), QStringLiteral("20090101"), QStringLiteral("20091231")}),

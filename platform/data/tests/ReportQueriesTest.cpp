@@ -287,7 +287,19 @@ TEST(Generator, SpreadsTheObservationsAndFollowsThemUp)
         {"Select Count(Distinct AuditoriaId) From AuditoriasObservaciones", 3},
         {"Select Max(N) - Min(N) From ( Select Count(*) As N From AuditoriasObservaciones Group By AuditoriaId ) A", 1},
         {"Select Count(*) From ObservacionesSeguimiento", 100},
-        {"Select Count(*) From ObservacionesSeguimientoHistorico", 100},
+        // Each one's history: its first snapshot on the day it was written,
+        // more as it moved, and the last one as the row stands today.
+        {"Select Count(Distinct ObservacionSeguimientoId) From ObservacionesSeguimientoHistorico", 100},
+        {"Select Count(*) From ObservacionesSeguimientoHistorico H Inner Join ObservacionesSeguimiento S "
+         "On S.ObservacionSeguimientoId = H.ObservacionSeguimientoId Where H.HistoricoId = "
+         "Year(S.FechaAlta) * 10000 + Month(S.FechaAlta) * 100 + Day(S.FechaAlta) And H.EstadoId = 1", 100},
+        {"Select Count(*) From ObservacionesSeguimiento S Where EstadoId > 1 And ( Select Count(*) From "
+         "ObservacionesSeguimientoHistorico H Where H.ObservacionSeguimientoId = S.ObservacionSeguimientoId ) < 2", 0},
+        {"Select Count(*) From ObservacionesSeguimiento S Inner Join ObservacionesSeguimientoHistorico H "
+         "On H.ObservacionSeguimientoId = S.ObservacionSeguimientoId And H.HistoricoId = ( Select Max(HistoricoId) "
+         "From ObservacionesSeguimientoHistorico X Where X.ObservacionSeguimientoId = S.ObservacionSeguimientoId ) "
+         "Where H.EstadoId <> S.EstadoId Or H.ObservacionRelacionId <> S.ObservacionRelacionId "
+         "Or H.PCTAvance <> S.PCTAvance", 0},
         {"Select Count(*) From ObservacionesSeguimiento S Where Not Exists ( Select * From AuditoriasObservaciones O Where O.AuditoriaId = S.AuditoriaId "
          "And O.CicloId = S.CicloId And O.ProcesoId = S.ProcesoId And O.ObjetivoId = S.ObjetivoId And O.TareaId = S.TareaId And O.ObservacionId = S.ObservacionId )", 0},
         {"Select Count(*) From ObservacionesSeguimiento Where EstadoId = 6 And Year(CorreccionReal) < 2000", 0},
@@ -308,7 +320,13 @@ TEST(Generator, SpreadsTheObservationsAndFollowsThemUp)
                                "Select Count(Distinct SucursalId) From ObservacionesSeguimiento",
                                "Select Count(Distinct CicloId) From ObservacionesSeguimiento",
                                "Select Count(*) From ObservacionesSeguimientoAtributos",
-                               "Select Count(*) From ObservacionesSeguimientoPedidos"}) {
+                               "Select Count(*) From ObservacionesSeguimientoPedidos",
+                               // Rating models with their formulas, ratings and events.
+                               "Select Count(*) From ModelosCalificacionHeader",
+                               "Select Count(*) From ModelosCalificacionTareas",
+                               "Select Count(*) From CalificacionesCiclos",
+                               "Select Count(*) From AuditoriasEventos Where IsEnabled = 1",
+                               "Select Count(Distinct HistoricoId / 10000) From ObservacionesSeguimientoHistorico"}) {
         auto rs = proc.getData(QStringLiteral("Quovant"), QString::fromUtf8(spread), Variant(), 1);
         ASSERT_TRUE(rs) << spread;
         EXPECT_GE(rs->value(0).toInt(), 2) << spread;

@@ -5,6 +5,7 @@
 
 #include "data/StoredProcedures.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace qv::data::test {
@@ -192,13 +193,28 @@ TEST_F(Schema, SearchBaseOffersTheColumnsTheSearchesFilterOn)
 
 TEST_F(Schema, LiteralListsAndMenuRightsFollowTheScreensRules)
 {
-    // A literal list is items split at "|", each value ":" text.
-    const auto rs = query(QStringLiteral("Select RelationSentence From DictionaryFields Where RelationSentence Like '%|%'"));
+    // A literal list of a field that holds a number is items split at "|",
+    // each "id - text" with a whole-number id, as the screens' lists read an
+    // id; the attributes' lists are bare texts, each its own stored value.
+    const QRegularExpression idAndText(QStringLiteral("^\\d+ - \\S.*$"));
+    const auto rs = query(QStringLiteral("Select FieldName, RelationSentence From DictionaryFields "
+                                         "Where RelationSentence Like '%|%' And SQLDataType In (2, 3, 4, 5, 6, 11, 14, "
+                                         "16, 17, 18, 19, 20, 21, 131, 139)"));
     ASSERT_TRUE(rs);
-    for (; !rs->isEOF(); rs->moveNext()) {
-        for (const QString &item : rs->value(0).toText().split(QLatin1Char('|')))
-            EXPECT_TRUE(item.contains(QLatin1Char(':'))) << rs->value(0).toText().toStdString();
+    int lists = 0;
+    for (; !rs->isEOF(); rs->moveNext(), ++lists) {
+        for (const QString &item : rs->value(1).toText().split(QLatin1Char('|')))
+            EXPECT_TRUE(idAndText.match(item).hasMatch())
+                << rs->value(0).toText().toStdString() << ": \"" << item.toStdString() << '"';
     }
+    EXPECT_GT(lists, 0);
+    const auto attributes =
+        query(QStringLiteral("Select FieldName, RelationSentence From DictionaryAtributos Where RelationSentence Like '%|%'"));
+    ASSERT_TRUE(attributes);
+    for (; !attributes->isEOF(); attributes->moveNext())
+        for (const QString &item : attributes->value(1).toText().split(QLatin1Char('|')))
+            EXPECT_TRUE(!item.isEmpty() && item == item.trimmed() && !idAndText.match(item).hasMatch())
+                << attributes->value(0).toText().toStdString() << ": \"" << item.toStdString() << '"';
     // The register's menu items are the host's application's.
     EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From Components Where AplicationId <> 'QvSeguimiento'")).toInt(), 0);
     EXPECT_GT(scalar(QStringLiteral("Select Count(*) From UsersPermissions Where AplicationId = 'QvSeguimiento'")).toInt(), 0);

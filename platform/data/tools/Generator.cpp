@@ -1,58 +1,22 @@
 // Writes synthetic audits with prepared statements inside one transaction.
 #include "Generator.h"
+#include "GeneratorHistory_p.h"
+#include "GeneratorInsert_p.h"
+#include "GeneratorRatings_p.h"
 
 #include "data/SqliteConnection.h"
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 #include <random>
 #include <sqlite3.h>
 
 namespace qv::data {
 
+using generator::Insert;
+
 namespace {
-
-class Insert
-{
-public:
-    Insert(sqlite3 *db, const char *sql)
-    {
-        m_ok = sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) == SQLITE_OK;
-        if (!m_ok)
-            m_error = QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    ~Insert() { sqlite3_finalize(m_st); }
-    bool ok() const { return m_ok; }
-    // Read at once: a later statement's preparation overwrites the connection's message.
-    QString error() const { return m_error; }
-    Insert &text(int i, const QString &v)
-    {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(m_st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(int i, qint64 v)
-    {
-        sqlite3_bind_int64(m_st, i, v);
-        return *this;
-    }
-    Insert &null(int i)
-    {
-        sqlite3_bind_null(m_st, i);
-        return *this;
-    }
-    bool run()
-    {
-        const int rc = sqlite3_step(m_st);
-        sqlite3_reset(m_st);
-        return rc == SQLITE_DONE;
-    }
-
-private:
-    sqlite3_stmt *m_st = nullptr;
-    bool m_ok = false;
-    QString m_error;
-};
 
 const char *const kObservaciones[] = {
     "Falta de conciliación de cuentas bancarias",
@@ -70,6 +34,10 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     sqlite3 *db = connection.handle();
     std::mt19937 rng(o.seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // Rows added later (scores, events, history) draw from a stream of their
+    // own, so the audits and observations of a seed stay as they were.
+    std::mt19937 extra(o.seed ^ 0x9e3779b9u);
+    auto pickExtra = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(extra); };
 
     if (!connection.exec(QStringLiteral("BEGIN"))) {
         *error = connection.lastError();
@@ -87,9 +55,12 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', 'Laura Giménez', 3, 1)");
     Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, Funcion, OrdenId) Values (?1, 'E100', 'Jorge Peña', 5, 'Gerente de Sucursal', 1)");
     Insert observacion(db, "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive) "
-                                   "Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, ?16, 'E100', 1, 1)");
+                                   "Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?17, ?16, 'E100', 1, 1)");
     Insert recomendacion(db, "Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?8, 1)");
-    for (Insert *i : {&header, &ciclo, &proceso, &objetivo, &tarea, &auditor, &auditado, &observacion, &recomendacion}) {
+    Insert evento(db, "Insert Into AuditoriasEventos (AuditoriaId, EventoId, Evento, FechaEstimada, FechaReal, Cumplido, "
+                      "Comentarios, Usuario, IsEnabled) Values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 1)");
+    for (Insert *i : {&header, &ciclo, &proceso, &objetivo, &tarea, &auditor, &auditado, &observacion, &recomendacion,
+                      &evento}) {
         if (!i->ok()) {
             *error = i->error();
             connection.exec(QStringLiteral("ROLLBACK"));
@@ -121,6 +92,15 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
             return false;
         }
     }
+    std::optional<generator::HistoryPlanner> history;
+    if (o.followup) {
+        history.emplace(connection);
+        if (!history->ok()) {
+            *error = history->error();
+            connection.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
     static const char *const kAuditados[] = {"E100", "E101", "E102", "E200", "E201", "E300", "E400"};
     auto iso = [](const QDate &d) { return d.toString(Qt::ISODate); };
     bool ok = true;
@@ -137,6 +117,23 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                  .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01"))
                  .text(11, iso(day)).text(12, iso(day.addDays(7))).run();
         ok = ok && auditor.text(1, id).run() && auditado.text(1, id).run();
+        // Its events: the ones held so far are fulfilled; a closed audit has held them all.
+        static const char *const kEventos[] = {"Reunión de apertura con la gerencia de la sucursal",
+                                               "Relevamiento de procesos en la sucursal", "Reunión de cierre",
+                                               "Emisión del informe final"};
+        for (int e = 0; e < 4 && ok; ++e) {
+            const QDate planned = day.addDays(e * 3);
+            const bool held = state == 5 || e < 2 || (e == 2 && state >= 3);
+            evento.text(1, id).num(2, e + 1).text(3, QString::fromUtf8(kEventos[e])).text(4, iso(planned));
+            if (held)
+                evento.text(5, iso(planned.addDays(pickExtra(0, 3))));
+            else
+                evento.null(5);
+            ok = evento.num(6, held ? 1 : 0)
+                     .text(7, held ? QStringLiteral("Realizado según lo previsto.") : QStringLiteral("Pendiente."))
+                     .text(8, e % 2 ? QStringLiteral("rnunez") : QStringLiteral("lgimenez"))
+                     .run();
+        }
         for (int c = 1; c <= 2 && ok; ++c) {
             ok = ciclo.text(1, id).num(2, c).text(3, QStringLiteral("Ciclo %1").arg(c)).run();
             for (int p = 1; p <= 2 && ok; ++p) {
@@ -165,7 +162,7 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                      .text(11, QStringLiteral("El área tomará las medidas correctivas."))
                      .text(12, QStringLiteral("2010-06-30"))
                      .text(13, corrected ? QStringLiteral("2010-05-15") : QStringLiteral("1900-01-01"))
-                     .num(14, risk).num(15, priority).num(16, type).run();
+                     .num(14, risk).num(15, priority).num(16, type).num(17, pickExtra(1, 7)).run();
             const bool recommended = pick(0, 2) > 0;
             const int unit = pick(1, 5);
             const QString recommendation = QStringLiteral("Regularizar la situación y documentar el control.");
@@ -208,22 +205,18 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                 ok = riesgo.num(1, k).num(2, pick(1, 4)).num(3, pick(1, 4)).text(4, iso(entered)).run();
             if (ok && recommended)
                 ok = seguimientoRec.num(1, k).num(2, unit).text(3, recommendation).text(4, iso(entered)).run();
+            ok = ok && history->plan({k, entered, followState, fixed.year() >= 2000 ? fixed : QDate()}, extra);
         }
     }
-    // Each observation under follow-up as it was first written, the
-    // snapshot the reports of a period read.
-    if (ok && o.followup)
-        ok = connection.exec(QStringLiteral(
-            "Insert Into ObservacionesSeguimientoHistorico (ObservacionSeguimientoId, HistoricoId, ObservacionSeguimientoNumero, AuditoriaId, "
-            "Auditoria, AuditoriaFecha, EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, "
-            "Observacion, Descripcion, ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, "
-            "FResolucionId, CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance, "
-            "TipoSolucionId, EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion) "
-            "Select ObservacionSeguimientoId, Cast(Replace(FechaAlta, '-', '') As Integer), ObservacionSeguimientoNumero, AuditoriaId, "
-            "Auditoria, AuditoriaFecha, EntidadId, SucursalId, EjercicioId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, "
-            "Observacion, Descripcion, ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, "
-            "FResolucionId, CorreccionEstimada, '1900-01-01', AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, 0, "
-            "TipoSolucionId, 1, IsEnabled, Usuario, FechaAlta, FechaModificacion From ObservacionesSeguimiento"));
+    if (ok && o.followup && !history->write()) {
+        *error = history->error();
+        connection.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (ok && !generator::addRatings(connection, error)) {
+        connection.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
     if (!ok) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         connection.exec(QStringLiteral("ROLLBACK"));

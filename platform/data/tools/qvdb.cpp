@@ -2,8 +2,10 @@
 // layer's collation and functions registered, and adds synthetic audits for
 // benchmarks.
 //   qvdb build OUT.sqlite script.sql...
-//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] script.sql...
-//     (M observations in all, spread over the N audits; --followup puts each under follow-up)
+//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] [script.sql...]
+//     (M observations in all, spread over the N audits; --followup puts each under follow-up
+//     with its history; without scripts the bundled schema, code tables and dictionary serve,
+//     and the dictionary is added whenever the scripts leave it empty)
 //   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
 //   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
 #include "Generator.h"
@@ -13,8 +15,10 @@
 #include "data/SqlTranslator.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QFile>
 #include <QTextStream>
+#include <sqlite3.h>
 
 using namespace qv::data;
 
@@ -24,6 +28,37 @@ int fail(const QString &message)
 {
     QTextStream(stderr) << "qvdb: " << message << Qt::endl;
     return 1;
+}
+
+const QString BundledDictionary = QStringLiteral(":/scripts/dictionary.sql");
+const QStringList BundledScripts{QStringLiteral(":/scripts/schema.sql"), QStringLiteral(":/scripts/codes.sql"),
+                                 BundledDictionary};
+
+bool runScript(SqliteConnection &db, const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    if (!db.exec(QString::fromUtf8(f.readAll()))) {
+        *error = QStringLiteral("%1: %2").arg(path, db.lastError());
+        return false;
+    }
+    return true;
+}
+
+// A dictionary table that exists and holds no row; a schema without one is
+// left alone.
+bool dictionaryIsEmpty(SqliteConnection &db)
+{
+    sqlite3_stmt *st = nullptr;
+    bool empty = false;
+    if (sqlite3_prepare_v2(db.handle(), "Select Count(*) From DictionaryFields", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        empty = sqlite3_column_int64(st, 0) == 0;
+    sqlite3_finalize(st);
+    return empty;
 }
 
 } // namespace
@@ -49,7 +84,9 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
-        return fail(QStringLiteral("usage: qvdb build|generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] script.sql... | qvdb translate QUERY"));
+        return fail(QStringLiteral("usage: qvdb build OUT.sqlite script.sql... | qvdb generate OUT.sqlite [--audits N] "
+                                   "[--observations M] [--followup] [--seed S] [script.sql...] | qvdb translate QUERY "
+                                   "| qvdb check DB.sqlite QUERY"));
     const bool generate = args.takeFirst() == QLatin1String("generate");
     const QString out = args.takeFirst();
     GeneratorOptions options;
@@ -66,6 +103,8 @@ int main(int argc, char **argv)
         else
             scripts << args[i];
     }
+    if (generate && scripts.isEmpty())
+        scripts = BundledScripts;
     // Build beside the target and rename at the end, so a failed run never
     // leaves a half-built database behind.
     const QString temp = out + QStringLiteral(".part");
@@ -75,15 +114,16 @@ int main(int argc, char **argv)
         if (!db.open(temp, true))
             return fail(db.lastError());
         db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-        for (const QString &path : scripts) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                return fail(QStringLiteral("cannot read %1").arg(path));
-            if (!db.exec(QString::fromUtf8(f.readAll())))
-                return fail(QStringLiteral("%1: %2").arg(path, db.lastError()));
+        QString error;
+        for (const QString &path : scripts)
+            if (!runScript(db, path, &error))
+                return fail(error);
+        if (generate && !scripts.contains(BundledDictionary) && dictionaryIsEmpty(db)) {
+            // Every screen lays its grid out from the dictionary.
+            if (!runScript(db, BundledDictionary, &error))
+                return fail(error);
         }
         if (generate) {
-            QString error;
             if (!generateAudits(db, options, &error))
                 return fail(error);
         }

@@ -8,11 +8,16 @@
 #include "widgets/TextBox.h"
 #include "widgets/Toolbar.h"
 
+#include "widgets/testing/UserInput.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv::widgets;
+namespace T = qv::widgets::testing;
 
 namespace {
 
@@ -120,19 +125,172 @@ TEST(ComboBox, FindingTheChosenItemAgain)
     }
 }
 
-TEST(ComboBox, LockedIgnoresTheUser)
+// What a person does with a list, against the two switches: a choose-only
+// list takes every gesture, a read-only one none, and never opens.
+TEST(ComboBox, ChooseOnlyTakesEveryGestureReadOnlyNone)
+{
+    struct Gesture
+    {
+        const char *name;
+        std::function<bool(ComboBox &)> act; // false: the list did not open
+        int chosen;                          // from item 0
+    };
+    const Gesture gestures[] = {
+        {"mouse", [](ComboBox &c) { return T::chooseWithMouse(&c, QStringLiteral("3 - ")); }, 2},
+        {"Alt+Down, Down, Enter", [](ComboBox &c) { return T::chooseWithKeys(&c, 1); }, 1},
+        {"first letters of the name",
+         [](ComboBox &c) {
+             c.setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(&c, QStringLiteral("cr"));
+             return true;
+         },
+         2},
+        {"first letters of the text",
+         [](ComboBox &c) {
+             c.setFocus(Qt::TabFocusReason);
+             QTest::keyClicks(&c, QStringLiteral("2"));
+             return true;
+         },
+         1},
+        {"wheel",
+         [](ComboBox &c) {
+             T::turnWheel(&c, 1);
+             return true;
+         },
+         1},
+    };
+    for (const Gesture &g : gestures) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(std::string(g.name) + (readOnly ? " read-only" : " choose-only"));
+            QWidget window;
+            window.resize(300, 200);
+            auto *combo = new ComboBox(&window);
+            combo->setGeometry(10, 10, 200, 24);
+            combo->setChooseOnly(true);
+            combo->addItems({QStringLiteral("1 - Operativo"), QStringLiteral("2 - Legal"), QStringLiteral("3 - Crédito")});
+            combo->setCurrentIndex(0);
+            combo->setReadOnly(readOnly);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QApplication::setActiveWindow(&window);
+            QSignalSpy activated(combo, &QComboBox::activated);
+            const bool opened = g.act(*combo);
+            EXPECT_FALSE(combo->view()->isVisible());
+            if (readOnly) {
+                EXPECT_EQ(combo->currentIndex(), 0);
+                EXPECT_TRUE(activated.isEmpty());
+            } else {
+                EXPECT_TRUE(opened);
+                EXPECT_EQ(combo->currentIndex(), g.chosen);
+                EXPECT_EQ(activated.size(), 1);
+            }
+            EXPECT_FALSE(combo->isEditable());
+        }
+    }
+}
+
+// A stored id no item shows is held, not lost; choosing an item or new
+// items drop it.
+TEST(ComboBox, AnIdNoItemShowsIsHeld)
 {
     ComboBox combo;
     combo.addItems({QStringLiteral("1 - a"), QStringLiteral("2 - b")});
-    combo.setCurrentIndex(0);
-    combo.show();
-    combo.setLocked(true);
-    QTest::keyClick(&combo, Qt::Key_Down);
-    EXPECT_EQ(combo.currentIndex(), 0);
-    combo.setLocked(false);
-    combo.setFocus();
-    QTest::keyClick(&combo, Qt::Key_Down);
-    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_FALSE(combo.Find(QStringLiteral("7")));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.chosenId(), QStringLiteral("7"));
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(combo.chosenId(), QStringLiteral("2"));
+    EXPECT_FALSE(combo.Find(QStringLiteral("7")));
+    combo.clear();
+    combo.addItems({QStringLiteral("7 - c")});
+    combo.setCurrentIndex(-1);
+    EXPECT_EQ(combo.chosenId(), QString());
+    EXPECT_FALSE(combo.Find(QString()));
+    EXPECT_EQ(combo.chosenId(), QString());
+}
+
+// A date typed into a picker: what it shows is what it holds.
+TEST(DatePicker, WhatIsTypedIsWhatItHolds)
+{
+    struct Case
+    {
+        const char *typed;
+        bool hasDate, invalid;
+        QDate value;
+        const char *shown; // after Tab
+    } const cases[] = {
+        {"15/03/2011", true, false, QDate(2011, 3, 15), "15/03/2011"},
+        {"1/3/2011", true, false, QDate(2011, 3, 1), "01/03/2011"},
+        {"15032011", true, false, QDate(2011, 3, 15), "15/03/2011"},
+        {"31/02/2011", false, true, QDate(2009, 5, 9), "31/02/2011"},
+        {"15/03/11", false, true, QDate(2009, 5, 9), "15/03/11"},
+        {"\b", false, false, QDate(2009, 5, 9), ""}, // erased: no date
+        {"ab", false, false, QDate(2009, 5, 9), ""},  // letters cannot be typed
+    };
+    for (const Case &c : cases) {
+        for (const bool startsBlank : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (startsBlank ? " into a blank picker" : " over a date"));
+            QWidget window;
+            window.resize(300, 200);
+            auto *picker = new DatePicker(&window);
+            auto *next = new QLineEdit(&window);
+            picker->setGeometry(10, 10, 120, 24);
+            next->setGeometry(10, 50, 120, 24);
+            picker->setValue(QDate(2009, 5, 9));
+            picker->setHasDate(!startsBlank);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QApplication::setActiveWindow(&window);
+            T::typeInto(picker, QString::fromLatin1(c.typed));
+            // Letters typed over a date leave it.
+            const bool untouched = QByteArray(c.typed) == "ab" && !startsBlank;
+            EXPECT_EQ(picker->hasDate(), c.hasDate || untouched);
+            EXPECT_EQ(picker->hasInvalidText(), c.invalid);
+            EXPECT_EQ(picker->value(), c.value);
+            QTest::keyClick(picker, Qt::Key_Tab);
+            const QString shown = untouched ? QStringLiteral("09/05/2009") : QString::fromLatin1(c.shown);
+            EXPECT_EQ(picker->shownText(), shown);
+            EXPECT_EQ(picker->text(), shown);
+        }
+    }
+}
+
+// The calendar of a blank picker opens on today's month of the suite's
+// clock; a day clicked there is the picker's date.
+TEST(DatePicker, TheCalendarOfABlankPickerOpensOnToday)
+{
+    qputenv("QUOVANT_NOW", "2011-03-08T10:00:00");
+    QWidget window;
+    window.resize(400, 300);
+    auto *picker = new DatePicker(&window);
+    picker->setGeometry(10, 10, 120, 24);
+    picker->setValue(QDate(1900, 1, 1));
+    picker->setHasDate(false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(picker->dropButton(), Qt::LeftButton);
+    ASSERT_TRUE(picker->calendar() && picker->calendar()->isVisible());
+    EXPECT_EQ(picker->calendar()->yearShown(), 2011);
+    EXPECT_EQ(picker->calendar()->monthShown(), 3);
+    picker->calendar()->hide();
+    EXPECT_FALSE(picker->hasDate());
+    EXPECT_TRUE(T::pickInCalendar(picker, QDate(2011, 3, 22)));
+    EXPECT_TRUE(picker->hasDate());
+    EXPECT_EQ(picker->value(), QDate(2011, 3, 22));
+    EXPECT_EQ(picker->text(), QStringLiteral("22/03/2011"));
+    // A picker with a date opens on it; Alt+Down opens it too.
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(picker->calendar()->isVisible());
+    EXPECT_EQ(picker->calendar()->monthShown(), 3);
+    picker->calendar()->hide();
+    // Locked: nothing typed, no calendar.
+    picker->setLocked(true);
+    T::typeInto(picker, QStringLiteral("01/01/2012"));
+    QTest::mouseClick(picker->dropButton(), Qt::LeftButton);
+    EXPECT_FALSE(picker->calendar()->isVisible());
+    EXPECT_EQ(picker->value(), QDate(2011, 3, 22));
+    qunsetenv("QUOVANT_NOW");
 }
 
 TEST(DatePicker, TheDateMarkHidesButKeepsTheDate)
@@ -148,11 +306,6 @@ TEST(DatePicker, TheDateMarkHidesButKeepsTheDate)
     EXPECT_FALSE(picker.hasDate());
     picker.setHasDate(true);
     EXPECT_EQ(picker.shownText(), QStringLiteral("01/01/1900"));
-    // The user's choice marks a date.
-    picker.setHasDate(false);
-    picker.setDate(QDate(2010, 2, 3));
-    EXPECT_TRUE(picker.hasDate());
-    EXPECT_EQ(picker.value(), QDate(2010, 2, 3));
 }
 
 TEST(TextBox, ReportsEnterAsThirteen)

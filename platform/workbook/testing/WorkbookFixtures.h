@@ -44,6 +44,58 @@ inline bool writeXlsxFixture(const QString &path, const std::vector<FixtureRow> 
     return book.close();
 }
 
+// An observations workbook as the import screen reads it: a heading, then
+// `count` rows of its 31 columns (texts, whole numbers, yyyymmdd dates as
+// text and as numbers, the recommendation last), numbered "W-0", "W-1", ...
+inline std::vector<FixtureRow> importRows(int count)
+{
+    std::vector<FixtureRow> rows;
+    FixtureRow heading;
+    for (int c = 1; c <= 31; ++c)
+        heading.push_back(QStringLiteral("Columna %1").arg(c));
+    rows.push_back(heading);
+    for (int r = 0; r < count; ++r) {
+        FixtureRow row(31);
+        row[0] = QStringLiteral("W-%1").arg(r);
+        row[1] = QStringLiteral("G%1").arg(r % 50, 6, 10, QLatin1Char('0'));
+        row[2] = QStringLiteral("Auditoría externa %1").arg(r % 50);
+        row[3] = QStringLiteral("20091231");
+        const int numbers[] = {1, 9, 2009, 1, 3, 1, 1, 1, r + 1};
+        for (int k = 0; k < 9; ++k)
+            row[4 + k] = numbers[k];
+        row[13] = QStringLiteral("Observación %1 con un título de largo corriente").arg(r);
+        row[14] = QStringLiteral("Descripción de la observación %1, con el texto que un auditor suele escribir.").arg(r);
+        row[15] = QStringLiteral("Comentario del auditor sobre la observación %1.").arg(r);
+        row[16] = QStringLiteral("El auditado toma nota.");
+        row[17] = QStringLiteral("Consecuencia de la observación.");
+        row[18] = 2;
+        row[19] = 1 + r % 3;
+        row[20] = 1;
+        row[21] = 0;
+        row[22] = 20100331;
+        row[23] = QStringLiteral("20100415");
+        row[24] = QStringLiteral("A002");
+        row[25] = QStringLiteral("E102");
+        row[26] = 2;
+        row[27] = 0;
+        row[28] = 0;
+        row[29] = 0;
+        row[30] = QStringLiteral("Recomendación para la observación %1.").arg(r);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// R1: one number at column XFD on each of `rows` rows (its row number).
+inline bool writeFarRightFixture(const QString &path, int rows)
+{
+    WorkbookWriter book(path);
+    for (int r = 0; r < rows; ++r)
+        if (!book.writeNumber(r, 16383, r + 1))
+            return false;
+    return book.close();
+}
+
 inline bool writeXlsFixture(const QString &path, const std::vector<FixtureRow> &rows, QString *error = nullptr)
 {
     QJsonArray data;

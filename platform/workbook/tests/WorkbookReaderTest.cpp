@@ -3,6 +3,7 @@
 // files are refused with the file and the reason.
 #include "workbook/Workbook.h"
 #include "workbook/testing/WorkbookFixtures.h"
+#include "workbook/testing/ZipFixtures.h"
 
 #include <QFile>
 #include <QProcess>
@@ -254,7 +255,7 @@ TEST(WorkbookReader, AReaderThatCrashesOnAnXlsIsARefusedFile)
     {
         QFile script(crashing);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf 'OK\\n1\\t1\\tt\\tmedio'\nkill -SEGV $$\n");
+        script.write("#!/bin/sh\nprintf 'OK\\t4\\t6\\n1\\t1\\tt\\tmedio\\n'\nkill -SEGV $$\n");
     }
     QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QUOVANT_XLS_READER", QFile::encodeName(crashing));
@@ -266,3 +267,68 @@ TEST(WorkbookReader, AReaderThatCrashesOnAnXlsIsARefusedFile)
     // The real reader answers for the same file.
     EXPECT_TRUE(Workbook::open(xls, &error)) << error.toStdString();
 }
+
+namespace {
+
+struct ReferenceCase
+{
+    const char *rows;   // inside <sheetData>
+    const char *cells;  // "A1=1 B2=2" in row order; or the Spanish reason after «está dañado: »
+};
+
+// A reference means what it says: its row is the row it lies in, and it lies
+// within XFD and row 1,048,576; cells and rows without one follow the last.
+TEST(WorkbookReader, CellReferencesMeanWhatTheySay)
+{
+    const ReferenceCase cases[] = {
+        {"<row r=\"3\"><c r=\"B3\"><v>7</v></c><c><v>8</v></c></row>", "B3=7 C3=8"},
+        {"<row><c><v>1</v></c></row><row><c r=\"b2\"><v>2</v></c></row>", "A1=1 B2=2"},
+        {"<row r=\"1048576\"><c r=\"XFD1048576\"><v>9</v></c></row>", "XFD1048576=9"},
+        {"<row r=\"2\"><c r=\"A2\"><v>2</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>3</v></c></row>",
+         "A1=3 A2=2"},
+        {"<row r=\"1\"><c r=\"XFD1048577\"><v>1</v></c></row>",
+         "la celda XFD1048577 está fuera de los límites de una hoja (columna XFD, fila 1.048.576)"},
+        {"<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>",
+         "la celda XFE1 está fuera de los límites de una hoja (columna XFD, fila 1.048.576)"},
+        {"<row r=\"2\"><c r=\"B3\"><v>1</v></c></row>", "la celda B3 está en la fila 2"},
+        {"<row><c r=\"A1\"><v>1</v></c></row><row><c r=\"A1\"><v>1</v></c></row>", "la celda A1 está en la fila 2"},
+        {"<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>", "la fila 1 tiene celdas más allá de la columna XFD"},
+        {"<row r=\"1\"><c r=\"A\"><v>1</v></c></row>", "la referencia de celda «A» no se lee"},
+        {"<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>", "la referencia de celda «1A» no se lee"},
+        {"<row r=\"1\"><c r=\"A01\"><v>1</v></c></row>", "la referencia de celda «A01» no se lee"},
+        {"<row r=\"x\"><c><v>1</v></c></row>", "el número de fila «x» no se lee"},
+        {"<row r=\"1048577\"/>", "la fila 1.048.577 está fuera de los límites de una hoja (1.048.576 filas)"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("refs.xlsx"));
+    for (const ReferenceCase &c : cases) {
+        const QByteArray sheet = QByteArray("<worksheet><sheetData>") + c.rows + "</sheetData></worksheet>";
+        ASSERT_TRUE(writeZip(path, workbookPieces({{}, sheet})));
+        qv::workbook::ReadError error;
+        const auto book = Workbook::open(path, {}, &error);
+        QString got;
+        if (!book) {
+            got = error.message;
+        } else {
+            QStringList cells;
+            for (int r = 1; r <= book->lastRow(); ++r) {
+                for (int col = 1; col <= book->lastColumn(r); ++col) {
+                    if (book->cell(r, col).isEmpty())
+                        continue;
+                    QString name;
+                    for (int k = col; k > 0; k = (k - 1) / 26)
+                        name.prepend(QLatin1Char(char('A' + (k - 1) % 26)));
+                    cells << QStringLiteral("%1%2=%3").arg(name).arg(r).arg(book->shownText(r, col));
+                }
+            }
+            got = cells.join(QLatin1Char(' '));
+        }
+        const QString expected = QString::fromUtf8(c.cells);
+        if (expected.contains(QLatin1Char('=')))
+            EXPECT_EQ(got, expected) << c.rows;
+        else
+            EXPECT_EQ(got, QStringLiteral("el archivo «refs.xlsx» está dañado: ") + expected) << c.rows;
+    }
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-// The follow-up statistics C06R61, C06R63 and C06R65 printed to PDF on
+// The follow-up statistics C06R61, C06R62, C06R63 and C06R65 printed to PDF on
 // 50,000 follow-up rows (`qvdb generate --audits 2000 --observations 50000
 // --followup`), on two copies of the database: one whose follow-up table
 // was analysed when it held 13 rows ("stale") and the generated one,
@@ -64,13 +64,16 @@ void printReport(const QString &code, const QString &filter)
 }
 
 // The whole request to PDF; arguments: the report (0 C06R61, 1 C06R63,
-// 2 C06R65) and the database (0 stale, 1 fresh).
+// 2 C06R65, 3 C06R62 over 22 months) and the database (0 stale, 1 fresh).
 void BM_ReportToPdf(benchmark::State &state)
 {
     static const QList<std::pair<QString, QString>> reports = {
         {QStringLiteral("C06R61"), QString()},
         {QStringLiteral("C06R63"), QStringLiteral("EntidadId = 1 And DateDiff(dd, Convert(DateTime, '2009-06-15'), FechaX) = 0")},
-        {QStringLiteral("C06R65"), QString()}};
+        {QStringLiteral("C06R65"), QString()},
+        {QStringLiteral("C06R62"), QStringLiteral("EntidadId = '1' And DateDiff(dd, Convert(DateTime, '2008-01-01',101), "
+                                                  "FechaDH) >= 0 And DateDiff(dd, Convert(DateTime, '2009-10-31',101), "
+                                                  "FechaDH) <= 0")}};
     const auto &[code, filter] = reports.at(int(state.range(0)));
     qputenv("QUOVANT_DB", QFile::encodeName(database(int(state.range(1)))));
     QTemporaryDir out;
@@ -84,7 +87,7 @@ void BM_ReportToPdf(benchmark::State &state)
     state.counters["written"] = QFile::exists(out.filePath(QStringLiteral("R%1.pdf").arg(code)));
 }
 BENCHMARK(BM_ReportToPdf)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

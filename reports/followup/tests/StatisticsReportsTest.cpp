@@ -4,9 +4,12 @@
 // row by row, PDFs through pdftotext.
 #include "ReportRun.h"
 
+#include "data/ClientRecordset.h"
 #include "data/KDProcedure.h"
+#include "data/SqliteConnection.h"
 #include "PdfPageCheck.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -23,6 +26,7 @@ const QString Exported = QStringLiteral("La Exportación Finalizó con Éxito");
 const QString NoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
 
 QString statistics() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/statistics.sqlite"); }
+QString movements() { return QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/movements.sqlite"); }
 
 QString flat(const QString &text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
 
@@ -129,6 +133,89 @@ void expectStateSums(const Rows &rows)
             columns[i] += f[i];
     }
     EXPECT_EQ(rows[QStringLiteral("Total")], columns);
+}
+
+// The open stock of an entity worked out day by day, apart from the
+// procedure: each observation's state at the end of every day from the day
+// before `from` to `to` (its first snapshot dated after the day, the
+// earliest written, else its current row), whether that state is in the
+// stock and its cell; then SI and SF from the first and last day, A from
+// the days a cell holds an observation it did not hold the day before, B
+// from the days before it lets one go. Figures by feasibility 0 to 3, each
+// 16 in the layout's order (SI A B SF for risk 0, then for risk 1, ...).
+struct Stock
+{
+    QHash<qint64, QList<qint64>> figures;
+    QList<qint64> closing; // the observations in the stock at `to`
+};
+
+Stock stockByDay(const QString &database, int entity, const QDate &from, const QDate &to)
+{
+    const QString days = QStringLiteral(
+        "With Recursive Dias(D) As ( Select date('%1', '-1 day') Union All Select date(D, '+1 day') From Dias "
+        "Where D < '%2' ), "
+        "Estados As ( Select O.ObservacionSeguimientoId As Id, Dias.D, "
+        "  Case When H.SnapshotId Is Null Then O.ObservacionRelacionId Else H.ObservacionRelacionId End As Rel, "
+        "  Case When H.SnapshotId Is Null Then O.EntidadId Else H.EntidadId End As Ent, "
+        "  Case When H.SnapshotId Is Null Then O.RiesgoId Else H.RiesgoId End As R, "
+        "  Case When H.SnapshotId Is Null Then O.EstadoId Else H.EstadoId End As Estado, "
+        "  Case When H.SnapshotId Is Null Then O.FechaAlta Else H.FechaAlta End As Alta, "
+        "  Coalesce(Case When H.SnapshotId Is Null Then O.FResolucionId Else H.FResolucionId End, 0) As F "
+        "  From ObservacionesSeguimiento O Cross Join Dias "
+        "  Left Join ObservacionesSeguimientoHistorico H On H.ObservacionSeguimientoId = O.ObservacionSeguimientoId "
+        "   And H.HistoricoId > Cast(strftime('%Y%m%d', Dias.D) As Integer) "
+        "   And Not Exists ( Select 1 From ObservacionesSeguimientoHistorico E "
+        "    Where E.ObservacionSeguimientoId = H.ObservacionSeguimientoId "
+        "     And E.HistoricoId > Cast(strftime('%Y%m%d', Dias.D) As Integer) "
+        "     And ( E.HistoricoId < H.HistoricoId Or ( E.HistoricoId = H.HistoricoId And E.SnapshotId < H.SnapshotId ) ) ) ), "
+        "Stock As ( Select Id, D, F, R From Estados Where Rel = 0 And Ent = %3 And R Between 0 And 3 "
+        "  And Estado In ( 1 , 2 ) And date(Alta) <= D ) ")
+                             .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
+                             .arg(entity);
+    const QString kinds = QStringLiteral(
+        "Select 0 As K , F , R , Count(*) As N From Stock Where D < '%1' Group By F , R "
+        "Union All Select 1 , F , R , Count(*) From Stock S Where D >= '%1' And Not Exists ( Select 1 From Stock P "
+        " Where P.Id = S.Id And P.D = date(S.D, '-1 day') And P.F = S.F And P.R = S.R ) Group By F , R "
+        "Union All Select 2 , F , R , Count(*) From Stock S Where D < '%2' And Not Exists ( Select 1 From Stock N "
+        " Where N.Id = S.Id And N.D = date(S.D, '+1 day') And N.F = S.F And N.R = S.R ) Group By F , R "
+        "Union All Select 3 , F , R , Count(*) From Stock Where D = '%2' Group By F , R")
+                              .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+    Stock stock;
+    for (qint64 f = 0; f < 4; ++f)
+        stock.figures.insert(f, QList<qint64>(16, 0));
+    qv::data::SqliteConnection db;
+    EXPECT_TRUE(db.open(database)) << db.lastError().toStdString();
+    std::shared_ptr<qv::data::ClientRecordset> rows;
+    EXPECT_TRUE(db.run(days + kinds, {}, {}, &rows)) << db.lastError().toStdString();
+    for (rows ? rows->moveFirst() : void(); rows && !rows->isEOF(); rows->moveNext()) {
+        const qint64 f = rows->value(QStringLiteral("F")).toInt();
+        const qint64 r = rows->value(QStringLiteral("R")).toInt();
+        if (stock.figures.contains(f))
+            stock.figures[f][r * 4 + rows->value(QStringLiteral("K")).toInt()] = rows->value(QStringLiteral("N")).toInt();
+    }
+    EXPECT_TRUE(db.run(days + QStringLiteral("Select Id From Stock Where D = '%1' Order By Id").arg(to.toString(Qt::ISODate)),
+                       {}, {}, &rows))
+        << db.lastError().toStdString();
+    for (rows ? rows->moveFirst() : void(); rows && !rows->isEOF(); rows->moveNext())
+        stock.closing << rows->value(0).toInt();
+    return stock;
+}
+
+const QStringList Feasibilities = {QStringLiteral("N/A"), QString::fromUtf8("Difícil"), QStringLiteral("Medio"),
+                                   QString::fromUtf8("Fácil")};
+
+// The report's detail rows against the stock worked out day by day, and
+// SF = SI + A - B in every cell.
+void expectMovements(const Rows &rows, const Stock &stock, const std::string &text)
+{
+    for (int f = 0; f < 4; ++f) {
+        const QList<qint64> printed = rows[Feasibilities[f]];
+        ASSERT_EQ(printed.size(), 16) << text;
+        EXPECT_EQ(printed, stock.figures.value(f)) << Feasibilities[f].toStdString() << "\n" << text;
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(printed[r * 4 + 3], printed[r * 4] + printed[r * 4 + 1] - printed[r * 4 + 2])
+                << Feasibilities[f].toStdString() << " risk " << r;
+    }
 }
 
 } // namespace
@@ -418,12 +505,9 @@ TEST(MovementStatistics, DemoDatabase)
                                "[RC06R62] - "})
         EXPECT_TRUE(o.text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << o.text.toStdString();
     const Rows rows = rowsOf(o.text);
-    // Main enabled observations of a known risk and feasibility registered
-    // by the end of the period and open then.
-    const qint64 open = count(demo, QStringLiteral(
-        "Select Count(*) From ObservacionesSeguimiento Where EntidadId = 1 And ObservacionRelacionId = 0 And IsEnabled = 1 "
-        "And RiesgoId Between 0 And 3 And FResolucionId Between 0 And 3 And FechaAlta < '2010-01-01' And "
-        "(Year(CorreccionReal) < 2000 Or CorreccionReal >= '2010-01-01')"));
+    const Stock byDay = stockByDay(demo, 1, QDate(2009, 1, 1), QDate(2009, 12, 31));
+    expectMovements(rows, byDay, o.text.toStdString());
+    const qint64 open = byDay.closing.size();
     ASSERT_GT(open, 0);
     const QList<qint64> stockTotal = rows.later.value(QStringLiteral("Total"));
     ASSERT_EQ(stockTotal.size(), 5) << o.text.toStdString();
@@ -450,6 +534,59 @@ TEST(MovementStatistics, DemoDatabase)
         EXPECT_EQ(none.messages, QStringList{NoData}) << f.toStdString();
         EXPECT_TRUE(none.file.isEmpty());
     }
+}
+
+// Observations created, closed, cancelled, assumed, reopened, related and
+// made main again, moved to another risk, with and without later snapshots
+// (fixture movements.sql), over periods cut through those days.
+TEST(MovementStatistics, StockMovesByStateAsWorkedOutDayByDay)
+{
+    ReportRun run(movements());
+    auto movementsOf = [&](const QDate &from, const QDate &to) {
+        const Outcome o = run.run(request("C06R62", periodFilter("7", from.toString(Qt::ISODate).toLatin1().constData(),
+                                                                 to.toString(Qt::ISODate).toLatin1().constData())));
+        EXPECT_EQ(o.messages, QStringList{Exported});
+        return o.text;
+    };
+    const std::pair<QDate, QDate> periods[] = {{QDate(2010, 3, 1), QDate(2010, 3, 31)},
+                                               {QDate(2010, 3, 12), QDate(2010, 3, 12)},
+                                               {QDate(2010, 3, 15), QDate(2010, 4, 10)},
+                                               {QDate(2009, 1, 1), QDate(2010, 12, 31)}};
+    for (const auto &[from, to] : periods) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " " + to.toString(Qt::ISODate).toStdString());
+        const QString text = movementsOf(from, to);
+        expectMovements(rowsOf(text), stockByDay(movements(), 7, from, to), text.toStdString());
+    }
+    // March by hand. N/A, risk 1: 704 leaves when assumed and comes back when
+    // reopened, 709 leaves for risk 2; risk 3: 718, answered on the first day;
+    // risk 0: 717, created on the last day at 18:30. The deleted 716, the
+    // related 705 after the 15th and the closed 707, whose closing comes in
+    // April, count as they stand each day.
+    const QString text = movementsOf(QDate(2010, 3, 1), QDate(2010, 3, 31));
+    const Rows march = rowsOf(text);
+    EXPECT_EQ(march[QStringLiteral("N/A")], (QList<qint64>{0, 1, 0, 1, 2, 1, 2, 1, 0, 1, 0, 1, 1, 0, 1, 0})) << text.toStdString();
+    EXPECT_EQ(march[QStringLiteral("Total")], (QList<qint64>{0, 1, 0, 1, 5, 1, 2, 4, 2, 3, 2, 3, 1, 2, 2, 1}))
+        << text.toStdString();
+    EXPECT_EQ(march.later.value(QStringLiteral("Total")).value(4), 9);
+}
+
+// At the end of October 2009 the stock leaves out 12 (assumed) and 28
+// (cancelled), though neither has a real correction date.
+TEST(MovementStatistics, AssumedAndCancelledAreOutOfTheStock)
+{
+    const QString demo = ReportRun::demoDatabase();
+    EXPECT_EQ(count(demo, QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId In "
+                                         "( 12 , 28 ) And EntidadId = 1 And ObservacionRelacionId = 0 And RiesgoId Between 0 "
+                                         "And 3 And Year(CorreccionReal) < 2000 And FechaAlta < '2009-10-31'")),
+              2);
+    ReportRun run(demo);
+    const Outcome o = run.run(request("C06R62", periodFilter("1", "2009-01-01", "2009-10-31")));
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const Stock byDay = stockByDay(demo, 1, QDate(2009, 1, 1), QDate(2009, 10, 31));
+    expectMovements(rowsOf(o.text), byDay, o.text.toStdString());
+    EXPECT_FALSE(byDay.closing.contains(12));
+    EXPECT_FALSE(byDay.closing.contains(28));
+    EXPECT_EQ(rowsOf(o.text).later.value(QStringLiteral("Total")).value(4), byDay.closing.size()) << o.text.toStdString();
 }
 
 // Detail rows stand at the band's designed height, whatever the shading

@@ -1,0 +1,370 @@
+// The menu window with the real modules on a copy of the demo database,
+// driven with the mouse and the keyboard as a person drives it: menus opened
+// by clicks, rows clicked, dates typed, Aceptar pressed, and what was written
+// read back.
+#include "Commands.h"
+#include "MainWindow.h"
+#include "Modules.h"
+#include "ReportRequestDialog.h"
+
+#include "data/KDProcedure.h"
+#include "data/SqliteConnection.h"
+#include "system/SettingsStore.h"
+#include "ui/UnattendedUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qv;
+using namespace qv::host;
+
+namespace {
+
+QString value(const QString &query)
+{
+    data::KDProcedure proc;
+    auto rs = proc.fetch(ReportsApplication, query, Variant::null(), data::KDProcedure::CommandText);
+    if (!rs)
+        return QStringLiteral("<query failed: %1>").arg(proc.errDescription());
+    rs->moveFirst();
+    if (rs->isEOF())
+        return {};
+    const Variant v = rs->value(0);
+    return v.type() == Variant::Type::Date ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd")) : v.toText();
+}
+
+// Clicks a menu of the bar open and returns it.
+QMenu *openBarMenu(MainWindow &w, const char *objectName)
+{
+    QMenuBar *bar = w.menuBar();
+    auto *menu = bar->findChild<QMenu *>(QString::fromLatin1(objectName));
+    if (!menu)
+        return nullptr;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    return menu->isVisible() ? menu : nullptr;
+}
+
+// Clicks an entry of an open menu.
+void clickEntry(QMenu *menu, QAction *action)
+{
+    QTest::mouseMove(menu, menu->actionGeometry(action).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+// "Informes", the family, then the report: three clicks.
+QAction *clickReport(MainWindow &w, const QString &code)
+{
+    QMenu *reports = openBarMenu(w, "reportsMenu");
+    if (!reports)
+        return nullptr;
+    for (QAction *family : reports->actions()) {
+        for (QAction *entry : family->menu()->actions()) {
+            if (entry->data().toString() != code)
+                continue;
+            clickEntry(reports, family);
+            if (!entry->isEnabled()) {
+                family->menu()->hide();
+                reports->hide();
+                return entry;
+            }
+            clickEntry(family->menu(), entry);
+            return entry;
+        }
+    }
+    reports->hide();
+    return nullptr;
+}
+
+void clickRow(QTreeWidget *list, const QString &auditId)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toString() == auditId) {
+            list->scrollToItem(item);
+            // On its number, the first column: the row may be wider than the list.
+            const QRect number = list->visualRect(list->model()->index(i, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, number.center());
+            EXPECT_EQ(list->currentItem(), item) << "the click missed audit " << auditId.toStdString();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no audit " << auditId.toStdString() << " in the list";
+}
+
+// Types a date into a date field as dd/mm/yyyy, day first; then the day
+// once more, as a person corrects a 31 the month shown before had no room for.
+void typeDate(QDateEdit *edit, const QDate &date)
+{
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, date.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(edit, Qt::Key_Backtab);
+    QTest::keyClick(edit, Qt::Key_Backtab);
+    QTest::keyClicks(edit, date.toString(QStringLiteral("dd")));
+    EXPECT_EQ(edit->date(), date) << edit->text().toStdString();
+}
+
+void chooseFormat(ReportRequestDialog *d, const char *format)
+{
+    auto *combo = d->findChild<QComboBox *>(QStringLiteral("formatCombo"));
+    QApplication::setActiveWindow(d);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(combo, QString::fromUtf8(format));
+}
+
+void press(ReportRequestDialog *d, const char *button)
+{
+    auto *b = d->findChild<QPushButton *>(QString::fromLatin1(button));
+    ASSERT_TRUE(b && b->isEnabled()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+class MenuWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(out.isValid() && config.isValid() && copy.isValid());
+        database = copy.filePath(QStringLiteral("demo.sqlite"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite"), database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("QUOVANT_DB", QFile::encodeName(database));
+        sys::SettingsStore::setFolder(config.path());
+        ui = ui::UnattendedUi::install();
+        ui->folder = out.path();
+    }
+    void TearDown() override
+    {
+        ui::UiServices::install(nullptr);
+        qunsetenv("QUOVANT_NOW");
+        qunsetenv("QUOVANT_DB");
+    }
+
+    // Picks `code` through the menus; `fill` is what the person does in its
+    // request dialog, shown on the screen, before pressing a button there.
+    void request(MainWindow &w, const QString &code, const std::function<void(ReportRequestDialog *)> &fill,
+                 const char *button = "acceptButton")
+    {
+        bool shown = false;
+        auto c = QObject::connect(&w, &MainWindow::requestDialogShown, [&](ReportRequestDialog *d) {
+            shown = true;
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            fill(d);
+            press(d, button);
+        });
+        ui->queueAnswer(QString::fromLatin1(button) == QLatin1String("acceptButton") ? QStringLiteral("OK")
+                                                                                       : QStringLiteral("Cancel"));
+        QAction *entry = clickReport(w, code);
+        QObject::disconnect(c);
+        ASSERT_TRUE(entry) << code.toStdString();
+        ASSERT_TRUE(shown) << code.toStdString() << " opened no request dialog";
+    }
+
+    QStringList written() const { return QDir(out.path()).entryList(QDir::Files); }
+    void clearOut() const
+    {
+        for (const QString &f : written())
+            QFile::remove(QDir(out.path()).filePath(f));
+    }
+
+    QTemporaryDir out, config, copy;
+    QString database;
+    ui::UnattendedUi *ui = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuWindowTest, EveryReportOfTheMenuWritesItsFileFromWhatTheDialogProposes)
+{
+    // The demo's follow-up rows lie in 2009: on its last day of October the
+    // period the dialogs propose (1 January to today) holds them.
+    qputenv("QUOVANT_NOW", "2009-10-31T10:00:00");
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList greyed, missing;
+    int runs = 0;
+    for (const ReportEntry &e : reportCatalog()) {
+        SCOPED_TRACE(e.code.toStdString());
+        clearOut();
+        ui->clear();
+        bool offered = true;
+        auto c = QObject::connect(&w, &MainWindow::requestDialogShown, [&](ReportRequestDialog *d) {
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            // An audit with rows, where the dialog lists audits; the entity,
+            // plan and model it proposes have rows.
+            if (auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList")))
+                clickRow(list, QStringLiteral("2009001"));
+            chooseFormat(d, "PDF");
+            press(d, "acceptButton");
+        });
+        ui->queueAnswer(QStringLiteral("OK"));
+        QAction *entry = clickReport(w, e.code);
+        QObject::disconnect(c);
+        ASSERT_TRUE(entry);
+        if (!entry->isEnabled()) {
+            ui->clear();
+            greyed << e.code;
+            offered = false;
+        }
+        if (!offered)
+            continue;
+        ++runs;
+        const QStringList files = written().filter(QRegularExpression(QStringLiteral("^") + e.layout));
+        if (files.isEmpty())
+            missing << e.code + QStringLiteral(": ") + ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(greyed, (QStringList{QStringLiteral("C06R02"), QStringLiteral("C07R51")}));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(runs, reportCatalog().size() - 2);
+}
+
+TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
+{
+    // The demo's own day: the dialogs would propose 1 January 2010 to today.
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // "Seguimiento" names what each screen is for.
+    QMenu *followUp = openBarMenu(w, "followUpMenu");
+    ASSERT_TRUE(followUp);
+    QStringList shown;
+    for (QAction *a : followUp->actions())
+        shown << a->text();
+    followUp->hide();
+    ASSERT_EQ(shown.size(), followUpMenu().size());
+    for (int i = 0; i < shown.size(); ++i) {
+        const FollowUpEntry &entry = followUpMenu().at(i);
+        EXPECT_EQ(shown.at(i), entry.code + QStringLiteral(" - ") + entry.title);
+        EXPECT_GE(entry.title.size(), 20) << entry.code.toStdString();
+    }
+
+    // A period typed once is proposed again by the next report of the family.
+    request(w, QStringLiteral("C06R28"), [](ReportRequestDialog *d) {
+        typeDate(d->findChild<QDateEdit *>(QStringLiteral("fromEdit")), QDate(2009, 1, 1));
+        typeDate(d->findChild<QDateEdit *>(QStringLiteral("toEdit")), QDate(2009, 10, 31));
+        EXPECT_TRUE(d->filterText().contains(QStringLiteral("'2009-10-31',101)"))) << d->filterText().toStdString();
+        chooseFormat(d, "PDF");
+    });
+    EXPECT_EQ(written(), QStringList{QStringLiteral("RC06R28.pdf")});
+    QDate from, to;
+    request(
+        w, QStringLiteral("C06R29"),
+        [&](ReportRequestDialog *d) {
+            from = d->findChild<QDateEdit *>(QStringLiteral("fromEdit"))->date();
+            to = d->findChild<QDateEdit *>(QStringLiteral("toEdit"))->date();
+        },
+        "cancelButton");
+    EXPECT_EQ(from, QDate(2009, 1, 1));
+    EXPECT_EQ(to, QDate(2009, 10, 31));
+
+    // The report date follows the audit clicked.
+    const QDate issued = QDate::fromString(
+        value(QStringLiteral("Select FechaInforme From AuditoriasHeader Where AuditoriaId = '2009001'")).left(10),
+        QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(issued.isValid());
+    QDate proposed;
+    clearOut();
+    request(w, QStringLiteral("C04R11"), [&](ReportRequestDialog *d) {
+        auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList"));
+        clickRow(list, QStringLiteral("2010001")); // no report issued yet
+        EXPECT_EQ(d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date(), QDate(2010, 9, 8));
+        clickRow(list, QStringLiteral("2009001"));
+        EXPECT_EQ(d->selection().auditId, QStringLiteral("2009001"));
+        proposed = d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date();
+        chooseFormat(d, "PDF");
+    });
+    EXPECT_EQ(proposed, issued);
+    ASSERT_EQ(written(), QStringList{QStringLiteral("RC04R11.pdf")}) << ui->shownTexts("message").join('|').toStdString();
+
+    // "Abrir" where no program can open it (offscreen) says so, naming the file.
+    const QString file = QDir::toNativeSeparators(QDir(out.path()).filePath(QStringLiteral("RC04R11.pdf")));
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("writtenFileLabel"))->text().contains(file));
+    auto *open = w.findChild<QPushButton *>(QStringLiteral("openFileButton"));
+    ASSERT_TRUE(open && open->isVisible());
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(w.statusBar()->currentMessage(),
+              QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(file));
+    // A file removed meanwhile is named too.
+    QFile::remove(file);
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(file));
+}
+
+TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
+{
+    // A copy told apart from the demo by one audit's name; nothing else
+    // names it.
+    qunsetenv("QUOVANT_DB");
+    {
+        data::SqliteConnection db;
+        ASSERT_TRUE(db.open(database));
+        ASSERT_TRUE(db.exec(QStringLiteral("Update AuditoriasHeader Set Auditoria = 'Auditoría de la copia' "
+                                           "Where AuditoriaId = '2009001'")))
+            << db.lastError().toStdString();
+    }
+
+    QStringList names;
+    QTimer::singleShot(0, [&] {
+        MainWindow *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<MainWindow *>(top))
+                w = m;
+        ASSERT_TRUE(w);
+        request(
+            *w, QStringLiteral("C04R11"),
+            [&](ReportRequestDialog *d) {
+                auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList"));
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    names << list->topLevelItem(i)->text(2);
+            },
+            "cancelButton");
+        w->close();
+    });
+    EXPECT_EQ(runMainWindow({QStringLiteral("--db"), database}), 0);
+    EXPECT_TRUE(names.contains(QStringLiteral("Auditoría de la copia"))) << names.join('|').toStdString();
+    EXPECT_EQ(qEnvironmentVariable("QUOVANT_DB"), QFileInfo(database).absoluteFilePath());
+}
+
+// What the README says the system does not do must not be what it does.
+TEST(Readme, WhatItDoesNotDoNamesNoReportThatRunsAndNoScreenThatOpens)
+{
+    QFile readme(QStringLiteral(QUOVANT_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("\n## What it does not do"));
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf(QStringLiteral("\n## "), start + 5);
+    const QString section = text.mid(start, end < 0 ? -1 : end - start);
+    const QRegularExpression code(QStringLiteral("\\b(C\\d\\dR\\d\\d|M\\d\\d[A-Z]{3})\\b"));
+    for (auto m = code.globalMatch(section); m.hasNext();) {
+        const QString named = m.next().captured(1);
+        const ReportEntry *report = findReport(named);
+        EXPECT_FALSE(report && report->style != FilterStyle::Pending) << named.toStdString() << " runs";
+        EXPECT_FALSE(findFollowUp(named)) << named.toStdString() << " opens";
+    }
+    for (const char *said : {"SQL Server", "Word", "Excel", "LibreOffice"})
+        EXPECT_TRUE(section.contains(QString::fromLatin1(said))) << said;
+}

@@ -1,0 +1,141 @@
+// Qt's own windows after the host's start-up, offscreen: the folder chooser,
+// the print dialog and the date picker's calendar speak the regional
+// language (es_AR), while captions the system gives stay as given.
+#include "RegionalLanguage.h"
+
+#include "system/RegionalSettings.h"
+#include "widgets/DatePicker.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qv::host;
+
+namespace {
+
+// Every text a window shows on its buttons and labels.
+QStringList shownTexts(const QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(window))
+            texts << b->text().remove(QLatin1Char('&'));
+    for (const QLabel *l : window->findChildren<QLabel *>())
+        if (l->isVisibleTo(window))
+            texts << l->text().remove(QLatin1Char('&'));
+    return texts;
+}
+
+std::string joined(const QStringList &texts) { return texts.join(QStringLiteral(" | ")).toStdString(); }
+
+class RegionalLanguageTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { installed = installRegionalLanguage(); }
+    static QStringList installed;
+};
+QStringList RegionalLanguageTest::installed;
+
+} // namespace
+
+TEST_F(RegionalLanguageTest, QtsCataloguesAndTheRegionalLocaleAreInstalled)
+{
+    ASSERT_EQ(installed.size(), 1) << "Qt's Spanish translations (qt6-translations-l10n) are not installed";
+    EXPECT_TRUE(installed.first().endsWith(QStringLiteral("qtbase_es.qm"))) << joined(installed);
+    EXPECT_EQ(QLocale().name(), QStringLiteral("es_AR"));
+    // What Qt formats itself follows; fixed patterns do not.
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("enero"));
+    EXPECT_EQ(QDate(2009, 10, 31).toString(QStringLiteral("dd MMM yyyy")), QStringLiteral("31 Oct 2009"));
+    EXPECT_EQ(QString::number(1234.5), QStringLiteral("1234.5"));
+}
+
+// Regional settings whose language Qt has no catalogue for leave Qt's own
+// English texts and fail nothing.
+TEST(RegionalLanguage, ALanguageWithoutCatalogueLeavesQtsTexts)
+{
+    const qv::sys::RegionalSettings kept = qv::sys::RegionalSettings::current();
+    qv::sys::RegionalSettings::setCurrent(qv::sys::RegionalSettings::forLocale(QStringLiteral("en_US")));
+    EXPECT_TRUE(installRegionalLanguage().isEmpty());
+    EXPECT_EQ(QLocale().name(), QStringLiteral("en_US"));
+    qv::sys::RegionalSettings::setCurrent(kept);
+    QLocale::setDefault(kept.locale);
+}
+
+TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
+{
+    // The folder chooser the modules open, as the desktop's UI service builds it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("informes")));
+    QFileDialog dialog(nullptr, QStringLiteral("Open Folder"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QStringList texts = shownTexts(&dialog);
+    for (const char *text : {"Open Folder", "Ver en:", "Directorio:", "Seleccionar", "Cancelar"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << ": " << joined(texts);
+    EXPECT_FALSE(texts.contains(QStringLiteral("Cancel"))) << joined(texts);
+    EXPECT_FALSE(texts.contains(QStringLiteral("Look in:"))) << joined(texts);
+    // The kind of each entry listed, as the list shows it.
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_TRUE(model);
+    const QModelIndex entry = model->index(QDir(folder.path()).filePath(QStringLiteral("informes")), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }));
+    EXPECT_EQ(model->data(entry).toString(), QStringLiteral("Carpeta"));
+}
+
+TEST_F(RegionalLanguageTest, PrintDialogIsSpanish)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QStringList texts = shownTexts(&dialog);
+    for (const char *text : {"Imprimir", "Cancelar"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << ": " << joined(texts);
+    for (const char *text : {"Print", "Cancel", "Options >>"})
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(text))) << text << ": " << joined(texts);
+}
+
+TEST_F(RegionalLanguageTest, DatePickersCalendarShowsSpanishMonthsAndDays)
+{
+    qv::widgets::DatePicker picker;
+    picker.setValue(QDate(2009, 10, 31));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    // Opened as a person opens it: a click on the picker's arrow.
+    ASSERT_TRUE(picker.dropButton());
+    QTest::mouseClick(picker.dropButton(), Qt::LeftButton);
+    QCalendarWidget *calendar = picker.calendar();
+    ASSERT_TRUE(calendar);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->locale().name(), QStringLiteral("es_AR"));
+    // The month button of the navigation bar and the day headings.
+    QStringList buttons;
+    for (const QToolButton *b : calendar->findChildren<QToolButton *>())
+        if (b->isVisible())
+            buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("octubre"))) << joined(buttons);
+    EXPECT_FALSE(buttons.contains(QStringLiteral("October"))) << joined(buttons);
+    const QAbstractItemModel *days = calendar->findChild<QAbstractItemView *>()->model();
+    QStringList headings;
+    for (int c = 0; c < days->columnCount(); ++c)
+        if (const QString h = days->data(days->index(0, c)).toString(); !h.isEmpty())
+            headings << h; // the week-number column has no heading
+    EXPECT_EQ(headings.first(), QStringLiteral("lun")) << joined(headings);
+    EXPECT_TRUE(headings.contains(QStringLiteral("dom"))) << joined(headings);
+    QTest::keyClick(calendar->findChild<QAbstractItemView *>(), Qt::Key_Escape);
+}
