@@ -121,11 +121,11 @@ void FObservacionesSeguimiento::CreateHeader()
     connect(QVSDiasAtraso, &QVSlider::ValueChange, this, [this] { QVSDiasAtraso_Change(); });
     auto report = [this](QAction *item, bool toFile, int format) {
         connect(item, &QAction::triggered, this, [this, toFile, format] {
-            mBusy = true;
+            if (!Idle())
+                return;
+            // A Kill meanwhile waits for the report.
+            Work work(*this);
             PrintGridReport(toFile, format);
-            mBusy = false;
-            if (mKillPending)
-                KillForm();
         });
     };
     report(mnuReportView, false, 1);

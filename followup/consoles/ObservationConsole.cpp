@@ -155,13 +155,15 @@ void ObservationConsole::CreateSharedControls(const QString &headerCaption)
     mnuReportPrint = mnuReportes->addAction(QStringLiteral("Imprimir Informe por Impresora"));
 }
 
+bool ObservationConsole::Idle() const { return !T::MailInProgress() && !isWorking(); }
+
 void ObservationConsole::ConnectShared()
 {
     connect(TBarMain, &Toolbar::buttonClicked, this,
             [this](int position, const QString &key, const QPoint &point, bool fromArrow) {
                 // While a mail is out or a report is built the screen takes
                 // no other command.
-                if (T::MailInProgress() || mBusy)
+                if (!Idle())
                     return;
                 if (key == QLatin1String("BTN_CLE")) {
                     if (QvInformes::ShowMessage(QStringLiteral("Desea Limpiar los datos de la Ventana?"), 36, kTitle,
@@ -174,33 +176,35 @@ void ObservationConsole::ConnectShared()
                     MainButton(key);
             });
     connect(TBarDetail, &Toolbar::buttonClicked, this, [this](int, const QString &key, const QPoint &, bool) {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             DetailButton(key);
     });
     for (QVSlider *slider : {QVSliderFilterDA, QVSliderFilterRI, QVSliderFilterFR})
         connect(slider, &QVSlider::ValueChange, this, [this, slider] { FilterSlider_Change(slider); });
     connect(cmdApplyFilter, &QPushButton::clicked, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             ApplyFilter();
     });
     connect(cmdClearFilter, &QPushButton::clicked, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             ClearFilter();
     });
+    // The grid has already made the row under the pointer current, keeping
+    // the selection when the row was in it: the state change and the
+    // register act on that row, the requests on every row selected.
     connect(GRDetail, &qv::grid::Grid::mouseButtonPressed, this,
             [this](Qt::MouseButton button, int row, int, const QPoint &at) {
                 // An empty grid has no pop-up.
-                if (button != Qt::RightButton || row < 0 || GRDetail->rowCount() == 0)
+                if (button != Qt::RightButton || row < 0 || GRDetail->rowCount() == 0 || !Idle())
                     return;
-                GRDetail->setCurrentRow(row);
                 PopupAt(at);
             });
     connect(mnuPedido01, &QAction::triggered, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             PedidoQuovant();
     });
     connect(mnuPedido02, &QAction::triggered, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             PedidoMail();
     });
     connect(mnuObservacionDetalle, &QAction::triggered, this, [this] { OpenRegister(QStringLiteral("CON")); });
@@ -217,10 +221,9 @@ void ObservationConsole::ConnectShared()
 
 void ObservationConsole::PopupAt(const QPoint &globalPos)
 {
-    // Unattended there is nobody to choose; tests trigger the items.
-    if (qv::ui::UiServices::instance().isUnattended())
-        return;
-    mnuPopUp->exec(globalPos);
+    // Not modal: the item chosen runs its action, and closing the menu
+    // changes nothing.
+    mnuPopUp->popup(globalPos);
 }
 
 qv::data::RecordsetPtr ObservationConsole::GetData(const QString &query)
@@ -238,19 +241,6 @@ bool ObservationConsole::LastCallFailed() const
 }
 
 QString ObservationConsole::ErrDescription() const { return T::ErrDescription(mProcedure); }
-
-bool ObservationConsole::KillForm()
-{
-    // A host's Kill during a mail or a report build unloads the screen once
-    // it is done.
-    if (T::MailInProgress() || mBusy) {
-        mKillPending = true;
-        return false;
-    }
-    mProcedure.reset();
-    Unload();
-    return false;
-}
 
 void ObservationConsole::Form_Resize()
 {

@@ -42,7 +42,6 @@ public:
     explicit ObservationConsole(QWidget *parent = nullptr);
     ~ObservationConsole() override;
 
-    bool KillForm() override;
     void Form_Resize() override;
 
     // The grid from the loaded observations (filtered when the filter is on).
@@ -89,9 +88,6 @@ public:
     QStringList mResoluciones{QStringLiteral("N/A"), QStringLiteral("Alta"), QStringLiteral("Media"),
                               QStringLiteral("Baja")};
     bool mIsLoaded = false;
-    bool mKillPending = false;
-    // An action that waits (a report build, a mail) is running.
-    bool mBusy = false;
     // Grouping key(s) of the last fill.
     QStringList mGroupKeys;
 
@@ -151,6 +147,8 @@ protected:
     // The filter caption of days overdue after a clear.
     virtual QString ClearedDaysCaption() const { return QStringLiteral("Mas de [ 0 ] Dias de Atraso"); }
     void ConnectShared();
+    // No mail is out and the screen does no work: it takes a command.
+    bool Idle() const;
     void Inform(const QString &text) const;
     // One request row per observation of `ids`, all or none.
     bool WriteRequests(const QStringList &ids, const QString &auditadoId, const QString &pedido);

@@ -31,7 +31,6 @@ public:
     ~FObservacionesImportacionExcel() override;
 
     bool MakeForm() override;
-    bool KillForm() override;
     void Form_Resize() override;
 
     bool ApplyDictionary();
@@ -46,11 +45,8 @@ public:
     bool DeleteAllObservaciones();
 
     void TBarMain_ButtonClick(int position, const QString &key);
-    bool isBusy() const { return mBusy; }
-    bool isWorking() const override { return mBusy; }
 
     qv::data::RecordsetPtr mRecordset;
-    bool mBusy = false;
 
     qv::widgets::Toolbar *TBarMain = nullptr;
     qv::widgets::CaptionFrame *QVHeader = nullptr;

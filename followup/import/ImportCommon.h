@@ -1,7 +1,5 @@
 // What both import screens share: data access through the screen's own
-// KDProcedure with the module's application key, the messages, and the
-// busy guard that keeps a screen from taking commands while it reads,
-// stores or deletes.
+// KDProcedure with the module's application key, and the messages.
 #pragma once
 #include "automation/Object.h"
 #include "data/Recordset.h"
@@ -33,18 +31,5 @@ bool Ask(const QString &text, bool icon = true);
 // The user name and today's date as the writers record them.
 QString UserName();
 QString Today();
-
-// Set while a screen works: its commands are ignored meanwhile.
-class BusyGuard
-{
-public:
-    explicit BusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~BusyGuard() { m_flag = false; }
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 } // namespace QvSeguimiento::Import

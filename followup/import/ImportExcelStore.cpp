@@ -23,7 +23,7 @@ using qv::VariantList;
 
 bool FObservacionesImportacionExcel::IncorporateObservaciones()
 {
-    Import::BusyGuard busy(mBusy);
+    Work work(*this);
     bool open = false;
     auto stop = [&](const QString &message) {
         if (open)
@@ -125,7 +125,7 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
 
 bool FObservacionesImportacionExcel::DeleteAllObservaciones()
 {
-    Import::BusyGuard busy(mBusy);
+    Work work(*this);
     const QString failure = QStringLiteral("Se Produjo un Error al Borrar las Observaciones");
     try {
         if (!Import::BeginTrans(mProcedure)) {

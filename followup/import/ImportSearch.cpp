@@ -118,7 +118,7 @@ bool FObservacionesImportacion::FillGridObservaciones()
 
 void FObservacionesImportacion::mnuObservacionDetalle_Click()
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         const int row = GRDetail->currentRow();

@@ -2,6 +2,7 @@
 #include "grid/GridModel_p.h"
 #include "workbook/WorkbookWriter.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
@@ -16,6 +17,12 @@ bool Grid::exportToWorkbook(const QString &path) const
     qv::workbook::CellFormat headingFormat;
     headingFormat.bold = true;
     const int heading = book.addFormat(headingFormat);
+    qv::workbook::CellFormat dayFormat;
+    dayFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
+    const int day = book.addFormat(dayFormat);
+    qv::workbook::CellFormat momentFormat;
+    momentFormat.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    const int moment = book.addFormat(momentFormat);
     bool ok = book.addSheet();
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
@@ -32,12 +39,36 @@ bool Grid::exportToWorkbook(const QString &path) const
         for (int i = 0; i < shown.size(); ++i) {
             const GridColumn &column = m_model->columns[shown[i]];
             const QVariant value = m_model->rows[r].cells.value(shown[i]);
-            const int type = value.typeId();
-            const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
-            if (number && column.valueItems.isEmpty())
+            if (value.isNull())
+                continue;
+            // A value of the column's list is the item's text.
+            const bool listed = std::any_of(column.valueItems.cbegin(), column.valueItems.cend(),
+                                            [&](const ValueItem &item) { return item.value.toString() == value.toString(); });
+            switch (listed ? QMetaType::QString : value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float:
                 ok = book.writeNumber(out, i, value.toDouble()) && ok;
-            else if (!value.isNull())
+                break;
+            case QMetaType::QDate:
+                if (value.toDate().isValid())
+                    ok = book.writeDate(out, i, QDateTime(value.toDate(), QTime(0, 0)), day) && ok;
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime at = value.toDateTime();
+                // A date column, or a date at midnight, is a day.
+                const bool whole = column.dataKind == DateData || column.valueType == DateValue || at.time() == QTime(0, 0);
+                if (at.isValid())
+                    ok = book.writeDate(out, i, whole ? QDateTime(at.date(), QTime(0, 0)) : at, whole ? day : moment)
+                        && ok;
+                break;
+            }
+            default:
                 ok = book.writeText(out, i, column.displayText(value)) && ok;
+            }
         }
         ++out;
     }

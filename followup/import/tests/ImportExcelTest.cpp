@@ -375,7 +375,7 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
     QPointer<FObservacionesImportacionExcel> alive(s);
     int interruptions = 0;
     QTimer::singleShot(0, s, [&] {
-        interruptions += alive->isBusy() ? 1 : 0;
+        interruptions += alive->isWorking() ? 1 : 0;
         alive->TBarMain->click(QStringLiteral("BTN_DEL"));
         alive->TBarMain->click(QStringLiteral("BTN_CLE"));
         alive->KillForm();
@@ -472,7 +472,7 @@ TEST_F(ImportExcelAdmin, AHostileWorkbookAndAReadThatThrowsLeaveTheScreenUsable)
                                                      "(no hay memoria suficiente para leer el archivo «libro.xlsx»)")});
     EXPECT_EQ(s->GRDetail->rowCount(), 0);
     EXPECT_EQ(s->QVProgressBar->value(), s->QVProgressBar->minimum());
-    EXPECT_FALSE(s->isBusy());
+    EXPECT_FALSE(s->isWorking());
     EXPECT_EQ(counts(), counted);
 
     ui->clear();
