@@ -13,6 +13,7 @@
 #include "register/ObservationTrail.h"
 #include "register/RegisterWriters.h"
 #include "runtime/GridDictionary.h"
+#include "runtime/GridGroups.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "runtime/MFunciones.h"
@@ -50,18 +51,20 @@ constexpr int kColumnCount = 32;
 
 bool IsDateColumn(int c) { return c == 4 || c == 23 || c == 24; }
 
-} // namespace
-
-// Dates show only when their year is after 2000.
-QVariant ConsoleDateText(const qv::Variant &value)
+// Dates show only when their year is after 2000; the grid shows a date as
+// the regional settings write it (dd/mm/yyyy) and exports it as a date. No
+// date is an empty cell.
+QVariant ConsoleDate(const qv::Variant &value)
 {
     if (value.isNull() || value.isEmpty())
-        return QString();
-    QDateTime when = value.toDateTime();
-    if (!when.isValid())
-        return QString();
-    return when.date().year() > 2000 ? when.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        return {};
+    const QDateTime when = value.toDateTime();
+    if (!when.isValid() || when.date().year() <= 2000)
+        return {};
+    return when.date();
 }
+
+} // namespace
 
 ObservationConsole::ObservationConsole(QWidget *parent) : ScreenForm(parent)
 {
@@ -375,7 +378,7 @@ bool ObservationConsole::FillGridObservaciones()
                         throw std::runtime_error("no column " + std::string(kColumns[c]));
                     const qv::Variant v = rows.value(fields[c]);
                     if (IsDateColumn(c))
-                        GRDetail->setCell(r, c, ConsoleDateText(v));
+                        GRDetail->setCell(r, c, ConsoleDate(v));
                     else
                         GRDetail->setCell(r, c, CellValue(v));
                 }
@@ -383,6 +386,7 @@ bool ObservationConsole::FillGridObservaciones()
             for (const QString &key : mGroupKeys)
                 GRDetail->addGroup(key);
         }
+        SetGroupStyles(GRDetail);
         GRDetail->setAllowEdit(false);
         GRDetail->setEnabled(true);
         return true;

@@ -139,7 +139,8 @@ protected:
     void PopupAt(const QPoint &globalPos);
     // Whether the related observations follow a state change.
     virtual bool ChangesRelated() const = 0;
-    virtual void LayoutHeader() {}
+    // The header's controls for its width, once the header is placed.
+    virtual void LayoutHeader() = 0;
     virtual void MainButton(const QString &key) = 0;
     // The commands both screens share; true when `key` was one of them.
     bool SharedButton(const QString &key, int position, const QPoint &point, bool fromArrow);
@@ -176,6 +177,9 @@ public:
     QString mSearchQuery;
 
     QList<QCheckBox *> chkEstadoId;
+    QVLabel *lblEntidadId = nullptr;
+    QVLabel *lblSucursalId = nullptr;
+    QVLabel *lblProcesoId = nullptr;
     qv::widgets::ComboBox *cboEntidadId = nullptr;
     qv::widgets::ComboBox *cboSucursalId = nullptr;
     qv::widgets::ComboBox *cboCicloId = nullptr;
@@ -201,6 +205,7 @@ public:
 
 protected:
     bool ChangesRelated() const override { return true; }
+    void LayoutHeader() override;
     void MainButton(const QString &key) override;
     QString ClearedDaysCaption() const override
     {
@@ -246,6 +251,7 @@ public:
 
 protected:
     bool ChangesRelated() const override { return false; }
+    void LayoutHeader() override;
     void MainButton(const QString &key) override;
 };
 

@@ -61,7 +61,8 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_DEL"));
     TBarMain->addSeparatorItem();
-    TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    // No report menu here: the button shows no words.
+    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
     TBarMain->addSeparatorItem();
     Place(TBarMain, 50, 45, 11175, 480);
 

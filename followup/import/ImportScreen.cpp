@@ -75,7 +75,8 @@ void FObservacionesImportacion::CreateControls()
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_FIN"), QStringLiteral("Buscar Observaciones"));
     TBarMain->addSeparatorItem();
-    TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    // No report menu here: the button shows no words.
+    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
     TBarMain->addSeparatorItem();
     Place(TBarMain, 50, 45, 11175, 480);
 

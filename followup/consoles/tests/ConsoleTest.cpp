@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTableView>
 #include <functional>
 #include <set>
 
@@ -246,14 +247,20 @@ TEST_F(ConsoleTest, SearchFillsThirtyTwoColumnsAndGroupsByReport)
     const long shown = std::count_if(all.begin(), all.end(), [](const Obs &o) { return o.dias.has_value(); });
     ASSERT_EQ(s->GRDetail->rowCount(), shown);
     EXPECT_EQ(s->GRDetail->columnCount(), 32);
-    // Row of observation 1: its dates as text, an empty real correction.
+    // Row of observation 1: its dates shown dd/mm/yyyy (and kept as dates,
+    // for the export), an empty real correction.
     int row1 = -1;
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
         if (s->RowObservacionId(r) == 1)
             row1 = r;
     ASSERT_GE(row1, 0);
-    EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("CorreccionEstimada")).toString(), "30/04/2009");
-    EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("CorreccionReal")).toString(), "");
+    auto shownText = [&](int row, const char *key) {
+        const QAbstractItemModel *model = s->GRDetail->view()->model();
+        return model->index(row, s->GRDetail->columnIndex(QString::fromLatin1(key))).data().toString();
+    };
+    EXPECT_EQ(shownText(row1, "CorreccionEstimada"), "30/04/2009");
+    EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("CorreccionEstimada")).toDate(), QDate(2009, 4, 30));
+    EXPECT_EQ(shownText(row1, "CorreccionReal"), "");
     EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("Ciclo")).toString().isEmpty(), false);
     EXPECT_EQ(s->GRDetail->cell(row1, 31).toLongLong(), QDate(2009, 4, 30).daysTo(QDate::currentDate()));
 
@@ -268,6 +275,15 @@ TEST_F(ConsoleTest, SearchFillsThirtyTwoColumnsAndGroupsByReport)
     EXPECT_EQ(headings, audits.toInt());
     EXPECT_EQ(s->GRDetail->rowCount() - headings, shown);
     EXPECT_EQ(s->RowObservacionId(0), -1); // a heading row names no observation
+    // Heading rows in the group style: white bold on blue, not as data rows.
+    QModelIndex heading;
+    for (int c = 0; c < s->GRDetail->columnCount() && !heading.isValid(); ++c)
+        if (!s->GRDetail->view()->model()->index(0, c).data().toString().isEmpty())
+            heading = s->GRDetail->view()->model()->index(0, c);
+    EXPECT_TRUE(heading.data().toString().startsWith(QString::fromUtf8("Auditoría: "))) << heading.data().toString().toStdString();
+    EXPECT_EQ(heading.data(Qt::BackgroundRole).value<QColor>(), QColor(168, 186, 218));
+    EXPECT_EQ(heading.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(heading.data(Qt::FontRole).value<QFont>().bold());
 }
 
 TEST_F(ConsoleTest, EmptyAndFailedSearchesSayDifferentThings)

@@ -1,8 +1,9 @@
 // Every follow-up screen of the menu, and the search dialog on both its tabs,
 // rendered offscreen at the host's size (1024 x 720) and at 1600 x 1000 on a
 // copy of the demo database, and looked at as a reader would: no label or
-// check box over another control, and no grid heading caption wider than
-// its section in the font it is painted in unless wrapped or elided.
+// check box over another control or cut by its own edge, and no grid heading
+// caption wider than its section in the font it is painted in unless
+// wrapped or elided.
 // QUOVANT_SCREEN_PICTURES names a folder to keep the pictures in.
 #include "RuntimeFixture.h"
 #include "SearchDriver.h"
@@ -96,6 +97,44 @@ QRect checkExtent(const QAbstractButton *box)
     return indicator | textRect(box, contents, Qt::AlignLeft | Qt::AlignVCenter, box->text(), false);
 }
 
+// Whether a one-line text placed in `area` with `alignment` reaches past
+// what `w` shows of it: its own edges, and those of the control it is part
+// of (`owner`).
+bool cutIn(const QWidget *w, const QWidget *owner, const QRect &area, Qt::Alignment alignment, const QString &text)
+{
+    QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    if (plain.trimmed().isEmpty())
+        return false;
+    const int flags = int(QStyle::visualAlignment(w->layoutDirection(), alignment)) | Qt::TextShowMnemonic;
+    const QRect drawn = w->fontMetrics().boundingRect(area, flags, plain);
+    QRect shown = area;
+    if (owner != w)
+        shown &= QRect(w->mapFrom(owner, QPoint(0, 0)), owner->size());
+    return drawn.left() < shown.left() || drawn.right() > shown.right();
+}
+
+// Whether a label's or a check box's text is cut by its own edges.
+bool isCut(const QWidget *c)
+{
+    const QWidget *owner = c;
+    if (auto *hover = qobject_cast<const QVLabel *>(c))
+        c = hover->caption();
+    if (auto *label = qobject_cast<const QLabel *>(c))
+        return label->pixmap().isNull() && !label->wordWrap() && !label->text().contains(QLatin1Char('\n'))
+            && cutIn(label, owner, label->contentsRect(), label->alignment(), label->text());
+    if (auto *box = qobject_cast<const QAbstractButton *>(c);
+        box && (qobject_cast<const QCheckBox *>(c) || qobject_cast<const QRadioButton *>(c))) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const bool radio = qobject_cast<const QRadioButton *>(box);
+        const QRect contents = box->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, box);
+        return cutIn(box, owner, contents, Qt::AlignLeft | Qt::AlignVCenter, box->text());
+    }
+    return false;
+}
+
 // Visible part of `local` (in `w`'s coordinates) in window coordinates.
 QRect inWindow(const QWidget *w, const QWidget *window, const QRect &local)
 {
@@ -166,6 +205,9 @@ QStringList faultsOf(const QWidget *window)
     QList<const qv::grid::Grid *> grids;
     collect(window, window, controls, grids);
     QStringList faults;
+    for (const Control &c : controls)
+        if (c.text && isCut(c.widget))
+            faults << QStringLiteral("%1 is cut by its own edge").arg(nameOf(c.widget));
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = 0; j < controls.size(); ++j) {
             const Control &a = controls[i], &b = controls[j];
