@@ -4,11 +4,14 @@
 #include "ReportRun.h"
 
 #include "data/KDProcedure.h"
+#include "data/SqliteConnection.h"
+#include "system/RunOutcome.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -238,6 +241,30 @@ TEST(ObservationReport, CallersFile)
             EXPECT_TRUE(o.text.contains(QStringLiteral("Conciliaciones atrasadas")));
         }
     }
+}
+
+// The related observations are read as each footer prints; their query
+// failing (here the audits' table is gone) ends the run rather than printing
+// the report without them, and the run is noted as a failed query.
+TEST(ObservationReport, AFailingRelatedObservationsQueryEndsTheRun)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("observations.sqlite"));
+    ASSERT_TRUE(QFile::copy(fixture(), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        qv::data::SqliteConnection db;
+        ASSERT_TRUE(db.open(copy)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA legacy_alter_table = ON; "
+                                           "Alter Table AuditoriasHeader Rename To AuditoriasHeaderGone")))
+            << db.lastError().toStdString();
+    }
+    ReportRun run(copy);
+    qv::sys::takeRunFailure();
+    const Outcome o = run.run(c06r01(QString()));
+    EXPECT_EQ(o.messages, QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
+    EXPECT_TRUE(o.written.isEmpty()) << o.written.toStdString();
+    EXPECT_EQ(qv::sys::takeRunFailure(), qv::sys::RunFailure::Query);
 }
 
 // The same request from the command line: `quovant report ... --file`.

@@ -7,6 +7,7 @@
 #include "data/KDProcedure.h"
 #include "PdfPageCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -399,6 +400,28 @@ TEST(MovementStatistics, StockTableFromPartialRows)
     // Four rows in the totals, the one outside 0 to 3 among them.
     EXPECT_EQ(rows.later.value(QStringLiteral("Total")), (QList<qint64>{4, 8, 12, 16, 40}));
     EXPECT_TRUE(rows.byCaption.contains(QStringLiteral("Otra")));
+}
+
+// A date the procedure cannot convert fails its call: the person reads the
+// no-data message, the host exits 5 with the database's reason, and no file
+// is written.
+TEST(MovementStatistics, AProcedureThatFailsIsAFailedQuery)
+{
+    QTemporaryDir dir;
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+               {QStringLiteral("report"), QStringLiteral("C06R62"), QStringLiteral("--filter"),
+                periodFilter("1", "2009-13-45", "2009-12-31"), QStringLiteral("--format"), QStringLiteral("pdf"),
+                QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"), dir.path()});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString said = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 5) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Conversion failed"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("No Hay Información para el Reporte Seleccionado"))) << said.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The period's stock, new and closed observations from the procedure, and
