@@ -28,6 +28,18 @@ void resultText(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Whether a text of `length` characters may be made. A longer one could not
+// be returned anyway (SQLite refuses a value past the connection's length
+// limit), and building it first could exhaust the memory; a query asking
+// for one fails as too big.
+bool fitsLength(sqlite3_context *ctx, qint64 length)
+{
+    if (length <= sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1))
+        return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
 bool anyNull(int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -55,6 +67,8 @@ void addFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         const char *sa = reinterpret_cast<const char *>(sqlite3_value_text(a));
         const int nb = sqlite3_value_bytes(b);
         const char *sb = reinterpret_cast<const char *>(sqlite3_value_text(b));
+        if (!fitsLength(ctx, qint64(na) + nb))
+            return;
         char *out = static_cast<char *>(sqlite3_malloc64(na + nb + 1));
         if (!out)
             return sqlite3_result_error_nomem(ctx);
@@ -359,8 +373,12 @@ void replaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     QString s = textArg(argv[0]);
     const QString find = textArg(argv[1]);
-    if (!find.isEmpty())
-        s.replace(find, textArg(argv[2]), Qt::CaseInsensitive);
+    if (!find.isEmpty()) {
+        const QString by = textArg(argv[2]);
+        if (by.size() > find.size() && !fitsLength(ctx, s.size() + s.count(find, Qt::CaseInsensitive) * (by.size() - find.size())))
+            return;
+        s.replace(find, by, Qt::CaseInsensitive);
+    }
     resultText(ctx, s);
 }
 
@@ -393,7 +411,9 @@ void spaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    resultText(ctx, QString(qMax(0, sqlite3_value_int(argv[0])), QLatin1Char(' ')));
+    const sqlite3_int64 n = qMax<sqlite3_int64>(0, sqlite3_value_int64(argv[0]));
+    if (fitsLength(ctx, n))
+        resultText(ctx, QString(qsizetype(n), QLatin1Char(' ')));
 }
 
 // The server converts a text towards the number it meets; a text that is no
