@@ -40,6 +40,21 @@ bool fitsLength(sqlite3_context *ctx, qint64 length)
     return false;
 }
 
+constexpr const char *kBigintOverflow = "Arithmetic overflow error converting expression to data type bigint.";
+constexpr const char *kDateOverflow = "Adding a value to a 'datetime' column caused an overflow.";
+
+// A double's whole part as a 64-bit integer, false when it has none (NaN,
+// infinite, or past the integer's range).
+bool wholePart(double v, sqlite3_int64 *whole)
+{
+    const double t = std::trunc(v);
+    // 2^63 is exact as a double; every double below it in magnitude fits.
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
+        return false;
+    *whole = sqlite3_int64(t);
+    return true;
+}
+
 bool anyNull(int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -110,8 +125,11 @@ void addFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
                                 .arg(ta == SQLITE_TEXT ? textArg(a) : textArg(b));
         return sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
     }
+    sqlite3_int64 sum = 0;
+    if (ia && ib && __builtin_add_overflow(xa, xb, &sum))
+        return sqlite3_result_error(ctx, kBigintOverflow, -1);
     if (ia && ib)
-        sqlite3_result_int64(ctx, xa + xb);
+        sqlite3_result_int64(ctx, sum);
     else
         sqlite3_result_double(ctx, da + db);
 }
@@ -214,7 +232,12 @@ void intFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    case SQLITE_FLOAT: return sqlite3_result_int64(ctx, (sqlite3_int64)std::trunc(sqlite3_value_double(argv[0])));
+    case SQLITE_FLOAT: {
+        sqlite3_int64 whole = 0;
+        if (!wholePart(sqlite3_value_double(argv[0]), &whole))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
+        return sqlite3_result_int64(ctx, whole);
+    }
     default: break;
     }
     bool ok = false;
@@ -314,6 +337,9 @@ void dateaddFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const QByteArray part(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
     const long long n = sqlite3_value_int64(argv[1]);
+    // The server takes the number as an int; within it no step below overflows.
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
     DateParts d;
     if (!dateArg(ctx, argv[2], &d))
         return;
@@ -336,7 +362,7 @@ void dateaddFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         d.second = int(rest % 60);
     }
     if (d.year < 1 || d.year > 9999)
-        return sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
+        return sqlite3_result_error(ctx, kDateOverflow, -1);
     resultDate(ctx, d);
 }
 
@@ -567,6 +593,10 @@ void arithmeticFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         readNumber(b, &n);
         if (!readNumber(a, &x) && dateNumber(a, &days)) {
             const double v = days - n.d;
+            // Days from 1900-01-01: the years 1 to 9999 only.
+            if (!(v >= double(dayNumber(1, 1, 1) - dayNumber(1900, 1, 1))
+                  && v < double(dayNumber(10000, 1, 1) - dayNumber(1900, 1, 1))))
+                return sqlite3_result_error(ctx, kDateOverflow, -1);
             const long long whole = (long long)std::floor(v);
             DateParts d;
             civilFromDays(dayNumber(1900, 1, 1) + whole, &d.year, &d.month, &d.day);
@@ -586,17 +616,17 @@ void arithmeticFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (Op) {
     case Arith::Subtract:
         if (ints && __builtin_sub_overflow(x.i, y.i, &r))
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return sqlite3_result_error(ctx, kBigintOverflow, -1);
         return ints ? sqlite3_result_int64(ctx, r) : sqlite3_result_double(ctx, x.d - y.d);
     case Arith::Multiply:
         if (ints && __builtin_mul_overflow(x.i, y.i, &r))
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return sqlite3_result_error(ctx, kBigintOverflow, -1);
         return ints ? sqlite3_result_int64(ctx, r) : sqlite3_result_double(ctx, x.d * y.d);
     case Arith::Divide:
         if (ints ? y.i == 0 : y.d == 0.0)
             return sqlite3_result_error(ctx, "Divide by zero error encountered.", -1);
         if (ints && y.i == -1 && x.i == std::numeric_limits<sqlite3_int64>::min())
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return sqlite3_result_error(ctx, kBigintOverflow, -1);
         // Whole numbers divide to a whole number, as on the server.
         return ints ? sqlite3_result_int64(ctx, x.i / y.i) : sqlite3_result_double(ctx, x.d / y.d);
     }

@@ -132,6 +132,34 @@ TEST(Functions, BadConversionsFailTheQuery)
     }
 }
 
+// What would overflow a 64-bit integer or the calendar fails as the server's
+// arithmetic does, never wraps round.
+TEST(Functions, OverflowsFailTheQuery)
+{
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    const struct
+    {
+        const char *expression;
+        const char *error;
+    } cases[] = {
+        {"9223372036854775807 + 1", "Arithmetic overflow"},
+        {"-9223372036854775807 + '-2'", "Arithmetic overflow"},
+        {"Convert(Int, 1e300)", "Arithmetic overflow"},
+        {"DateAdd(yy, 9223372036854775807, '2009-01-01')", "Arithmetic overflow"},
+        {"DateAdd(dd, 2147483647, '2009-01-01')", "caused an overflow"},
+        {"'2009-01-01' - 1e300", "caused an overflow"},
+        {"'2009-01-01' - 3000000", "caused an overflow"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        const Translation t = translateSql(QStringLiteral("Select ") + QLatin1String(c.expression));
+        ASSERT_TRUE(t.ok) << t.error.toStdString();
+        EXPECT_FALSE(db.run(t.sql, {}, {}, nullptr));
+        EXPECT_TRUE(db.lastError().contains(QLatin1String(c.error))) << db.lastError().toStdString();
+    }
+}
+
 // A text past the connection's length limit is refused before it is made:
 // the query fails as too big, quickly and without the memory it would take
 // (the fuzz target over translated SQL runs under a memory limit that a
