@@ -141,18 +141,30 @@ QString numberText(sqlite3_value *v)
     return QString::number(sqlite3_value_double(v), 'g', 15);
 }
 
+// The date `days` days (a fraction is the time) after 1900-01-01, as SQL
+// Server counts; false outside the years 1 to 9999.
+bool dateOfDays(double days, DateParts *d)
+{
+    if (!(days >= double(dayNumber(1, 1, 1) - dayNumber(1900, 1, 1))
+          && days < double(dayNumber(10000, 1, 1) - dayNumber(1900, 1, 1))))
+        return false;
+    const long long whole = (long long)std::floor(days);
+    civilFromDays(dayNumber(1900, 1, 1) + whole, &d->year, &d->month, &d->day);
+    const long long secs = llround((days - whole) * 86400.0);
+    d->hour = int(secs / 3600);
+    d->minute = int(secs / 60 % 60);
+    d->second = int(secs % 60);
+    return true;
+}
+
 bool dateArg(sqlite3_context *ctx, sqlite3_value *v, DateParts *d, int style = 0)
 {
     if (isNumber(v)) {
         // A number is a day count from 1900-01-01, as in SQL Server.
-        const double n = sqlite3_value_double(v);
-        const long long whole = (long long)std::floor(n);
-        civilFromDays(dayNumber(1900, 1, 1) + whole, &d->year, &d->month, &d->day);
-        long long secs = llround((n - whole) * 86400.0);
-        d->hour = int(secs / 3600);
-        d->minute = int(secs / 60 % 60);
-        d->second = int(secs % 60);
-        return true;
+        if (dateOfDays(sqlite3_value_double(v), d))
+            return true;
+        sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type datetime.", -1);
+        return false;
     }
     const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
     const int n = sqlite3_value_bytes(v);
@@ -269,8 +281,12 @@ void decimalFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     }
     const int scale = sqlite3_value_int(argv[1]);
-    if (scale == 0)
-        return sqlite3_result_int64(ctx, (sqlite3_int64)std::llround(v));
+    if (scale == 0) {
+        sqlite3_int64 whole = 0;
+        if (!wholePart(std::round(v), &whole))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type numeric.", -1);
+        return sqlite3_result_int64(ctx, whole);
+    }
     if (scale > 0) {
         const double f = std::pow(10.0, scale);
         v = std::round(v * f) / f;
@@ -592,18 +608,9 @@ void arithmeticFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         Number n;
         readNumber(b, &n);
         if (!readNumber(a, &x) && dateNumber(a, &days)) {
-            const double v = days - n.d;
-            // Days from 1900-01-01: the years 1 to 9999 only.
-            if (!(v >= double(dayNumber(1, 1, 1) - dayNumber(1900, 1, 1))
-                  && v < double(dayNumber(10000, 1, 1) - dayNumber(1900, 1, 1))))
-                return sqlite3_result_error(ctx, kDateOverflow, -1);
-            const long long whole = (long long)std::floor(v);
             DateParts d;
-            civilFromDays(dayNumber(1900, 1, 1) + whole, &d.year, &d.month, &d.day);
-            const long long secs = llround((v - whole) * 86400.0);
-            d.hour = int(secs / 3600);
-            d.minute = int(secs / 60 % 60);
-            d.second = int(secs % 60);
+            if (!dateOfDays(days - n.d, &d))
+                return sqlite3_result_error(ctx, kDateOverflow, -1);
             return resultDate(ctx, d);
         }
     }

@@ -150,6 +150,8 @@ TEST(Functions, OverflowsFailTheQuery)
         {"DateAdd(dd, 2147483647, '2009-01-01')", "caused an overflow"},
         {"'2009-01-01' - 1e300", "caused an overflow"},
         {"'2009-01-01' - 3000000", "caused an overflow"},
+        {"DateAdd(yy, 1, 1e300)", "Arithmetic overflow"},
+        {"Convert(Decimal(10,0), 1e300)", "Arithmetic overflow"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expression);
