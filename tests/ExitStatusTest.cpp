@@ -20,13 +20,6 @@
 
 using qv::demo::DemoReport;
 
-namespace qv::demo {
-void PrintTo(const DemoReport &r, std::ostream *os)
-{
-    *os << (r.code + QLatin1Char(' ') + r.format + QLatin1Char(' ') + r.filterName).toStdString();
-}
-} // namespace qv::demo
-
 namespace {
 
 const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");

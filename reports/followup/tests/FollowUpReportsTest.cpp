@@ -272,19 +272,12 @@ TEST(ObservationReport, HostCommandWritesTheNamedFile)
 {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("adjunto.pdf"));
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-               {QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"),
-                QStringLiteral("ObservacionSeguimientoId In ( '3' , '4' )"), QStringLiteral("--format"),
-                QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"),
-                out.filePath(QStringLiteral("folder")), QStringLiteral("--file"), file});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString said = QString::fromUtf8(host.readAllStandardError());
-    EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
-    EXPECT_TRUE(said.contains(Exported)) << said.toStdString();
+    const ReportRun::HostOutcome o = ReportRun::host(
+        {QStringLiteral("C06R01"), QStringLiteral("--filter"), QStringLiteral("ObservacionSeguimientoId In ( '3' , '4' )"),
+         QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+         QStringLiteral("--out"), out.filePath(QStringLiteral("folder")), QStringLiteral("--file"), file});
+    EXPECT_EQ(o.exitCode, 0) << o.said.toStdString();
+    EXPECT_TRUE(o.said.contains(Exported)) << o.said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("folder/RC06R01.pdf"))));
     const QString text = flat(ReportRun::pdfText(file));
     EXPECT_TRUE(text.contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento"))) << text.toStdString();

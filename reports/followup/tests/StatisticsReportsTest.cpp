@@ -372,18 +372,12 @@ TEST(MovementStatistics, StockTableFromPartialRows)
                     .arg(columns)
                     .toUtf8());
     }
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUOVANT_PROCEDURES"), procedures);
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-               {QStringLiteral("report"), QStringLiteral("C06R62"), QStringLiteral("--filter"),
-                periodFilter("1", "2009-01-01", "2009-12-31"), QStringLiteral("--format"), QStringLiteral("txt"),
-                QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"), dir.path()});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString said = QString::fromUtf8(host.readAllStandardError() + host.readAllStandardOutput());
-    ASSERT_TRUE(said.contains(Exported)) << said.toStdString();
+    const ReportRun::HostOutcome o = ReportRun::host(
+        {QStringLiteral("C06R62"), QStringLiteral("--filter"), periodFilter("1", "2009-01-01", "2009-12-31"),
+         QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+         QStringLiteral("--out"), dir.path()},
+        {{QStringLiteral("QUOVANT_PROCEDURES"), procedures}});
+    ASSERT_TRUE(o.said.contains(Exported)) << o.said.toStdString();
     QFile out(dir.filePath(QStringLiteral("RC06R62.txt")));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(out.readAll());
@@ -408,19 +402,13 @@ TEST(MovementStatistics, StockTableFromPartialRows)
 TEST(MovementStatistics, AProcedureThatFailsIsAFailedQuery)
 {
     QTemporaryDir dir;
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-               {QStringLiteral("report"), QStringLiteral("C06R62"), QStringLiteral("--filter"),
-                periodFilter("1", "2009-13-45", "2009-12-31"), QStringLiteral("--format"), QStringLiteral("pdf"),
-                QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"), dir.path()});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString said = QString::fromUtf8(host.readAllStandardError());
-    EXPECT_EQ(host.exitCode(), 5) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("Conversion failed"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("No Hay Información para el Reporte Seleccionado"))) << said.toStdString();
+    const ReportRun::HostOutcome o = ReportRun::host(
+        {QStringLiteral("C06R62"), QStringLiteral("--filter"), periodFilter("1", "2009-13-45", "2009-12-31"),
+         QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+         QStringLiteral("--out"), dir.path()});
+    EXPECT_EQ(o.exitCode, 5) << o.said.toStdString();
+    EXPECT_TRUE(o.said.contains(QStringLiteral("Conversion failed"))) << o.said.toStdString();
+    EXPECT_TRUE(o.said.contains(QStringLiteral("No Hay Información para el Reporte Seleccionado"))) << o.said.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
