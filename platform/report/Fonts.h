@@ -5,9 +5,12 @@
 #include "report/Control.h"
 
 #include <QFont>
+#include <QRect>
 #include <QFontMetricsF>
 #include <QStringList>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace qv::report {
 
@@ -25,8 +28,20 @@ const QFontMetricsF &twipsMetrics(const FontSpec &wanted);
 QTextOption textOption(int flags);
 // Bounds in twips of `text` laid out in `box` as the pages draw it.
 QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QString &text);
-// Height in twips that `text` takes in field `c` when the field grows to hold it.
-double grownTextHeight(const Control &c, const QString &text);
+
+// A text keeps this far (twips) from the left and right edges of its box,
+// so that the texts of two boxes side by side never touch; a narrow box
+// keeps an eighth of its width.
+constexpr int kTextInset = 30;
+inline int textInset(int boxWidth) { return std::max(0, std::min(kTextInset, boxWidth / 8)); }
+// The width in twips a text of a box `boxWidth` wide is wrapped to and set in.
+inline int textWidth(int boxWidth) { return boxWidth - 2 * textInset(boxWidth); }
+// The part of a box its text is set in: the box less the inset each side.
+inline QRectF textArea(const QRect &box)
+{
+    const int inset = textInset(box.width());
+    return QRectF(box.left() + inset, box.top(), box.width() - 2 * inset, box.height());
+}
 
 // Tab stops stand every half inch from a box's left edge.
 constexpr double kTabStop = 720;
@@ -42,5 +57,19 @@ QList<qsizetype> lineStarts(const FontSpec &font, double width, const QString &t
 double linesHeight(const FontSpec &font, qsizetype lines);
 // The lines of `text` wrapped as above, trailing blanks and line ends cut.
 QStringList wrappedLines(const FontSpec &font, double width, const QString &text, bool keepWords = false);
+// The lines of `text` that start at `starts` (from lineStarts), cut as above.
+QStringList linesAt(const QString &text, const QList<qsizetype> &starts);
+// Whether lines starting at `starts` break `text` inside a word, or
+// after a hyphen inside a code or a date ("OS-21").
+bool breaksInsideWord(const QString &text, const QList<qsizetype> &starts);
+
+// A word (or a number, a date, an audit number) is set smaller rather than
+// broken, down to this share of its size.
+constexpr double kSmallestFit = 0.7;
+// `font`, or the largest smaller size, in quarter points down to
+// kSmallestFit of it, at which every word of `text` (a code or a date
+// taken whole) fits in `width` twips (every line, when `wraps` is false);
+// `font` when none does.
+FontSpec fittedFont(const FontSpec &font, double width, const QString &text, bool wraps);
 
 } // namespace qv::report

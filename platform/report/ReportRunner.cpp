@@ -154,7 +154,18 @@ struct ReportRunner::Impl
     Page *page = nullptr;
     int y = 0, bodyTop = 0, bodyBottom = 0;
     bool pageHasBody = false;
+    // A new page asked for before the next band, and whether the layout
+    // asked for it (a page break or a section's NewPage) rather than a
+    // heading kept with its row.
     bool pendingNewPage = false;
+    bool pendingByLayout = false;
+    struct HeldBand
+    {
+        Band band;
+        int xOff = 0;
+    };
+    QList<HeldBand> held; // headers waiting for the band they introduce
+    int bandCount = 0;    // sections laid out so far
     // The report header opens the first page; that page's header follows it.
     bool holdPageHeader = false;
     bool pageHeaderHeld = false;
@@ -261,6 +272,7 @@ struct ReportRunner::Impl
             return band;
         band.height = s->height;
         band.newPage = s->newPage;
+        ++bandCount;
         QList<QRect> designed;
         for (const auto &cp : s->controls()) {
             Control &c = *cp;
@@ -281,6 +293,9 @@ struct ReportRunner::Impl
             FlowItem fi;
             PageItem &it = fi.item;
             it.section = s->name();
+            it.sectionKind = s->kind();
+            it.band = bandCount;
+            it.designedTop = c.kind() == ControlKind::Line ? std::min(c.y1, c.y2) : c.top;
             it.control = c.name();
             it.style = styleOf(c);
             it.rect = QRect(c.left, c.top, c.width, c.height);
@@ -298,21 +313,8 @@ struct ReportRunner::Impl
                     if (it.text.contains(QLatin1String("{\\rtf1")))
                         it.text = storedRichTextAsPlain(it.text);
                 }
-                if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
-                    double h = 0;
-                    if (c.wordWrap && c.multiLine) {
-                        const QStringList lines = wrappedLines(c.font, c.width, it.text);
-                        h = linesHeight(c.font, lines.size());
-                        it.wrapped = lines.join(QLatin1Char('\n'));
-                    } else {
-                        h = grownTextHeight(c, it.text);
-                    }
-                    it.textFits = true;
-                    if (h > c.height) {
-                        it.rect.setHeight(int(std::ceil(h)));
-                        fi.splittable = true;
-                    }
-                }
+                if (!it.text.isEmpty())
+                    fitText(c, fi);
                 break;
             }
             case ControlKind::RichText: {
@@ -321,7 +323,7 @@ struct ReportRunner::Impl
                 d->setDocumentMargin(0);
                 d->setDefaultFont(twipsFont(c.font));
                 readRichText(c.richText, d.get());
-                d->setTextWidth(c.width);
+                d->setTextWidth(textWidth(c.width));
                 const double h = d->size().height();
                 fi.doc = d;
                 fi.docEnd = d->characterCount() - 1;
@@ -366,18 +368,67 @@ struct ReportRunner::Impl
         return band;
     }
 
-    // Controls below a grown one move down with it: each control that lies
-    // wholly below another and overlaps it across moves by as much as that
-    // one's bottom moved; a box (a shape, or an upright line) that spans a
-    // grown control's height grows by as much, so a frame still encloses
-    // its texts. Rects are in band coordinates; `designed` holds each item's
-    // rect as laid out, before any growth.
+    // Sets a label's or field's text in its box: wrapped at the width it is
+    // drawn at, set smaller rather than break a word (or a number) that
+    // does not fit whole, and, in a box that grows, the box made as tall as
+    // its lines.
+    static void fitText(const Control &c, FlowItem &fi)
+    {
+        PageItem &it = fi.item;
+        FontSpec &font = it.style.font;
+        const int width = textWidth(c.width);
+        const bool wraps = c.wordWrap && c.multiLine;
+        QList<qsizetype> starts;
+        if (wraps) {
+            starts = lineStarts(font, width, it.text);
+            if (breaksInsideWord(it.text, starts)) {
+                const FontSpec fitted = fittedFont(font, width, it.text, true);
+                if (!(fitted == font)) {
+                    font = fitted;
+                    starts = lineStarts(font, width, it.text);
+                }
+            }
+        } else {
+            font = fittedFont(font, width, it.text, false);
+        }
+        // A text set smaller keeps its first line's baseline where the
+        // designed size has it, level with the captions of its row.
+        if (!(font == c.font) && c.verticalAlignment == 0) {
+            const int lower = int(std::lround(twipsMetrics(c.font).ascent() - twipsMetrics(font).ascent()));
+            it.rect.adjust(0, lower, 0, 0);
+        }
+        if (!c.canGrow)
+            return;
+        double h = 0;
+        if (wraps) {
+            const QStringList lines = linesAt(it.text, starts);
+            h = linesHeight(font, lines.size());
+            it.wrapped = lines.join(QLatin1Char('\n'));
+        } else {
+            h = linesHeight(font, it.text.count(QLatin1Char('\n')) + 1);
+        }
+        it.textFits = true;
+        if (h > it.rect.height()) {
+            it.rect.setHeight(int(std::ceil(h)));
+            fi.splittable = true;
+        }
+    }
+
+    // Rows move as one: a control whose designed top is at or below the
+    // designed bottom of another moves down by as much as that one's bottom
+    // moved (the most of all such controls), whatever its column, so a
+    // caption stays beside its value and growths down a column add up; a
+    // control beside a grown one (overlapping its height) stays. A box (a
+    // shape, or an upright line) spanning a grown control's height grows by
+    // as much, so a frame still encloses its texts and a cell its row. Rects
+    // are in band coordinates; `designed` holds each item's rect as laid
+    // out, before any growth.
     static void flowBelowGrown(Band &band, const QList<QRect> &designed)
     {
         const int n = int(band.items.size());
         bool grown = false;
         for (int i = 0; i < n && !grown; ++i)
-            grown = band.items[i].item.rect.height() > designed[i].height();
+            grown = band.items[i].item.rect.bottom() > designed[i].bottom();
         if (!grown)
             return;
         // Bottom first: whatever moves an item ends above it; items of one
@@ -391,7 +442,6 @@ struct ReportRunner::Impl
         });
         QList<int> moved(n, 0);  // how far each item's bottom went down
         QList<bool> done(n, false);
-        auto across = [](const QRect &a, const QRect &b) { return a.left() <= b.right() && b.left() <= a.right(); };
         for (int i : order) {
             FlowItem &fi = band.items[i];
             const QRect &d = designed[i];
@@ -402,13 +452,12 @@ struct ReportRunner::Impl
                 if (j == i || !done[j] || moved[j] <= 0)
                     continue;
                 const QRect &o = designed[j];
-                if (d.top() > o.bottom() && across(d, o))
+                if (d.top() > o.bottom())
                     shift = std::max(shift, moved[j]);
-                else if (box && d.top() <= o.top() && d.bottom() >= o.bottom()
-                         && (upright || (d.left() <= o.left() && d.right() >= o.right())))
+                else if (box && d.top() <= o.top() && d.bottom() >= o.bottom())
                     stretch = std::max(stretch, moved[j]);
             }
-            const int growth = fi.item.kind == PageItem::Line ? 0 : std::max(0, fi.item.rect.height() - d.height());
+            const int growth = fi.item.kind == PageItem::Line ? 0 : std::max(0, fi.item.rect.bottom() - d.bottom());
             stretch = std::max(stretch - shift, 0);
             if (shift) {
                 fi.item.rect.translate(0, shift);
@@ -534,8 +583,25 @@ struct ReportRunner::Impl
         emitBand(footer, 0, bodyBottom);
     }
 
-    void newPage()
+    void askNewPage(bool byLayout)
     {
+        pendingNewPage = true;
+        pendingByLayout = pendingByLayout || byLayout;
+    }
+
+    void takePendingPage()
+    {
+        if (!pendingNewPage)
+            return;
+        newPage(pendingByLayout);
+        pendingNewPage = pendingByLayout = false;
+    }
+
+    // `byLayout`: the page ends where the layout asked for a new page, not
+    // because it is full.
+    void newPage(bool byLayout = false)
+    {
+        page->endsAtBreak = byLayout;
         // A report header broken onto a new page still leaves the first
         // page's header under its first part, where it fits.
         if (pageHeaderHeld && main.pageHeader && y + main.pageHeader->height <= bodyBottom)
@@ -591,7 +657,7 @@ struct ReportRunner::Impl
     void placeBand(Band band, int xOff)
     {
         if ((band.newPage & 1) && pageHasBody)
-            pendingNewPage = true;
+            askNewPage(true);
         const int newPageFlags = band.newPage;
         struct Cut
         {
@@ -611,10 +677,9 @@ struct ReportRunner::Impl
         auto placePart = [&](const Band &part) {
             if (part.height <= 0 && part.items.isEmpty())
                 return;
-            if (pendingNewPage) {
-                newPage();
-                pendingNewPage = false;
-            }
+            if (!held.isEmpty())
+                releaseHeld(part);
+            takePendingPage();
             placeSegment(part, xOff);
         };
         int consumed = 0;
@@ -628,14 +693,60 @@ struct ReportRunner::Impl
             }
             if (cut.pageBreak) {
                 if (pageHasBody)
-                    newPage();
+                    newPage(true);
             } else {
                 runSubReport(cut.sub, xOff);
             }
         }
         placePart(band);
         if (newPageFlags & 2)
-            pendingNewPage = true;
+            askNewPage(true);
+    }
+
+    // Keep with next: a header band that introduces rows (a group header,
+    // a sub-report's report header) waits until the first band after it
+    // is placed, and goes to the next page with it when the two do not fit
+    // together. A header with a page break, a sub-report or a new page
+    // after it is placed at once.
+    void holdBand(Band band, int xOff)
+    {
+        if (!band.breaks.isEmpty() || !band.subs.isEmpty() || (band.newPage & 2)) {
+            placeBand(std::move(band), xOff);
+            return;
+        }
+        if (band.height <= 0 && band.items.isEmpty() && !(band.newPage & 1))
+            return;
+        if ((band.newPage & 1) && pageHasBody)
+            askNewPage(true);
+        held.append(HeldBand{std::move(band), xOff});
+    }
+
+    // Places the held headers above `next` (empty at the end of the run):
+    // on a new page when the two do not fit in what is left of this one.
+    // A row taller than a page still splits: the headers then stay when a
+    // line of it fits under them.
+    void releaseHeld(const Band &next)
+    {
+        QList<HeldBand> bands;
+        bands.swap(held);
+        int heads = 0;
+        for (const HeldBand &h : bands)
+            heads += h.band.height;
+        const int full = bodyBottom - bodyTop;
+        if (!pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
+            if (heads + next.height <= full) {
+                askNewPage(false);
+            } else {
+                const int room = bodyBottom - y - heads;
+                Band probe = next;
+                if (room <= 0 || split(probe, room, false).first.height <= 0)
+                    askNewPage(false);
+            }
+        }
+        for (HeldBand &h : bands) {
+            takePendingPage();
+            placeSegment(std::move(h.band), h.xOff);
+        }
     }
 
     void placeSegment(Band band, int xOff)
@@ -693,7 +804,7 @@ struct ReportRunner::Impl
         const QString &text = fi.item.text;
         QString t;
         if (fi.item.style.wordWrap) {
-            const QList<qsizetype> starts = lineStarts(fi.item.style.font, fi.item.rect.width(), text);
+            const QList<qsizetype> starts = lineStarts(fi.item.style.font, textWidth(fi.item.rect.width()), text);
             qsizetype prev = 0;
             for (qsizetype k = 1; k < starts.size(); ++k) {
                 t += QStringView(text).mid(prev, starts[k] - prev);
@@ -710,7 +821,7 @@ struct ReportRunner::Impl
         option.setWrapMode(QTextOption::NoWrap);
         d->setDefaultTextOption(option);
         d->setPlainText(t);
-        d->setTextWidth(fi.item.rect.width());
+        d->setTextWidth(textWidth(fi.item.rect.width()));
         fi.doc = d;
         fi.docStart = 0;
         fi.docEnd = d->characterCount() - 1;
@@ -827,7 +938,12 @@ struct ReportRunner::Impl
     // ---- data walk --------------------------------------------------------
     void runBody(LayoutRun &lr, int xOff)
     {
-        placeBand(format(lr, lr.reportHeader, false), xOff);
+        // A sub-report's report header heads its rows; the report's own
+        // opens the first page.
+        if (&lr == &main)
+            placeBand(format(lr, lr.reportHeader, false), xOff);
+        else
+            holdBand(format(lr, lr.reportHeader, false), xOff);
         if (&lr == &main)
             releasePageHeader();
         const int n = int(lr.groups.size());
@@ -836,7 +952,7 @@ struct ReportRunner::Impl
                 for (Summary &sm : lr.summaries)
                     if (sm.groupLevel >= i)
                         sm.group.reset();
-                placeBand(format(lr, lr.groups[i].header, bind), xOff);
+                holdBand(format(lr, lr.groups[i].header, bind), xOff);
             }
         };
         auto closeGroups = [&](int downTo, bool bind) {
@@ -923,6 +1039,8 @@ struct ReportRunner::Impl
         holdPageHeader = main.reportHeader != nullptr;
         startPage();
         runBody(main, 0);
+        if (!held.isEmpty())
+            releaseHeld(Band());
         finishPage();
         // Pages already in the page file get their number and count as
         // they are read back.

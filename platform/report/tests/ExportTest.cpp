@@ -130,8 +130,9 @@ TEST_F(ExportTest, PdfHasTextsInOrderPaperAndEmbeddedFonts)
         }
 }
 
-// A box that does not grow prints the lines that fit in it, not the top of
-// a line cut at its bottom edge; a growing box prints all.
+// A box that does not grow (here a label its code fixed) prints the lines
+// that fit in it, not the top of a line cut at its bottom edge; a growing
+// box prints all.
 TEST(PdfText, AFixedBoxShowsTheLinesThatFitAGrowingBoxShowsAll)
 {
     QTemporaryDir dir;
@@ -142,6 +143,7 @@ TEST(PdfText, AFixedBoxShowsTheLinesThatFitAGrowingBoxShowsAll)
     const QString words = QStringLiteral("Consecuencias / Riesgos del informe anual");
     auto heading = addLabel(*rh, "lblConsecuencia", words, 567, 0, 1700, 283);
     heading->font = FontSpec{"Verdana", 9, true};
+    heading->canGrow = false;
     auto grown = addField(*rh, "FConsecuencia", {}, 567, 600, 1700, 283);
     grown->font = FontSpec{"Verdana", 9, false};
     grown->canGrow = true;

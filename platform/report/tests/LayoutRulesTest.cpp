@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     byIndex);
 
 // A field that grows over three controls: a rule under it, a frame round
-// it, and a label under the frame; a label beside it stays where it was.
+// it, and a label under the frame; a label beside it stays where it was,
+// and one in another column, lower than its bottom, moves with the row.
 TEST(GrownControl, WhatLiesBelowMovesAndItsFrameGrows)
 {
     QTemporaryDir dir;
@@ -126,7 +127,8 @@ TEST(GrownControl, WhatLiesBelowMovesAndItsFrameGrows)
     rule->x2 = 3200;
     rule->y1 = rule->y2 = 500;
     addLabel(*rh, "lblUnder", "Debajo del marco", 200, 900, 3000, 285)->font = kSmall;
-    addLabel(*rh, "lblBeside", "Al lado", 5000, 500, 2000, 285)->font = kSmall;
+    addLabel(*rh, "lblBeside", "Al lado", 5000, 100, 2000, 285)->font = kSmall;
+    addLabel(*rh, "lblNextRow", "Fila siguiente", 5000, 500, 2000, 285)->font = kSmall;
     auto next = l.addSection(SectionKind::Detail, "Detail");
     addLabel(*next, "lblNext", "Siguiente", 200, 0, 2000, 285)->font = kSmall;
 
@@ -138,7 +140,8 @@ TEST(GrownControl, WhatLiesBelowMovesAndItsFrameGrows)
     EXPECT_EQ(itemOf(page, "LineRow")->line.y1() - top, 500 + growth);
     EXPECT_EQ(itemOf(page, "SMarco")->rect.height(), 800 + growth);
     EXPECT_EQ(itemOf(page, "lblUnder")->rect.top() - top, 900 + growth);
-    EXPECT_EQ(itemOf(page, "lblBeside")->rect.top() - top, 500);
+    EXPECT_EQ(itemOf(page, "lblBeside")->rect.top() - top, 100);
+    EXPECT_EQ(itemOf(page, "lblNextRow")->rect.top() - top, 500 + growth);
     EXPECT_EQ(itemOf(page, "lblNext")->rect.top() - top, 1200 + growth);
     EXPECT_EQ(pageFaults(exportedPages(l, dir)), QStringList());
 }
@@ -208,6 +211,8 @@ TEST(Wrapping, AWordWiderThanTheBoxBreaksWhereItMustAndLosesNothing)
         EXPECT_LE(lineAdvance(kSmall, line), 567) << line.toStdString();
 }
 
+// An observation number wider than its column is set smaller rather than
+// broken, even after its hyphen.
 TEST(Wrapping, TheObsColumnShowsTheNumberWholeInThePdf)
 {
     QTemporaryDir dir;
@@ -223,7 +228,7 @@ TEST(Wrapping, TheObsColumnShowsTheNumberWholeInThePdf)
     QStringList words;
     for (const auto &w : pages.first().words)
         words << w.text;
-    EXPECT_EQ(words, QStringList({"HS-", "7101"}));
+    EXPECT_EQ(words, QStringList({"HS-7101"}));
 }
 
 // The web page breaks the lines where the PDF does and keeps each text in
@@ -237,7 +242,7 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
     auto obs = addField(*d, "FObservacionNumero", {}, 567, 0, 567, 283);
     obs->canGrow = true;
     obs->font = kSmall;
-    obs->setText(QStringLiteral("HS-7101"));
+    obs->setText(QStringLiteral("HS 7101"));
     const QString file = dir.filePath(QStringLiteral("TObsHtml.htm"));
     ExporterPtr e = Exporter::create(QStringLiteral("html"));
     e->set(QStringLiteral("FileName"), file);
@@ -245,7 +250,7 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(f.readAll());
-    const qsizetype at = html.indexOf(QStringLiteral("HS-<br/>7101"));
+    const qsizetype at = html.indexOf(QStringLiteral("HS<br/>7101"));
     ASSERT_GE(at, 0) << html.toStdString();
     const qsizetype div = html.lastIndexOf(QStringLiteral("<div style=\""), at);
     const QString style = html.mid(div, at - div);
@@ -255,7 +260,8 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
     EXPECT_TRUE(style.contains(QStringLiteral("white-space:pre"))) << style.toStdString();
 }
 
-// A tab advances to the next stop, every 720 twips from the box's left.
+// A tab advances to the next stop, every 720 twips from where the box's
+// text starts.
 struct TabCase
 {
     const char *text;
@@ -274,7 +280,7 @@ TEST_P(Tabs, AdvanceToTheNextStop)
     auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
     rh->height = 400;
     addLabel(*rh, "lblTab", QString::fromUtf8(c.text), 1000, 0, 6000, 285)->font = kSmall;
-    const double left = (l.pageLeftMargin + 1000) / 20.0; // points
+    const double left = (l.pageLeftMargin + 1000 + kTextInset) / 20.0; // points, where its text starts
     const QList<PdfPage> pages = exportedPages(l, dir);
     ASSERT_EQ(pages.size(), 1);
     ASSERT_GE(pages.first().words.size(), 2);
