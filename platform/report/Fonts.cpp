@@ -1,6 +1,8 @@
 // Font substitution and the cache of twips-sized fonts and metrics.
 #include "report/Fonts.h"
 
+#include "report/Section.h"
+
 #include <QHash>
 #include <array>
 #include <QImage>
@@ -304,6 +306,25 @@ FontSpec fittedFont(const FontSpec &font, double width, const QString &text, boo
         if (widestPiece(f, text, wraps) <= width)
             return f;
     return font;
+}
+
+int textInset(const Control &c)
+{
+    const Section *s = c.section();
+    if (!s)
+        return 0;
+    const auto textual = [](const Control &o) {
+        return o.kind() == ControlKind::Label || o.kind() == ControlKind::Field || o.kind() == ControlKind::RichText;
+    };
+    for (const ControlPtr &o : s->controls()) {
+        if (o.get() == &c || !o->visible || !textual(*o))
+            continue;
+        const bool sameRow = o->top < c.top + c.height && c.top < o->top + o->height;
+        const int gap = std::max(o->left - (c.left + c.width), c.left - (o->left + o->width));
+        if (sameRow && gap < kTextInset)
+            return std::max(0, std::min(kTextInset, c.width / 8));
+    }
+    return 0;
 }
 
 } // namespace qv::report

@@ -3,6 +3,7 @@
 // measures the same on every device the pages are drawn on.
 #pragma once
 #include "report/Control.h"
+#include "report/PageDocument.h"
 
 #include <QFont>
 #include <QRect>
@@ -29,19 +30,21 @@ QTextOption textOption(int flags);
 // Bounds in twips of `text` laid out in `box` as the pages draw it.
 QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QString &text);
 
-// A text keeps this far (twips) from the left and right edges of its box,
-// so that the texts of two boxes side by side never touch; a narrow box
-// keeps an eighth of its width.
+// A text keeps kTextInset twips from each side of its box (an eighth of a
+// narrow box's width) when another text box of its section touches it,
+// overlaps it or stands closer than that beside it on its row, so that the
+// texts of neighbours never touch; 0 when none does.
 constexpr int kTextInset = 30;
-inline int textInset(int boxWidth) { return std::max(0, std::min(kTextInset, boxWidth / 8)); }
-// The width in twips a text of a box `boxWidth` wide is wrapped to and set in.
-inline int textWidth(int boxWidth) { return boxWidth - 2 * textInset(boxWidth); }
-// The part of a box its text is set in: the box less the inset each side.
-inline QRectF textArea(const QRect &box)
+int textInset(const Control &c);
+// The width in twips a text of `c` is wrapped to and set in.
+inline int textWidth(const Control &c) { return c.width - 2 * textInset(c); }
+// The part of an item's box its text is set in (the box less its inset
+// each side), and its width in twips.
+inline QRectF textArea(const PageItem &it)
 {
-    const int inset = textInset(box.width());
-    return QRectF(box.left() + inset, box.top(), box.width() - 2 * inset, box.height());
+    return QRectF(it.rect.left() + it.textInset, it.rect.top(), it.rect.width() - 2 * it.textInset, it.rect.height());
 }
+inline int textWidth(const PageItem &it) { return it.rect.width() - 2 * it.textInset; }
 
 // Tab stops stand every half inch from a box's left edge.
 constexpr double kTabStop = 720;

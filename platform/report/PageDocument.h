@@ -57,6 +57,8 @@ struct PageItem
     // The text broken into lines ("\n") as the run measured it, so that
     // painting need not break it again; empty when not measured.
     QString wrapped;
+    // Twips kept free each side of the text, so neighbours never touch.
+    int textInset = 0;
     // Where the run took the item from, for checks of the pages (a saved
     // page document does not keep them): its section's kind, the band it
     // was placed in (counted over the run: one number for every item of

@@ -323,7 +323,8 @@ struct ReportRunner::Impl
                 d->setDocumentMargin(0);
                 d->setDefaultFont(twipsFont(c.font));
                 readRichText(c.richText, d.get());
-                d->setTextWidth(textWidth(c.width));
+                it.textInset = textInset(c);
+                d->setTextWidth(textWidth(it));
                 const double h = d->size().height();
                 fi.doc = d;
                 fi.docEnd = d->characterCount() - 1;
@@ -376,7 +377,8 @@ struct ReportRunner::Impl
     {
         PageItem &it = fi.item;
         FontSpec &font = it.style.font;
-        const int width = textWidth(c.width);
+        it.textInset = textInset(c);
+        const int width = textWidth(it);
         const bool wraps = c.wordWrap && c.multiLine;
         QList<qsizetype> starts;
         if (wraps) {
@@ -692,6 +694,9 @@ struct ReportRunner::Impl
                 band = rest;
             }
             if (cut.pageBreak) {
+                // Headers held above a page break stay on its page, as designed.
+                if (!held.isEmpty())
+                    releaseHeld(Band());
                 if (pageHasBody)
                     newPage(true);
             } else {
@@ -699,8 +704,11 @@ struct ReportRunner::Impl
             }
         }
         placePart(band);
-        if (newPageFlags & 2)
+        if (newPageFlags & 2) {
+            if (!held.isEmpty())
+                releaseHeld(Band());
             askNewPage(true);
+        }
     }
 
     // Keep with next: a header band that introduces rows (a group header,
@@ -804,7 +812,7 @@ struct ReportRunner::Impl
         const QString &text = fi.item.text;
         QString t;
         if (fi.item.style.wordWrap) {
-            const QList<qsizetype> starts = lineStarts(fi.item.style.font, textWidth(fi.item.rect.width()), text);
+            const QList<qsizetype> starts = lineStarts(fi.item.style.font, textWidth(fi.item), text);
             qsizetype prev = 0;
             for (qsizetype k = 1; k < starts.size(); ++k) {
                 t += QStringView(text).mid(prev, starts[k] - prev);
@@ -821,7 +829,7 @@ struct ReportRunner::Impl
         option.setWrapMode(QTextOption::NoWrap);
         d->setDefaultTextOption(option);
         d->setPlainText(t);
-        d->setTextWidth(textWidth(fi.item.rect.width()));
+        d->setTextWidth(textWidth(fi.item));
         fi.doc = d;
         fi.docStart = 0;
         fi.docEnd = d->characterCount() - 1;

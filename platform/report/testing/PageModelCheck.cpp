@@ -30,7 +30,7 @@ void checkText(const PageItem &it, const QString &where, QStringList &faults)
         if (shown.isEmpty())
             return;
         const QStringList lines = shown.split(QLatin1Char('\n'));
-        const double width = textWidth(it.rect.width());
+        const double width = textWidth(it);
         for (const QString &line : lines)
             if (lineAdvance(it.style.font, line) > width + 1) {
                 faults << where + named(it, line) + QStringLiteral(" runs out of its field");
@@ -47,8 +47,8 @@ void checkText(const PageItem &it, const QString &where, QStringList &faults)
             d.setPlainText(it.text);
         else
             d.setHtml(it.html);
-        d.setTextWidth(textWidth(it.rect.width()));
-        if (d.idealWidth() > textWidth(it.rect.width()) + 1)
+        d.setTextWidth(textWidth(it));
+        if (d.idealWidth() > textWidth(it) + 1)
             faults << where + named(it, it.text) + QStringLiteral(" runs out of its field");
         if (d.size().height() > it.rect.height() + twipsMetrics(it.style.font).height() / 3)
             faults << where + named(it, it.text) + QStringLiteral(" runs below its field");

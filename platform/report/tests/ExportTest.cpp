@@ -320,6 +320,7 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
     it.rect = QRect(QPoint(0x111111, 0x122222), QPoint(0x133333, 0x144444));
     it.line = QLine(0x155555, 0x166666, 0x177777, 0x188888);
     it.pageField = 2;
+    it.textInset = 0x19999;
     doc.pages << Page{{it}};
     doc.save(file);
     QFile f(file);
@@ -327,6 +328,7 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
     const QByteArray good = f.readAll();
     f.close();
     ASSERT_EQ(PageDocument::fromFile(file)->pages.value(0).items.value(0).rect, it.rect);
+    ASSERT_EQ(PageDocument::fromFile(file)->pages.value(0).items.value(0).textInset, it.textInset);
 
     const auto be = [](quint32 v) {
         const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -346,6 +348,7 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
         {"far-off rectangle", be(0x144444), be(0x40000000)},
         {"line end far off", be(0x188888), be(0xC0000000)},
         {"no paper", be(16838), be(0)},
+        {"negative inset", be(0x19999), be(0xFFFFFFF0)},
     };
     for (const auto &c : forgeries) {
         SCOPED_TRACE(c.what);
@@ -362,6 +365,16 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
             EXPECT_TRUE(e.description().contains("damaged")) << e.description().toStdString();
         }
     }
+    // A document of the version before insets (the item's last four bytes)
+    // still loads, its texts with none.
+    const QByteArray magic = good.left(4);
+    ASSERT_EQ(good.mid(4, 4), be(3));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(magic + be(2) + good.mid(8).chopped(4));
+    f.close();
+    const auto older = PageDocument::fromFile(file);
+    EXPECT_EQ(older->pages.value(0).items.value(0).rect, it.rect);
+    EXPECT_EQ(older->pages.value(0).items.value(0).textInset, 0);
 }
 
 TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)

@@ -4,6 +4,7 @@
 // after hyphens; tabs advance to their stops; stored rich text in a field
 // prints as its words. Each read back from the page model and from the PDF.
 #include "PdfPageCheck.h"
+#include "LayoutPdf.h"
 #include "TestLayouts.h"
 #include "report/Exporter.h"
 #include "report/Fonts.h"
@@ -19,37 +20,6 @@ using qv::report::testing::pageFaults;
 using qv::report::testing::readPdfPages;
 
 namespace {
-
-// Case names that stay the same from run to run (the default names print
-// the case's bytes, pointers included).
-const auto byIndex = [](const auto &info) { return "case" + std::to_string(info.index); };
-
-const FontSpec kSmall{QStringLiteral("Verdana"), 8, false};
-
-const PageItem *itemOf(const Page &page, const QString &control)
-{
-    for (const PageItem &it : page.items)
-        if (it.control == control)
-            return &it;
-    return nullptr;
-}
-
-QList<PdfPage> exportedPages(Layout &l, const QTemporaryDir &dir)
-{
-    const QString pdf = dir.filePath(l.name() + QStringLiteral(".pdf"));
-    ExporterPtr e = Exporter::create(QStringLiteral("pdf"));
-    e->set(QStringLiteral("FileName"), pdf);
-    e->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(l.pages()))});
-    return readPdfPages(pdf);
-}
-
-QString longText(int words)
-{
-    QStringList w;
-    for (int i = 0; i < words; ++i)
-        w << QStringLiteral("palabra%1").arg(i);
-    return w.join(QLatin1Char(' '));
-}
 
 // A section of 600 twips holding a control inside, one across its bottom,
 // one at its bottom and one below; then a section marking where it ends.
@@ -261,7 +231,7 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
 }
 
 // A tab advances to the next stop, every 720 twips from where the box's
-// text starts.
+// text starts (here its left: no neighbour asks for an inset).
 struct TabCase
 {
     const char *text;
@@ -280,7 +250,7 @@ TEST_P(Tabs, AdvanceToTheNextStop)
     auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
     rh->height = 400;
     addLabel(*rh, "lblTab", QString::fromUtf8(c.text), 1000, 0, 6000, 285)->font = kSmall;
-    const double left = (l.pageLeftMargin + 1000 + kTextInset) / 20.0; // points, where its text starts
+    const double left = (l.pageLeftMargin + 1000) / 20.0; // points
     const QList<PdfPage> pages = exportedPages(l, dir);
     ASSERT_EQ(pages.size(), 1);
     ASSERT_GE(pages.first().words.size(), 2);

@@ -24,8 +24,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.jo
 
 namespace {
 
-const FontSpec kSmall{QStringLiteral("Verdana"), 8, false};
-
 // The pages of `doc` with `change` made to page `index`.
 PageDocumentPtr changed(const PageDocument &doc, int index, const std::function<void(Page &)> &change)
 {
@@ -39,14 +37,6 @@ PageDocumentPtr changed(const PageDocument &doc, int index, const std::function<
         copy->pages.append(std::move(page));
     }
     return copy;
-}
-
-PageItem *itemOf(Page &page, const QString &control)
-{
-    for (PageItem &it : page.items)
-        if (it.control == control)
-            return &it;
-    return nullptr;
 }
 
 // Two growing fields one above the other and a caption with its value on

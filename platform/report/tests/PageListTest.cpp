@@ -125,6 +125,7 @@ TEST(PageList, ItemsComeBackFieldForField)
         it.sectionKind = SectionKind(i % 7);
         it.band = int(i) * 3;
         it.designedTop = 100 - int(i);
+        it.textInset = int(i % 3) * 15;
         page.items << it;
     }
     page.endsAtBreak = true;
@@ -154,6 +155,7 @@ TEST(PageList, ItemsComeBackFieldForField)
             EXPECT_EQ(b.sectionKind, a.sectionKind);
             EXPECT_EQ(b.band, a.band);
             EXPECT_EQ(b.designedTop, a.designedTop);
+            EXPECT_EQ(b.textInset, a.textInset);
         }
     }
     EXPECT_TRUE(pages.at(1).items.isEmpty());

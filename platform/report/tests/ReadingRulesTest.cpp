@@ -7,6 +7,7 @@
 #include "FakeRecordset.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
+#include "LayoutPdf.h"
 #include "TestLayouts.h"
 #include "report/Exporter.h"
 #include "report/Fonts.h"
@@ -26,43 +27,6 @@ using qv::report::testing::readPdfPages;
 
 namespace {
 
-const auto byIndex = [](const auto &info) { return "case" + std::to_string(info.index); };
-const FontSpec kSmall{QStringLiteral("Verdana"), 8, false};
-
-const PageItem *itemOf(const Page &page, const QString &control)
-{
-    for (const PageItem &it : page.items)
-        if (it.control == control)
-            return &it;
-    return nullptr;
-}
-
-// The page of the first item of `control`, -1 when none.
-int pageOf(const PageDocument &doc, const QString &control)
-{
-    for (int p = 0; p < doc.pages.size(); ++p)
-        if (itemOf(doc.pages.at(p), control))
-            return p;
-    return -1;
-}
-
-QString words(int count, const QString &stem = QStringLiteral("palabra"))
-{
-    QStringList w;
-    for (int i = 0; i < count; ++i)
-        w << stem + QString::number(i);
-    return w.join(QLatin1Char(' '));
-}
-
-QList<PdfPage> exportedPages(Layout &l, const QTemporaryDir &dir)
-{
-    const QString pdf = dir.filePath(l.name() + QStringLiteral(".pdf"));
-    ExporterPtr e = Exporter::create(QStringLiteral("pdf"));
-    e->set(QStringLiteral("FileName"), pdf);
-    e->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(l.pages()))});
-    return readPdfPages(pdf);
-}
-
 // Two growing fields one above the other, a caption beside the first, a
 // caption and its value on the row below them, an upright rule and a frame
 // spanning them all.
@@ -78,10 +42,10 @@ TEST(Rows, GrowthsDownAColumnAddUpAndTheRowBelowMovesAsOne)
     frame->width = 7000;
     frame->height = 1100;
     auto first = addField(*rh, "FUno", {}, 100, 0, 2000, 285);
-    first->setText(words(30));
+    first->setText(longText(30));
     addLabel(*rh, "lblUno", "Al lado", 2300, 0, 1500, 285);
     auto second = addField(*rh, "FDos", {}, 100, 300, 2000, 285);
-    second->setText(words(20, QStringLiteral("otra")));
+    second->setText(longText(20, QStringLiteral("otra")));
     addLabel(*rh, "lblFila", "Auditores", 2300, 700, 1500, 285);
     addField(*rh, "FFila", {}, 4000, 700, 2800, 285)->setText(QStringLiteral("Ricardo Núñez"));
     auto rule = rh->addControl(ControlKind::Line, "LineCol");
@@ -259,6 +223,34 @@ INSTANTIATE_TEST_SUITE_P(Groups, KeepWithNext,
                                            KeepCase{1, 120, false}),
                          byIndex);
 
+// Headings whose rows print nothing, each group ending its page (a footer
+// with a new page after it): every heading stays on the page of its group.
+TEST(KeepWithNext, AHeadingBeforeANewPageTheLayoutAsksForStaysOnItsPage)
+{
+    Layout l(QStringLiteral("TKeepBreak"));
+    auto [header, footer] = l.addGroup(QStringLiteral("GRPMainH"), QStringLiteral("GRPMainF"));
+    header->dataField = QStringLiteral("Auditoria");
+    header->height = 600;
+    addField(*header, "FAuditoria", QStringLiteral("Auditoria"), 0, 0, 4000)->font = kSmall;
+    footer->height = 0;
+    footer->newPage = 2;
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = 0;
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+        QStringList{"Auditoria"},
+        QList<qv::VariantList>{{QStringLiteral("003/2009")}, {QStringLiteral("005/2008")}, {QStringLiteral("007/2009")}});
+    const PageDocument &doc = *l.pages();
+    ASSERT_EQ(doc.pages.size(), 3);
+    const QStringList audits{"003/2009", "005/2008", "007/2009"};
+    for (int p = 0; p < 3; ++p) {
+        const PageItem *heading = itemOf(doc.pages.at(p), QStringLiteral("FAuditoria"));
+        ASSERT_TRUE(heading) << p;
+        EXPECT_EQ(heading->text, audits[p]);
+        EXPECT_TRUE(doc.pages.at(p).endsAtBreak || p == 2) << p;
+    }
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
 // Fields side by side, in several fonts, sizes and alignments, each text a
 // little too wide or just fitting: every word lies inside its field's text
 // area where the PDF draws it and where the preview paints it, and two
@@ -292,6 +284,8 @@ TEST(MeasuredAsDrawn, EveryTextInsideItsFieldInThePdfAndThePreview)
     ASSERT_EQ(doc.pages.size(), 1);
     const Page &page = doc.pages.first();
     EXPECT_EQ(pageModelFaults(doc), QStringList());
+    for (const PageItem &it : page.items)
+        EXPECT_EQ(it.textInset, kTextInset) << it.control.toStdString();
 
     // The PDF: each word within the text area of the field it stands in.
     const QList<PdfPage> pdf = exportedPages(l, dir);
@@ -302,7 +296,7 @@ TEST(MeasuredAsDrawn, EveryTextInsideItsFieldInThePdfAndThePreview)
         for (const PageItem &it : page.items) {
             if (!QRectF(it.rect).contains(centre))
                 continue;
-            const QRectF area = textArea(it.rect);
+            const QRectF area = textArea(it);
             EXPECT_GE(w.box.left() * 20, area.left() - 6) << it.control.toStdString() << " " << w.text.toStdString();
             EXPECT_LE(w.box.right() * 20, area.right() + 6) << it.control.toStdString() << " " << w.text.toStdString();
             ++placed;
@@ -324,7 +318,7 @@ TEST(MeasuredAsDrawn, EveryTextInsideItsFieldInThePdfAndThePreview)
     }
     QRegion allowed;
     for (const PageItem &it : page.items) {
-        const QRectF area = textArea(it.rect);
+        const QRectF area = textArea(it);
         allowed += QRect(QPoint(int(std::floor(area.left() * scale)) - 1, int(std::floor(area.top() * scale)) - 1),
                          QPoint(int(std::ceil(area.right() * scale)) + 1, int(std::ceil(area.bottom() * scale)) + 1));
     }

@@ -1,11 +1,18 @@
 // The landed reports as a reader sees them: the word processor shows each
 // page as the PDF does, and on an audit of long names, long lists, wrapped
 // titles and stored rich text no word is drawn over another, no rule
-// through a word, no frame ends above its text.
+// through a word, no frame ends above its text; the analytic headings and
+// the rating's audit number read whole on A4, Letter and Legal both ways.
+#include "PageModelCheck.h"
 #include "PdfPageCheck.h"
 #include "ReportRun.h"
 
+#include "data/SqliteConnection.h"
+#include "report/Layout.h"
+
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +21,7 @@
 
 using namespace QvInformes::audit::test;
 using qv::report::testing::PdfPage;
+using qv::report::testing::pageModelFaults;
 using qv::report::testing::pageFaults;
 using qv::report::testing::readPdfPages;
 
@@ -199,5 +207,74 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNamesCase{"C06R32", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
                       LongNamesCase{"C06R64", stockFilter("1", "2010-01-01", "2010-06-30"), 1}),
     [](const auto &info) { return std::string(info.param.code); });
+
+// Headings and short values read whole on every paper: the six-column
+// heading of the analytic reports shows "Consecuencias / Riesgos" on the
+// lines it needs, the rating's audit number of four digits stands whole on
+// its line; no page shows a fault, in its PDF or its page model.
+struct PaperCase
+{
+    const char *code;
+    int paperSize;   // 9 A4, 1 Letter, 5 Legal
+    int orientation; // 1 portrait, 2 landscape
+};
+
+void PrintTo(const PaperCase &c, std::ostream *os) { *os << c.code << ' ' << c.paperSize << ' ' << c.orientation; }
+
+class Papers : public ::testing::TestWithParam<PaperCase>
+{
+};
+
+TEST_P(Papers, HeadingsAndNumbersReadWhole)
+{
+    const PaperCase &c = GetParam();
+    const bool rating = QLatin1String(c.code) == QLatin1String("C05R05");
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    ASSERT_TRUE(QFile::copy(ReportRun::demoDatabase(), database));
+    if (rating) {
+        qv::data::SqliteConnection db;
+        ASSERT_TRUE(db.open(database));
+        ASSERT_TRUE(db.exec(QStringLiteral("Update AuditoriasHeader Set AuditoriaNumero = '6001/2012' "
+                                           "Where AuditoriaId = '2009001'")))
+            << db.lastError().toStdString();
+    }
+    QStringList faults;
+    qv::report::Layout::setRunHook([&](const qv::report::Layout &l, const qv::report::PageDocument &pages) {
+        for (const QString &f : pageModelFaults(pages))
+            faults << l.name() + QLatin1Char(' ') + f;
+    });
+    ReportRun run(database);
+    const QString filter = rating ? QStringLiteral("AuditoriaId = '2009001'") : auditFilter(QStringLiteral("2009001"));
+    const Outcome o = run.run(Request{QLatin1String(c.code), filter, 2, c.paperSize, c.orientation});
+    qv::report::Layout::setRunHook({});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    faults << pageFaults(pages);
+    EXPECT_EQ(faults, QStringList());
+    QStringList words;
+    for (const auto &w : pages.first().words)
+        words << w.text;
+    const QStringList whole = rating ? QStringList{QStringLiteral("6001/2012")}
+                                     : QStringList{QStringLiteral("Consecuencias"), QStringLiteral("Riesgos")};
+    for (const QString &w : whole)
+        EXPECT_TRUE(words.contains(w)) << w.toStdString() << " in " << words.join(QLatin1Char(' ')).toStdString();
+}
+
+QList<PaperCase> paperCases()
+{
+    QList<PaperCase> cases;
+    for (const char *code : {"C04R12", "C04R18", "C04R20", "C04R24", "C05R05"})
+        for (int paper : {9, 1, 5})
+            for (int orientation : {1, 2})
+                cases << PaperCase{code, paper, orientation};
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, Papers, ::testing::ValuesIn(paperCases()), [](const auto &info) {
+    const char *paper = info.param.paperSize == 9 ? "A4" : info.param.paperSize == 1 ? "Letter" : "Legal";
+    return std::string(info.param.code) + "_" + paper + (info.param.orientation == 1 ? "_Portrait" : "_Landscape");
+});
 
 } // namespace
