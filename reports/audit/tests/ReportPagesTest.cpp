@@ -248,7 +248,10 @@ TEST_P(Papers, HeadingsAndNumbersReadWhole)
     const QString filter = rating ? QStringLiteral("AuditoriaId = '2009001'") : auditFilter(QStringLiteral("2009001"));
     const Outcome o = run.run(Request{QLatin1String(c.code), filter, 2, c.paperSize, c.orientation});
     qv::report::Layout::setRunHook({});
-    ASSERT_EQ(o.messages, QStringList{Exported});
+    // The reports split by unit write a file, and say so, a unit.
+    ASSERT_FALSE(o.messages.isEmpty());
+    for (const QString &m : o.messages)
+        ASSERT_EQ(m, Exported);
     const QList<PdfPage> pages = readPdfPages(o.file);
     ASSERT_FALSE(pages.isEmpty());
     faults << pageFaults(pages);
