@@ -211,6 +211,29 @@ TEST_F(ExportTest, TextHasRowsAndPageBreak)
     EXPECT_TRUE(text.contains("Falta de conciliación  1.500,50"));
 }
 
+// Regression: texts from the data kept their CR LF while the export ended
+// its own lines in LF, so one file mixed the two.
+TEST(TextExport, EveryLineEndsInLineFeed)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST05");
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1500;
+    addField(*rh, "FTexto", {}, 567, 0, 6000, 283)->setText(QStringLiteral("uno\r\ndos\rtres\ncuatro"));
+    addField(*rh, "FOtro", {}, 567, 1200, 6000, 283)->setText(QStringLiteral("cinco"));
+    l->run();
+    const QString txt = dir.filePath("RTEST05.txt");
+    ExporterPtr e = Exporter::create("txt");
+    e->set("FileName", txt);
+    e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains('\r')) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("uno\ndos\ntres\ncuatro")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("cinco\n")) << bytes.toStdString();
+}
+
 TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
 {
     const QString rtf = path("RTEST01.rtf");

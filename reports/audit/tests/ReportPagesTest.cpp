@@ -9,11 +9,14 @@
 
 #include "data/SqliteConnection.h"
 #include "report/Layout.h"
+#include "richtext/RichText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -120,6 +123,65 @@ INSTANTIATE_TEST_SUITE_P(
                       WordProcessorCase{"C04R11", ReportRun::demoDatabase(), auditFilter(QStringLiteral("2009001")), 1},
                       WordProcessorCase{"C06R28", ReportRun::demoDatabase(), stockFilter("1", "2009-01-01", "2009-04-30"), 2}),
     [](const auto &info) { return std::string(info.param.code); });
+
+// The word-processor files keep the runs of the stored rich text: the words
+// the PDF prints bold are bold in the RTF, read back by the project's
+// reader. Regression: a rich text was written in its control's plain font.
+TEST(WordProcessorFiles, RichTextWordsStayBold)
+{
+    const struct
+    {
+        const char *code;
+        QString filter;
+        const char *bold;
+        const char *plain; // in the same paragraph
+    } cases[] = {
+        {"C04R15", auditFilter(QStringLiteral("2009001")), "razonable", "excepción"},
+        {"C04R38", auditFilter(QStringLiteral("2009001")), "razonable", "excepción"},
+        {"C05R05", QStringLiteral("AuditoriaId = '2009001'"), "necesita mejoras", "control interno"},
+    };
+    ReportRun run(ReportRun::demoDatabase());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const Outcome o = run.run(Request{QLatin1String(c.code), c.filter, 3});
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        QFile f(o.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QTextDocument read;
+        qv::richtext::readRtf(QString::fromLatin1(f.readAll()), &read);
+        QStringList bold, plain;
+        for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                (it.fragment().charFormat().fontWeight() >= QFont::DemiBold ? bold : plain)
+                    << it.fragment().text().simplified();
+        EXPECT_TRUE(bold.contains(QString::fromUtf8(c.bold))) << bold.join(QLatin1String(" | ")).toStdString();
+        EXPECT_TRUE(plain.filter(QString::fromUtf8(c.plain)).size() == 1) << plain.join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+// LibreOffice prints the final report's letter head as the PDF does: the
+// "S / D" line whole on one line. Regression: it widened the blanks and cut
+// the frame, losing the "D".
+TEST(WordProcessorFiles, FinalReportLetterLineStaysWhole)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const Outcome o = run.run(Request{QStringLiteral("C04R38"), auditFilter(QStringLiteral("2009001")), 3});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> printed = readPdfPages(printedByWordProcessor(o.file, run.outputFolder()));
+    ASSERT_FALSE(printed.isEmpty());
+    const auto find = [&](const char *text) {
+        for (const auto &w : printed.first().words)
+            if (w.text == QLatin1String(text))
+                return std::optional<QRectF>(w.box);
+        return std::optional<QRectF>();
+    };
+    const auto s = find("S"), slash = find("/"), d = find("D");
+    ASSERT_TRUE(s && slash && d);
+    EXPECT_NEAR(slash->top(), s->top(), 1);
+    EXPECT_NEAR(d->top(), s->top(), 1);
+    EXPECT_LT(s->left(), slash->left());
+    EXPECT_LT(slash->left(), d->left());
+}
 
 // Every landed report on the long-names audit: pages a reader can read.
 struct LongNamesCase
