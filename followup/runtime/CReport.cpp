@@ -31,7 +31,7 @@ struct Output
 // Export format 0 to 6.
 const Output kOutputs[] = {
     {"QvReport.TextExport", ".txt"}, {nullptr, ""},       {"QvReport.PdfExport", ".pdf"},
-    {"QvReport.RtfExport", ".rtf"},  {nullptr, ".xls"},   {"QvReport.RtfExport", ".doc"},
+    {"QvReport.RtfExport", ".rtf"},  {nullptr, ".xlsx"},  {"QvReport.RtfExport", ".doc"},
     {"QvReport.HtmlExport", ".htm"},
 };
 
@@ -198,6 +198,12 @@ bool CReport::ExportToExcel()
     headerFormat.fontSize = 10;
     headerFormat.bold = true;
     const int header = book.addFormat(headerFormat);
+    qv::workbook::CellFormat dayFormat;
+    dayFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
+    const int day = book.addFormat(dayFormat);
+    qv::workbook::CellFormat momentFormat;
+    momentFormat.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    const int moment = book.addFormat(momentFormat);
     const int columns = mData->fieldCount();
     QList<int> widths(columns, 0);
     for (int c = 0; c < columns; ++c) {
@@ -214,6 +220,13 @@ bool CReport::ExportToExcel()
                 if (v.type() == qv::Variant::Type::Int || v.type() == qv::Variant::Type::Double) {
                     ok &= book.writeNumber(row, c, v.toDouble());
                     widths[c] = std::max<int>(widths[c], int(v.toText().size()));
+                } else if (v.type() == qv::Variant::Type::Date && v.toDateTime().isValid()) {
+                    // A date the spreadsheet can sort and sum by, shown as a day
+                    // unless it carries a time.
+                    const QDateTime at = v.toDateTime();
+                    const bool whole = at.time() == QTime(0, 0);
+                    ok &= book.writeDate(row, c, at, whole ? day : moment);
+                    widths[c] = std::max(widths[c], whole ? 10 : 19);
                 } else {
                     const QString text = v.toText();
                     ok &= book.writeText(row, c, text);

@@ -1,9 +1,9 @@
 // The grid's rows as shown, written to a workbook or to delimited text.
 #include "grid/GridModel_p.h"
+#include "system/OutputFile.h"
 #include "workbook/WorkbookWriter.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <algorithm>
 
@@ -72,11 +72,9 @@ bool Grid::exportToWorkbook(const QString &path) const
         }
         ++out;
     }
-    if (!book.close() || !ok) {
-        QFile::remove(path);
-        return false;
-    }
-    return true;
+    // A failed write fails the close: the file is then not written, and an
+    // earlier file of that name stays as it was.
+    return book.close() && ok;
 }
 
 bool Grid::exportToDelimited(const QString &path, const QString &delimiter) const
@@ -90,9 +88,6 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + quoted + QLatin1Char('"');
     };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
         if (!m_model->columns[c].hidden)
@@ -112,12 +107,8 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
         }
         lines << values.join(sep);
     }
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!ok)
-        QFile::remove(path);
-    return ok;
+    QString error;
+    return qv::sys::OutputFile::write(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error);
 }
 
 } // namespace qv::grid

@@ -562,7 +562,7 @@ TEST_F(ConsoleTest, GridExportWritesTheWorkbookNamedInTheDialog)
     ASSERT_TRUE(s->SearchObservaciones());
     ui->file = m_dir.filePath(QStringLiteral("Datos"));
     s->TBarDetail->click(QStringLiteral("EXP_XLS"));
-    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.Xls"))));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.xlsx"))));
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Se ha Realizado la Exportación de Datos")});
 }
 
