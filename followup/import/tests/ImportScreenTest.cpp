@@ -7,6 +7,7 @@
 
 #include "grid/Grid.h"
 #include "import/FObservacionesImportacion.h"
+#include "import/FObservacionesImportacionExcel.h"
 #include "register/FObservacionesDetalle.h"
 #include "runtime/FSearch.h"
 #include "widgets/TextBox.h"
@@ -14,7 +15,9 @@
 #include "runtime/ModuleSettings.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
+#include "widgets/testing/UserInput.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -260,6 +263,22 @@ TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
         groups += s->GRDetail->rowType(r) != 0 ? 1 : 0;
     EXPECT_GT(groups, 0);
+    // Heading rows in the group style, dates shown as days.
+    const QAbstractItemModel *model = s->GRDetail->view()->model();
+    const int estimada = s->GRDetail->columnIndex(QStringLiteral("CorreccionEstimada"));
+    int dates = 0;
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r) {
+        const QModelIndex cell = model->index(r, estimada);
+        if (s->GRDetail->rowType(r) != 0) {
+            EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(168, 186, 218)) << r;
+            EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white)) << r;
+        } else if (!cell.data().toString().isEmpty()) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(cell.data().toString()).hasMatch())
+                << cell.data().toString().toStdString();
+            ++dates;
+        }
+    }
+    EXPECT_GT(dates, 0);
     const qint64 before = maxKey();
     ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 4));
     ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
@@ -268,6 +287,29 @@ TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
     EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1 "
                                     "Order By ObservacionSeguimientoId").arg(before)),
               QStringLiteral("2008005|3,2009003|4"));
+}
+
+// Neither import screen has reports: their report button shows no words,
+// and a click on it shows nothing and changes nothing.
+TEST_F(ImportScreen, ReportButtonHasNoWordsAndDoesNothing)
+{
+    auto *search = open<FObservacionesImportacion>();
+    ASSERT_TRUE(search->SearchObservaciones(false));
+    auto *workbook = open<FObservacionesImportacionExcel>();
+    for (const auto &[name, bar, grid] : {std::tuple{"M01IMP", search->TBarMain, search->GRDetail},
+                                          std::tuple{"M02IMP", workbook->TBarMain, workbook->GRDetail}}) {
+        SCOPED_TRACE(name);
+        const int at = bar->position(QStringLiteral("BTN_REP"));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(bar->buttonCaption(at).trimmed(), QString());
+        const int rows = grid->rowCount();
+        ui->clear();
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(bar, QStringLiteral("BTN_REP")));
+        QApplication::processEvents();
+        EXPECT_TRUE(ui->shown().isEmpty());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(grid->rowCount(), rows);
+    }
 }
 
 TEST_F(ImportScreen, MoreThan500RowsAskFirstExceptAfterAnIncorporation)
