@@ -198,12 +198,6 @@ bool CReport::ExportToExcel()
     headerFormat.fontSize = 10;
     headerFormat.bold = true;
     const int header = book.addFormat(headerFormat);
-    qv::workbook::CellFormat dayFormat;
-    dayFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
-    const int day = book.addFormat(dayFormat);
-    qv::workbook::CellFormat momentFormat;
-    momentFormat.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-    const int moment = book.addFormat(momentFormat);
     const int columns = mData->fieldCount();
     QList<int> widths(columns, 0);
     for (int c = 0; c < columns; ++c) {
@@ -225,7 +219,7 @@ bool CReport::ExportToExcel()
                     // unless it carries a time.
                     const QDateTime at = v.toDateTime();
                     const bool whole = at.time() == QTime(0, 0);
-                    ok &= book.writeDate(row, c, at, whole ? day : moment);
+                    ok &= book.writeShownDate(row, c, at, whole);
                     widths[c] = std::max(widths[c], whole ? 10 : 19);
                 } else {
                     const QString text = v.toText();

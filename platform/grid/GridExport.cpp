@@ -17,12 +17,6 @@ bool Grid::exportToWorkbook(const QString &path) const
     qv::workbook::CellFormat headingFormat;
     headingFormat.bold = true;
     const int heading = book.addFormat(headingFormat);
-    qv::workbook::CellFormat dayFormat;
-    dayFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
-    const int day = book.addFormat(dayFormat);
-    qv::workbook::CellFormat momentFormat;
-    momentFormat.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-    const int moment = book.addFormat(momentFormat);
     bool ok = book.addSheet();
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
@@ -55,15 +49,14 @@ bool Grid::exportToWorkbook(const QString &path) const
                 break;
             case QMetaType::QDate:
                 if (value.toDate().isValid())
-                    ok = book.writeDate(out, i, QDateTime(value.toDate(), QTime(0, 0)), day) && ok;
+                    ok = book.writeShownDate(out, i, QDateTime(value.toDate(), QTime(0, 0)), true) && ok;
                 break;
             case QMetaType::QDateTime: {
                 const QDateTime at = value.toDateTime();
                 // A date column, or a date at midnight, is a day.
                 const bool whole = column.dataKind == DateData || column.valueType == DateValue || at.time() == QTime(0, 0);
                 if (at.isValid())
-                    ok = book.writeDate(out, i, whole ? QDateTime(at.date(), QTime(0, 0)) : at, whole ? day : moment)
-                        && ok;
+                    ok = book.writeShownDate(out, i, at, whole) && ok;
                 break;
             }
             default:

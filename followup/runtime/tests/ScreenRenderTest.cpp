@@ -262,6 +262,21 @@ protected:
         qv::ui::UiServices::install(nullptr);
         RuntimeFixture::TearDown();
     }
+    // `code` built by the module's entry object, as the host builds it, in a
+    // window of `size`.
+    void build(const QString &code, const Size &size)
+    {
+        setUser(QStringLiteral("admin"));
+        container.resize(size.width, size.height);
+        container.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+        entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
+        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
+        entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
+        entry->set(QStringLiteral("ObjectName"), code);
+        entry->call(QStringLiteral("Build"));
+        QApplication::processEvents();
+    }
     qv::ui::UnattendedUi *ui = nullptr;
     QWidget container;
     qv::ObjectPtr entry;
@@ -273,16 +288,7 @@ TEST_P(ScreenRender, NothingOverlapsAndEveryHeadingFits)
 {
     const QString code = QString::fromLatin1(std::get<0>(GetParam()));
     const Size size = std::get<1>(GetParam());
-    setUser(QStringLiteral("admin"));
-    container.resize(size.width, size.height);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
-    entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
-    entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
-    entry->set(QStringLiteral("ObjectName"), code);
-    entry->call(QStringLiteral("Build"));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(build(code, size));
     const QList<QWidget *> shown = container.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](QWidget *w) { return w->isVisible(); }))
         << code.toStdString() << " opened nothing";
@@ -332,16 +338,7 @@ TEST_P(WorkedScreenRender, NothingOverlapsWithRowsShown)
 {
     const QString code = QString::fromLatin1(std::get<0>(GetParam()));
     const Size size = std::get<1>(GetParam());
-    setUser(QStringLiteral("admin"));
-    container.resize(size.width, size.height);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
-    entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
-    entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
-    entry->set(QStringLiteral("ObjectName"), code);
-    entry->call(QStringLiteral("Build"));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(build(code, size));
     qv::grid::Grid *grid = nullptr;
     if (auto *audit = container.findChild<FAuditoriasSeguimiento *>()) {
         ASSERT_TRUE(audit->SelectAuditoria(QStringLiteral("2009001")));
