@@ -16,6 +16,7 @@
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "system/Clock.h"
 #include "system/SystemInfo.h"
 #include "ui/UiServices.h"
 #include "widgets/DatePicker.h"
@@ -32,7 +33,8 @@ namespace T = ObservationTrail;
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant");
-QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+// Requests are dated by the suite's one clock, as every write is.
+QString Today() { return qv::sys::today().toString(QStringLiteral("yyyy-MM-dd")); }
 QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // An error of this action, with the text its message carries.
@@ -68,7 +70,7 @@ bool ObservationConsole::WriteRequests(const QStringList &ids, const QString &au
 {
     T::Transaction transaction(mProcedure);
     bool done = transaction.begun();
-    const QString day = Day(QDate::currentDate());
+    const QString day = Day(qv::sys::today());
     for (const QString &id : ids) {
         if (!done)
             break;
@@ -89,7 +91,7 @@ bool ObservationConsole::PedidoQuovant()
         FObservacionesPedidosABM dialog(this);
         QvInformes::MakeLayered(&dialog);
         dialog.mPedido = dialog.mPedidoRTF = Settings().mTexto01;
-        dialog.mFechaPedido = QDate::currentDate();
+        dialog.mFechaPedido = qv::sys::today();
         dialog.dtpFechaPedido->setEnabled(false);
         if (dialog.ShowForm() != 4)
             return true;
@@ -103,14 +105,11 @@ bool ObservationConsole::PedidoQuovant()
                    + RequestListText(ids) + QStringLiteral(" ]"));
             return false;
         }
-        mBusy = true;
+        // A Kill while the mail is out waits for it.
+        Work work(*this);
         T::SendRequestNotice(mProcedure, dialog.mAuditadoId, pedido);
-        mBusy = false;
-        if (mKillPending)
-            KillForm();
         return true;
     } catch (const std::exception &e) {
-        mBusy = false;
         qCInfo(lcQvSeguimiento) << "PedidoQuovant" << e.what();
     }
     return false;
@@ -149,13 +148,8 @@ QString ObservationConsole::RequestReportQuery(const QString &idList)
 
 bool ObservationConsole::PedidoMail()
 {
-    mBusy = true;
-    const auto done = [this](bool result) {
-        mBusy = false;
-        if (mKillPending)
-            KillForm();
-        return result;
-    };
+    // The report and the mail program take a while: a Kill meanwhile waits.
+    Work work(*this);
     try {
         const QStringList ids = SelectedObservaciones();
         if (ids.isEmpty())
@@ -266,11 +260,11 @@ bool ObservationConsole::PedidoMail()
         if (QvInformes::ShowMessage(QStringLiteral("El EMail ha Salido Correctamente?"), 4, kTitle,
                                     QvInformes::ModuleBuild::Seguimiento)
             != 6)
-            return done(true);
+            return true;
         const QStringList again = SelectedObservaciones();
         if (!WriteRequests(again, QStringLiteral("0"), QStringLiteral("Se Ha Realizado un Pedido Especial Por E.Mail")))
             throw RequestError{T::ErrDescription(mProcedure)};
-        return done(true);
+        return true;
     } catch (const RequestError &e) {
         Inform(QString::fromUtf8("Se produjo un Error en la Generación/Grabación del Pedido Especial. Error [ ")
                + e.description + QStringLiteral(" ]"));
@@ -281,7 +275,7 @@ bool ObservationConsole::PedidoMail()
         Inform(QString::fromUtf8("Se produjo un Error en la Generación/Grabación del Pedido Especial. Error [ ")
                + QString::fromUtf8(e.what()) + QStringLiteral(" ]"));
     }
-    return done(false);
+    return false;
 }
 
 } // namespace QvSeguimiento

@@ -48,6 +48,9 @@ FAuditoriasSeguimiento::FAuditoriasSeguimiento(QWidget *parent) : ObservationCon
     lblAuditoriaId = label("lblAuditoriaId", "C.Interno", 200);
     txtAuditoriaId = text("txtAuditoriaId", 1300, 1500);
     lblAuditoriaNumero = label("lblAuditoriaNumero", "C.Externo", 3000);
+    // As wide as its words, right-aligned against its box.
+    lblAuditoriaNumero->setAutoSize(true);
+    lblAuditoriaNumero->setAlignment(1);
     txtAuditoriaNumero = text("txtAuditoriaNumero", 4100, 1500);
     lblAuditoria = label("lblAuditoria", "Nombre", 200);
     Place(lblAuditoria, 200, 850, 1000, 285);
@@ -72,6 +75,21 @@ FAuditoriasSeguimiento::FAuditoriasSeguimiento(QWidget *parent) : ObservationCon
                 SearchAuditoria(column, box->text());
         });
     }
+}
+
+void FAuditoriasSeguimiento::LayoutHeader()
+{
+    // Twips. The name box takes the header's width; the external code ends
+    // where it ends, its caption right-aligned just before it.
+    const int headerW = tw(QVHeader->width());
+    const int nameLeft = tw(txtAuditoria->x());
+    Place(txtAuditoria, nameLeft, tw(txtAuditoria->y()), headerW - nameLeft - 600, tw(txtAuditoria->height()));
+    const int numeroW = tw(txtAuditoriaNumero->width());
+    const int numeroLeft = headerW - 600 - numeroW;
+    Place(txtAuditoriaNumero, numeroLeft, tw(txtAuditoriaNumero->y()), numeroW, tw(txtAuditoriaNumero->height()));
+    const int labelW = tw(lblAuditoriaNumero->width());
+    Place(lblAuditoriaNumero, numeroLeft - labelW - 100, tw(lblAuditoriaNumero->y()), labelW,
+          tw(lblAuditoriaNumero->height()));
 }
 
 bool FAuditoriasSeguimiento::MakeForm()

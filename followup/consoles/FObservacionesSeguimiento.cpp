@@ -53,13 +53,13 @@ void FObservacionesSeguimiento::CreateHeader()
         Place(c, left, top, width, 315);
         return c;
     };
-    label(h, "lblEntidadId", 200, 450, 1200);
+    lblEntidadId = label(h, "lblEntidadId", 200, 450, 1200);
     cboEntidadId = combo(h, "cboEntidadId", 1500, 420, 3000);
     label(h, "lblCicloId", 200, 850, 1200);
     cboCicloId = combo(h, "cboCicloId", 1500, 820, 3000);
-    label(h, "lblSucursalId", 5000, 450, 1200);
+    lblSucursalId = label(h, "lblSucursalId", 5000, 450, 1200);
     cboSucursalId = combo(h, "cboSucursalId", 6300, 420, 3000);
-    label(h, "lblProcesoId", 5000, 850, 1200);
+    lblProcesoId = label(h, "lblProcesoId", 5000, 850, 1200);
     cboProcesoId = combo(h, "cboProcesoId", 6300, 820, 3000);
     for (int k = 0; k < 12; ++k) {
         auto *box = new QCheckBox(h);
@@ -121,11 +121,11 @@ void FObservacionesSeguimiento::CreateHeader()
     connect(QVSDiasAtraso, &QVSlider::ValueChange, this, [this] { QVSDiasAtraso_Change(); });
     auto report = [this](QAction *item, bool toFile, int format) {
         connect(item, &QAction::triggered, this, [this, toFile, format] {
-            mBusy = true;
+            if (!Idle())
+                return;
+            // A Kill meanwhile waits for the report.
+            Work work(*this);
             PrintGridReport(toFile, format);
-            mBusy = false;
-            if (mKillPending)
-                KillForm();
         });
     };
     report(mnuReportView, false, 1);
@@ -136,6 +136,36 @@ void FObservacionesSeguimiento::CreateHeader()
 }
 
 QList<ComboBox *> FObservacionesSeguimiento::combos() const { return findChildren<ComboBox *>(); }
+
+void FObservacionesSeguimiento::LayoutHeader()
+{
+    // Twips. The two columns of combos share what the labels leave; the
+    // right one, the tab control and its panels end 600 before the
+    // header's right edge, so on a wide screen every list and option grows.
+    const int headerW = tw(QVHeader->width());
+    const int comboW = (headerW - 2 * tw(lblEntidadId->width()) - 2000) / 2;
+    for (ComboBox *c : {cboEntidadId, cboCicloId, cboSucursalId, cboProcesoId})
+        Place(c, tw(c->x()), tw(c->y()), comboW, tw(c->height()));
+    const int rightLeft = headerW - comboW - 600;
+    for (ComboBox *c : {cboSucursalId, cboProcesoId})
+        Place(c, rightLeft, tw(c->y()), comboW, tw(c->height()));
+    for (QVLabel *l : {lblSucursalId, lblProcesoId})
+        Place(l, rightLeft - tw(lblSucursalId->width()) - 200, tw(l->y()), tw(l->width()), tw(l->height()));
+    Place(TData, rightLeft, tw(TData->y()), comboW, tw(TData->height()));
+    const int panelW = comboW - 100;
+    for (CaptionFrame *panel : QVData)
+        Place(panel, rightLeft + 50, tw(panel->y()), panelW, tw(panel->height()));
+    for (ComboBox *c : {cboRiesgoId, cboFResolucionId, cboGerenciaId, cboTipoObservacionId, cboAuditadoId, cboAuditorId,
+                        cboTipoSolucionId})
+        Place(c, tw(c->x()), tw(c->y()), panelW - tw(cboRiesgoId->x()) - 100, tw(c->height()));
+    for (QRadioButton *option : optViewAs)
+        Place(option, tw(option->x()), tw(option->y()), panelW - tw(option->x()) - 100, tw(option->height()));
+    const int sliderW = rightLeft + 50 - tw(QVSDiasAtraso->x()) - 200;
+    Place(QVSDiasAtraso, tw(QVSDiasAtraso->x()), tw(QVSDiasAtraso->y()), sliderW, tw(QVSDiasAtraso->height()));
+    Place(lblDiasAtraso, tw(lblDiasAtraso->x()), tw(lblDiasAtraso->y()), sliderW, tw(lblDiasAtraso->height()));
+    for (QCheckBox *box : chkEstadoId)
+        Place(box, tw(box->x()), tw(box->y()), 3500, tw(box->height()));
+}
 
 bool FObservacionesSeguimiento::MakeForm()
 {
@@ -198,7 +228,7 @@ bool FObservacionesSeguimiento::LoadLists()
                 l->setCaption(QString::fromUtf8(c.caption));
         cboEntidadId->setTag(QStringLiteral("Select EntidadId , Entidad From Entidades Where IsEnabled = 1"));
         cboRiesgoId->setTag(QStringLiteral("Select RiesgoId , Riesgo From Riesgos Where IsEnabled = 1"));
-        cboFResolucionId->setTag(QStringLiteral("|0:N/A|1:Alta|2:Media|3:Baja"));
+        cboFResolucionId->setTag(QStringLiteral("|0 - N/A|1 - Alta|2 - Media|3 - Baja"));
         cboGerenciaId->setTag(QStringLiteral("Select GerenciaId , Gerencia From Gerencias Where IsEnabled = 1"));
         cboTipoObservacionId->setTag(
             QStringLiteral("Select TipoObservacionId , TipoObservacion From TipoObservaciones Where IsEnabled = 1"));
@@ -208,12 +238,11 @@ bool FObservacionesSeguimiento::LoadLists()
         for (ComboBox *combo : combos()) {
             const QString tag = combo->tag();
             if (tag.contains(QLatin1Char('|'))) {
-                // "1:Alta" reads "1 - Alta", as the query items do.
-                combo->clear();
-                combo->addItem(QString());
-                for (const QString &item : tag.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-                    combo->addItem(item.section(QLatin1Char(':'), 0, 0).trimmed() + QStringLiteral(" - ")
-                                   + item.section(QLatin1Char(':'), 1).trimmed());
+                // Items "id - text", as the query items and the dictionary's
+                // lists read, after the empty item of no filter.
+                LoadArray(combo, tag);
+                combo->insertItem(0, QString());
+                combo->setCurrentIndex(0);
             } else if (!tag.isEmpty()) {
                 auto rows = GetData(tag);
                 QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "register/ObservationTrail.h"
 #include "register/RegisterWriters.h"
 #include "runtime/GridDictionary.h"
+#include "runtime/GridGroups.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "runtime/MFunciones.h"
@@ -50,18 +51,20 @@ constexpr int kColumnCount = 32;
 
 bool IsDateColumn(int c) { return c == 4 || c == 23 || c == 24; }
 
-} // namespace
-
-// Dates show only when their year is after 2000.
-QVariant ConsoleDateText(const qv::Variant &value)
+// Dates show only when their year is after 2000; the grid shows a date as
+// the regional settings write it (dd/mm/yyyy) and exports it as a date. No
+// date is an empty cell.
+QVariant ConsoleDate(const qv::Variant &value)
 {
     if (value.isNull() || value.isEmpty())
-        return QString();
-    QDateTime when = value.toDateTime();
-    if (!when.isValid())
-        return QString();
-    return when.date().year() > 2000 ? when.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        return {};
+    const QDateTime when = value.toDateTime();
+    if (!when.isValid() || when.date().year() <= 2000)
+        return {};
+    return when.date();
 }
+
+} // namespace
 
 ObservationConsole::ObservationConsole(QWidget *parent) : ScreenForm(parent)
 {
@@ -155,13 +158,15 @@ void ObservationConsole::CreateSharedControls(const QString &headerCaption)
     mnuReportPrint = mnuReportes->addAction(QStringLiteral("Imprimir Informe por Impresora"));
 }
 
+bool ObservationConsole::Idle() const { return !T::MailInProgress() && !isWorking(); }
+
 void ObservationConsole::ConnectShared()
 {
     connect(TBarMain, &Toolbar::buttonClicked, this,
             [this](int position, const QString &key, const QPoint &point, bool fromArrow) {
                 // While a mail is out or a report is built the screen takes
                 // no other command.
-                if (T::MailInProgress() || mBusy)
+                if (!Idle())
                     return;
                 if (key == QLatin1String("BTN_CLE")) {
                     if (QvInformes::ShowMessage(QStringLiteral("Desea Limpiar los datos de la Ventana?"), 36, kTitle,
@@ -174,33 +179,35 @@ void ObservationConsole::ConnectShared()
                     MainButton(key);
             });
     connect(TBarDetail, &Toolbar::buttonClicked, this, [this](int, const QString &key, const QPoint &, bool) {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             DetailButton(key);
     });
     for (QVSlider *slider : {QVSliderFilterDA, QVSliderFilterRI, QVSliderFilterFR})
         connect(slider, &QVSlider::ValueChange, this, [this, slider] { FilterSlider_Change(slider); });
     connect(cmdApplyFilter, &QPushButton::clicked, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             ApplyFilter();
     });
     connect(cmdClearFilter, &QPushButton::clicked, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             ClearFilter();
     });
+    // The grid has already made the row under the pointer current, keeping
+    // the selection when the row was in it: the state change and the
+    // register act on that row, the requests on every row selected.
     connect(GRDetail, &qv::grid::Grid::mouseButtonPressed, this,
             [this](Qt::MouseButton button, int row, int, const QPoint &at) {
                 // An empty grid has no pop-up.
-                if (button != Qt::RightButton || row < 0 || GRDetail->rowCount() == 0)
+                if (button != Qt::RightButton || row < 0 || GRDetail->rowCount() == 0 || !Idle())
                     return;
-                GRDetail->setCurrentRow(row);
                 PopupAt(at);
             });
     connect(mnuPedido01, &QAction::triggered, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             PedidoQuovant();
     });
     connect(mnuPedido02, &QAction::triggered, this, [this] {
-        if (!T::MailInProgress() && !mBusy)
+        if (Idle())
             PedidoMail();
     });
     connect(mnuObservacionDetalle, &QAction::triggered, this, [this] { OpenRegister(QStringLiteral("CON")); });
@@ -217,10 +224,9 @@ void ObservationConsole::ConnectShared()
 
 void ObservationConsole::PopupAt(const QPoint &globalPos)
 {
-    // Unattended there is nobody to choose; tests trigger the items.
-    if (qv::ui::UiServices::instance().isUnattended())
-        return;
-    mnuPopUp->exec(globalPos);
+    // Not modal: the item chosen runs its action, and closing the menu
+    // changes nothing.
+    mnuPopUp->popup(globalPos);
 }
 
 qv::data::RecordsetPtr ObservationConsole::GetData(const QString &query)
@@ -238,19 +244,6 @@ bool ObservationConsole::LastCallFailed() const
 }
 
 QString ObservationConsole::ErrDescription() const { return T::ErrDescription(mProcedure); }
-
-bool ObservationConsole::KillForm()
-{
-    // A host's Kill during a mail or a report build unloads the screen once
-    // it is done.
-    if (T::MailInProgress() || mBusy) {
-        mKillPending = true;
-        return false;
-    }
-    mProcedure.reset();
-    Unload();
-    return false;
-}
 
 void ObservationConsole::Form_Resize()
 {
@@ -385,7 +378,7 @@ bool ObservationConsole::FillGridObservaciones()
                         throw std::runtime_error("no column " + std::string(kColumns[c]));
                     const qv::Variant v = rows.value(fields[c]);
                     if (IsDateColumn(c))
-                        GRDetail->setCell(r, c, ConsoleDateText(v));
+                        GRDetail->setCell(r, c, ConsoleDate(v));
                     else
                         GRDetail->setCell(r, c, CellValue(v));
                 }
@@ -393,6 +386,7 @@ bool ObservationConsole::FillGridObservaciones()
             for (const QString &key : mGroupKeys)
                 GRDetail->addGroup(key);
         }
+        SetGroupStyles(GRDetail);
         GRDetail->setAllowEdit(false);
         GRDetail->setEnabled(true);
         return true;

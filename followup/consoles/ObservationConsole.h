@@ -42,7 +42,6 @@ public:
     explicit ObservationConsole(QWidget *parent = nullptr);
     ~ObservationConsole() override;
 
-    bool KillForm() override;
     void Form_Resize() override;
 
     // The grid from the loaded observations (filtered when the filter is on).
@@ -89,9 +88,6 @@ public:
     QStringList mResoluciones{QStringLiteral("N/A"), QStringLiteral("Alta"), QStringLiteral("Media"),
                               QStringLiteral("Baja")};
     bool mIsLoaded = false;
-    bool mKillPending = false;
-    // An action that waits (a report build, a mail) is running.
-    bool mBusy = false;
     // Grouping key(s) of the last fill.
     QStringList mGroupKeys;
 
@@ -143,7 +139,8 @@ protected:
     void PopupAt(const QPoint &globalPos);
     // Whether the related observations follow a state change.
     virtual bool ChangesRelated() const = 0;
-    virtual void LayoutHeader() {}
+    // The header's controls for its width, once the header is placed.
+    virtual void LayoutHeader() = 0;
     virtual void MainButton(const QString &key) = 0;
     // The commands both screens share; true when `key` was one of them.
     bool SharedButton(const QString &key, int position, const QPoint &point, bool fromArrow);
@@ -151,6 +148,8 @@ protected:
     // The filter caption of days overdue after a clear.
     virtual QString ClearedDaysCaption() const { return QStringLiteral("Mas de [ 0 ] Dias de Atraso"); }
     void ConnectShared();
+    // No mail is out and the screen does no work: it takes a command.
+    bool Idle() const;
     void Inform(const QString &text) const;
     // One request row per observation of `ids`, all or none.
     bool WriteRequests(const QStringList &ids, const QString &auditadoId, const QString &pedido);
@@ -178,6 +177,9 @@ public:
     QString mSearchQuery;
 
     QList<QCheckBox *> chkEstadoId;
+    QVLabel *lblEntidadId = nullptr;
+    QVLabel *lblSucursalId = nullptr;
+    QVLabel *lblProcesoId = nullptr;
     qv::widgets::ComboBox *cboEntidadId = nullptr;
     qv::widgets::ComboBox *cboSucursalId = nullptr;
     qv::widgets::ComboBox *cboCicloId = nullptr;
@@ -203,6 +205,7 @@ public:
 
 protected:
     bool ChangesRelated() const override { return true; }
+    void LayoutHeader() override;
     void MainButton(const QString &key) override;
     QString ClearedDaysCaption() const override
     {
@@ -248,6 +251,7 @@ public:
 
 protected:
     bool ChangesRelated() const override { return false; }
+    void LayoutHeader() override;
     void MainButton(const QString &key) override;
 };
 

@@ -36,7 +36,6 @@ public:
     ~FObservacionesImportacion() override;
 
     bool MakeForm() override;
-    bool KillForm() override;
     void Form_Resize() override;
 
     bool ApplyDictionary();
@@ -58,14 +57,10 @@ public:
     void MarkSelected(int value);
     bool ExportGrid();
 
-    bool isBusy() const { return mBusy; }
-    bool isWorking() const override { return mBusy; }
-
     qv::data::RecordsetPtr mRecordset;
     qint32 mEntidadId = -1;
     qint32 mCicloId = 0;
     bool mMade = false;
-    bool mBusy = false;
 
     qv::widgets::Toolbar *TBarMain = nullptr;
     qv::widgets::CaptionFrame *QVHeader = nullptr;

@@ -1,7 +1,5 @@
 // What both import screens share: data access through the screen's own
-// KDProcedure with the module's application key, the messages, and the
-// busy guard that keeps a screen from taking commands while it reads,
-// stores or deletes.
+// KDProcedure with the module's application key, and the messages.
 #pragma once
 #include "automation/Object.h"
 #include "data/Recordset.h"
@@ -27,24 +25,15 @@ void ShowInfo(const QString &text);
 // ("Se Produjo un Error al ... (el archivo «libro.xlsx» está dañado)").
 QString FailureMessage(const QString &sentence, const QString &reason);
 void ShowFailure(const QString &sentence, const QString &reason);
+// Where a workbook value failed, as the reason of a failure: the sheet's row
+// (the heading is row 1), the column's letter with its heading and the value
+// ("fila 4, columna E «EntidadId»: 'uno'"). `column` counts from 1.
+QString CellPlace(int sheetRow, int column, const QString &heading, const QString &value);
 // True only on Yes; `icon` false asks without the question icon.
 bool Ask(const QString &text, bool icon = true);
 
 // The user name and today's date as the writers record them.
 QString UserName();
 QString Today();
-
-// Set while a screen works: its commands are ignored meanwhile.
-class BusyGuard
-{
-public:
-    explicit BusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~BusyGuard() { m_flag = false; }
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 } // namespace QvSeguimiento::Import

@@ -61,9 +61,10 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_DEL"));
     TBarMain->addSeparatorItem();
-    TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    // No report menu here: the button shows no words.
+    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
     TBarMain->addSeparatorItem();
-    TBarMain->setGeometry(px(50), px(45), px(11175), px(480));
+    Place(TBarMain, 50, 45, 11175, 480);
 
     QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"),
                                 QStringLiteral("Datos Principales de las Observaciones a Incorporar"), FrameLook::Data);
@@ -101,16 +102,6 @@ bool FObservacionesImportacionExcel::MakeForm()
         qCInfo(lcQvSeguimiento) << "FObservacionesImportacionExcel.MakeForm:" << e.what();
     }
     return false;
-}
-
-bool FObservacionesImportacionExcel::KillForm()
-{
-    // A reading, run or deletion in progress ends first; the unload follows it.
-    if (mBusy) {
-        QMetaObject::invokeMethod(this, [this] { KillForm(); }, Qt::QueuedConnection);
-        return false;
-    }
-    return ScreenForm::KillForm();
 }
 
 bool FObservacionesImportacionExcel::ApplyDictionary()
@@ -152,20 +143,20 @@ void FObservacionesImportacionExcel::Form_Resize()
 {
     const int width = tw(this->width());
     const int height = tw(this->height());
-    TBarMain->setGeometry(px(50), px(45), px(width - 300), TBarMain->height());
+    const int barH = tw(TBarMain->height());
+    Place(TBarMain, 50, 45, width - 300, barH);
     const int frameWidth = width - 600;
-    const int frameHeight = height - tw(TBarMain->height()) - tw(STBar->sizeHint().height()) - 645;
-    QVHeader->setGeometry(px(200), px(tw(TBarMain->height()) + 245), px(frameWidth), px(std::max(frameHeight, 0)));
-    GRDetail->setGeometry(px(400), px(600), px(std::max(frameWidth - 800, 0)), px(std::max(frameHeight - 1500, 0)));
-    QVProgressBar->setGeometry(px(400), GRDetail->y() + GRDetail->height() + px(300), px(std::max(frameWidth - 800, 0)),
-                               px(255));
+    const int frameHeight = height - barH - tw(STBar->sizeHint().height()) - 645;
+    Place(QVHeader, 200, barH + 245, frameWidth, frameHeight);
+    Place(GRDetail, 400, 600, frameWidth - 800, frameHeight - 1500);
+    Place(QVProgressBar, 400, tw(GRDetail->y() + GRDetail->height()) + 300, frameWidth - 800, 255);
     STBar->setGeometry(0, this->height() - STBar->sizeHint().height(), this->width(), STBar->sizeHint().height());
     ApplyDictionaryWidths(GRDetail);
 }
 
 void FObservacionesImportacionExcel::TBarMain_ButtonClick(int position, const QString &key)
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         if (key == QLatin1String("BTN_KIL")) {
@@ -219,7 +210,7 @@ bool FObservacionesImportacionExcel::ReadWorkbook()
 
 bool FObservacionesImportacionExcel::ReadWorkbookFile(const QString &path)
 {
-    Import::BusyGuard busy(mBusy);
+    Work work(*this);
     // Whatever stops the reading, the screen is left empty and ready for the
     // next file, the person told why and the log given the detail.
     auto failed = [&](const QString &reason, const QString &detail) {
@@ -283,11 +274,7 @@ bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reas
             if (c == 4 || c == 23 || c == 24) {
                 QDateTime date;
                 if (!WorkbookDate(*book, i, c, &date)) {
-                    *reason = QStringLiteral("el archivo «%1» tiene en la fila %2, columna %3 una fecha que no se lee («%4»)")
-                                  .arg(QFileInfo(path).fileName())
-                                  .arg(i)
-                                  .arg(c)
-                                  .arg(book->shownText(i, c));
+                    *reason = Import::CellPlace(i, c, book->shownText(1, c), book->shownText(i, c));
                     *detail = QStringLiteral("%1: row %2, column %3: \"%4\" is no date").arg(path).arg(i).arg(c).arg(book->shownText(i, c));
                     return false;
                 }
@@ -298,6 +285,9 @@ bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reas
         }
         rows << values;
     }
+    mHeadings.clear();
+    for (int c = 1; c <= kWorkbookColumns; ++c)
+        mHeadings << book->shownText(1, c);
     GRDetail->removeAllRows();
     GRDetail->setAllowEdit(true);
     GRDetail->setRowCount(int(rows.size()));
@@ -307,6 +297,17 @@ bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reas
     GRDetail->setAllowEdit(false);
     Import::ShowInfo(QStringLiteral("Se han Incorporado [ %1 ] Observaciones Correctamente").arg(rows.size()));
     return true;
+}
+
+QString FObservacionesImportacionExcel::SheetPlace(int gridRow, const QString &key) const
+{
+    // Grid column c holds the sheet's column c; the first data row is row 2.
+    const int c = GRDetail->columnIndex(key);
+    if (c < 1)
+        return {};
+    const QString heading = mHeadings.value(c - 1).trimmed();
+    return Import::CellPlace(gridRow + 2, c, heading.isEmpty() ? key : heading,
+                             GRDetail->cell(gridRow, key).toString());
 }
 
 QVS_REGISTER_SCREEN("FObservacionesImportacionExcel", FObservacionesImportacionExcel)

@@ -61,7 +61,7 @@ bool FObservacionesImportacion::WriteIncorporationHistory(double id)
 
 bool FObservacionesImportacion::IncorporateObservaciones()
 {
-    Import::BusyGuard busy(mBusy);
+    Work work(*this);
     QString observacion;
     QString auditoriaId;
     bool open = false;

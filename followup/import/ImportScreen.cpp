@@ -10,6 +10,7 @@
 #include "runtime/FGridLayout.h"
 #include "runtime/FSearch.h"
 #include "runtime/GridDictionary.h"
+#include "runtime/GridExport.h"
 #include "runtime/MCommonDialog.h"
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
@@ -36,17 +37,11 @@ using namespace qv::widgets;
 
 namespace {
 
-// A negative size shrinks the control to nothing rather than leaving it as it was.
-void PlaceClamped(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), px(top), px(std::max(width, 0)), px(std::max(height, 0)));
-}
-
 QVLabel *Label(QWidget *parent, const char *name, int left, int top)
 {
     auto *l = new QVLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
-    PlaceClamped(l, left, top, 1100, 255);
+    Place(l, left, top, 1100, 255);
     return l;
 }
 
@@ -54,7 +49,7 @@ ComboBox *Combo(QWidget *parent, const char *name, int left, int top)
 {
     auto *c = new ComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    PlaceClamped(c, left, top, 3800, 315);
+    Place(c, left, top, 3800, 315);
     return c;
 }
 
@@ -81,13 +76,14 @@ void FObservacionesImportacion::CreateControls()
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_FIN"), QStringLiteral("Buscar Observaciones"));
     TBarMain->addSeparatorItem();
-    TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    // No report menu here: the button shows no words.
+    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
     TBarMain->addSeparatorItem();
-    PlaceClamped(TBarMain, 50, 45, 11175, 480);
+    Place(TBarMain, 50, 45, 11175, 480);
 
     QVHeader = MakeCaptionFrame(this, QStringLiteral("QVHeader"),
                                 QStringLiteral("Datos Principales Para Búsqueda"), FrameLook::Search);
-    PlaceClamped(QVHeader, 200, 770, 10875, 3000);
+    Place(QVHeader, 200, 770, 10875, 3000);
 
     lblEntidadId = Label(QVHeader, "lblEntidadId", 480, 540);
     cboEntidadId = Combo(QVHeader, "cboEntidadId", 1680, 480);
@@ -103,17 +99,17 @@ void FObservacionesImportacion::CreateControls()
     IAuditorialId->setText(QStringLiteral("…"));
     IAuditorialId->setCursor(Qt::PointingHandCursor);
     IAuditorialId->installEventFilter(this);
-    PlaceClamped(IAuditorialId, 1740, 1440, 255, 255);
+    Place(IAuditorialId, 1740, 1440, 255, 255);
     cboAuditoriaId = Combo(QVHeader, "cboAuditoriaId", 2040, 1380);
 
     Line1 = new QFrame(QVHeader);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Plain);
-    PlaceClamped(Line1, 200, 1260, 10400, 15);
+    Place(Line1, 200, 1260, 10400, 15);
     Line2 = new QFrame(QVHeader);
     Line2->setFrameShape(QFrame::HLine);
     Line2->setFrameShadow(QFrame::Plain);
-    PlaceClamped(Line2, 200, 1800, 10400, 15);
+    Place(Line2, 200, 1800, 10400, 15);
 
     const QString boxStyle = QStringLiteral("background-color: %1; color: %2;")
                                  .arg(OleColour(0xF4F8F7).name(), OleColour(0xC65D21).name());
@@ -123,7 +119,7 @@ void FObservacionesImportacion::CreateControls()
         box->setStyleSheet(boxStyle);
         box->setChecked(k < 2);
         box->setVisible(false);
-        PlaceClamped(box, k < 3 ? 420 : 3060, 1920 + (k % 3) * 240, 3000, 240);
+        Place(box, k < 3 ? 420 : 3060, 1920 + (k % 3) * 240, 3000, 240);
         chkRiesgoId[k] = box;
     }
     const char *const options[3] = {"Sin Ordenamiento", "Ordenando Observaciones por Informe",
@@ -133,7 +129,7 @@ void FObservacionesImportacion::CreateControls()
         option->setObjectName(QStringLiteral("optViewAs_%1").arg(k));
         option->setStyleSheet(boxStyle);
         option->setAutoExclusive(true);
-        PlaceClamped(option, 6600, 1920 + k * 300, 4000, 255);
+        Place(option, 6600, 1920 + k * 300, 4000, 255);
         optViewAs[k] = option;
     }
 
@@ -144,7 +140,7 @@ void FObservacionesImportacion::CreateControls()
         colours.back = OleColour(16577775);
         QVContainerData->setColours(colours);
     }
-    PlaceClamped(QVContainerData, 200, 4000, 10875, 4000);
+    Place(QVContainerData, 200, 4000, 10875, 4000);
 
     TBarDetail = new Toolbar(QVContainerData);
     TBarDetail->setObjectName(QStringLiteral("TBarDetail"));
@@ -153,11 +149,11 @@ void FObservacionesImportacion::CreateControls()
     TBarDetail->addSeparatorItem();
     TBarDetail->addButton(QStringLiteral("CFG_GRD"));
     TBarDetail->addSeparatorItem();
-    PlaceClamped(TBarDetail, 100, 330, 10600, 420);
+    Place(TBarDetail, 100, 330, 10600, 420);
 
     GRDetail = new qv::grid::Grid(QVContainerData);
     GRDetail->setObjectName(QStringLiteral("GRDetail"));
-    PlaceClamped(GRDetail, 200, 900, 10400, 2900);
+    Place(GRDetail, 200, 900, 10400, 2900);
 
     STBar = new QStatusBar(this);
     STBar->setObjectName(QStringLiteral("STBar"));
@@ -181,7 +177,7 @@ void FObservacionesImportacion::CreateControls()
     connect(cboCicloId, &QComboBox::activated, this, [this](int) { cboCicloId_Click(); });
     connect(GRDetail, &qv::grid::Grid::mouseButtonPressed, this,
             [this](Qt::MouseButton button, int, int, const QPoint &at) {
-                if (button == Qt::RightButton && !mBusy && GRDetail->rowCount() > 0)
+                if (button == Qt::RightButton && !isWorking() && GRDetail->rowCount() > 0)
                     mnuPopUp->popup(at);
             });
 }
@@ -221,16 +217,6 @@ bool FObservacionesImportacion::MakeForm()
         qCInfo(lcQvSeguimiento) << "FObservacionesImportacion.MakeForm:" << e.what();
     }
     return false;
-}
-
-bool FObservacionesImportacion::KillForm()
-{
-    // A run in progress ends first; the unload follows it.
-    if (mBusy) {
-        QMetaObject::invokeMethod(this, [this] { KillForm(); }, Qt::QueuedConnection);
-        return false;
-    }
-    return ScreenForm::KillForm();
 }
 
 bool FObservacionesImportacion::ApplyDictionary()
@@ -295,7 +281,7 @@ void FObservacionesImportacion::Form_Resize()
 {
     const int width = tw(this->width());
     const int height = tw(this->height());
-    PlaceClamped(TBarMain, 50, 45, width - 300, tw(TBarMain->height()));
+    Place(TBarMain, 50, 45, width - 300, tw(TBarMain->height()));
     const int headerWidth = width - 600;
     QVHeader->setGeometry(px(200), px(tw(TBarMain->height()) + 245), px(headerWidth), QVHeader->height());
     // Each half of the header holds a label and a combo: the left combos
@@ -318,9 +304,9 @@ void FObservacionesImportacion::Form_Resize()
         o->move(px(headerWidth - tw(optViewAs[0]->width()) - 600), o->y());
     const int dataTop = tw(QVHeader->height()) + tw(TBarMain->height()) + 400;
     const int dataHeight = height - tw(TBarMain->height()) - tw(QVHeader->height()) - tw(STBar->height()) - 645;
-    PlaceClamped(QVContainerData, 200, dataTop, headerWidth, dataHeight);
+    Place(QVContainerData, 200, dataTop, headerWidth, dataHeight);
     TBarDetail->resize(px(headerWidth - 200), TBarDetail->height());
-    PlaceClamped(GRDetail, 200, tw(TBarDetail->height()) + 500, headerWidth - 400,
+    Place(GRDetail, 200, tw(TBarDetail->height()) + 500, headerWidth - 400,
           dataHeight - tw(TBarDetail->height()) - 600);
     for (QCheckBox *box : chkRiesgoId)
         box->resize(px(3000), box->height());
@@ -330,7 +316,7 @@ void FObservacionesImportacion::Form_Resize()
 
 void FObservacionesImportacion::TBarMain_ButtonClick(int position, const QString &key)
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         if (key == QLatin1String("BTN_KIL")) {
@@ -356,7 +342,7 @@ void FObservacionesImportacion::TBarMain_ButtonClick(int position, const QString
 
 void FObservacionesImportacion::TBarDetail_ButtonClick(int, const QString &key)
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         if (key == QLatin1String("EXP_XLS")) {
@@ -372,38 +358,11 @@ void FObservacionesImportacion::TBarDetail_ButtonClick(int, const QString &key)
     }
 }
 
-bool FObservacionesImportacion::ExportGrid()
-{
-    OpenFileName &ofn = mOpenFileName();
-    ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
-    ofn.Flags = 0x280204;
-    ofn.lpstrTitle = QStringLiteral("Show Open");
-    static const int anchor = 0;
-    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
-    const FileDialogResult result = ShowSaveDialog(this, -1);
-    if (result.Cancelled != 0 || result.FileNames.isEmpty())
-        return false;
-    QString file = result.FolderPath + result.FileNames.first();
-    // Our workbooks are Office Open XML: a name ending in either extension stays.
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) && !file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        file += QStringLiteral(".Xls");
-    QFile::remove(file);
-    bool done = GRDetail->exportToWorkbook(file);
-    if (!done) {
-        QFile::remove(file);
-        // Only the extension changes: another letter case would be another folder here.
-        const QFileInfo info(file);
-        done = GRDetail->exportToDelimited(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv"),
-                                           Settings().mListSeparator.toText());
-    }
-    Import::ShowInfo(done ? QStringLiteral("Se ha Realizado la Exportación de Datos")
-                          : QStringLiteral("La Exportación No se Pudo Realizar"));
-    return done;
-}
+bool FObservacionesImportacion::ExportGrid() { return ExportGridToFile(this, GRDetail); }
 
 void FObservacionesImportacion::cboEntidadId_Click()
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         mEntidadId = -1;
@@ -427,7 +386,7 @@ void FObservacionesImportacion::cboEntidadId_Click()
 
 void FObservacionesImportacion::cboCicloId_Click()
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         mCicloId = 0;
@@ -444,7 +403,7 @@ void FObservacionesImportacion::cboCicloId_Click()
 
 void FObservacionesImportacion::IAuditorialId_Click()
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         FSearch search;
@@ -463,7 +422,7 @@ void FObservacionesImportacion::IAuditorialId_Click()
 
 void FObservacionesImportacion::MarkSelected(int value)
 {
-    if (mBusy)
+    if (isWorking())
         return;
     const int selection = GRDetail->columnIndex(QStringLiteral("Selection"));
     for (int row : GRDetail->selectedRows())

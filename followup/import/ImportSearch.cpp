@@ -6,6 +6,7 @@
 #include "register/FObservacionesDetalle.h"
 #include "runtime/MFunciones.h"
 #include "runtime/GridDictionary.h"
+#include "runtime/GridGroups.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
@@ -108,6 +109,7 @@ bool FObservacionesImportacion::FillGridObservaciones()
             GRDetail->addGroup(QStringLiteral("CicloId"));
             GRDetail->addGroup(QStringLiteral("ProcesoId"));
         }
+        SetGroupStyles(GRDetail);
         return true;
     } catch (const std::exception &e) {
         Import::ShowInfo(QStringLiteral("Atención se ha producido un error el la carga de Observaciones [")
@@ -118,7 +120,7 @@ bool FObservacionesImportacion::FillGridObservaciones()
 
 void FObservacionesImportacion::mnuObservacionDetalle_Click()
 {
-    if (mBusy)
+    if (isWorking())
         return;
     try {
         const int row = GRDetail->currentRow();

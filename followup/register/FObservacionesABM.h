@@ -52,7 +52,6 @@ public:
     // The observation MakeForm loads when above 0.
     void setObservacionSeguimientoId(double key) { mObservacionActual.ObservacionSeguimientoId = key; }
     bool MakeForm() override;
-    bool KillForm() override;
     void Form_Resize() override;
     void ShowSelectedTab();
 
@@ -115,8 +114,6 @@ public:
     QString mSearchBase;
     qv::Variant mSearchResult;
     bool mIsLoaded = false;
-    // A Kill that came while a notice mail was out.
-    bool mKillPending = false;
 
     // Controls
     qv::widgets::Toolbar *TBarMain = nullptr;

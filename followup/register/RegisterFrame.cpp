@@ -360,16 +360,6 @@ bool FObservacionesABM::MakeForm()
     return false;
 }
 
-bool FObservacionesABM::KillForm()
-{
-    // A host's Kill during a notice mail unloads the screen once it is sent.
-    if (ObservationTrail::MailInProgress()) {
-        mKillPending = true;
-        return true;
-    }
-    return ScreenForm::KillForm();
-}
-
 void FObservacionesABM::Form_Unload()
 {
     mRecordset.reset();

@@ -425,27 +425,18 @@ QString EditComentario(FObservacionesABM &form, const QString &title, const QStr
     return T::EditComentario(&form, title, text, readOnly);
 }
 
-namespace {
-// A Kill that came while the mail was out closes the screen now.
-bool AfterMail(FObservacionesABM &form, bool sent)
-{
-    if (form.mKillPending) {
-        form.mKillPending = false;
-        form.KillForm();
-    }
-    return sent;
-}
-} // namespace
-
 bool SendEmployeeMail(FObservacionesABM &form, const QString &employeeId, const QString &subject,
                       const QString &message)
 {
-    return AfterMail(form, T::SendEmployeeMail(form.procedure(), employeeId, subject, message));
+    // A Kill that comes while the mail is out closes the screen after it.
+    ScreenForm::Work work(form);
+    return T::SendEmployeeMail(form.procedure(), employeeId, subject, message);
 }
 
 bool SendRequestNotice(FObservacionesABM &form, const QString &auditadoId, const QString &pedido)
 {
-    return AfterMail(form, T::SendRequestNotice(form.procedure(), auditadoId, pedido));
+    ScreenForm::Work work(form);
+    return T::SendRequestNotice(form.procedure(), auditadoId, pedido);
 }
 
 } // namespace QvSeguimiento::RegisterWriters

@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QTimer>
 
 namespace QvSeguimiento {
 namespace {
@@ -35,6 +34,11 @@ void ScreenForm::setMode(const QString &) {}
 
 bool ScreenForm::KillForm()
 {
+    // The work still holds the data access: the unload waits for its end.
+    if (isWorking()) {
+        m_unloadHeld = true;
+        return false;
+    }
     try {
         mProcedure.reset();
         Unload();
@@ -44,14 +48,24 @@ bool ScreenForm::KillForm()
     return false;
 }
 
+ScreenForm::Work::Work(ScreenForm &screen) : m_screen(screen) { ++m_screen.m_work; }
+
+ScreenForm::Work::~Work()
+{
+    if (--m_screen.m_work > 0 || !m_screen.m_unloadHeld)
+        return;
+    m_screen.m_unloadHeld = false;
+    // Deleted later, from the event loop: the handler that did the work
+    // returns first.
+    m_screen.Unload();
+}
+
 void ScreenForm::Unload()
 {
     if (m_unloaded)
         return;
     if (isWorking()) {
-        // A timer, not a posted call: the work's own event processing must
-        // not spin on it.
-        QTimer::singleShot(20, this, [this] { Unload(); });
+        m_unloadHeld = true;
         return;
     }
     m_unloaded = true;

@@ -32,6 +32,7 @@ public:
     // every step succeeded. On failure the screen stays loaded but hidden.
     virtual bool MakeForm() = 0;
     // Releases the data-access object and unloads the screen; always false.
+    // While the screen isWorking() both wait until the work ends.
     virtual bool KillForm();
     // Lays the controls out again for the screen's current size.
     virtual void Form_Resize() = 0;
@@ -42,9 +43,24 @@ public:
     // While the screen isWorking() the unload waits until the work ends.
     void Unload();
     bool isLoaded() const { return !m_unloaded; }
-    // True while a piece of work (a run that lets window events through) is
-    // under way; an unload asked for meanwhile (the host's Kill) waits for it.
-    virtual bool isWorking() const { return false; }
+
+    // A piece of work that lets window events through while it runs (a
+    // reading, a run of writes, a mail, a report): for its lifetime the
+    // screen isWorking(), and a KillForm or Unload asked for meanwhile (the
+    // user's "Salir", the host's Kill) is held and done when the last work
+    // ends. Works nest.
+    class Work
+    {
+    public:
+        explicit Work(ScreenForm &screen);
+        ~Work();
+        Work(const Work &) = delete;
+        Work &operator=(const Work &) = delete;
+
+    private:
+        ScreenForm &m_screen;
+    };
+    bool isWorking() const { return m_work > 0; }
 
 protected:
     // Runs when the screen unloads; releases the data-access object.
@@ -61,6 +77,9 @@ protected:
 
 private:
     bool m_unloaded = false;
+    int m_work = 0;
+    // An unload asked for while the screen worked.
+    bool m_unloadHeld = false;
 };
 
 using ScreenFactory = std::function<ScreenForm *()>;

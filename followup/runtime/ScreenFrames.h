@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace QvSeguimiento {
 
 inline QColor OleColour(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -21,12 +23,13 @@ constexpr int kTwips = 15;
 inline int px(int twips) { return twips / kTwips; }
 inline int tw(int pixels) { return pixels * kTwips; }
 
-// Sets a control's geometry given in twips; a negative size, as a small
-// window leaves, changes nothing.
+// Sets a control's geometry given in twips. A negative size, as a window
+// too small for the layout leaves, shrinks the control to nothing: kept at
+// its old size it would spill over its neighbours.
 inline void Place(QWidget *w, int left, int top, int width, int height)
 {
-    if (w && width >= 0 && height >= 0)
-        w->setGeometry(px(left), px(top), px(width), px(height));
+    if (w)
+        w->setGeometry(px(left), px(top), px(std::max(width, 0)), px(std::max(height, 0)));
 }
 
 // Verdana 8.25, the pale blue back and the designed size of a screen.

@@ -4,9 +4,12 @@
 #include "grid/GridHeader_p.h"
 #include "grid/GridModel_p.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace qv::grid {
 
@@ -195,6 +198,20 @@ void Grid::setCurrentRow(int row)
         m_view->setCurrentIndex(m_model->index(row, qMax(0, m_view->currentIndex().column())));
 }
 
+QRect Grid::rowRect(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    QRect across;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!m_view->isColumnHidden(c))
+            across |= m_view->visualRect(m_model->index(row, c));
+    across &= m_view->viewport()->rect();
+    if (across.isEmpty())
+        return {};
+    return across.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
+}
+
 void Grid::sortRows(int column, int order)
 {
     if (column < 0 || column >= columnCount() || (order != 1 && order != 2))
@@ -250,12 +267,29 @@ void Grid::commitEdit()
 
 bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress && !m_pressForwarded) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex at = m_view->indexAt(mouse->position().toPoint());
+        const bool right = mouse->button() == Qt::RightButton;
+        // A right press reaches the view first: its own rule (a selected row
+        // keeps the selection and becomes current, another row is chosen
+        // alone) is done before the signal, so whoever opens a pop-up on it
+        // finds the rows the pop-up is to act on.
+        if (right) {
+            const std::unique_ptr<QMouseEvent> copy(static_cast<QMouseEvent *>(mouse->clone()));
+            m_pressForwarded = true;
+            QCoreApplication::sendEvent(m_view->viewport(), copy.get());
+            m_pressForwarded = false;
+        }
         emit mouseButtonPressed(mouse->button(), at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1,
                                 mouse->globalPosition().toPoint());
+        if (right)
+            return true;
     }
+    // The right button's release starts no edit and no selection of its own.
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -66,9 +66,13 @@ public:
     QString rowStyle(int row) const;
 
     // The rows as shown (captions on the first line, hidden columns left
-    // out) to a workbook, or to delimited text with `delimiter` between
-    // values (fields holding it, quotes or line breaks are quoted). False,
-    // with no file left, when the file cannot be written.
+    // out, no group heading rows) to a workbook, or to delimited text with
+    // `delimiter` between values (fields holding it, quotes or line breaks
+    // are quoted). In the workbook numbers are numbers and dates are dates
+    // shown dd/mm/yyyy (with the time when they have one); value items and
+    // everything else are the text the cell shows. Written whole or not at
+    // all: false when the file cannot be written, any earlier file of that
+    // name left as it was.
     bool exportToWorkbook(const QString &path) const;
     bool exportToDelimited(const QString &path, const QString &delimiter) const;
 
@@ -117,12 +121,19 @@ public:
     void removeAllGroups();
     QStringList groupKeys() const;
 
-    // Selection and current row (-1 when none).
+    // Selection and current row (-1 when none). setCurrentRow selects the
+    // row alone. The mouse selects as in a list: a click selects one row,
+    // Ctrl+click adds or takes one, Shift+click a range; a right click on a
+    // selected row makes it current and keeps the selection, on any other
+    // row it selects that row alone (so a pop-up acts on what was chosen).
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
     QList<int> selectedRows() const;
     int currentRow() const;
     void setCurrentRow(int row);
+    // Where row `row` is drawn, across its shown columns, in the grid's own
+    // coordinates; empty when it is out of the grid or scrolled out of view.
+    QRect rowRect(int row) const;
 
     // Ends the cell edit in progress, keeping what was typed.
     void commitEdit();
@@ -155,6 +166,8 @@ private:
     bool m_allowEdit = false;
     bool m_allowAddRows = false;
     bool m_allowDeleteRows = false;
+    // A right press sent on to the view ahead of the grid's own signal.
+    bool m_pressForwarded = false;
     GridModel *m_model;
     QTableView *m_view;
     QMap<QString, GridStyle> m_styles;

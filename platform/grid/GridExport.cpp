@@ -1,8 +1,9 @@
 // The grid's rows as shown, written to a workbook or to delimited text.
 #include "grid/GridModel_p.h"
+#include "system/OutputFile.h"
 #include "workbook/WorkbookWriter.h"
 
-#include <QFile>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -32,20 +33,41 @@ bool Grid::exportToWorkbook(const QString &path) const
         for (int i = 0; i < shown.size(); ++i) {
             const GridColumn &column = m_model->columns[shown[i]];
             const QVariant value = m_model->rows[r].cells.value(shown[i]);
-            const int type = value.typeId();
-            const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
-            if (number && column.valueItems.isEmpty())
+            if (value.isNull())
+                continue;
+            // A value of the column's list is the item's text.
+            const bool listed = std::any_of(column.valueItems.cbegin(), column.valueItems.cend(),
+                                            [&](const ValueItem &item) { return item.value.toString() == value.toString(); });
+            switch (listed ? QMetaType::QString : value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float:
                 ok = book.writeNumber(out, i, value.toDouble()) && ok;
-            else if (!value.isNull())
+                break;
+            case QMetaType::QDate:
+                if (value.toDate().isValid())
+                    ok = book.writeShownDate(out, i, QDateTime(value.toDate(), QTime(0, 0)), true) && ok;
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime at = value.toDateTime();
+                // A date column, or a date at midnight, is a day.
+                const bool whole = column.dataKind == DateData || column.valueType == DateValue || at.time() == QTime(0, 0);
+                if (at.isValid())
+                    ok = book.writeShownDate(out, i, at, whole) && ok;
+                break;
+            }
+            default:
                 ok = book.writeText(out, i, column.displayText(value)) && ok;
+            }
         }
         ++out;
     }
-    if (!book.close() || !ok) {
-        QFile::remove(path);
-        return false;
-    }
-    return true;
+    // A failed write fails the close: the file is then not written, and an
+    // earlier file of that name stays as it was.
+    return book.close() && ok;
 }
 
 bool Grid::exportToDelimited(const QString &path, const QString &delimiter) const
@@ -59,9 +81,6 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + quoted + QLatin1Char('"');
     };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
         if (!m_model->columns[c].hidden)
@@ -81,12 +100,8 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
         }
         lines << values.join(sep);
     }
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!ok)
-        QFile::remove(path);
-    return ok;
+    QString error;
+    return qv::sys::OutputFile::write(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error);
 }
 
 } // namespace qv::grid

@@ -361,6 +361,14 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
     const bool active = option->state & QStyle::State_Active;
     const GridStyle style = m_grid->style(active ? QStringLiteral("Selection") : QStringLiteral("InactiveSelection"));
     option->font = styledFont(option->font, style);
+    // A row style's own colour says what the row is (a main observation,
+    // say): selecting the row does not take it away.
+    const QString rowStyle = m_grid->rowStyle(index.row());
+    if (!rowStyle.isEmpty()) {
+        const GridStyle own = m_grid->style(rowStyle);
+        if (own.foreground.isValid())
+            option->palette.setColor(QPalette::HighlightedText, own.foreground);
+    }
 }
 
 } // namespace qv::grid

@@ -67,9 +67,9 @@ int Toolbar::append(Item item, const QString &toolTip)
         button->setAutoRaise(true);
         button->setMinimumWidth(item.dropDown ? 44 : 24);
         // A face of its own so the buttons can be told apart without pictures.
-        const QString face = faceOf(item.key, toolTip);
-        button->setText(item.dropDown ? QStringLiteral("%1 \u25BE").arg(face) : face);
         item.button = button;
+        item.caption = faceOf(item.key, toolTip);
+        showCaption(item);
         item.action = addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, pos] {
             const Item &it = m_items[pos - 1];
@@ -163,6 +163,30 @@ void Toolbar::setButton(const QString &key, bool enabled, int state)
     m_items[pos - 1].enabled = enabled;
     m_items[pos - 1].state = state;
     apply(m_items[pos - 1]);
+}
+
+void Toolbar::showCaption(const Item &item)
+{
+    if (!item.button)
+        return;
+    const QString face = item.caption.trimmed();
+    if (!item.dropDown)
+        item.button->setText(face);
+    else
+        item.button->setText(face.isEmpty() ? QStringLiteral("\u25BE") : QStringLiteral("%1 \u25BE").arg(face));
+}
+
+void Toolbar::setButtonCaption(int position, const QString &caption)
+{
+    if (position < 1 || position > buttonCount() || m_items[position - 1].separator)
+        return;
+    m_items[position - 1].caption = caption;
+    showCaption(m_items[position - 1]);
+}
+
+QString Toolbar::buttonCaption(int position) const
+{
+    return position >= 1 && position <= buttonCount() ? m_items[position - 1].caption : QString();
 }
 
 void Toolbar::apply(const Item &item)

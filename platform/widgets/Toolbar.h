@@ -39,6 +39,11 @@ public:
     bool buttonEnabled(const QString &key) const { return buttonEnabled(position(key)); }
     int buttonState(const QString &key) const { return buttonState(position(key)); }
 
+    // The words on a button's face (a drop-down button keeps its arrow);
+    // blank leaves the face empty.
+    void setButtonCaption(int position, const QString &caption);
+    QString buttonCaption(int position) const;
+
     // The button's rectangle in toolbar coordinates (empty for none).
     QRect buttonRect(int position) const;
     // Presses an enabled button as the user would; false when it is
@@ -58,11 +63,13 @@ private:
         bool dropDown = false;
         bool enabled = true;
         int state = StateNormal;
+        QString caption;
         QAction *action = nullptr;
         QToolButton *button = nullptr;
     };
     int append(Item item, const QString &toolTip);
     void apply(const Item &item);
+    void showCaption(const Item &item);
     std::vector<Item> m_items;
 };
 

@@ -12,6 +12,7 @@
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
 #include "widgets/TextBox.h"
+#include "widgets/testing/UserInput.h"
 #include "runtime/ModuleSettings.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTableView>
 #include <functional>
 #include <set>
 
@@ -246,14 +248,20 @@ TEST_F(ConsoleTest, SearchFillsThirtyTwoColumnsAndGroupsByReport)
     const long shown = std::count_if(all.begin(), all.end(), [](const Obs &o) { return o.dias.has_value(); });
     ASSERT_EQ(s->GRDetail->rowCount(), shown);
     EXPECT_EQ(s->GRDetail->columnCount(), 32);
-    // Row of observation 1: its dates as text, an empty real correction.
+    // Row of observation 1: its dates shown dd/mm/yyyy (and kept as dates,
+    // for the export), an empty real correction.
     int row1 = -1;
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
         if (s->RowObservacionId(r) == 1)
             row1 = r;
     ASSERT_GE(row1, 0);
-    EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("CorreccionEstimada")).toString(), "30/04/2009");
-    EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("CorreccionReal")).toString(), "");
+    auto shownText = [&](int row, const char *key) {
+        const QAbstractItemModel *model = s->GRDetail->view()->model();
+        return model->index(row, s->GRDetail->columnIndex(QString::fromLatin1(key))).data().toString();
+    };
+    EXPECT_EQ(shownText(row1, "CorreccionEstimada"), "30/04/2009");
+    EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("CorreccionEstimada")).toDate(), QDate(2009, 4, 30));
+    EXPECT_EQ(shownText(row1, "CorreccionReal"), "");
     EXPECT_EQ(s->GRDetail->cell(row1, QStringLiteral("Ciclo")).toString().isEmpty(), false);
     EXPECT_EQ(s->GRDetail->cell(row1, 31).toLongLong(), QDate(2009, 4, 30).daysTo(QDate::currentDate()));
 
@@ -268,6 +276,15 @@ TEST_F(ConsoleTest, SearchFillsThirtyTwoColumnsAndGroupsByReport)
     EXPECT_EQ(headings, audits.toInt());
     EXPECT_EQ(s->GRDetail->rowCount() - headings, shown);
     EXPECT_EQ(s->RowObservacionId(0), -1); // a heading row names no observation
+    // Heading rows in the group style: white bold on blue, not as data rows.
+    QModelIndex heading;
+    for (int c = 0; c < s->GRDetail->columnCount() && !heading.isValid(); ++c)
+        if (!s->GRDetail->view()->model()->index(0, c).data().toString().isEmpty())
+            heading = s->GRDetail->view()->model()->index(0, c);
+    EXPECT_TRUE(heading.data().toString().startsWith(QString::fromUtf8("Auditoría: "))) << heading.data().toString().toStdString();
+    EXPECT_EQ(heading.data(Qt::BackgroundRole).value<QColor>(), QColor(168, 186, 218));
+    EXPECT_EQ(heading.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(heading.data(Qt::FontRole).value<QFont>().bold());
 }
 
 TEST_F(ConsoleTest, EmptyAndFailedSearchesSayDifferentThings)
@@ -387,6 +404,54 @@ TEST_F(StateChangeTest, NoWritesNothingAndAFailedUpdateRollsEverythingBack)
         EXPECT_EQ(snapshotsToday(), snapshots);
         EXPECT_EQ(informed(), c.messages);
         EXPECT_EQ(s->GRDetail->cell(s->GRDetail->currentRow(), QStringLiteral("EstadoId")).toInt(), 1);
+    }
+}
+
+// Rows chosen and the pop-up opened by mouse: the state change acts on the
+// row right-clicked alone, whether it was outside the selection (then it is
+// selected alone) or in it (then the selection stays); the pop-up closed
+// with Escape changes nothing.
+TEST_F(StateChangeTest, TheRowRightClickedIsTheOneChanged)
+{
+    const auto stateOf = [&](int id) {
+        return raw(QStringLiteral("Select EstadoId From ObservacionesSeguimiento Where ObservacionSeguimientoId = %1").arg(id));
+    };
+    struct Case
+    {
+        const char *name;
+        QList<int> clicked; // a click on the first, Ctrl+click on the others
+        int rightClicked;
+        QStringList selectedAfter;
+    };
+    const Case cases[] = {
+        {"a row outside the selection", {1}, 3, {"3"}},
+        {"a row of the selection", {3, 4}, 3, {"3", "4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        ASSERT_NE(s, nullptr);
+        // Every state: no box ticked.
+        for (QCheckBox *box : s->chkEstadoId)
+            if (box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
+        ASSERT_TRUE(clickObservations(s, c.clicked));
+        const QString before = stateOf(1) + stateOf(3) + stateOf(4);
+        ASSERT_EQ(before, "143");
+        ui->answerYes = true;
+        ASSERT_TRUE(popUpOn(s, c.rightClicked, nullptr));
+        EXPECT_EQ(stateOf(1) + stateOf(3) + stateOf(4), before);
+        EXPECT_EQ(s->SelectedObservaciones(), c.selectedAfter);
+        EXPECT_EQ(int(s->RowObservacionId(s->GRDetail->currentRow())), c.rightClicked);
+        ui->clear();
+        // "En Proceso" (state 2).
+        ASSERT_TRUE(popUpOn(s, c.rightClicked, s->mnuEstado[1]));
+        EXPECT_EQ(stateOf(1) + stateOf(3) + stateOf(4), "123");
+        EXPECT_EQ(s->SelectedObservaciones(), c.selectedAfter);
+        EXPECT_EQ(s->GRDetail->cell(rowOf(s, 3), QStringLiteral("EstadoId")).toInt(), 2);
     }
 }
 
@@ -546,7 +611,7 @@ TEST_F(ConsoleTest, GridExportWritesTheWorkbookNamedInTheDialog)
     ASSERT_TRUE(s->SearchObservaciones());
     ui->file = m_dir.filePath(QStringLiteral("Datos"));
     s->TBarDetail->click(QStringLiteral("EXP_XLS"));
-    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.Xls"))));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.xlsx"))));
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Se ha Realizado la Exportación de Datos")});
 }
 

@@ -1,22 +1,26 @@
 // Every follow-up screen of the menu, and the search dialog on both its tabs,
 // rendered offscreen at the host's size (1024 x 720) and at 1600 x 1000 on a
 // copy of the demo database, and looked at as a reader would: no label or
-// check box over another control, and no grid heading caption wider than
-// its section in the font it is painted in unless wrapped or elided.
+// check box over another control or cut by its own edge, and no grid heading
+// caption wider than its section in the font it is painted in unless
+// wrapped or elided.
 // QUOVANT_SCREEN_PICTURES names a folder to keep the pictures in.
 #include "RuntimeFixture.h"
 #include "SearchDriver.h"
 
 #include "HeadingCheck.h"
 #include "automation/ClassRegistry.h"
+#include "consoles/ObservationConsole.h"
 #include "controls/QVAnimatedGif.h"
 #include "controls/QVLabel.h"
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
+#include "import/FObservacionesImportacion.h"
 #include "runtime/FSearch.h"
 #include "runtime/QVEditorCtl.h"
 #include "ui/UnattendedUi.h"
 #include "ui/WindowObject.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -96,6 +100,44 @@ QRect checkExtent(const QAbstractButton *box)
     return indicator | textRect(box, contents, Qt::AlignLeft | Qt::AlignVCenter, box->text(), false);
 }
 
+// Whether a one-line text placed in `area` with `alignment` reaches past
+// what `w` shows of it: its own edges, and those of the control it is part
+// of (`owner`).
+bool cutIn(const QWidget *w, const QWidget *owner, const QRect &area, Qt::Alignment alignment, const QString &text)
+{
+    QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    if (plain.trimmed().isEmpty())
+        return false;
+    const int flags = int(QStyle::visualAlignment(w->layoutDirection(), alignment)) | Qt::TextShowMnemonic;
+    const QRect drawn = w->fontMetrics().boundingRect(area, flags, plain);
+    QRect shown = area;
+    if (owner != w)
+        shown &= QRect(w->mapFrom(owner, QPoint(0, 0)), owner->size());
+    return drawn.left() < shown.left() || drawn.right() > shown.right();
+}
+
+// Whether a label's or a check box's text is cut by its own edges.
+bool isCut(const QWidget *c)
+{
+    const QWidget *owner = c;
+    if (auto *hover = qobject_cast<const QVLabel *>(c))
+        c = hover->caption();
+    if (auto *label = qobject_cast<const QLabel *>(c))
+        return label->pixmap().isNull() && !label->wordWrap() && !label->text().contains(QLatin1Char('\n'))
+            && cutIn(label, owner, label->contentsRect(), label->alignment(), label->text());
+    if (auto *box = qobject_cast<const QAbstractButton *>(c);
+        box && (qobject_cast<const QCheckBox *>(c) || qobject_cast<const QRadioButton *>(c))) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const bool radio = qobject_cast<const QRadioButton *>(box);
+        const QRect contents = box->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, box);
+        return cutIn(box, owner, contents, Qt::AlignLeft | Qt::AlignVCenter, box->text());
+    }
+    return false;
+}
+
 // Visible part of `local` (in `w`'s coordinates) in window coordinates.
 QRect inWindow(const QWidget *w, const QWidget *window, const QRect &local)
 {
@@ -166,6 +208,9 @@ QStringList faultsOf(const QWidget *window)
     QList<const qv::grid::Grid *> grids;
     collect(window, window, controls, grids);
     QStringList faults;
+    for (const Control &c : controls)
+        if (c.text && isCut(c.widget))
+            faults << QStringLiteral("%1 is cut by its own edge").arg(nameOf(c.widget));
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = 0; j < controls.size(); ++j) {
             const Control &a = controls[i], &b = controls[j];
@@ -217,6 +262,21 @@ protected:
         qv::ui::UiServices::install(nullptr);
         RuntimeFixture::TearDown();
     }
+    // `code` built by the module's entry object, as the host builds it, in a
+    // window of `size`.
+    void build(const QString &code, const Size &size)
+    {
+        setUser(QStringLiteral("admin"));
+        container.resize(size.width, size.height);
+        container.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+        entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
+        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
+        entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
+        entry->set(QStringLiteral("ObjectName"), code);
+        entry->call(QStringLiteral("Build"));
+        QApplication::processEvents();
+    }
     qv::ui::UnattendedUi *ui = nullptr;
     QWidget container;
     qv::ObjectPtr entry;
@@ -228,16 +288,7 @@ TEST_P(ScreenRender, NothingOverlapsAndEveryHeadingFits)
 {
     const QString code = QString::fromLatin1(std::get<0>(GetParam()));
     const Size size = std::get<1>(GetParam());
-    setUser(QStringLiteral("admin"));
-    container.resize(size.width, size.height);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
-    entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
-    entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
-    entry->set(QStringLiteral("ObjectName"), code);
-    entry->call(QStringLiteral("Build"));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(build(code, size));
     const QList<QWidget *> shown = container.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](QWidget *w) { return w->isVisible(); }))
         << code.toStdString() << " opened nothing";
@@ -269,6 +320,47 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenRender,
                          ::testing::Combine(::testing::Values("M01NEW", "M01CON", "M01SOG", "M02SOG", "M03SOG",
                                                               "M01INF", "M01IMP", "M02IMP"),
                                             ::testing::ValuesIn(kSizes)),
+                         [](const auto &info) {
+                             const Size size = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)) + "_" + std::to_string(size.width) + "x"
+                                    + std::to_string(size.height);
+                         });
+
+// The screens as a person leaves them after working them: the console after
+// a search grouped by report, the audit view with an audit loaded, the
+// import screen after "Buscar". Group rows, dates and the stretched header
+// must fit as the empty screens do. Pictures of these go in docs/.
+class WorkedScreenRender : public ScreenRender
+{
+};
+
+TEST_P(WorkedScreenRender, NothingOverlapsWithRowsShown)
+{
+    const QString code = QString::fromLatin1(std::get<0>(GetParam()));
+    const Size size = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(build(code, size));
+    qv::grid::Grid *grid = nullptr;
+    if (auto *audit = container.findChild<FAuditoriasSeguimiento *>()) {
+        ASSERT_TRUE(audit->SelectAuditoria(QStringLiteral("2009001")));
+        grid = audit->GRDetail;
+    } else if (auto *console = container.findChild<FObservacionesSeguimiento *>()) {
+        QTest::mouseClick(console->optViewAs[1], Qt::LeftButton, {}, QPoint(6, console->optViewAs[1]->height() / 2));
+        ASSERT_TRUE(console->optViewAs[1]->isChecked());
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(console->TBarMain, QStringLiteral("BTN_FIN")));
+        grid = console->GRDetail;
+    } else if (auto *import = container.findChild<FObservacionesImportacion *>()) {
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(import->TBarMain, QStringLiteral("BTN_FIN")));
+        grid = import->GRDetail;
+    }
+    ASSERT_NE(grid, nullptr) << code.toStdString();
+    QApplication::processEvents();
+    EXPECT_GT(grid->rowCount(), 0);
+    keepPicture(&container, QStringLiteral("%1-%2x%3-worked").arg(code).arg(size.width).arg(size.height));
+    EXPECT_EQ(faultsOf(&container).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorkedScreenRender,
+                         ::testing::Combine(::testing::Values("M01SOG", "M01INF", "M01IMP"), ::testing::ValuesIn(kSizes)),
                          [](const auto &info) {
                              const Size size = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param)) + "_" + std::to_string(size.width) + "x"

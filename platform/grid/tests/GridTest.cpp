@@ -1,5 +1,6 @@
 #include "grid/Grid.h"
 #include "system/RegionalSettings.h"
+#include "GridInput.h"
 #include "HeadingCheck.h"
 
 #include <QComboBox>
@@ -293,6 +294,102 @@ TEST(Grid, MouseButtonReportsTheCellUnderThePointer)
     EXPECT_EQ(pressed[1][1].toInt(), -1); // below the rows
 }
 
+// Rows chosen with the mouse as in a list, and the right click of a pop-up:
+// on a chosen row it keeps every chosen row and makes that one current, on
+// another row it chooses that row alone. Each step starts from the one before.
+TEST(Grid, ARightClickKeepsTheRowsChosenWhenItFallsOnOne)
+{
+    SmallGrid g;
+    g.grid.setRowCount(5);
+    g.grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.grid));
+    QSignalSpy pressed(&g.grid, &Grid::mouseButtonPressed);
+    // What the signal's receiver finds when the right button goes down.
+    QList<int> selectedAtSignal;
+    int currentAtSignal = -2;
+    QObject::connect(&g.grid, &Grid::mouseButtonPressed, [&](Qt::MouseButton button, int, int, const QPoint &) {
+        if (button == Qt::RightButton) {
+            selectedAtSignal = g.grid.selectedRows();
+            currentAtSignal = g.grid.currentRow();
+        }
+    });
+    struct Step
+    {
+        const char *what;
+        int row;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selected;
+        int current;
+    };
+    const Step steps[] = {
+        {"click", 1, Qt::LeftButton, {}, {1}, 1},
+        {"Ctrl+click", 3, Qt::LeftButton, Qt::ControlModifier, {1, 3}, 3},
+        {"Ctrl+click", 4, Qt::LeftButton, Qt::ControlModifier, {1, 3, 4}, 4},
+        {"right click on a chosen row", 1, Qt::RightButton, {}, {1, 3, 4}, 1},
+        {"right click on another chosen row", 3, Qt::RightButton, {}, {1, 3, 4}, 3},
+        {"right click on a row not chosen", 2, Qt::RightButton, {}, {2}, 2},
+        {"Shift+click", 4, Qt::LeftButton, Qt::ShiftModifier, {2, 3, 4}, 4},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(check::clickRow(g.grid, step.row, step.button, step.modifiers));
+        EXPECT_EQ(g.grid.selectedRows(), step.selected);
+        EXPECT_EQ(g.grid.currentRow(), step.current);
+        if (step.button == Qt::RightButton) {
+            EXPECT_EQ(selectedAtSignal, step.selected);
+            EXPECT_EQ(currentAtSignal, step.current);
+            EXPECT_EQ(pressed.last()[1].toInt(), step.row);
+        }
+    }
+    EXPECT_TRUE(g.grid.rowRect(7).isEmpty());
+}
+
+// A row style's text colour says what the row is; selecting the row keeps
+// it, as it keeps the style's boldness.
+TEST(Grid, ASelectedRowKeepsItsRowStyleColour)
+{
+    SmallGrid g;
+    GridStyle selection;
+    selection.background = QColor(253, 252, 238);
+    selection.foreground = Qt::black;
+    ASSERT_TRUE(g.grid.setStyles({{QStringLiteral("Selection"), selection},
+                                  {QStringLiteral("InactiveSelection"), selection}}));
+    GridStyle main;
+    main.foreground = QColor(0, 0, 255);
+    main.bold = true;
+    ASSERT_TRUE(g.grid.addRowStyle(QStringLiteral("RaizSI"), main));
+    ASSERT_TRUE(g.grid.addStyleCondition(QStringLiteral("RaizSI"), QStringLiteral("Riesgo"), Grid::OperatorEqual, 2));
+    for (int row = 0; row < 3; ++row)
+        g.grid.setCell(row, 0, QStringLiteral("MMMMMMMM"));
+    g.grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.grid));
+    ASSERT_TRUE(check::clickRow(g.grid, 1));
+    ASSERT_TRUE(check::clickRow(g.grid, 2, Qt::LeftButton, Qt::ControlModifier));
+    ASSERT_EQ(g.grid.selectedRows(), (QList<int>{1, 2}));
+    QCoreApplication::processEvents();
+    const QImage image = g.grid.grab().toImage();
+    // Pixels of the text in the first cell of a row: blue-ish or dark.
+    auto inks = [&](int row) {
+        const QRect cell = g.grid.view()->visualRect(g.at(row, 0)).translated(
+            g.grid.view()->viewport()->mapTo(&g.grid, QPoint(0, 0)));
+        int blue = 0, black = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+                black += c.blue() < 80 && c.red() < 80 && c.green() < 80;
+            }
+        return std::pair{blue, black};
+    };
+    const auto [mainBlue, mainBlack] = inks(1); // selected, of the row style
+    const auto [otherBlue, otherBlack] = inks(2); // selected, no row style
+    EXPECT_GT(mainBlue, 20);
+    EXPECT_LT(mainBlack, mainBlue / 4);
+    EXPECT_EQ(otherBlue, 0);
+    EXPECT_GT(otherBlack, 20);
+}
+
 TEST(Grid, RenderedOffscreenWithItsStylesAndColumns)
 {
     SmallGrid g;
@@ -476,21 +573,37 @@ TEST(Grid, ExportsToDelimitedText)
     EXPECT_FALSE(g.grid.exportToDelimited(dir.filePath(QStringLiteral("no/such/folder.csv")), QStringLiteral(";")));
 }
 
+// Read back by another program: numbers are numbers, dates are dates shown
+// dd/mm/yyyy (with the time when they have one), value items and texts are
+// the text the cell shows, the hidden column and group heading rows stay out.
 TEST(Grid, ExportsToAWorkbook)
 {
     SmallGrid g;
+    GridColumn when = g.grid.column(g.grid.addColumn(QStringLiteral("Fecha")));
+    when.caption = QStringLiteral("FECHA");
+    g.grid.setColumn(3, when);
+    g.grid.setCell(0, 3, QDate(2010, 6, 30));
+    g.grid.setCell(1, 3, QDateTime(QDate(2009, 3, 31), QTime(0, 0)));
+    g.grid.setCell(2, 3, QDateTime(QDate(2009, 3, 31), QTime(14, 5)));
+    g.grid.setCell(2, 0, 2.5);
+    g.grid.setCell(1, 0, QStringLiteral("0012"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("datos.Xls"));
+    const QString path = dir.filePath(QStringLiteral("datos.xlsx"));
     ASSERT_TRUE(g.grid.exportToWorkbook(path));
     const QString script = QStringLiteral(
         "import openpyxl,sys\n"
         "ws=openpyxl.load_workbook(open(sys.argv[1],'rb')).active\n"
-        "for r in ws.iter_rows(values_only=True):\n"
-        "    print('|'.join('' if v is None else str(v) for v in r))\n");
+        "for r in ws.iter_rows():\n"
+        "    print('|'.join('' if c.value is None else type(c.value).__name__+':'+str(c.value)+\n"
+        "        (' '+c.number_format if c.is_date else '') for c in r))\n");
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
     ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), "ID|RIESGO\n10|Alta\n11|Media\n12|3\n");
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(),
+              "str:ID|str:RIESGO|str:FECHA\n"
+              "int:10|str:Alta|datetime:2010-06-30 00:00:00 dd/mm/yyyy\n"
+              "str:0012|str:Media|datetime:2009-03-31 00:00:00 dd/mm/yyyy\n"
+              "float:2.5|int:3|datetime:2009-03-31 14:05:00 dd/mm/yyyy hh:mm:ss\n");
     EXPECT_FALSE(g.grid.exportToWorkbook(dir.filePath(QStringLiteral("no/such/folder.xlsx"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no/such/folder.xlsx"))));
 }
