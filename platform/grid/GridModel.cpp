@@ -273,21 +273,58 @@ int GridModel::firstShownColumn() const
     return 0;
 }
 
-std::vector<QVariant> GridModel::keys(const std::vector<GridRow> &of, const QList<int> &byColumns) const
-{
-    std::vector<QVariant> values;
-    values.reserve(of.size() * size_t(byColumns.size()));
-    for (const GridRow &row : of)
-        for (int column : byColumns)
-            values.push_back(cell(row, column));
-    return values;
-}
-
 namespace {
 
-// The positions of the rows in their order by `keys` (`width` values a row,
+// A cell's value made ready once for the many comparisons of a sort: its
+// number and its text, not derived again at every comparison.
+struct SortKey
+{
+    explicit SortKey(QVariant v) : value(std::move(v))
+    {
+        valid = value.isValid();
+        if (!valid)
+            return;
+        bool ok = false;
+        number = value.toDouble(&ok);
+        isNumber = ok && value.typeId() != QMetaType::QString;
+        temporal = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
+        text = value.toString();
+    }
+    QVariant value;
+    QString text;
+    double number = 0;
+    bool valid = false;
+    bool isNumber = false;
+    bool temporal = false;
+};
+
+// Empty cells first; numbers by value, dates as dates, everything else as
+// text without regard to case.
+bool keyLess(const SortKey &x, const SortKey &y)
+{
+    if (!x.valid || !y.valid)
+        return !x.valid && y.valid;
+    if (x.isNumber && y.isNumber)
+        return x.number < y.number;
+    if (x.temporal)
+        return QVariant::compare(x.value, y.value) == QPartialOrdering::Less;
+    return x.text.compare(y.text, Qt::CaseInsensitive) < 0;
+}
+
+// Each row's keys for `byColumns`, row after row.
+std::vector<SortKey> keysOf(const GridModel &model, const std::vector<GridRow> &of, const QList<int> &byColumns)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(of.size() * size_t(byColumns.size()));
+    for (const GridRow &row : of)
+        for (int column : byColumns)
+            keys.emplace_back(model.cell(row, column));
+    return keys;
+}
+
+// The positions of the rows in their order by `keys` (`width` keys a row,
 // compared in turn); equal rows keep their order.
-std::vector<int> sortedOrder(const std::vector<QVariant> &keys, int width, size_t count, bool descending)
+std::vector<int> sortedOrder(const std::vector<SortKey> &keys, int width, size_t count, bool descending)
 {
     std::vector<int> order(count);
     for (size_t i = 0; i < count; ++i)
@@ -296,11 +333,11 @@ std::vector<int> sortedOrder(const std::vector<QVariant> &keys, int width, size_
         return order;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (int k = 0; k < width; ++k) {
-            const QVariant &x = keys[size_t(a) * width + k];
-            const QVariant &y = keys[size_t(b) * width + k];
-            if (descending ? GridModel::lessThan(y, x) : GridModel::lessThan(x, y))
+            const SortKey &x = keys[size_t(a) * width + k];
+            const SortKey &y = keys[size_t(b) * width + k];
+            if (descending ? keyLess(y, x) : keyLess(x, y))
                 return true;
-            if (descending ? GridModel::lessThan(x, y) : GridModel::lessThan(y, x))
+            if (descending ? keyLess(x, y) : keyLess(y, x))
                 return false;
         }
         return false;
@@ -320,7 +357,7 @@ void GridModel::regroup(const QList<int> &groupColumns)
             data.push_back(std::move(row));
     }
     const int width = int(groupColumns.size());
-    const std::vector<QVariant> values = keys(data, groupColumns);
+    const std::vector<SortKey> values = keysOf(*this, data, groupColumns);
     const std::vector<int> order = sortedOrder(values, width, data.size(), false);
     rows.clear();
     rows.reserve(data.size());
@@ -328,8 +365,8 @@ void GridModel::regroup(const QList<int> &groupColumns)
     for (int at : order) {
         bool changed = previous < 0;
         for (int level = 0; level < width; ++level) {
-            const QVariant &value = values[size_t(at) * width + level];
-            changed = changed || values[size_t(previous) * width + level] != value;
+            const QVariant &value = values[size_t(at) * width + level].value;
+            changed = changed || values[size_t(previous) * width + level].value != value;
             if (!changed)
                 continue;
             const int column = groupColumns[level];
@@ -350,28 +387,13 @@ void GridModel::regroup(const QList<int> &groupColumns)
 void GridModel::sortRows(int column, bool descending)
 {
     emit layoutAboutToBeChanged();
-    const std::vector<int> order = sortedOrder(keys(rows, {column}), 1, rows.size(), descending);
+    const std::vector<int> order = sortedOrder(keysOf(*this, rows, {column}), 1, rows.size(), descending);
     std::vector<GridRow> sorted;
     sorted.reserve(rows.size());
     for (int at : order)
         sorted.push_back(std::move(rows[size_t(at)]));
     rows = std::move(sorted);
     emit layoutChanged();
-}
-
-bool GridModel::lessThan(const QVariant &x, const QVariant &y)
-{
-    if (!x.isValid() || !y.isValid())
-        return !x.isValid() && y.isValid();
-    bool xNumber = false;
-    bool yNumber = false;
-    const double xValue = x.toDouble(&xNumber);
-    const double yValue = y.toDouble(&yNumber);
-    if (xNumber && yNumber && x.typeId() != QMetaType::QString && y.typeId() != QMetaType::QString)
-        return xValue < yValue;
-    if (x.typeId() == QMetaType::QDateTime || x.typeId() == QMetaType::QDate)
-        return QVariant::compare(x, y) == QPartialOrdering::Less;
-    return x.toString().compare(y.toString(), Qt::CaseInsensitive) < 0;
 }
 
 void GridModel::refresh()

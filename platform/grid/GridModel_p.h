@@ -69,9 +69,6 @@ public:
     // Every cell changed: after a change of look.
     void refresh();
 
-    // Empty cells first; numbers by value, everything else as text without regard to case.
-    static bool lessThan(const QVariant &x, const QVariant &y);
-
     std::vector<GridColumn> columns;
     std::vector<GridRow> rows;
     std::shared_ptr<const GridRowSource> source;
@@ -81,9 +78,6 @@ private:
     void ownCells(GridRow &row);
     // Every row emptied and none reading from the source.
     void emptyRows();
-    // Each row's values of `byColumns`, row after row: read once, not at
-    // every comparison of a sort.
-    std::vector<QVariant> keys(const std::vector<GridRow> &of, const QList<int> &byColumns) const;
 
     QVariant groupHeadingData(const QModelIndex &index, int role) const;
     int firstShownColumn() const;
