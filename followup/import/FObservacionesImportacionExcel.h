@@ -58,6 +58,11 @@ private:
     // The reading itself; false with the reason (Spanish) and the detail
     // (English) when the workbook is refused. Exceptions go to the caller.
     bool ReadRows(const QString &path, QString *reason, QString *detail);
+    // Where a stored value came from, for the message of a failed store.
+    QString SheetPlace(int gridRow, const QString &key) const;
+
+    // The headings (sheet row 1) of the workbook the grid holds, by column.
+    QStringList mHeadings;
 };
 
 // A workbook date cell (4, 23, 24) as the grid takes it: a date cell gives

@@ -74,6 +74,17 @@ QString FailureMessage(const QString &sentence, const QString &reason)
     return reason.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, reason);
 }
 
+QString CellPlace(int sheetRow, int column, const QString &heading, const QString &value)
+{
+    QString letters;
+    for (int n = column; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    QString place = QStringLiteral("fila %1, columna %2").arg(sheetRow).arg(letters);
+    if (!heading.trimmed().isEmpty())
+        place += QStringLiteral(" «%1»").arg(heading.trimmed());
+    return place + QStringLiteral(": '%1'").arg(value);
+}
+
 void ShowFailure(const QString &sentence, const QString &reason)
 {
     ShowInfo(FailureMessage(sentence, reason));

@@ -25,6 +25,10 @@ void ShowInfo(const QString &text);
 // ("Se Produjo un Error al ... (el archivo «libro.xlsx» está dañado)").
 QString FailureMessage(const QString &sentence, const QString &reason);
 void ShowFailure(const QString &sentence, const QString &reason);
+// Where a workbook value failed, as the reason of a failure: the sheet's row
+// (the heading is row 1), the column's letter with its heading and the value
+// ("fila 4, columna E «EntidadId»: 'uno'"). `column` counts from 1.
+QString CellPlace(int sheetRow, int column, const QString &heading, const QString &value);
 // True only on Yes; `icon` false asks without the question icon.
 bool Ask(const QString &text, bool icon = true);
 

@@ -274,11 +274,7 @@ bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reas
             if (c == 4 || c == 23 || c == 24) {
                 QDateTime date;
                 if (!WorkbookDate(*book, i, c, &date)) {
-                    *reason = QStringLiteral("el archivo «%1» tiene en la fila %2, columna %3 una fecha que no se lee («%4»)")
-                                  .arg(QFileInfo(path).fileName())
-                                  .arg(i)
-                                  .arg(c)
-                                  .arg(book->shownText(i, c));
+                    *reason = Import::CellPlace(i, c, book->shownText(1, c), book->shownText(i, c));
                     *detail = QStringLiteral("%1: row %2, column %3: \"%4\" is no date").arg(path).arg(i).arg(c).arg(book->shownText(i, c));
                     return false;
                 }
@@ -289,6 +285,9 @@ bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reas
         }
         rows << values;
     }
+    mHeadings.clear();
+    for (int c = 1; c <= kWorkbookColumns; ++c)
+        mHeadings << book->shownText(1, c);
     GRDetail->removeAllRows();
     GRDetail->setAllowEdit(true);
     GRDetail->setRowCount(int(rows.size()));
@@ -298,6 +297,17 @@ bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reas
     GRDetail->setAllowEdit(false);
     Import::ShowInfo(QStringLiteral("Se han Incorporado [ %1 ] Observaciones Correctamente").arg(rows.size()));
     return true;
+}
+
+QString FObservacionesImportacionExcel::SheetPlace(int gridRow, const QString &key) const
+{
+    // Grid column c holds the sheet's column c; the first data row is row 2.
+    const int c = GRDetail->columnIndex(key);
+    if (c < 1)
+        return {};
+    const QString heading = mHeadings.value(c - 1).trimmed();
+    return Import::CellPlace(gridRow + 2, c, heading.isEmpty() ? key : heading,
+                             GRDetail->cell(gridRow, key).toString());
 }
 
 QVS_REGISTER_SCREEN("FObservacionesImportacionExcel", FObservacionesImportacionExcel)

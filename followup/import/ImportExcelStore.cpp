@@ -25,13 +25,17 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
 {
     Work work(*this);
     bool open = false;
-    auto stop = [&](const QString &message) {
+    auto stop = [&](const QString &message, const QString &place = {}) {
         if (open)
             Import::RollbackTrans(mProcedure);
         open = false;
-        Import::ShowInfo(message);
+        Import::ShowFailure(message, place);
         return false;
     };
+    // The row and cell being converted, so that a value that is no number
+    // or date is named where it is in the sheet.
+    int row = -1;
+    const char *converting = nullptr;
     try {
         if (!Import::BeginTrans(mProcedure))
             return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"));
@@ -45,16 +49,26 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
         GRDetail->commitEdit();
         const QString user = Import::UserName();
         const QString today = Import::Today();
-        for (int row = 0; row < rows; ++row) {
+        for (row = 0; row < rows; ++row) {
             QVProgressBar->setCurrentValue(row + 1);
             auto cell = [&](const char *k) { return VariantOfCell(GRDetail->cell(row, QString::fromLatin1(k))); };
             if (cell("Auditoria").toText().isEmpty())
                 continue;
             key += 1;
             auto text = [&](const char *k) { return Variant(cell(k).toText()); };
-            auto integer = [&](const char *k) { return Variant(qint64(WholeNumber(cell(k)))); };
-            auto date = [&](const char *k) { return Variant(cell(k).toDateTime()); };
-            const qint64 gerenciaId = WholeNumber(cell("GerenciaId"));
+            auto integer = [&](const char *k) {
+                converting = k;
+                const Variant v(qint64(WholeNumber(cell(k))));
+                converting = nullptr;
+                return v;
+            };
+            auto date = [&](const char *k) {
+                converting = k;
+                const Variant v(cell(k).toDateTime());
+                converting = nullptr;
+                return v;
+            };
+            const Variant gerenciaId = integer("GerenciaId");
             Variant estimada;
             try {
                 estimada = cell("CorreccionEstimada").toDateTime();
@@ -119,7 +133,8 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "IncorporateObservaciones:" << e.what();
-        return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"));
+        return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"),
+                    converting ? SheetPlace(row, QString::fromLatin1(converting)) : QString());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/FGridLayout.h"
 #include "runtime/FSearch.h"
 #include "runtime/GridDictionary.h"
+#include "runtime/GridExport.h"
 #include "runtime/MCommonDialog.h"
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
@@ -357,34 +358,7 @@ void FObservacionesImportacion::TBarDetail_ButtonClick(int, const QString &key)
     }
 }
 
-bool FObservacionesImportacion::ExportGrid()
-{
-    OpenFileName &ofn = mOpenFileName();
-    ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
-    ofn.Flags = 0x280204;
-    ofn.lpstrTitle = QStringLiteral("Show Open");
-    static const int anchor = 0;
-    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
-    const FileDialogResult result = ShowSaveDialog(this, -1);
-    if (result.Cancelled != 0 || result.FileNames.isEmpty())
-        return false;
-    QString file = result.FolderPath + result.FileNames.first();
-    // Our workbooks are Office Open XML: a name ending in either extension stays.
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) && !file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        file += QStringLiteral(".Xls");
-    QFile::remove(file);
-    bool done = GRDetail->exportToWorkbook(file);
-    if (!done) {
-        QFile::remove(file);
-        // Only the extension changes: another letter case would be another folder here.
-        const QFileInfo info(file);
-        done = GRDetail->exportToDelimited(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".csv"),
-                                           Settings().mListSeparator.toText());
-    }
-    Import::ShowInfo(done ? QStringLiteral("Se ha Realizado la Exportación de Datos")
-                          : QStringLiteral("La Exportación No se Pudo Realizar"));
-    return done;
-}
+bool FObservacionesImportacion::ExportGrid() { return ExportGridToFile(this, GRDetail); }
 
 void FObservacionesImportacion::cboEntidadId_Click()
 {

@@ -31,7 +31,7 @@ struct Output
 // Export format 0 to 6.
 const Output kOutputs[] = {
     {"QvReport.TextExport", ".txt"}, {nullptr, ""},       {"QvReport.PdfExport", ".pdf"},
-    {"QvReport.RtfExport", ".rtf"},  {nullptr, ".xls"},   {"QvReport.RtfExport", ".doc"},
+    {"QvReport.RtfExport", ".rtf"},  {nullptr, ".xlsx"},  {"QvReport.RtfExport", ".doc"},
     {"QvReport.HtmlExport", ".htm"},
 };
 
@@ -214,6 +214,13 @@ bool CReport::ExportToExcel()
                 if (v.type() == qv::Variant::Type::Int || v.type() == qv::Variant::Type::Double) {
                     ok &= book.writeNumber(row, c, v.toDouble());
                     widths[c] = std::max<int>(widths[c], int(v.toText().size()));
+                } else if (v.type() == qv::Variant::Type::Date && v.toDateTime().isValid()) {
+                    // A date the spreadsheet can sort and sum by, shown as a day
+                    // unless it carries a time.
+                    const QDateTime at = v.toDateTime();
+                    const bool whole = at.time() == QTime(0, 0);
+                    ok &= book.writeShownDate(row, c, at, whole);
+                    widths[c] = std::max(widths[c], whole ? 10 : 19);
                 } else {
                     const QString text = v.toText();
                     ok &= book.writeText(row, c, text);

@@ -6,32 +6,50 @@
 #include "runtime/ModuleSettings.h"
 #include "system/SystemInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace QvSeguimiento {
 
+namespace {
+const QString kTitle = QStringLiteral("Quovant");
+}
+
+QString WorkbookFileName(const QString &chosen)
+{
+    if (chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return chosen;
+    if (chosen.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return chosen.left(chosen.size() - 4) + QStringLiteral(".xlsx");
+    return chosen + QStringLiteral(".xlsx");
+}
+
 bool ExportGridToFile(QWidget *owner, const qv::grid::Grid *grid)
 {
     OpenFileName &request = mOpenFileName();
-    request.lpstrFilter = QStringLiteral("Excel Files (*.xls)") + QChar(0) + QStringLiteral("*.xls");
+    request.lpstrFilter = QStringLiteral("Excel Files (*.xlsx)") + QChar(0) + QStringLiteral("*.xlsx");
+    request.lpstrDefExt = QStringLiteral("xlsx");
+    // The question of an existing file comes below, once the name is mended.
     request.Flags = 0x280204;
     request.lpstrTitle = QStringLiteral("Show Open");
     static const int anchor = 0;
     request.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
     const FileDialogResult chosen = ShowSaveDialog(owner, -1);
+    request.lpstrDefExt.clear();
     if (chosen.Cancelled != 0 || chosen.FileNames.isEmpty())
         return false;
     bool all = true;
     for (const QString &name : chosen.FileNames) {
-        QString file = chosen.FolderPath + name;
-        if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
-            && !file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-            file += QStringLiteral(".Xls");
-        QFile::remove(file);
+        const QString file = WorkbookFileName(chosen.FolderPath + name);
+        if (QFileInfo(file).isFile()
+            && QvInformes::ShowMessage(QStringLiteral("El Archivo [ %1 ] ya Existe, Desea Reemplazarlo?")
+                                           .arg(QDir::toNativeSeparators(file)),
+                                       36, kTitle, QvInformes::ModuleBuild::Seguimiento)
+                != 6)
+            return false;
         bool done = grid && grid->exportToWorkbook(file);
         if (!done) {
-            QFile::remove(file);
             // Only the extension changes: another letter case would be
             // another folder here.
             const QFileInfo info(file);
@@ -40,7 +58,7 @@ bool ExportGridToFile(QWidget *owner, const qv::grid::Grid *grid)
         }
         QvInformes::ShowMessage(done ? QStringLiteral("Se ha Realizado la Exportación de Datos")
                                      : QStringLiteral("La Exportación No se Pudo Realizar"),
-                                64, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
+                                64, kTitle, QvInformes::ModuleBuild::Seguimiento);
         all = all && done;
     }
     return all;

@@ -1,6 +1,7 @@
 // The screens' grid export: a save dialog, then the grid as a workbook, or
 // as delimited text beside it when the workbook cannot be written.
 #pragma once
+#include <QString>
 
 class QWidget;
 namespace qv::grid {
@@ -9,10 +10,16 @@ class Grid;
 
 namespace QvSeguimiento {
 
-// A name ending in ".xls" or ".xlsx" (any case) is used as chosen, any other
-// gets ".Xls". A failed workbook falls back to ".csv" (only the extension
-// changes) with the list separator; the message tells whether a file was
-// written. False when cancelled or nothing was written.
+// The dialog offers "*.xlsx" and the file written says what it is: a name
+// ending in ".xlsx" (any case) is used as chosen, one ending in ".xls" takes
+// ".xlsx" in its place, any other gets ".xlsx" added. Only then, when a file
+// of that name is there, the user is asked whether to replace it. A failed
+// workbook falls back to ".csv" (only the extension changes) with the list
+// separator; the message tells whether a file was written. False when
+// cancelled, declined or nothing was written.
 bool ExportGridToFile(QWidget *owner, const qv::grid::Grid *grid);
+
+// The name a workbook is written under, as above.
+QString WorkbookFileName(const QString &chosen);
 
 } // namespace QvSeguimiento

@@ -1,3 +1,5 @@
+// The named styles the screens' group rows are painted in: the heading
+// row white bold on blue, the footer row (when shown) brown on light grey.
 #include "runtime/GridGroups.h"
 
 #include "grid/Grid.h"

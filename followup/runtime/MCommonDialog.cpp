@@ -106,6 +106,7 @@ std::optional<QStringList> runDialog(OpenFileName &rec, bool save, qint16 mode, 
     request.title = rec.lpstrTitle;
     request.filter = QtFilter(rec.lpstrFilter);
     request.start = start.isEmpty() ? qv::sys::nativePath(rec.lpstrInitialDir) : start;
+    request.defaultSuffix = rec.lpstrDefExt;
     InstallCenteringHook(mode, owner);
     const auto chosen = qv::ui::UiServices::instance().chooseFiles(owner, request);
     // A dialog that never showed must not leave the hook to move the next

@@ -44,6 +44,8 @@ struct OpenFileName
     quint32 nMaxFileTitle = 0;
     QString lpstrInitialDir;
     QString lpstrTitle;
+    // Save: the extension a name typed without one gets ("xlsx").
+    QString lpstrDefExt;
     quint32 Flags = 0;
     // Position of the first name in lpstrFile (0-based).
     quint16 nFileOffset = 0;

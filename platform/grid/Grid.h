@@ -72,8 +72,9 @@ public:
     // `delimiter` between values (fields holding it, quotes or line breaks
     // are quoted). In the workbook numbers are numbers and dates are dates
     // shown dd/mm/yyyy (with the time when they have one); value items and
-    // everything else are the text the cell shows. False, with no file left,
-    // when the file cannot be written.
+    // everything else are the text the cell shows. Written whole or not at
+    // all: false when the file cannot be written, any earlier file of that
+    // name left as it was.
     bool exportToWorkbook(const QString &path) const;
     bool exportToDelimited(const QString &path, const QString &delimiter) const;
 

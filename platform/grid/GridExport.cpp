@@ -1,9 +1,9 @@
 // The grid's rows as shown, written to a workbook or to delimited text.
 #include "grid/GridModel_p.h"
+#include "system/OutputFile.h"
 #include "workbook/WorkbookWriter.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <algorithm>
 
@@ -17,12 +17,6 @@ bool Grid::exportToWorkbook(const QString &path) const
     qv::workbook::CellFormat headingFormat;
     headingFormat.bold = true;
     const int heading = book.addFormat(headingFormat);
-    qv::workbook::CellFormat dayFormat;
-    dayFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
-    const int day = book.addFormat(dayFormat);
-    qv::workbook::CellFormat momentFormat;
-    momentFormat.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-    const int moment = book.addFormat(momentFormat);
     bool ok = book.addSheet();
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
@@ -55,15 +49,14 @@ bool Grid::exportToWorkbook(const QString &path) const
                 break;
             case QMetaType::QDate:
                 if (value.toDate().isValid())
-                    ok = book.writeDate(out, i, QDateTime(value.toDate(), QTime(0, 0)), day) && ok;
+                    ok = book.writeShownDate(out, i, QDateTime(value.toDate(), QTime(0, 0)), true) && ok;
                 break;
             case QMetaType::QDateTime: {
                 const QDateTime at = value.toDateTime();
                 // A date column, or a date at midnight, is a day.
                 const bool whole = column.dataKind == DateData || column.valueType == DateValue || at.time() == QTime(0, 0);
                 if (at.isValid())
-                    ok = book.writeDate(out, i, whole ? QDateTime(at.date(), QTime(0, 0)) : at, whole ? day : moment)
-                        && ok;
+                    ok = book.writeShownDate(out, i, at, whole) && ok;
                 break;
             }
             default:
@@ -72,11 +65,9 @@ bool Grid::exportToWorkbook(const QString &path) const
         }
         ++out;
     }
-    if (!book.close() || !ok) {
-        QFile::remove(path);
-        return false;
-    }
-    return true;
+    // A failed write fails the close: the file is then not written, and an
+    // earlier file of that name stays as it was.
+    return book.close() && ok;
 }
 
 bool Grid::exportToDelimited(const QString &path, const QString &delimiter) const
@@ -90,9 +81,6 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + quoted + QLatin1Char('"');
     };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
     QList<int> shown;
     for (int c = 0; c < columnCount(); ++c)
         if (!m_model->columns[c].hidden)
@@ -112,12 +100,8 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
         }
         lines << values.join(sep);
     }
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!ok)
-        QFile::remove(path);
-    return ok;
+    QString error;
+    return qv::sys::OutputFile::write(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error);
 }
 
 } // namespace qv::grid

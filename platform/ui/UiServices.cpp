@@ -60,6 +60,8 @@ public:
         dialog.setFileMode(r.save ? QFileDialog::AnyFile
                                   : (r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+        if (r.save)
+            dialog.setDefaultSuffix(r.defaultSuffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles();

@@ -23,6 +23,7 @@ struct FileRequest
     QString title;
     QString filter;                // Qt filter ("Excel Files (*.xls)")
     QString start;                 // folder, or a file to start on
+    QString defaultSuffix;         // save: added to a name typed without one ("xlsx")
 };
 
 // A new message for the desktop mail program, left for the user to complete

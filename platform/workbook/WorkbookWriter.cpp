@@ -21,6 +21,7 @@ struct WorkbookWriter::Book
     lxw_worksheet *sheet = nullptr;
     std::vector<lxw_format *> formats{nullptr};
     std::string text; // a UTF-8 cell with its terminating zero
+    int day = 0, moment = 0; // writeShownDate's formats, 0 until made
 };
 
 WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Book>(path)), m_path(path)
@@ -134,6 +135,21 @@ bool WorkbookWriter::writeNumber(int row, int column, double value, int format)
     return e == LXW_NO_ERROR
                ? true
                : fail(QStringLiteral("row %1: %2").arg(row + 1).arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+bool WorkbookWriter::writeShownDate(int row, int column, const QDateTime &value, bool day)
+{
+    int &format = day ? m_book->day : m_book->moment;
+    if (format == 0) {
+        CellFormat shown;
+        shown.numberFormat = day ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+        format = addFormat(shown);
+        if (format < 0) {
+            format = 0;
+            return fail(QStringLiteral("cannot add a date format"));
+        }
+    }
+    return writeDate(row, column, day ? QDateTime(value.date(), QTime(0, 0)) : value, format);
 }
 
 bool WorkbookWriter::writeDate(int row, int column, const QDateTime &dt, int format)

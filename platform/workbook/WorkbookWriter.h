@@ -49,6 +49,10 @@ public:
     bool writeUtf8(int row, int column, QByteArrayView text, int format = 0);
     bool writeNumber(int row, int column, double value, int format = 0);
     bool writeDate(int row, int column, const QDateTime &value, int format = 0);
+    // A date shown as the screens show it: dd/mm/yyyy when `day` (its time
+    // left out), else dd/mm/yyyy hh:mm:ss. The two formats are the
+    // workbook's own, made on first use.
+    bool writeShownDate(int row, int column, const QDateTime &value, bool day);
     bool writeBoolean(int row, int column, bool value, int format = 0);
     bool writeBlank(int row, int column, int format = 0);
     void setColumnWidth(int first, int last, double width);

@@ -7,11 +7,14 @@
 #include "consoles/ObservationConsole.h"
 #include "data/KDProcedure.h"
 #include "data/SqliteConnection.h"
+#include "grid/testing/GridInput.h"
 #include "ui/UnattendedUi.h"
 #include "ui/WindowObject.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace QvSeguimiento::test {
@@ -90,6 +93,47 @@ protected:
         return out;
     }
     QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
+
+    // The grid row of observation `id`, or -1.
+    static int rowOf(const ObservationConsole *s, int id)
+    {
+        for (int r = 0; r < s->GRDetail->rowCount(); ++r)
+            if (int(s->RowObservacionId(r)) == id)
+                return r;
+        return -1;
+    }
+    // The rows of `ids` chosen by mouse: a click on the first, Ctrl+click on
+    // each other. False when a row is not in the grid.
+    static bool clickObservations(ObservationConsole *s, const QList<int> &ids)
+    {
+        for (int i = 0; i < ids.size(); ++i)
+            if (!qv::grid::testing::clickRow(*s->GRDetail, rowOf(s, ids[i]), Qt::LeftButton,
+                                             i == 0 ? Qt::NoModifier : Qt::ControlModifier))
+                return false;
+        return true;
+    }
+    // A right click on observation `id`'s row opens the pop-up; `item` is
+    // then clicked, or, when null, the pop-up is closed with Escape. False
+    // when the pop-up did not open or stayed open.
+    static bool popUpOn(ObservationConsole *s, int id, QAction *item)
+    {
+        if (!qv::grid::testing::clickRow(*s->GRDetail, rowOf(s, id), Qt::RightButton))
+            return false;
+        QMenu *menu = s->mnuPopUp;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            return false;
+        if (!item) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        } else {
+            const QPoint at = menu->actionGeometry(item).center();
+            QTest::mouseMove(menu, at);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        }
+        const bool closed = QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+        if (!closed)
+            qWarning() << "popup still open" << QApplication::activePopupWidget() << menu->activeAction();
+        return closed;
+    }
 
     qv::ui::UnattendedUi *ui = nullptr;
     qv::ObjectPtr entry;

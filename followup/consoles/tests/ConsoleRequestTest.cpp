@@ -14,6 +14,7 @@
 #include "register/FObservacionesABM.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QAction>
 
@@ -26,6 +27,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QTextEdit>
 
 using namespace QvSeguimiento;
 using namespace QvSeguimiento::test;
@@ -169,6 +172,80 @@ TEST_F(ConsoleRequestTest, RequestThroughTheSystemWritesEveryRowAndMailsTheEmplo
     EXPECT_EQ(received[0].value(QStringLiteral("subject")).toString(),
               QString::fromUtf8("Pedido de Regularización de Observación"));
     EXPECT_TRUE(received[0].value(QStringLiteral("to")).toString().contains(QStringLiteral("jpena@bancoregional.com.ar")));
+}
+
+// As a person makes a request on two observations: a click on one row,
+// Ctrl+click on another, a right click on the second and the pop-up's item;
+// in the request dialog the employee chosen from the list, the text typed,
+// Ok. One request row per observation, one notice mail.
+TEST_F(ConsoleRequestTest, TwoRowsChosenByMouseGetARequestEachAndOneNoticeMail)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    qv::sys::SettingsStore::setValue(CMail::settingsSection(), QStringLiteral("RemotePort"), int(server.port()));
+    ObservationConsole *s = openWith({}, QStringLiteral("M02SOG"), QStringLiteral("rnunez"));
+    ASSERT_NE(s, nullptr);
+    Settings().mMailServer = QStringLiteral("127.0.0.1");
+    ui->answerYes = true;
+    QString employee;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog);
+        if (!d)
+            return;
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        ASSERT_TRUE(qv::widgets::testing::chooseWithMouse(d->cboAuditadoId, QStringLiteral("E100")));
+        employee = d->cboAuditadoId->currentText();
+        auto *edit = d->rtfPedido->findChild<QTextEdit *>();
+        ASSERT_TRUE(edit);
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        qv::widgets::testing::typeText(edit, QStringLiteral(" Favor de informar."));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    };
+    const QString next1 = QString::number(maxPedido(1).toInt() + 1), next3 = QString::number(maxPedido(3).toInt() + 1);
+    ASSERT_TRUE(clickObservations(s, {1, 3}));
+    ASSERT_TRUE(popUpOn(s, 3, s->mnuPedido01));
+    EXPECT_TRUE(employee.startsWith(QStringLiteral("E100"))) << employee.toStdString();
+    EXPECT_EQ(s->SelectedObservaciones(), (QStringList{"1", "3"}));
+    for (const auto &[id, next] : {std::pair{1, next1}, std::pair{3, next3}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(maxPedido(id), next);
+        EXPECT_EQ(raw(QStringLiteral("Select AuditadoId || '|' || (Pedido Like '%Favor de informar.%') From "
+                                     "ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = %1 And PedidoId = %2")
+                          .arg(id)
+                          .arg(next)),
+                  "E100|1");
+    }
+    const QList<QJsonObject> received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_TRUE(received[0].value(QStringLiteral("to")).toString().contains(QStringLiteral("jpena@bancoregional.com.ar")));
+}
+
+// The same two rows chosen by mouse, the request by the desktop mail
+// program: one draft whose attachment holds both observations, and a
+// request row for each.
+TEST_F(ConsoleRequestTest, TwoRowsChosenByMouseGoInOneDesktopMail)
+{
+    ObservationConsole *s = openWith({});
+    ASSERT_NE(s, nullptr);
+    Settings().mInformeAdjunto.clear();
+    Settings().mInformeAdjuntoFormato = QStringLiteral("PDF");
+    ui->answerYes = true;
+    const int before = requests();
+    ASSERT_TRUE(clickObservations(s, {1, 3}));
+    ASSERT_TRUE(popUpOn(s, 1, s->mnuPedido02));
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("mail")).size(), 1);
+    const QString text = Pdftotext(attachment(standInArgs()));
+    for (int id : {1, 3}) {
+        const QString title = raw(QStringLiteral("Select Substr(Descripcion, 1, 30) From ObservacionesSeguimiento "
+                                                 "Where ObservacionSeguimientoId = %1").arg(id));
+        EXPECT_TRUE(text.contains(title)) << title.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(requests(), before + 2);
+    EXPECT_EQ(raw(QStringLiteral("Select Group_Concat(ObservacionSeguimientoId) From (Select ObservacionSeguimientoId From "
+                                 "ObservacionesSeguimientoPedidos Order By rowid Desc Limit 2 ) ")),
+              QStringLiteral("3,1"));
 }
 
 TEST_F(ConsoleRequestTest, AFailedRowOfARequestLeavesNoneAndSendsNoMail)

@@ -12,6 +12,7 @@
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
 #include "widgets/TextBox.h"
+#include "widgets/testing/UserInput.h"
 #include "runtime/ModuleSettings.h"
 
 #include <QAction>
@@ -406,6 +407,54 @@ TEST_F(StateChangeTest, NoWritesNothingAndAFailedUpdateRollsEverythingBack)
     }
 }
 
+// Rows chosen and the pop-up opened by mouse: the state change acts on the
+// row right-clicked alone, whether it was outside the selection (then it is
+// selected alone) or in it (then the selection stays); the pop-up closed
+// with Escape changes nothing.
+TEST_F(StateChangeTest, TheRowRightClickedIsTheOneChanged)
+{
+    const auto stateOf = [&](int id) {
+        return raw(QStringLiteral("Select EstadoId From ObservacionesSeguimiento Where ObservacionSeguimientoId = %1").arg(id));
+    };
+    struct Case
+    {
+        const char *name;
+        QList<int> clicked; // a click on the first, Ctrl+click on the others
+        int rightClicked;
+        QStringList selectedAfter;
+    };
+    const Case cases[] = {
+        {"a row outside the selection", {1}, 3, {"3"}},
+        {"a row of the selection", {3, 4}, 3, {"3", "4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        ASSERT_NE(s, nullptr);
+        // Every state: no box ticked.
+        for (QCheckBox *box : s->chkEstadoId)
+            if (box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
+        ASSERT_TRUE(clickObservations(s, c.clicked));
+        const QString before = stateOf(1) + stateOf(3) + stateOf(4);
+        ASSERT_EQ(before, "143");
+        ui->answerYes = true;
+        ASSERT_TRUE(popUpOn(s, c.rightClicked, nullptr));
+        EXPECT_EQ(stateOf(1) + stateOf(3) + stateOf(4), before);
+        EXPECT_EQ(s->SelectedObservaciones(), c.selectedAfter);
+        EXPECT_EQ(int(s->RowObservacionId(s->GRDetail->currentRow())), c.rightClicked);
+        ui->clear();
+        // "En Proceso" (state 2).
+        ASSERT_TRUE(popUpOn(s, c.rightClicked, s->mnuEstado[1]));
+        EXPECT_EQ(stateOf(1) + stateOf(3) + stateOf(4), "123");
+        EXPECT_EQ(s->SelectedObservaciones(), c.selectedAfter);
+        EXPECT_EQ(s->GRDetail->cell(rowOf(s, 3), QStringLiteral("EstadoId")).toInt(), 2);
+    }
+}
+
 TEST_F(StateChangeTest, TheAuditViewChangesTheChosenObservationAlone)
 {
     ObservationConsole *s = openOn(QStringLiteral("M01INF"), 1);
@@ -568,7 +617,7 @@ TEST_F(ConsoleTest, GridExportWritesTheWorkbookNamedInTheDialog)
     ASSERT_TRUE(s->SearchObservaciones());
     ui->file = m_dir.filePath(QStringLiteral("Datos"));
     s->TBarDetail->click(QStringLiteral("EXP_XLS"));
-    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.Xls"))));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.xlsx"))));
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Se ha Realizado la Exportación de Datos")});
 }
 

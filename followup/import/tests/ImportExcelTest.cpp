@@ -133,23 +133,24 @@ TEST_P(ImportExcel, BadWorkbooksStoreNothingAndLeaveTheGridEmpty)
     for (char &b : random)
         b = char(gen.bounded(256));
     ASSERT_TRUE(Write(format(), file(QStringLiteral("fecha.") + format()), ThreeRows(QStringLiteral("2009AB31"))));
-    // The file and what is wrong with it follow the sentence.
+    // What is wrong with the file follows the sentence: the file, or the
+    // place of a date that cannot be read (sheet row 4, column D).
     const struct
     {
         QString name;
         QString reason;
     } cases[] = {
-        {writeBytes(QStringLiteral("azar.") + format(), random), QStringLiteral("no es un libro de Excel (ni .xls ni .xlsx)")},
-        {writeBytes(QStringLiteral("corto.") + format(), bytes.left(bytes.size() / 2)), QStringLiteral("está dañado")},
-        {QStringLiteral("fecha.") + format(), QStringLiteral("tiene en la fila 4, columna 4 una fecha que no se lee («2009AB31»)")},
-        {QStringLiteral("noexiste.") + format(), QStringLiteral("no existe")},
+        {writeBytes(QStringLiteral("azar.") + format(), random), QStringLiteral("el archivo «azar.%1» no es un libro de Excel (ni .xls ni .xlsx)").arg(format())},
+        {writeBytes(QStringLiteral("corto.") + format(), bytes.left(bytes.size() / 2)), QStringLiteral("el archivo «corto.%1» está dañado").arg(format())},
+        {QStringLiteral("fecha.") + format(), QStringLiteral("fila 4, columna D «Columna 4»: '2009AB31')")},
+        {QStringLiteral("noexiste.") + format(), QStringLiteral("el archivo «noexiste.%1» no existe").arg(format())},
     };
     const QString counted = counts();
     for (const auto &c : cases) {
         ASSERT_TRUE(s->ReadWorkbookFile(good));
         ui->clear();
         EXPECT_FALSE(s->ReadWorkbookFile(file(c.name))) << c.name.toStdString();
-        const QString start = QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo (el archivo «%1» ").arg(c.name);
+        const QString start = QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo (");
         ASSERT_EQ(messages().size(), 1) << c.name.toStdString();
         EXPECT_TRUE(messages().first().startsWith(start + c.reason) && messages().first().endsWith(QLatin1Char(')')))
             << messages().first().toStdString();
@@ -160,19 +161,35 @@ TEST_P(ImportExcel, BadWorkbooksStoreNothingAndLeaveTheGridEmpty)
     }
 }
 
-TEST_P(ImportExcel, LettersInANumberRollTheWholeRunBack)
+// A value that is no number, in the third data row: nothing stored, and the
+// message names the sheet's row, the column with its heading and the value.
+TEST_P(ImportExcel, LettersInANumberRollTheWholeRunBackAndAreNamed)
 {
+    const struct
+    {
+        int column; // 0-based in the sheet
+        const char *value;
+        const char *place;
+    } cases[] = {
+        {4, "UNO", "fila 4, columna E «Columna 5»: 'UNO'"},
+        {26, "dos", "fila 4, columna AA «Columna 27»: 'dos'"},
+    };
     auto *s = open<FObservacionesImportacionExcel>();
-    const QString path = file(QStringLiteral("letras.") + format());
-    ASSERT_TRUE(Write(format(), path, ThreeRows(QStringLiteral("20091231"), QStringLiteral("UNO"))));
-    ASSERT_TRUE(s->ReadWorkbookFile(path));
-    const QString counted = counts();
-    ui->clear();
-    EXPECT_FALSE(s->IncorporateObservaciones());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar la Observación")});
-    EXPECT_EQ(counts(), counted);
-    // After a stop the button stays enabled and a retry stores nothing twice.
-    EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        std::vector<FixtureRow> rows = ThreeRows();
+        rows[3][c.column] = QString::fromUtf8(c.value);
+        const QString path = file(QStringLiteral("letras%1.").arg(c.column) + format());
+        ASSERT_TRUE(Write(format(), path, rows));
+        ASSERT_TRUE(s->ReadWorkbookFile(path));
+        const QString counted = counts();
+        ui->clear();
+        EXPECT_FALSE(s->IncorporateObservaciones());
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar la Observación (%1)").arg(QString::fromUtf8(c.place))});
+        EXPECT_EQ(counts(), counted);
+        // After a stop the button stays enabled and a retry stores nothing twice.
+        EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImportExcel, ::testing::Values("xlsx", "xls"));

@@ -7,6 +7,7 @@
 
 #include "grid/Grid.h"
 #include "import/FObservacionesImportacion.h"
+#include "import/FObservacionesImportacionExcel.h"
 #include "register/FObservacionesDetalle.h"
 #include "runtime/FSearch.h"
 #include "widgets/TextBox.h"
@@ -14,10 +15,14 @@
 #include "runtime/ModuleSettings.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
+#include "widgets/testing/UserInput.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QLabel>
 #include <QRadioButton>
@@ -258,6 +263,22 @@ TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
         groups += s->GRDetail->rowType(r) != 0 ? 1 : 0;
     EXPECT_GT(groups, 0);
+    // Heading rows in the group style, dates shown as days.
+    const QAbstractItemModel *model = s->GRDetail->view()->model();
+    const int estimada = s->GRDetail->columnIndex(QStringLiteral("CorreccionEstimada"));
+    int dates = 0;
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r) {
+        const QModelIndex cell = model->index(r, estimada);
+        if (s->GRDetail->rowType(r) != 0) {
+            EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(168, 186, 218)) << r;
+            EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white)) << r;
+        } else if (!cell.data().toString().isEmpty()) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(cell.data().toString()).hasMatch())
+                << cell.data().toString().toStdString();
+            ++dates;
+        }
+    }
+    EXPECT_GT(dates, 0);
     const qint64 before = maxKey();
     ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 4));
     ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
@@ -266,6 +287,29 @@ TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
     EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1 "
                                     "Order By ObservacionSeguimientoId").arg(before)),
               QStringLiteral("2008005|3,2009003|4"));
+}
+
+// Neither import screen has reports: their report button shows no words,
+// and a click on it shows nothing and changes nothing.
+TEST_F(ImportScreen, ReportButtonHasNoWordsAndDoesNothing)
+{
+    auto *search = open<FObservacionesImportacion>();
+    ASSERT_TRUE(search->SearchObservaciones(false));
+    auto *workbook = open<FObservacionesImportacionExcel>();
+    for (const auto &[name, bar, grid] : {std::tuple{"M01IMP", search->TBarMain, search->GRDetail},
+                                          std::tuple{"M02IMP", workbook->TBarMain, workbook->GRDetail}}) {
+        SCOPED_TRACE(name);
+        const int at = bar->position(QStringLiteral("BTN_REP"));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(bar->buttonCaption(at).trimmed(), QString());
+        const int rows = grid->rowCount();
+        ui->clear();
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(bar, QStringLiteral("BTN_REP")));
+        QApplication::processEvents();
+        EXPECT_TRUE(ui->shown().isEmpty());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(grid->rowCount(), rows);
+    }
 }
 
 TEST_F(ImportScreen, MoreThan500RowsAskFirstExceptAfterAnIncorporation)
@@ -292,24 +336,83 @@ TEST_F(ImportScreen, MoreThan500RowsAskFirstExceptAfterAnIncorporation)
     EXPECT_EQ(s->GRDetail->rowCount(), n);
 }
 
-TEST_F(ImportScreen, ExportKeepsAWorkbookNameAndNamesAnyOther)
+// The file written is a workbook named so: ".xlsx" for a name with none or
+// with ".xls". A file of the name finally used is asked about first, and a
+// No leaves it as it was. Dates are written as dates, numbers as numbers.
+TEST_F(ImportScreen, ExportWritesAnXlsxNamedSoWithDatesAsDates)
 {
     auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->cboAuditoriaId->Find(QStringLiteral("2008005")));
     ASSERT_TRUE(s->SearchObservaciones(false));
+    ASSERT_GT(s->GRDetail->rowCount(), 0);
     struct
     {
         const char *chosen;
         const char *written;
-    } const cases[] = {{"datos", "datos.Xls"}, {"informe.xlsx", "informe.xlsx"}, {"viejo.XLS", "viejo.XLS"}};
+    } const cases[] = {{"datos", "datos.xlsx"}, {"informe.xlsx", "informe.xlsx"}, {"viejo.XLS", "viejo.xlsx"},
+                       {"otro.Xls", "otro.xlsx"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
         ui->file = m_dir.filePath(QString::fromLatin1(c.chosen));
         ui->clear();
-        EXPECT_TRUE(s->ExportGrid()) << c.chosen;
+        EXPECT_TRUE(s->ExportGrid());
+        EXPECT_EQ(ui->shown().first().kind, QStringLiteral("save-file"));
+        EXPECT_EQ(ui->shown().first().text, QStringLiteral("Excel Files (*.xlsx)"));
         EXPECT_EQ(messages(), QStringList{QStringLiteral("Se ha Realizado la Exportación de Datos")});
+        EXPECT_FALSE(QFile::exists(m_dir.filePath(QString::fromLatin1(c.chosen))) && QLatin1String(c.chosen) != QLatin1String(c.written));
         auto book = qv::workbook::Workbook::open(m_dir.filePath(QString::fromLatin1(c.written)));
-        ASSERT_TRUE(book) << c.written;
-        EXPECT_EQ(book->lastRow(), s->GRDetail->rowCount() + 1) << c.written;
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->lastRow(), s->GRDetail->rowCount() + 1);
     }
+
+    // "viejo.xls" again: the question names viejo.xlsx, the name written.
+    const QString viejo = m_dir.filePath(QStringLiteral("viejo.xlsx"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        QFile mark(viejo);
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        mark.write("anterior");
+        mark.close();
+        ui->file = m_dir.filePath(QStringLiteral("viejo.xls"));
+        ui->answerYes = yes;
+        ui->clear();
+        EXPECT_EQ(s->ExportGrid(), yes);
+        ASSERT_GE(ui->shown().size(), 2);
+        EXPECT_EQ(ui->shown()[0].kind, QStringLiteral("save-file"));
+        EXPECT_EQ(ui->shown()[1].text, QStringLiteral("El Archivo [ %1 ] ya Existe, Desea Reemplazarlo?")
+                                           .arg(QDir::toNativeSeparators(viejo)));
+        QFile after(viejo);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll().startsWith("anterior"), !yes);
+    }
+    ui->answerYes = false;
+
+    // The dates of the grid are dates of the workbook, its numbers numbers.
+    auto book = qv::workbook::Workbook::open(m_dir.filePath(QStringLiteral("datos.xlsx")));
+    ASSERT_TRUE(book);
+    int dates = 0, numbers = 0;
+    QStringList captions;
+    for (int c = 1; c <= book->lastColumn(1); ++c)
+        captions << book->shownText(1, c);
+    const int estimada = int(captions.indexOf(s->GRDetail->column(s->GRDetail->columnIndex(QStringLiteral("CorreccionEstimada"))).caption)) + 1;
+    const int number = int(captions.indexOf(s->GRDetail->column(s->GRDetail->columnIndex(QStringLiteral("ObservacionId"))).caption)) + 1;
+    ASSERT_GT(estimada, 0);
+    ASSERT_GT(number, 0);
+    for (int r = 2; r <= book->lastRow(); ++r) {
+        const int row = r - 2;
+        const QVariant when = s->GRDetail->cell(row, QStringLiteral("CorreccionEstimada"));
+        const qv::workbook::Cell cell = book->cell(r, estimada);
+        if (when.isValid() && !when.isNull()) {
+            ASSERT_EQ(cell.kind, qv::workbook::Cell::Kind::Date) << r;
+            EXPECT_EQ(cell.date.date(), when.toDateTime().date()) << r;
+            ++dates;
+        }
+        ASSERT_EQ(book->cell(r, number).kind, qv::workbook::Cell::Kind::Number) << r;
+        EXPECT_EQ(book->cell(r, number).number, s->GRDetail->cell(row, QStringLiteral("ObservacionId")).toDouble()) << r;
+        ++numbers;
+    }
+    EXPECT_GT(dates, 0);
+    EXPECT_GT(numbers, 0);
     ui->file.clear();
 }
 

@@ -531,7 +531,7 @@ TEST_F(RegisterScreenTest, ExportsTheSelectedGrid)
     ui->file = out.filePath(QStringLiteral("relacionadas"));
     s->TBarDetail_ButtonClick(0, QStringLiteral("EXP_XLS"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Se ha Realizado la Exportación de Datos")});
-    const QString file = out.filePath(QStringLiteral("relacionadas.Xls"));
+    const QString file = out.filePath(QStringLiteral("relacionadas.xlsx"));
     ASSERT_TRUE(QFile::exists(file));
     const QStringList lines = ReadWorkbook(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + s->GRDetail[8]->rowCount()) << lines.join(QLatin1Char('\n')).toStdString();
@@ -554,7 +554,7 @@ TEST_F(RegisterScreenTest, ExportsTheSelectedGrid)
     // No workbook can be written there (a folder has its name): delimited
     // text beside it, only the extension changed.
     ui->clear();
-    ASSERT_TRUE(QDir(out.path()).mkpath(QStringLiteral("Sub/lista.Xls")));
+    ASSERT_TRUE(QDir(out.path()).mkpath(QStringLiteral("Sub/lista.xlsx")));
     ui->file = out.filePath(QStringLiteral("Sub/lista"));
     s->TBarDetail_ButtonClick(0, QStringLiteral("EXP_XLS"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Se ha Realizado la Exportación de Datos")});

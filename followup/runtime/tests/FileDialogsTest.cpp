@@ -99,7 +99,9 @@ TEST_F(FileDialogsTest, WhatTheDialogIsAsked)
     ui->queueAnswer(QString()); // the second open dialog is cancelled
     ShowOpenDialog(nullptr, -1);
     rec.Flags = 0x280204;
+    rec.lpstrDefExt = QStringLiteral("xlsx");
     ShowSaveDialog(nullptr, -1);
+    rec.lpstrDefExt.clear();
     rec.Flags = 0;
     ShowSaveDialog(nullptr, -1);
     ASSERT_EQ(ui->requests.size(), 4);
@@ -117,6 +119,9 @@ TEST_F(FileDialogsTest, WhatTheDialogIsAsked)
     EXPECT_EQ(q[2].start, "/opt/quovant/");
     EXPECT_FALSE(q[2].confirmOverwrite);
     EXPECT_TRUE(q[3].confirmOverwrite);
+    // The extension a name typed without one gets, when the caller names one.
+    EXPECT_EQ(q[2].defaultSuffix, "xlsx");
+    EXPECT_EQ(q[3].defaultSuffix, "");
     for (const auto &r : q) {
         EXPECT_EQ(r.title, "Show Open");
         EXPECT_EQ(r.filter, "Excel Files (*.xls)");

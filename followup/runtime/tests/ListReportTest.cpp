@@ -106,26 +106,31 @@ TEST_F(ListReportTest, PdfInTheChosenFolderReadsBack)
 
 TEST_F(ListReportTest, SpreadsheetHoldsCaptionsAndRows)
 {
-    qv::ObjectPtr r = report(4);
+    // A date column besides the list's own: written as a date, not as text.
+    QList<Col> cols = kColumns;
+    cols << Col{"CorreccionEstimada", "Corrección", 7, 12, 2};
+    qv::ObjectPtr r = report(4, cols);
     ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
     const QString file = qv::sys::nativePath(r->get(QStringLiteral("FileSource")).toString());
-    EXPECT_TRUE(file.endsWith(QStringLiteral("RC06R99.xls")));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("RC06R99.xlsx")));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación Finalizó con Éxito")});
     const QString script = QStringLiteral(
         "import openpyxl,sys\n"
         "ws=openpyxl.load_workbook(open(sys.argv[1],'rb')).active\n"
         "print(ws.cell(1,1).font.b, ws.cell(1,1).font.name)\n"
+        "print(sorted({(type(c.value).__name__, c.number_format) for c in ws['E'][1:] if c.value is not None}))\n"
         "for r in ws.iter_rows(values_only=True):\n"
-        "    print('|'.join('' if v is None else str(v) for v in r))\n");
+        "    print('|'.join('' if v is None else str(v) for v in r[:4]))\n");
     const QStringList lines = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file})
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     qv::data::KDProcedure db;
     const auto count = db.getData(QStringLiteral("QVS"), QStringLiteral("Select Count(*) From ObservacionesSeguimiento"), {}, 1);
     ASSERT_TRUE(count) << db.errDescription().toStdString();
-    ASSERT_EQ(lines.size(), 2 + count->value(0).toInt()) << lines.join('\n').toStdString();
+    ASSERT_EQ(lines.size(), 3 + count->value(0).toInt()) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("True Verdana"));
-    EXPECT_EQ(lines[1], QStringLiteral("Número|Observación|Id|Estado"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("OS-1|Diferencia en arqueo de caja|1|"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("[('datetime', 'dd/mm/yyyy')]"));
+    EXPECT_EQ(lines[2], QStringLiteral("Número|Observación|Id|Estado"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("OS-1|Diferencia en arqueo de caja|1|"))) << lines[3].toStdString();
 }
 
 TEST_F(ListReportTest, PreviewSavesTheDocumentWhereTheCallerSaid)

@@ -10,14 +10,17 @@
 
 #include "HeadingCheck.h"
 #include "automation/ClassRegistry.h"
+#include "consoles/ObservationConsole.h"
 #include "controls/QVAnimatedGif.h"
 #include "controls/QVLabel.h"
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
+#include "import/FObservacionesImportacion.h"
 #include "runtime/FSearch.h"
 #include "runtime/QVEditorCtl.h"
 #include "ui/UnattendedUi.h"
 #include "ui/WindowObject.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -259,6 +262,21 @@ protected:
         qv::ui::UiServices::install(nullptr);
         RuntimeFixture::TearDown();
     }
+    // `code` built by the module's entry object, as the host builds it, in a
+    // window of `size`.
+    void build(const QString &code, const Size &size)
+    {
+        setUser(QStringLiteral("admin"));
+        container.resize(size.width, size.height);
+        container.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+        entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
+        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
+        entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
+        entry->set(QStringLiteral("ObjectName"), code);
+        entry->call(QStringLiteral("Build"));
+        QApplication::processEvents();
+    }
     qv::ui::UnattendedUi *ui = nullptr;
     QWidget container;
     qv::ObjectPtr entry;
@@ -270,16 +288,7 @@ TEST_P(ScreenRender, NothingOverlapsAndEveryHeadingFits)
 {
     const QString code = QString::fromLatin1(std::get<0>(GetParam()));
     const Size size = std::get<1>(GetParam());
-    setUser(QStringLiteral("admin"));
-    container.resize(size.width, size.height);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
-    entry = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObject"));
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QvSeguimiento"));
-    entry->set(QStringLiteral("hwnd"), qv::ui::WindowObject::wrap(&container));
-    entry->set(QStringLiteral("ObjectName"), code);
-    entry->call(QStringLiteral("Build"));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(build(code, size));
     const QList<QWidget *> shown = container.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](QWidget *w) { return w->isVisible(); }))
         << code.toStdString() << " opened nothing";
@@ -311,6 +320,47 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenRender,
                          ::testing::Combine(::testing::Values("M01NEW", "M01CON", "M01SOG", "M02SOG", "M03SOG",
                                                               "M01INF", "M01IMP", "M02IMP"),
                                             ::testing::ValuesIn(kSizes)),
+                         [](const auto &info) {
+                             const Size size = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)) + "_" + std::to_string(size.width) + "x"
+                                    + std::to_string(size.height);
+                         });
+
+// The screens as a person leaves them after working them: the console after
+// a search grouped by report, the audit view with an audit loaded, the
+// import screen after "Buscar". Group rows, dates and the stretched header
+// must fit as the empty screens do. Pictures of these go in docs/.
+class WorkedScreenRender : public ScreenRender
+{
+};
+
+TEST_P(WorkedScreenRender, NothingOverlapsWithRowsShown)
+{
+    const QString code = QString::fromLatin1(std::get<0>(GetParam()));
+    const Size size = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(build(code, size));
+    qv::grid::Grid *grid = nullptr;
+    if (auto *audit = container.findChild<FAuditoriasSeguimiento *>()) {
+        ASSERT_TRUE(audit->SelectAuditoria(QStringLiteral("2009001")));
+        grid = audit->GRDetail;
+    } else if (auto *console = container.findChild<FObservacionesSeguimiento *>()) {
+        QTest::mouseClick(console->optViewAs[1], Qt::LeftButton, {}, QPoint(6, console->optViewAs[1]->height() / 2));
+        ASSERT_TRUE(console->optViewAs[1]->isChecked());
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(console->TBarMain, QStringLiteral("BTN_FIN")));
+        grid = console->GRDetail;
+    } else if (auto *import = container.findChild<FObservacionesImportacion *>()) {
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(import->TBarMain, QStringLiteral("BTN_FIN")));
+        grid = import->GRDetail;
+    }
+    ASSERT_NE(grid, nullptr) << code.toStdString();
+    QApplication::processEvents();
+    EXPECT_GT(grid->rowCount(), 0);
+    keepPicture(&container, QStringLiteral("%1-%2x%3-worked").arg(code).arg(size.width).arg(size.height));
+    EXPECT_EQ(faultsOf(&container).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorkedScreenRender,
+                         ::testing::Combine(::testing::Values("M01SOG", "M01INF", "M01IMP"), ::testing::ValuesIn(kSizes)),
                          [](const auto &info) {
                              const Size size = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param)) + "_" + std::to_string(size.width) + "x"
