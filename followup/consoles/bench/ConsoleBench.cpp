@@ -12,7 +12,7 @@
 // medians is printed last. `--print-query` prints the search text and ends,
 // for timing the same query through `quovant sql` on the same file;
 // CONSOLE_BENCH_VIEW=1 or 2 searches grouped by report, or by cycle and
-// process.
+// process; CONSOLE_BENCH_GRAB=FILE.png keeps the grid as it was painted.
 #include "automation/ClassRegistry.h"
 #include "consoles/ConsoleQueries.h"
 #include "consoles/ObservationConsole.h"
@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -73,13 +74,15 @@ void Search_Screen(benchmark::State &state)
         g_clock.start();
         g_screen->TBarMain->click(QStringLiteral("BTN_FIN"));
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(g_screen->GRDetail->grab());
+        const QPixmap painted_grid = g_screen->GRDetail->grab();
         const double painted = double(g_clock.nsecsElapsed()) / 1e9;
         if (g_question < 0 || g_screen->GRDetail->rowCount() < kLeastRows) {
             state.SkipWithError("the search asked nothing or did not fill the grid");
             return;
         }
         state.SetIterationTime(painted);
+        if (const QString file = qEnvironmentVariable("CONSOLE_BENCH_GRAB"); !file.isEmpty())
+            painted_grid.save(file);
         question += g_question;
         rest += painted - g_question;
     }
