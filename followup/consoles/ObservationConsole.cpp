@@ -2,6 +2,7 @@
 // panel, the pop-up menu, the grid fill, the state change and the opening of
 // the register.
 #include "consoles/ObservationConsole.h"
+#include "consoles/ConsoleRows.h"
 
 #include "automation/AutomationError.h"
 
@@ -40,29 +41,6 @@ namespace T = ObservationTrail;
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant");
-// The 32 result columns in the grid's order.
-const char *const kColumns[] = {
-    "ObservacionSeguimientoId", "ObservacionSeguimientoNumero", "AuditoriaId", "Auditoria", "AuditoriaFecha",
-    "EntidadId", "SucursalId", "EjercicioId", "PlanId", "CicloId", "Ciclo", "ProcesoId", "Proceso",
-    "ObservacionId", "Observacion", "Descripcion", "ComentarioAuditor", "ComentarioAuditado", "Consecuencia",
-    "TipoObservacionId", "RiesgoId", "PrioridadId", "FResolucionId", "CorreccionEstimada", "CorreccionReal",
-    "AuditorId", "AuditadoId", "GerenciaId", "ObservacionRelacionId", "PCTAvance", "EstadoId", "DiasAtraso"};
-constexpr int kColumnCount = 32;
-
-bool IsDateColumn(int c) { return c == 4 || c == 23 || c == 24; }
-
-// Dates show only when their year is after 2000; the grid shows a date as
-// the regional settings write it (dd/mm/yyyy) and exports it as a date. No
-// date is an empty cell.
-QVariant ConsoleDate(const qv::Variant &value)
-{
-    if (value.isNull() || value.isEmpty())
-        return {};
-    const QDateTime when = value.toDateTime();
-    if (!when.isValid() || when.date().year() <= 2000)
-        return {};
-    return when.date();
-}
 
 } // namespace
 
@@ -366,23 +344,8 @@ bool ObservationConsole::FillGridObservaciones()
         GRDetail->removeAllRows();
         GRDetail->removeAllGroups();
         if (mSearchResult && mSearchResult->recordCount() > 0) {
-            qv::data::Recordset &rows = *mSearchResult;
-            int fields[kColumnCount];
-            for (int c = 0; c < kColumnCount; ++c)
-                fields[c] = rows.fieldIndex(QString::fromLatin1(kColumns[c]));
-            GRDetail->setRowCount(rows.recordCount());
-            int r = 0;
-            for (rows.moveFirst(); !rows.isEOF(); rows.moveNext(), ++r) {
-                for (int c = 0; c < kColumnCount; ++c) {
-                    if (fields[c] < 0)
-                        throw std::runtime_error("no column " + std::string(kColumns[c]));
-                    const qv::Variant v = rows.value(fields[c]);
-                    if (IsDateColumn(c))
-                        GRDetail->setCell(r, c, ConsoleDate(v));
-                    else
-                        GRDetail->setCell(r, c, CellValue(v));
-                }
-            }
+            // Read through: the result is not copied into the grid.
+            GRDetail->setRows(ConsoleRows::of(mSearchResult));
             for (const QString &key : mGroupKeys)
                 GRDetail->addGroup(key);
         }

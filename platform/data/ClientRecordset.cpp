@@ -253,6 +253,13 @@ Variant ClientRecordset::value(int index) const
     return m_rows.value(rowIndex(), index);
 }
 
+Variant ClientRecordset::storedValue(int storedRow, int column) const
+{
+    if (storedRow < 0 || storedRow >= m_rows.rowCount() || column < 0 || column >= m_columns.size())
+        return Variant::null();
+    return m_rows.value(storedRow, column);
+}
+
 bool ClientRecordset::utf8Value(int index, QByteArrayView *text) const
 {
     if (index < 0 || index >= m_columns.size() || isBOF() || isEOF())

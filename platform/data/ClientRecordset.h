@@ -64,6 +64,12 @@ public:
 
     const RecordsetColumn &column(int index) const { return m_columns[index]; }
 
+    // Reads that leave the position alone, for a reader that keeps the rows
+    // of one moment (a grid drawing a result): the stored row behind each
+    // visible row, in order, and a stored row's value (Null outside the set).
+    QList<int> visibleRows() const { return m_visible; }
+    Variant storedValue(int storedRow, int column) const;
+
     // Building in memory: columns first, then open, then rows.
     void appendField(const QString &name, int type, int definedSize);
     void open();

@@ -118,11 +118,19 @@ void Grid::removeAllRows()
     m_view->clearSpans();
 }
 
+void Grid::setRows(std::shared_ptr<const GridRowSource> source)
+{
+    m_view->clearSpans();
+    m_model->setSource(std::move(source));
+    if (!m_groups.isEmpty())
+        regroup();
+}
+
 QVariant Grid::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    return m_model->rows[row].cells.value(column);
+    return m_model->cell(row, column);
 }
 
 QVariant Grid::cell(int row, const QString &key) const { return cell(row, columnIndex(key)); }

@@ -5,12 +5,14 @@
 // columns only; the row-header column has no position.
 #pragma once
 #include "grid/GridColumn.h"
+#include "grid/GridRowSource.h"
 #include "grid/GridStyle.h"
 
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QTableView;
@@ -92,6 +94,11 @@ public:
     // Adds empty rows at the end or drops rows from the end.
     void setRowCount(int count);
     void removeAllRows();
+    // The rows replaced by the source's, read through as they are drawn,
+    // sorted, grouped or exported: the grid keeps no copy of their cells.
+    // A cell written later makes that row's cells the grid's own. The
+    // grid's groups apply to the new rows; a null source leaves no rows.
+    void setRows(std::shared_ptr<const GridRowSource> source);
     // Null outside the grid.
     QVariant cell(int row, int column) const;
     QVariant cell(int row, const QString &key) const;

@@ -32,7 +32,7 @@ bool Grid::exportToWorkbook(const QString &path) const
             continue;
         for (int i = 0; i < shown.size(); ++i) {
             const GridColumn &column = m_model->columns[shown[i]];
-            const QVariant value = m_model->rows[r].cells.value(shown[i]);
+            const QVariant value = m_model->cell(r, shown[i]);
             if (value.isNull())
                 continue;
             // A value of the column's list is the item's text.
@@ -95,7 +95,7 @@ bool Grid::exportToDelimited(const QString &path, const QString &delimiter) cons
             continue;
         QStringList values;
         for (int c : shown) {
-            const QVariant value = m_model->rows[r].cells.value(c);
+            const QVariant value = m_model->cell(r, c);
             values << field(value.isNull() ? QString() : m_model->columns[c].displayText(value));
         }
         lines << values.join(sep);

@@ -195,7 +195,7 @@ QString Grid::rowStyle(int row) const
             continue;
         bool holds = true;
         for (const StyleCondition &c : rs.conditions) {
-            const bool same = SameValue(m_model->rows[row].cells.value(c.column), c.value);
+            const bool same = SameValue(m_model->cell(row, c.column), c.value);
             holds = holds && (c.op == OperatorEqual ? same : !same);
         }
         if (holds)

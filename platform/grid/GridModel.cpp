@@ -64,7 +64,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (rows[index.row()].groupHeading)
         return groupHeadingData(index, role);
     const GridColumn &column = columns[index.column()];
-    const QVariant value = rows[index.row()].cells.value(index.column());
+    const QVariant value = cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         return isCheckBox(column) ? QVariant() : QVariant(column.displayText(value));
@@ -146,6 +146,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void GridModel::setCell(int row, int column, const QVariant &value)
 {
+    ownCells(rows[row]);
     QList<QVariant> &cells = rows[row].cells;
     if (cells.size() <= column)
         cells.resize(column + 1);
@@ -174,13 +175,13 @@ void GridModel::replaceColumns(const QList<GridColumn> &replacement)
 {
     beginResetModel();
     columns.assign(replacement.begin(), replacement.end());
-    for (GridRow &row : rows)
-        row.cells.clear();
+    emptyRows();
     endResetModel();
 }
 
 void GridModel::setRowCells(int row, const QList<QVariant> &values)
 {
+    ownCells(rows[row]);
     QList<QVariant> &cells = rows[row].cells;
     if (cells.size() < values.size())
         cells.resize(values.size());
@@ -192,9 +193,42 @@ void GridModel::resetColumns()
 {
     beginResetModel();
     columns.clear();
-    for (GridRow &row : rows)
-        row.cells.clear();
+    emptyRows();
     endResetModel();
+}
+
+void GridModel::emptyRows()
+{
+    for (GridRow &row : rows) {
+        row.cells.clear();
+        row.source = -1;
+    }
+    source.reset();
+}
+
+void GridModel::setSource(std::shared_ptr<const GridRowSource> rowSource)
+{
+    beginResetModel();
+    source = std::move(rowSource);
+    rows.clear();
+    const int count = source ? source->rowCount() : 0;
+    rows.resize(size_t(qMax(0, count)));
+    for (int i = 0; i < count; ++i)
+        rows[size_t(i)].source = i;
+    if (!source || count <= 0)
+        source.reset();
+    endResetModel();
+}
+
+void GridModel::ownCells(GridRow &row)
+{
+    if (row.source < 0)
+        return;
+    QList<QVariant> cells(qsizetype(columns.size()));
+    for (int c = 0; c < int(columns.size()); ++c)
+        cells[c] = source->value(row.source, c);
+    row.cells = std::move(cells);
+    row.source = -1;
 }
 
 void GridModel::resizeRows(int count)
@@ -207,6 +241,8 @@ void GridModel::resizeRows(int count)
     } else if (count < now) {
         beginRemoveRows({}, count, now - 1);
         rows.resize(count);
+        if (count == 0)
+            source.reset();
         endRemoveRows();
     }
 }
@@ -237,44 +273,113 @@ int GridModel::firstShownColumn() const
     return 0;
 }
 
-void GridModel::regroup(const QList<int> &groupColumns)
+namespace {
+
+// A cell's value made ready once for the many comparisons of a sort: its
+// number and its text, not derived again at every comparison.
+struct SortKey
 {
-    beginResetModel();
-    std::vector<GridRow> data;
-    for (GridRow &row : rows) {
-        if (!row.groupHeading)
-            data.push_back(std::move(row));
+    explicit SortKey(QVariant v) : value(std::move(v))
+    {
+        valid = value.isValid();
+        if (!valid)
+            return;
+        bool ok = false;
+        number = value.toDouble(&ok);
+        isNumber = ok && value.typeId() != QMetaType::QString;
+        temporal = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
+        text = value.toString();
     }
-    std::stable_sort(data.begin(), data.end(), [&](const GridRow &a, const GridRow &b) {
-        for (int column : groupColumns) {
-            const QVariant x = a.cells.value(column);
-            const QVariant y = b.cells.value(column);
-            if (lessThan(x, y))
+    QVariant value;
+    QString text;
+    double number = 0;
+    bool valid = false;
+    bool isNumber = false;
+    bool temporal = false;
+};
+
+// Empty cells first; numbers by value, dates as dates, everything else as
+// text without regard to case.
+bool keyLess(const SortKey &x, const SortKey &y)
+{
+    if (!x.valid || !y.valid)
+        return !x.valid && y.valid;
+    if (x.isNumber && y.isNumber)
+        return x.number < y.number;
+    if (x.temporal)
+        return QVariant::compare(x.value, y.value) == QPartialOrdering::Less;
+    return x.text.compare(y.text, Qt::CaseInsensitive) < 0;
+}
+
+// Each row's keys for `byColumns`, row after row.
+std::vector<SortKey> keysOf(const GridModel &model, const std::vector<GridRow> &of, const QList<int> &byColumns)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(of.size() * size_t(byColumns.size()));
+    for (const GridRow &row : of)
+        for (int column : byColumns)
+            keys.emplace_back(model.cell(row, column));
+    return keys;
+}
+
+// The positions of the rows in their order by `keys` (`width` keys a row,
+// compared in turn); equal rows keep their order.
+std::vector<int> sortedOrder(const std::vector<SortKey> &keys, int width, size_t count, bool descending)
+{
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = int(i);
+    if (width == 0)
+        return order;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int k = 0; k < width; ++k) {
+            const SortKey &x = keys[size_t(a) * width + k];
+            const SortKey &y = keys[size_t(b) * width + k];
+            if (descending ? keyLess(y, x) : keyLess(x, y))
                 return true;
-            if (lessThan(y, x))
+            if (descending ? keyLess(x, y) : keyLess(y, x))
                 return false;
         }
         return false;
     });
+    return order;
+}
+
+} // namespace
+
+void GridModel::regroup(const QList<int> &groupColumns)
+{
+    beginResetModel();
+    std::vector<GridRow> data;
+    data.reserve(rows.size());
+    for (GridRow &row : rows) {
+        if (!row.groupHeading)
+            data.push_back(std::move(row));
+    }
+    const int width = int(groupColumns.size());
+    const std::vector<SortKey> values = keysOf(*this, data, groupColumns);
+    const std::vector<int> order = sortedOrder(values, width, data.size(), false);
     rows.clear();
-    const GridRow *previous = nullptr;
-    for (GridRow &row : data) {
-        bool changed = previous == nullptr;
-        for (int level = 0; level < int(groupColumns.size()); ++level) {
-            const int column = groupColumns[level];
-            changed = changed || previous->cells.value(column) != row.cells.value(column);
+    rows.reserve(data.size());
+    int previous = -1;
+    for (int at : order) {
+        bool changed = previous < 0;
+        for (int level = 0; level < width; ++level) {
+            const QVariant &value = values[size_t(at) * width + level].value;
+            changed = changed || values[size_t(previous) * width + level].value != value;
             if (!changed)
                 continue;
+            const int column = groupColumns[level];
             GridRow heading;
             heading.type = Grid::GroupHeadingRow;
             heading.heading = true;
             heading.groupHeading = true;
             heading.headingText = QString(level * 4, QLatin1Char(' ')) + columns[column].caption
-                + QStringLiteral(": ") + columns[column].displayText(row.cells.value(column));
+                + QStringLiteral(": ") + columns[column].displayText(value);
             rows.push_back(heading);
         }
-        rows.push_back(std::move(row));
-        previous = &rows.back();
+        rows.push_back(std::move(data[size_t(at)]));
+        previous = at;
     }
     endResetModel();
 }
@@ -282,27 +387,13 @@ void GridModel::regroup(const QList<int> &groupColumns)
 void GridModel::sortRows(int column, bool descending)
 {
     emit layoutAboutToBeChanged();
-    std::stable_sort(rows.begin(), rows.end(), [&](const GridRow &a, const GridRow &b) {
-        const QVariant x = a.cells.value(column);
-        const QVariant y = b.cells.value(column);
-        return descending ? lessThan(y, x) : lessThan(x, y);
-    });
+    const std::vector<int> order = sortedOrder(keysOf(*this, rows, {column}), 1, rows.size(), descending);
+    std::vector<GridRow> sorted;
+    sorted.reserve(rows.size());
+    for (int at : order)
+        sorted.push_back(std::move(rows[size_t(at)]));
+    rows = std::move(sorted);
     emit layoutChanged();
-}
-
-bool GridModel::lessThan(const QVariant &x, const QVariant &y)
-{
-    if (!x.isValid() || !y.isValid())
-        return !x.isValid() && y.isValid();
-    bool xNumber = false;
-    bool yNumber = false;
-    const double xValue = x.toDouble(&xNumber);
-    const double yValue = y.toDouble(&yNumber);
-    if (xNumber && yNumber && x.typeId() != QMetaType::QString && y.typeId() != QMetaType::QString)
-        return xValue < yValue;
-    if (x.typeId() == QMetaType::QDateTime || x.typeId() == QMetaType::QDate)
-        return QVariant::compare(x, y) == QPartialOrdering::Less;
-    return x.toString().compare(y.toString(), Qt::CaseInsensitive) < 0;
 }
 
 void GridModel::refresh()

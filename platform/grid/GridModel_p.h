@@ -2,17 +2,22 @@
 // cells, and the item delegate that edits them. Private to the grid layer.
 #pragma once
 #include "grid/Grid.h"
+#include "grid/GridRowSource.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <memory>
 #include <vector>
 
 namespace qv::grid {
 
 struct GridRow
 {
+    // The row of the grid's source it reads its cells from; -1 when the
+    // cells are the row's own.
+    int source = -1;
     int type = 0;
     bool heading = false;
     QList<QVariant> cells;
@@ -41,7 +46,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // A cell as the row holds it or reads it from the source.
+    QVariant cell(int row, int column) const { return cell(rows[row], column); }
+    QVariant cell(const GridRow &row, int column) const
+    {
+        return row.source >= 0 ? source->value(row.source, column) : row.cells.value(column);
+    }
     void setCell(int row, int column, const QVariant &value);
+    // The rows replaced by the source's, read through.
+    void setSource(std::shared_ptr<const GridRowSource> rowSource);
     void appendColumn(const GridColumn &column);
     void replaceColumn(int index, const GridColumn &column);
     void replaceColumns(const QList<GridColumn> &replacement);
@@ -56,13 +69,16 @@ public:
     // Every cell changed: after a change of look.
     void refresh();
 
-    // Empty cells first; numbers by value, everything else as text without regard to case.
-    static bool lessThan(const QVariant &x, const QVariant &y);
-
     std::vector<GridColumn> columns;
     std::vector<GridRow> rows;
+    std::shared_ptr<const GridRowSource> source;
 
 private:
+    // A row about to be written takes its cells from the source first.
+    void ownCells(GridRow &row);
+    // Every row emptied and none reading from the source.
+    void emptyRows();
+
     QVariant groupHeadingData(const QModelIndex &index, int role) const;
     int firstShownColumn() const;
 

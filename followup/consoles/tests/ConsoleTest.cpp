@@ -573,6 +573,12 @@ TEST_F(ConsoleTest, FilterPanelFiltersTheLastResultInPlaceAndClearRestoresIt)
     s->ApplyFilter();
     EXPECT_EQ(messages(), QStringList{"El Filtro Aplicado no Arroja Resultados, Pruebe con Otro"});
     EXPECT_EQ(s->GRDetail->rowCount(), expected);
+    // The rows shown are still those of the last filter that had any, not
+    // whatever the result holds now.
+    for (int r = 0; r < s->GRDetail->rowCount(); ++r) {
+        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("FResolucionId")).toInt(), 2);
+        EXPECT_GT(s->GRDetail->cell(r, QStringLiteral("ObservacionSeguimientoId")).toInt(), 0);
+    }
     s->ClearFilter();
     EXPECT_EQ(s->GRDetail->rowCount(), all);
     EXPECT_EQ(s->lblFilterDA->Caption(), "Mas de [ 0 ] Dias de Atraso          ");
