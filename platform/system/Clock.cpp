@@ -9,13 +9,20 @@ QDateTime now()
 {
     const QByteArray fixed = qgetenv("QUOVANT_NOW").trimmed();
     if (!fixed.isEmpty()) {
-        const QString text = QString::fromLatin1(fixed);
-        QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-        if (!t.isValid()) {
-            const QDate d = QDate::fromString(text, Qt::ISODate);
-            if (d.isValid())
-                t = QDateTime(d, QTime(0, 0));
+        // Read once a value: a query asks for it once a row.
+        thread_local QByteArray parsedText;
+        thread_local QDateTime parsed;
+        if (fixed != parsedText) {
+            const QString text = QString::fromLatin1(fixed);
+            parsed = QDateTime::fromString(text, Qt::ISODate);
+            if (!parsed.isValid()) {
+                const QDate d = QDate::fromString(text, Qt::ISODate);
+                if (d.isValid())
+                    parsed = QDateTime(d, QTime(0, 0));
+            }
+            parsedText = fixed;
         }
+        const QDateTime &t = parsed;
         // An unreadable value is a mistake in the test set-up: say so once
         // and keep the real clock rather than invent a date.
         if (t.isValid())
@@ -27,7 +34,17 @@ QDateTime now()
                      fixed.constData());
         }
     }
-    return QDateTime::currentDateTime();
+    // A query asks for the time once a row; reading the local time zone
+    // each time cost more than the row. Within one millisecond the answer
+    // is the same, so it is kept for that millisecond.
+    thread_local qint64 lastMs = -1;
+    thread_local QDateTime last;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != lastMs) {
+        last = QDateTime::fromMSecsSinceEpoch(ms);
+        lastMs = ms;
+    }
+    return last;
 }
 
 QDate today()
