@@ -7,21 +7,20 @@ namespace QvInformes::followup::queries {
 
 QString observations(const QString &condition)
 {
+    // The recommendation is read per observation through the key of its
+    // table: joined as a grouped result, it was scanned whole for every row.
     static const QString inner = QStringLiteral(
         "Select A.EntidadId , A.EjercicioId , A.ObservacionSeguimientoId , A.ObservacionSeguimientoNumero , "
         "A.AuditoriaFecha , A.AuditoriaId , A.Auditoria , A.TipoObservacionId , A.RiesgoId , A.Riesgo , A.EstadoId , "
         "A.Estado , A.PrioridadId , Coalesce(A.CorreccionEstimada,Convert(DateTime,'1900-01-01')) As CorreccionOriginal , "
-        "A.CorreccionReal , A.GerenciaId , A.Gerencia , A.Observacion , A.Descripcion , B.Recomendacion , "
-        "A.ComentarioAuditor , A.ComentarioAuditado , A.Consecuencia , C.PedidoId , C.Responsable , C.FechaSeguimiento , "
-        "C.FechaNueva , Coalesce(C.Comentario,'N/A') As Comentario , FechaSeguimientoActual As FechaX \r\n"
+        "A.CorreccionReal , A.GerenciaId , A.Gerencia , A.Observacion , A.Descripcion , ( Select "
+        "Max(Convert(VarChar(8000),Recomendacion)) From ObservacionesSeguimientoRecomendaciones Where "
+        "ObservacionSeguimientoId = A.ObservacionSeguimientoId ) As Recomendacion , A.ComentarioAuditor , "
+        "A.ComentarioAuditado , A.Consecuencia , C.PedidoId , C.Responsable , C.FechaSeguimiento , C.FechaNueva , Coalesce(C.Comentario,'N/A') As Comentario , FechaSeguimientoActual As FechaX \r\n"
         "From \r\n"
         "( Select A.* , B.Estado , C.Riesgo , D.Gerencia From ObservacionesSeguimiento A Left Join TipoEstadosSeguimiento B "
         "On A.EstadoId = B.EstadoId Left Join Riesgos C On A.RiesgoId = C.RiesgoId Left Join Gerencias D On A.GerenciaId = "
         "D.GerenciaId Where A.ObservacionRelacionId = 0 ) A \r\n"
-        "Left Join \r\n"
-        "( Select ObservacionSeguimientoId , Max(Convert(VarChar(8000),Recomendacion)) As Recomendacion From "
-        "ObservacionesSeguimientoRecomendaciones Group By ObservacionSeguimientoId ) B \r\n"
-        "On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId \r\n"
         "Left Join \r\n"
         "( Select A.ObservacionSeguimientoId , A.PedidoId , A.FechaPedido As FechaSeguimiento , A.FechaRespuesta As "
         "FechaNueva , C.Gerencia As Responsable , Convert(VarChar(8000),A.Pedido)+' '+Convert(VarChar(8000),A.Respuesta) "

@@ -69,8 +69,6 @@ TEST(FollowUpQueries, Texts)
         {"observations", queries::observations(QStringLiteral(" Where 1 = 1  And EntidadId = 1")),
          {"Select * From ( Select A.EntidadId , A.EjercicioId , A.ObservacionSeguimientoId ,", "From ",
           "( Select A.* , B.Estado , C.Riesgo , D.Gerencia From ObservacionesSeguimiento A", "Left Join ",
-          "( Select ObservacionSeguimientoId , Max(Convert(VarChar(8000),Recomendacion)) As Recomendacion",
-          "On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ", "Left Join ",
           "( Select A.ObservacionSeguimientoId , A.PedidoId , A.FechaPedido As FechaSeguimiento ,",
           "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId ", "Inner Join ",
           "( Select ObservacionSeguimientoId , Max(FechaSeguimientoActual) As FechaSeguimientoActual From",
