@@ -70,9 +70,7 @@ TEST(FollowUpQueries, Texts)
          {"Select * From ( Select A.EntidadId , A.EjercicioId , A.ObservacionSeguimientoId ,", "From ",
           "( Select A.* , B.Estado , C.Riesgo , D.Gerencia From ObservacionesSeguimiento A", "Left Join ",
           "( Select A.ObservacionSeguimientoId , A.PedidoId , A.FechaPedido As FechaSeguimiento ,",
-          "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId ", "Inner Join ",
-          "( Select ObservacionSeguimientoId , Max(FechaSeguimientoActual) As FechaSeguimientoActual From",
-          "On  A.ObservacionSeguimientoId = D.ObservacionSeguimientoId ) A  Where 1 = 1  And EntidadId = 1"},
+          "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId ) A  Where 1 = 1  And EntidadId = 1"},
          " Order By ObservacionSeguimientoId , PedidoId"},
         {"related", queries::relatedObservations(103),
          {"Select A.ObservacionSeguimientoId , A.Observacion , Coalesce(B.AuditoriaNumero,'') As AuditoriaNumero , "
