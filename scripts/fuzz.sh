@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each from its seeds in
 # fuzz/seeds/<target> for FUZZ_SECONDS (60 by default). Names given on the
 # command line pick targets (rtf tsql gif mime pagedoc layout workbook xlsanswer
-# xls; the workbook ones take inputs up to 64 KB, the others 8 KB). Installs clang
+# xls smtp sqlrun; the workbook ones take inputs up to 64 KB, the others 8 KB). Installs clang
 # through scripts/setup.sh's package list when it is missing (as root).
 # Stops at the first target that finds a fault; the input that caused it is
 # left in build-fuzz/<target>-crash-*.
@@ -12,7 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${QUOVANT_JOBS:-$(nproc)}"
-all=(rtf tsql gif mime pagedoc layout workbook xlsanswer xls)
+all=(rtf tsql gif mime pagedoc layout workbook xlsanswer xls smtp sqlrun)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all[@]}")
 
@@ -106,6 +106,10 @@ cat > "$out/tsql.dict" <<'DICT'
 "/*"
 "[x]"
 DICT
+# Running translated SQL starts from the same words, and the functions.
+cp "$out/tsql.dict" "$out/sqlrun.dict"
+printf '"%s("\n' Space Replace Len Left Right Upper Lower CharIndex Substring DateAdd Year Month Day \
+  Coalesce >> "$out/sqlrun.dict"
 
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"

@@ -30,6 +30,11 @@ QString DemoReport::extension() const
     return format == QLatin1String("xls") ? QStringLiteral("xlsx") : format;
 }
 
+void PrintTo(const DemoReport &r, std::ostream *os)
+{
+    *os << (r.code + QLatin1Char(' ') + r.format + QLatin1Char(' ') + r.filterName).toStdString();
+}
+
 QString DemoReport::caseName() const
 {
     const QString name = code == layout ? code : code + QLatin1Char('_') + layout;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <ostream>
+
 namespace qv::demo {
 
 struct DemoReport
@@ -21,6 +23,9 @@ struct DemoReport
     // A name for the case: code and format ("C04R40_C04R39_doc").
     QString caseName() const;
 };
+
+// How a report is shown in ctest's list and in failures: code, format, filter name.
+void PrintTo(const DemoReport &report, std::ostream *os);
 
 // Reads the list from its text; on a line it cannot read, returns an empty
 // list and sets *error to the line number and the line.

@@ -19,14 +19,6 @@
 
 using qv::demo::DemoReport;
 
-namespace qv::demo {
-// How a case is shown in ctest's list and in failures.
-void PrintTo(const DemoReport &r, std::ostream *os)
-{
-    *os << (r.code + QLatin1Char(' ') + r.format + QLatin1Char(' ') + r.filterName).toStdString();
-}
-} // namespace qv::demo
-
 namespace {
 
 const QString TextsDir = QStringLiteral(QUOVANT_SOURCE_DIR "/tests/demo-texts");

@@ -85,20 +85,23 @@ void FObservacionesSeguimiento::CreateHeader()
         Place(panel, 7450, 1650, 4500, 2000);
         QVData[i] = panel;
     }
+    // The panels' labels carry a help icon beyond their caption: the combos
+    // stand far enough right to leave room for it.
+    constexpr int panelComboLeft = 2100;
     label(QVData[0], "lblRiesgoId", 100, 130, 1300);
-    cboRiesgoId = combo(QVData[0], "cboRiesgoId", 1500, 100, 1700);
+    cboRiesgoId = combo(QVData[0], "cboRiesgoId", panelComboLeft, 100, 1700);
     label(QVData[0], "lblFResolucionId", 100, 530, 1300);
-    cboFResolucionId = combo(QVData[0], "cboFResolucionId", 1500, 500, 1700);
+    cboFResolucionId = combo(QVData[0], "cboFResolucionId", panelComboLeft, 500, 1700);
     label(QVData[0], "lblGerenciaId", 100, 930, 1300);
-    cboGerenciaId = combo(QVData[0], "cboGerenciaId", 1500, 900, 1700);
+    cboGerenciaId = combo(QVData[0], "cboGerenciaId", panelComboLeft, 900, 1700);
     label(QVData[0], "lblTipoObservacionId", 100, 1330, 1300);
-    cboTipoObservacionId = combo(QVData[0], "cboTipoObservacionId", 1500, 1300, 1700);
+    cboTipoObservacionId = combo(QVData[0], "cboTipoObservacionId", panelComboLeft, 1300, 1700);
     label(QVData[1], "lblAuditadoId", 100, 130, 1300);
-    cboAuditadoId = combo(QVData[1], "cboAuditadoId", 1500, 100, 1700);
+    cboAuditadoId = combo(QVData[1], "cboAuditadoId", panelComboLeft, 100, 1700);
     label(QVData[1], "lblAuditorId", 100, 530, 1300);
-    cboAuditorId = combo(QVData[1], "cboAuditorId", 1500, 500, 1700);
+    cboAuditorId = combo(QVData[1], "cboAuditorId", panelComboLeft, 500, 1700);
     label(QVData[1], "lblTipoSolucionId", 100, 930, 1300);
-    cboTipoSolucionId = combo(QVData[1], "cboTipoSolucionId", 1500, 900, 1700);
+    cboTipoSolucionId = combo(QVData[1], "cboTipoSolucionId", panelComboLeft, 900, 1700);
     const char *const options[] = {"Sin Ordenamiento", "Ordenando Observaciones por Informe",
                                    "Ordenando Observaciones por Ciclo/Proceso"};
     for (int i = 0; i < 3; ++i) {

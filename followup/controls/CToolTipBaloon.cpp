@@ -46,6 +46,13 @@ QWidget *widgetUnderPointer()
 {
     return QApplication::widgetAt(QCursor::pos());
 }
+
+// One tick of the hover timer, in milliseconds. The tick counts (DelayTime,
+// KillTime) were made for a 1 ms timer that the system ran at its own
+// resolution, 15.6 ms; here a 1 ms timer runs at 1 ms, and the label's tip
+// came up after 26 ms and was gone after half a second, before the pointer
+// had even settled.
+constexpr int kTickMilliseconds = 16;
 } // namespace
 
 CToolTipBaloon::CToolTipBaloon()
@@ -140,7 +147,7 @@ bool CToolTipBaloon::eventFilter(QObject *watched, QEvent *event)
         if (widgetUnderPointer() == mTargetWnd) {
             if (!mHovering) {
                 mHovering = true;
-                mTimerId = mTargetWnd->startTimer(1, Qt::PreciseTimer);
+                mTimerId = mTargetWnd->startTimer(kTickMilliseconds, Qt::PreciseTimer);
             }
         } else {
             mHovering = false;

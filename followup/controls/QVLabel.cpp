@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QToolTip>
 
 namespace QvSeguimiento {
 
@@ -24,8 +25,21 @@ class MouseLabel : public QLabel
 public:
     using QLabel::QLabel;
     std::function<void()> onMove, onPress, onRelease;
+    // The help icon shows its balloon and nothing else: the plain tool-tip
+    // a screen gives the whole control would come up over it (after 700 ms
+    // and for ten seconds) and hide the balloon.
+    bool noToolTip = false;
 
 protected:
+    bool event(QEvent *e) override
+    {
+        if (noToolTip && e->type() == QEvent::ToolTip) {
+            QToolTip::hideText();
+            e->accept();
+            return true;
+        }
+        return QLabel::event(e);
+    }
     void mouseMoveEvent(QMouseEvent *e) override
     {
         if (onMove)
@@ -71,6 +85,7 @@ QVLabel::QVLabel(QWidget *parent)
     auto *icon = new MouseLabel(this);
     icon->setMouseTracking(true);
     icon->onMove = [this] { picLabel_MouseMove(); };
+    icon->noToolTip = true;
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
     icon->setFixedSize(16, 16);
     icon->hide();
@@ -155,6 +170,8 @@ void QVLabel::lblCaption_MouseUp()
 
 void QVLabel::picLabel_MouseMove()
 {
+    // A plain tool-tip still showing from the caption goes: over the icon only the balloon shows.
+    QToolTip::hideText();
     if (mBalloon->Alive && mBalloonArmed)
         return;
     mBalloonArmed = true;

@@ -298,7 +298,12 @@ void FObservacionesImportacion::Form_Resize()
     PlaceClamped(TBarMain, 50, 45, width - 300, tw(TBarMain->height()));
     const int headerWidth = width - 600;
     QVHeader->setGeometry(px(200), px(tw(TBarMain->height()) + 245), px(headerWidth), QVHeader->height());
-    const int comboWidth = (headerWidth - 2 * tw(lblEntidadId->width()) - 1200) / 2;
+    // Each half of the header holds a label and a combo: the left combos
+    // (from 1680) end 200 twips before the right labels, which stand 200
+    // twips before their combos, 600 from the header's right edge. Halving
+    // the width left after two labels made the left combos cover the right
+    // labels.
+    const int comboWidth = (headerWidth - tw(lblEjercicioId->width()) - 1680 - 3 * 200 - 600) / 2;
     for (ComboBox *c : {cboEntidadId, cboEjercicioId, cboCicloId, cboProcesoId})
         c->resize(px(comboWidth), c->height());
     const int rightLeft = headerWidth - comboWidth - 600;

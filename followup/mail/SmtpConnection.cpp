@@ -1,5 +1,6 @@
-// Socket and reply parser of a send. Replies are read line by line from a
-// buffer, so a reply split over packets, or several in one, read right.
+// Socket and reply handling of a send; SmtpReplyReader cuts the received
+// bytes into replies, so a reply split over packets, or several in one, read
+// right.
 #include "mail/SmtpConnection.h"
 
 #include "mail/MMail.h"
@@ -11,10 +12,6 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <cmath>
-
-namespace {
-constexpr qsizetype kMaxReplyLine = 64 * 1024;
-}
 
 SmtpConnection::SmtpConnection() : m_socket(new QTcpSocket(this))
 {
@@ -59,8 +56,7 @@ int SmtpConnection::state() const
 
 void SmtpConnection::connectTo(const QString &host, quint16 port)
 {
-    m_buffer.clear();
-    m_replyLines.clear();
+    m_reader.clear();
     m_socket->connectToHost(host, port);
 }
 
@@ -105,41 +101,12 @@ void SmtpConnection::close()
     m_socket->abort();
 }
 
-void SmtpConnection::onReadyRead()
+void SmtpConnection::onReadyRead() { receive(m_socket->readAll()); }
+
+void SmtpConnection::receive(const QByteArray &bytes)
 {
-    m_buffer += m_socket->readAll();
-    for (;;) {
-        const qsizetype nl = m_buffer.indexOf('\n');
-        if (nl < 0) {
-            // No reply line is this long; a server that sends one is not
-            // allowed to fill the memory with it.
-            if (m_buffer.size() > kMaxReplyLine) {
-                m_errors << QStringLiteral("The SMTP Host sent a line of over %1 characters: %2")
-                                .arg(kMaxReplyLine)
-                                .arg(MMail::PrintableExcerpt(QString::fromLatin1(m_buffer.left(200))));
-                m_buffer.clear();
-                m_replyLines.clear();
-            }
-            return;
-        }
-        QByteArray raw = m_buffer.left(nl);
-        m_buffer.remove(0, nl + 1);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const QString text = QString::fromLatin1(raw);
-        m_replyLines << text;
-        // "250-..." continues a reply; "250 ..." or a bare code ends it.
-        if (raw.size() >= 4 && raw.at(3) == '-')
-            continue;
-        const QString whole = m_replyLines.join(QStringLiteral("\r\n"));
-        QStringList texts;
-        for (const QString &l : std::as_const(m_replyLines))
-            texts << MMail::TrimBlanks(l.mid(3));
-        m_replyLines.clear();
-        if (raw.size() < 3)
-            continue; // too short to carry a code
-        handleReply(raw.left(3), MMail::TrimBlanks(texts.join(QLatin1Char(' '))), whole);
-    }
+    for (const SmtpReply &reply : m_reader.read(bytes, &m_errors))
+        handleReply(reply.code, reply.text, reply.whole);
 }
 
 void SmtpConnection::handleReply(const QByteArray &code, const QString &text, const QString &whole)

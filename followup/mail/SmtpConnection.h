@@ -1,7 +1,9 @@
-// The connection of one send: a TCP socket, the reply parser that turns the
-// server's replies into flags, and the byte count behind the progress
-// figure. It lives only while a send runs.
+// The connection of one send: a TCP socket, the replies read from it turned
+// into flags, and the byte count behind the progress figure. It lives only
+// while a send runs.
 #pragma once
+#include "mail/SmtpReplyReader.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -50,6 +52,11 @@ public:
     // Closes, waiting for the socket to report closed (bounded).
     void close();
 
+    // Bytes as the socket delivers them: each reply they complete sets its
+    // flag, answers a login challenge or is noted as an error. Public so the
+    // reply handling can be driven without a server.
+    void receive(const QByteArray &bytes);
+
 private:
     void onReadyRead();
     void onError();
@@ -57,7 +64,6 @@ private:
     void handleReply(const QByteArray &code, const QString &text, const QString &whole);
 
     QTcpSocket *m_socket;
-    QByteArray m_buffer;
-    QStringList m_replyLines;
+    SmtpReplyReader m_reader;
     QStringList m_errors;
 };

@@ -628,7 +628,10 @@ void FSearch::LayoutControls()
     const int tabLeft = twips(TContainer->x()), tabTop = twips(TContainer->y());
     const int tabW = W - tabLeft - 200, tabH = H - 1700;
     TContainer->resize(px(tabW), std::min(px(tabH), TContainer->sizeHint().height()));
-    const int tabBottom = tabTop + twips(TContainer->height());
+    // The tab control spans both panels: the check boxes stand below it,
+    // under the panels, not below the strip of tabs, where they covered the
+    // quick-search caption and the filter grid's heading.
+    const int tabBottom = tabTop + tabH;
     chkFilter[0]->move(px(tabLeft + 1000), px(tabBottom + 50));
     chkFilter[1]->move(px(tabLeft + tabW - twips(chkFilter[1]->width()) - 1000), px(tabBottom + 50));
 

@@ -38,15 +38,6 @@ bool opensWithFigures(const QString &pattern)
     return c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s');
 }
 
-QString formatDouble(double d)
-{
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-        return QString::number(qint64(d));
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), sys::RegionalSettings::current().decimalSeparator);
-    return s;
-}
-
 } // namespace
 
 Variant Variant::null() { return Variant(NullTag{}); }
@@ -233,15 +224,12 @@ QString Variant::toString() const
     case Type::Null: nullError();
     case Type::Bool: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Int: return QString::number(std::get<qint64>(m_value));
-    case Type::Double: return formatDouble(std::get<double>(m_value));
+    case Type::Double: return rs.numberText(std::get<double>(m_value));
     case Type::Date: {
         const QDateTime &dt = std::get<QDateTime>(m_value);
-        const bool noTime = dt.time() == QTime(0, 0);
-        if (dt.date() == serialEpoch().date() && !noTime)
+        if (dt.date() == serialEpoch().date() && dt.time() != QTime(0, 0))
             return dt.time().toString(rs.timePattern);
-        if (noTime)
-            return dt.date().toString(rs.shortDatePattern);
-        return dt.toString(rs.shortDatePattern + QLatin1Char(' ') + rs.timePattern);
+        return rs.dateText(dt);
     }
     case Type::String: return std::get<QString>(m_value);
     default: mismatch(typeName() + QStringLiteral(" to String"));

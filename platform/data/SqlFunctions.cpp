@@ -28,6 +28,33 @@ void resultText(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Whether a text of `length` characters may be made. A longer one could not
+// be returned anyway (SQLite refuses a value past the connection's length
+// limit), and building it first could exhaust the memory; a query asking
+// for one fails as too big.
+bool fitsLength(sqlite3_context *ctx, qint64 length)
+{
+    if (length <= sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1))
+        return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+constexpr const char *kBigintOverflow = "Arithmetic overflow error converting expression to data type bigint.";
+constexpr const char *kDateOverflow = "Adding a value to a 'datetime' column caused an overflow.";
+
+// A double's whole part as a 64-bit integer, false when it has none (NaN,
+// infinite, or past the integer's range).
+bool wholePart(double v, sqlite3_int64 *whole)
+{
+    const double t = std::trunc(v);
+    // 2^63 is exact as a double; every double below it in magnitude fits.
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
+        return false;
+    *whole = sqlite3_int64(t);
+    return true;
+}
+
 bool anyNull(int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -55,6 +82,8 @@ void addFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         const char *sa = reinterpret_cast<const char *>(sqlite3_value_text(a));
         const int nb = sqlite3_value_bytes(b);
         const char *sb = reinterpret_cast<const char *>(sqlite3_value_text(b));
+        if (!fitsLength(ctx, qint64(na) + nb))
+            return;
         char *out = static_cast<char *>(sqlite3_malloc64(na + nb + 1));
         if (!out)
             return sqlite3_result_error_nomem(ctx);
@@ -96,8 +125,11 @@ void addFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
                                 .arg(ta == SQLITE_TEXT ? textArg(a) : textArg(b));
         return sqlite3_result_error(ctx, msg.toUtf8().constData(), -1);
     }
+    sqlite3_int64 sum = 0;
+    if (ia && ib && __builtin_add_overflow(xa, xb, &sum))
+        return sqlite3_result_error(ctx, kBigintOverflow, -1);
     if (ia && ib)
-        sqlite3_result_int64(ctx, xa + xb);
+        sqlite3_result_int64(ctx, sum);
     else
         sqlite3_result_double(ctx, da + db);
 }
@@ -109,18 +141,30 @@ QString numberText(sqlite3_value *v)
     return QString::number(sqlite3_value_double(v), 'g', 15);
 }
 
+// The date `days` days (a fraction is the time) after 1900-01-01, as SQL
+// Server counts; false outside the years 1 to 9999.
+bool dateOfDays(double days, DateParts *d)
+{
+    if (!(days >= double(dayNumber(1, 1, 1) - dayNumber(1900, 1, 1))
+          && days < double(dayNumber(10000, 1, 1) - dayNumber(1900, 1, 1))))
+        return false;
+    const long long whole = (long long)std::floor(days);
+    civilFromDays(dayNumber(1900, 1, 1) + whole, &d->year, &d->month, &d->day);
+    const long long secs = llround((days - whole) * 86400.0);
+    d->hour = int(secs / 3600);
+    d->minute = int(secs / 60 % 60);
+    d->second = int(secs % 60);
+    return true;
+}
+
 bool dateArg(sqlite3_context *ctx, sqlite3_value *v, DateParts *d, int style = 0)
 {
     if (isNumber(v)) {
         // A number is a day count from 1900-01-01, as in SQL Server.
-        const double n = sqlite3_value_double(v);
-        const long long whole = (long long)std::floor(n);
-        civilFromDays(dayNumber(1900, 1, 1) + whole, &d->year, &d->month, &d->day);
-        long long secs = llround((n - whole) * 86400.0);
-        d->hour = int(secs / 3600);
-        d->minute = int(secs / 60 % 60);
-        d->second = int(secs % 60);
-        return true;
+        if (dateOfDays(sqlite3_value_double(v), d))
+            return true;
+        sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type datetime.", -1);
+        return false;
     }
     const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
     const int n = sqlite3_value_bytes(v);
@@ -200,7 +244,12 @@ void intFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    case SQLITE_FLOAT: return sqlite3_result_int64(ctx, (sqlite3_int64)std::trunc(sqlite3_value_double(argv[0])));
+    case SQLITE_FLOAT: {
+        sqlite3_int64 whole = 0;
+        if (!wholePart(sqlite3_value_double(argv[0]), &whole))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
+        return sqlite3_result_int64(ctx, whole);
+    }
     default: break;
     }
     bool ok = false;
@@ -232,8 +281,12 @@ void decimalFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     }
     const int scale = sqlite3_value_int(argv[1]);
-    if (scale == 0)
-        return sqlite3_result_int64(ctx, (sqlite3_int64)std::llround(v));
+    if (scale == 0) {
+        sqlite3_int64 whole = 0;
+        if (!wholePart(std::round(v), &whole))
+            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type numeric.", -1);
+        return sqlite3_result_int64(ctx, whole);
+    }
     if (scale > 0) {
         const double f = std::pow(10.0, scale);
         v = std::round(v * f) / f;
@@ -300,6 +353,9 @@ void dateaddFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const QByteArray part(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
     const long long n = sqlite3_value_int64(argv[1]);
+    // The server takes the number as an int; within it no step below overflows.
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
     DateParts d;
     if (!dateArg(ctx, argv[2], &d))
         return;
@@ -322,7 +378,7 @@ void dateaddFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         d.second = int(rest % 60);
     }
     if (d.year < 1 || d.year > 9999)
-        return sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
+        return sqlite3_result_error(ctx, kDateOverflow, -1);
     resultDate(ctx, d);
 }
 
@@ -359,8 +415,12 @@ void replaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     QString s = textArg(argv[0]);
     const QString find = textArg(argv[1]);
-    if (!find.isEmpty())
-        s.replace(find, textArg(argv[2]), Qt::CaseInsensitive);
+    if (!find.isEmpty()) {
+        const QString by = textArg(argv[2]);
+        if (by.size() > find.size() && !fitsLength(ctx, s.size() + s.count(find, Qt::CaseInsensitive) * (by.size() - find.size())))
+            return;
+        s.replace(find, by, Qt::CaseInsensitive);
+    }
     resultText(ctx, s);
 }
 
@@ -393,7 +453,9 @@ void spaceFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    resultText(ctx, QString(qMax(0, sqlite3_value_int(argv[0])), QLatin1Char(' ')));
+    const sqlite3_int64 n = qMax<sqlite3_int64>(0, sqlite3_value_int64(argv[0]));
+    if (fitsLength(ctx, n))
+        resultText(ctx, QString(qsizetype(n), QLatin1Char(' ')));
 }
 
 // The server converts a text towards the number it meets; a text that is no
@@ -546,14 +608,9 @@ void arithmeticFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
         Number n;
         readNumber(b, &n);
         if (!readNumber(a, &x) && dateNumber(a, &days)) {
-            const double v = days - n.d;
-            const long long whole = (long long)std::floor(v);
             DateParts d;
-            civilFromDays(dayNumber(1900, 1, 1) + whole, &d.year, &d.month, &d.day);
-            const long long secs = llround((v - whole) * 86400.0);
-            d.hour = int(secs / 3600);
-            d.minute = int(secs / 60 % 60);
-            d.second = int(secs % 60);
+            if (!dateOfDays(days - n.d, &d))
+                return sqlite3_result_error(ctx, kDateOverflow, -1);
             return resultDate(ctx, d);
         }
     }
@@ -566,17 +623,17 @@ void arithmeticFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (Op) {
     case Arith::Subtract:
         if (ints && __builtin_sub_overflow(x.i, y.i, &r))
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return sqlite3_result_error(ctx, kBigintOverflow, -1);
         return ints ? sqlite3_result_int64(ctx, r) : sqlite3_result_double(ctx, x.d - y.d);
     case Arith::Multiply:
         if (ints && __builtin_mul_overflow(x.i, y.i, &r))
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return sqlite3_result_error(ctx, kBigintOverflow, -1);
         return ints ? sqlite3_result_int64(ctx, r) : sqlite3_result_double(ctx, x.d * y.d);
     case Arith::Divide:
         if (ints ? y.i == 0 : y.d == 0.0)
             return sqlite3_result_error(ctx, "Divide by zero error encountered.", -1);
         if (ints && y.i == -1 && x.i == std::numeric_limits<sqlite3_int64>::min())
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
+            return sqlite3_result_error(ctx, kBigintOverflow, -1);
         // Whole numbers divide to a whole number, as on the server.
         return ints ? sqlite3_result_int64(ctx, x.i / y.i) : sqlite3_result_double(ctx, x.d / y.d);
     }

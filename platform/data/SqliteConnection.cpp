@@ -105,6 +105,7 @@ bool SqliteConnection::open(const QString &path, bool create)
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     if (!registerSqlFunctions(m_db)) {
         m_error = QStringLiteral("no se pueden registrar las funciones SQL en \"%1\"").arg(path);
         close();

@@ -51,6 +51,10 @@ public:
 
     // How long a statement waits for another process's write lock.
     static constexpr int kBusyTimeoutMs = 5000;
+    // The longest text a value may hold, in bytes: far above any the suite
+    // stores, and low enough that a query making a longer one (a filter with
+    // Space(2000000000)) fails at once instead of exhausting the memory.
+    static constexpr int kMaxValueBytes = 64 * 1024 * 1024;
 
 private:
     QString lockedMessage() const;

@@ -47,7 +47,8 @@ struct GridColumn
     int sortOrder = 0;
 
     // The text shown for a cell value: the item's text for a value in the
-    // list, the value itself otherwise.
+    // list; else a date, or a number with decimals, as the regional settings
+    // write it (a date column shows the date alone); else the value itself.
     QString displayText(const QVariant &value) const;
 };
 

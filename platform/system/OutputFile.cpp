@@ -1,5 +1,8 @@
 // Temporary file, checked writes, fsync and rename, on POSIX calls: the
-// Qt file classes buffer and can report a commit whose flush failed.
+// Qt file classes buffer and can report a commit whose flush failed. A
+// temporary file is named after its target and its writer's process id and
+// is locked while written, so a later writer can tell a killed writer's
+// leftover from a live one's file.
 #include "system/OutputFile.h"
 
 #include <QDir>
@@ -8,9 +11,13 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +44,64 @@ bool hookAllows(qint64 written, qint64 size)
 }
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// ".NAME.PID.XXXXXX.part": the process id of a leftover's writer, or 0 when
+// `entry` is no temporary file of `target` (another target's, an older
+// name without a process id, anything else).
+pid_t writerOf(const QByteArray &entry, const QByteArray &target)
+{
+    const QByteArray prefix = '.' + target + '.';
+    const QByteArray suffix(".part");
+    if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
+        return 0;
+    const QByteArray middle = entry.mid(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    const qsizetype dot = middle.indexOf('.');
+    const QByteArray digits = middle.left(dot), random = middle.mid(dot + 1);
+    if (dot <= 0 || dot > 10 || random.size() != 6)
+        return 0;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return 0;
+    for (const char c : random)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return 0;
+    return pid_t(digits.toLong());
+}
+
+bool processRuns(pid_t pid)
+{
+    // EPERM: it runs under another user.
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Removes the temporary files of `target` (in `folder`) whose writer was
+// killed: its process no longer runs and nobody holds the file's lock. A
+// writer in another process namespace or on another machine sharing the
+// folder still holds its lock; a process id taken again by a new process
+// keeps its leftover until that process ends, which errs on the safe side.
+void removeLeftovers(const QByteArray &folder, const QByteArray &target)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray entry(e->d_name);
+        const pid_t pid = writerOf(entry, target);
+        if (pid == 0 || processRuns(pid))
+            continue;
+        const int fd = ::openat(dirFd, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held{}, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dirFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino
+            && named.st_dev == held.st_dev)
+            ::unlinkat(dirFd, entry.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 } // namespace
 
@@ -110,14 +175,20 @@ bool OutputFile::open()
     if (target.isDir())
         return fail(QStringLiteral("%1 is a folder").arg(m_fileName));
     const QDir folder = target.absoluteDir();
+    removeLeftovers(QFile::encodeName(folder.path()), QFile::encodeName(target.fileName()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = folder.filePath(
-            QStringLiteral(".%1.%2.part")
+            QStringLiteral(".%1.%2.%3.part")
                 .arg(target.fileName())
+                .arg(qint64(::getpid()))
                 .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')));
         const QByteArray path = QFile::encodeName(name);
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Held until the file is committed or discarded; the lock goes
+            // with the process when it is killed. A file system without
+            // locks still has the process id in the name.
+            ::flock(fd, LOCK_EX | LOCK_NB);
             m_tempName = name;
             m_device = std::make_unique<Device>(fd);
             m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);

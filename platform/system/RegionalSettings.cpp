@@ -3,6 +3,8 @@
 // day and month in the short date).
 #include "system/RegionalSettings.h"
 
+#include <cmath>
+
 namespace qv::sys {
 namespace {
 
@@ -42,6 +44,22 @@ RegionalSettings RegionalSettings::forLocale(const QString &localeName)
         r.shortDayNames << r.locale.dayName(d, QLocale::ShortFormat).remove(QLatin1Char('.'));
     }
     return r;
+}
+
+QString RegionalSettings::dateText(const QDateTime &value) const
+{
+    if (value.time() == QTime(0, 0))
+        return value.date().toString(shortDatePattern);
+    return value.toString(shortDatePattern + QLatin1Char(' ') + timePattern);
+}
+
+QString RegionalSettings::numberText(double value) const
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), decimalSeparator);
+    return text;
 }
 
 const RegionalSettings &RegionalSettings::current() { return currentSettings(); }

@@ -68,9 +68,7 @@ bool workbookOutput(ReportFrame &f)
         f.report.mRecordset2 && writeRecordsetWorkbook(*f.report.mRecordset2, columns, f.report.FileSource, &error);
     if (!written)
         qCInfo(lcQvInformes) << "workbook of" << f.row.code << "not written:" << error;
-    // Told as the module tells every export's outcome.
-    ShowMessage(QString::fromUtf8(written ? kExportDoneMessage : kExportFailedMessage), 64,
-                QString::fromUtf8(kModuleTitle));
+    f.tellExport(written);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "report/Layout.h"
 #include "report/OutputFormat.h"
 #include "runtime/ReportFrame.h"
+#include "system/RunOutcome.h"
 
 namespace QvInformes::followup {
 namespace {
@@ -100,12 +101,18 @@ void observationHandlers(Layout &layout)
     // One connection for every footer of the run: opening one per
     // observation costs more than the query it serves.
     auto procedure = std::make_shared<qv::ObjectPtr>();
-    // No failure is passed over here: it ends the run of the report.
+    // No failure is passed over here: it ends the run of the report, and a
+    // failed query is noted as such, not as the export's own failure.
     layout.onFormat(QStringLiteral("GRPObservacionF"), [related, procedure](Layout &l) {
         const qint64 id = l.control(QStringLiteral("FObservacionSeguimientoId"))->value().toInt();
         if (!*procedure)
             *procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
-        *related = ReportFrame::getData(*procedure, queries::relatedObservations(id));
+        try {
+            *related = ReportFrame::rowsOrFailure(*procedure, queries::relatedObservations(id));
+        } catch (const QueryFailed &) {
+            qv::sys::noteRunFailure(qv::sys::RunFailure::Query);
+            throw;
+        }
         const bool any = *related != nullptr;
         l.control(QStringLiteral("LObservacionRelacionId"))->setProperty(QStringLiteral("Visible"), any);
         const qv::report::ControlPtr list = l.control(QStringLiteral("FObservacionRelacionId"));

@@ -54,7 +54,7 @@ ReportRow fiscalYearRow(const QString &code, bool closingStates)
     r.filter = FilterStyle::Own;
     // The filter only feeds the parameter line; the year comes first.
     r.prepare = [](ReportFrame &f) {
-        f.report.mRecordset2 = f.query(QString::fromLatin1(queries::kCurrentFiscalYear));
+        f.report.mRecordset2 = f.rowsOrFailure(QString::fromLatin1(queries::kCurrentFiscalYear));
         if (!f.report.mRecordset2)
             throw NoData(QStringLiteral("no current fiscal year from \"%1\"").arg(QLatin1String(queries::kCurrentFiscalYear)));
         f.report.mRecordset2->moveFirst();

@@ -328,7 +328,11 @@ void ReportFrame::output()
         const QString name = exportName + QString::fromLatin1(extensions[format]);
         report.FileSource = QDir(folder).filePath(name);
     }
-    const bool written = report.ExecuteReport();
+    tellExport(report.ExecuteReport());
+}
+
+void ReportFrame::tellExport(bool written)
+{
     if (!written)
         qv::sys::noteRunFailure(qv::sys::RunFailure::Export);
     ShowMessage(QString::fromUtf8(written ? kExportDoneMessage : kExportFailedMessage), 64, moduleTitle());
@@ -372,10 +376,15 @@ qv::data::RecordsetPtr ReportFrame::getData(const qv::ObjectPtr &procedure, cons
 
 qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const QString &sql) const
 {
-    qv::data::RecordsetPtr rs = query(sql);
-    if (!rs && report.mProcedure && report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
-        && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
-        const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
+    return rowsOrFailure(report.mProcedure, sql);
+}
+
+qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const qv::ObjectPtr &procedure, const QString &sql)
+{
+    qv::data::RecordsetPtr rs = getData(procedure, sql);
+    if (!rs && procedure->hasProperty(QStringLiteral("LastCallFailed"))
+        && procedure->get(QStringLiteral("LastCallFailed")).toBool()) {
+        const QString error = procedure->get(QStringLiteral("ErrDescription")).toText();
         throw QueryFailed(error.isEmpty() ? QStringLiteral("falló la consulta: ") + sql : error);
     }
     return rs;
@@ -408,8 +417,7 @@ qv::data::RecordsetPtr ReportFrame::procedureRows(const QString &procedure, cons
     if (report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
         && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
         const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
-        throw std::runtime_error(
-            (error.isEmpty() ? QStringLiteral("falló el procedimiento ") + procedure : error).toStdString());
+        throw QueryFailed(error.isEmpty() ? QStringLiteral("falló el procedimiento ") + procedure : error);
     }
     return nullptr;
 }

@@ -66,6 +66,9 @@ public:
     void paper();           // printer, margins, width, Line01, stretched controls, page group
     void flags();           // visibility and tag; failures skipped
     void output();          // by ExportFormat
+    // The export's outcome told to the person, and a failure noted for the
+    // host's exit status; for a report that writes its file itself.
+    void tellExport(bool written);
     void releaseLayout();
     bool failurePath(const QString &error);
 
@@ -88,6 +91,7 @@ public:
     // The rows, or null when the query found nothing; a failed call throws
     // with the database's own text.
     qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
+    static qv::data::RecordsetPtr rowsOrFailure(const qv::ObjectPtr &procedure, const QString &sql);
     // The same, but no rows throws NoRows naming the query.
     qv::data::RecordsetPtr requireRows(const QString &sql) const;
     // A stored procedure (command type 4) with its arguments in order: the

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace QvSeguimiento;
@@ -131,6 +133,44 @@ TEST_F(Label, HelpBalloonComesUpOverTheIcon)
     EXPECT_EQ(b->tipWindow(), nullptr);
     EXPECT_EQ(b->DelayTime, 100);
     EXPECT_FALSE(b->Shadow);
+}
+
+// A person rests the pointer on the help icon of a label that also carries
+// a plain tool-tip, as the console's labels do: the balloon comes up, stays
+// long enough to be read, and no plain tool-tip shows over the icon; over
+// the caption the plain tool-tip still shows.
+TEST_F(Label, OverTheHelpIconOnlyTheBalloonShowsAndStays)
+{
+    const QString help = QStringLiteral("Nivel de riesgo de la observación");
+    label->setAutoSize(true);
+    label->setCaption(QStringLiteral("Riesgo"));
+    label->setToolTip(help);
+    label->setBallonToolTipText(help);
+    QToolTip::hideText();
+    QWidget *icon = label->helpIcon();
+    QTest::mouseMove(icon, QPoint(6, 8));
+    QTest::mouseMove(icon, QPoint(8, 8)); // the balloon watches the icon from the second move on
+    // Waited for in 1 ms steps, so that the hover timer ticks at its own pace.
+    QElapsedTimer resting;
+    resting.start();
+    while (!label->balloon()->tipWindow() && resting.elapsed() < 5000)
+        QTest::qWait(1);
+    ASSERT_NE(label->balloon()->tipWindow(), nullptr) << "the balloon never came up";
+    const qint64 cameUp = resting.elapsed();
+    EXPECT_GE(cameUp, 300) << "26 ticks of the system timer, not 26 ms";
+    EXPECT_EQ(label->balloon()->tipWindow()->windowTitle(), QStringLiteral("QvSeguimiento balloon"));
+    // Past the moment a plain tool-tip would come up, the balloon is still there, alone.
+    while (label->balloon()->tipWindow() && resting.elapsed() < cameUp + 1500)
+        QTest::qWait(1);
+    EXPECT_NE(label->balloon()->tipWindow(), nullptr) << "gone after " << resting.elapsed() - cameUp << " ms";
+    EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+
+    // Over the caption: the plain tool-tip, and the balloon goes.
+    QTest::mouseMove(label->caption(), QPoint(4, 4));
+    QTest::mouseMove(label->caption(), QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->balloon()->tipWindow() == nullptr; }, 1000));
+    QToolTip::hideText();
 }
 
 TEST_F(Label, PropertiesWrittenAndReadWithTheirDefaults)

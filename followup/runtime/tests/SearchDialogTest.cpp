@@ -3,6 +3,7 @@
 // its outcomes at show time; pages, filters, column marks and sorting; and
 // the modal run driven offscreen: choosing a row, accepting, cancelling.
 #include "RuntimeFixture.h"
+#include "SearchDriver.h"
 #include "controls/QVAnimatedGif.h"
 #include "runtime/FSearch.h"
 #include "system/SystemInfo.h"
@@ -199,6 +200,27 @@ TEST_F(SearchTest, TheRegistersBaseQueryOnTheDemoDatabase)
     EXPECT_GE(s.totalRows(), 1);
     EXPECT_LT(s.totalRows(), count);
     EXPECT_EQ(s.GRDetail->cell(0, QStringLiteral("ObservacionSeguimientoId")).toLongLong(), newest);
+}
+
+// Dates and decimals of the result show as the regional settings write
+// them, not as the database keeps them.
+TEST_F(SearchTest, ValuesShowAsTheRegionalSettingsWriteThem)
+{
+    exec(QStringLiteral("Create Table Importes (ImporteId Integer, Fecha Datetime, Monto Numeric, Nota Text)"));
+    exec(QStringLiteral("Insert Into Importes Values (1, '2009-08-07', 12.5, '2009-08-07'), "
+                        "(2, '2010-01-02 10:30:00', 3, 'a')"));
+    FSearch s;
+    open(s, QStringLiteral("Select * From Importes"), QStringLiteral("ImporteId"));
+    ASSERT_EQ(s.GRDetail->rowCount(), 2);
+    const QAbstractItemModel *model = s.GRDetail->findChild<QTableView *>()->model();
+    auto shown = [&](int row, const char *key) {
+        return model->index(row, s.GRDetail->columnIndex(QString::fromLatin1(key))).data().toString();
+    };
+    EXPECT_EQ(shown(0, "Fecha"), QStringLiteral("02/01/2010 10:30:00"));
+    EXPECT_EQ(shown(1, "Fecha"), QStringLiteral("07/08/2009"));
+    EXPECT_EQ(shown(1, "Monto"), QStringLiteral("12,5"));
+    EXPECT_EQ(shown(0, "Monto"), QStringLiteral("3"));
+    EXPECT_EQ(shown(1, "Nota"), QStringLiteral("2009-08-07")); // a text stays as written
 }
 
 TEST_F(SearchTest, ConditionBoxesFollowTheBaseQuery)
@@ -420,32 +442,7 @@ protected:
     {
         s.mSentence = QStringLiteral("Select * From Muestras");
         s.mFieldName = QStringLiteral("MuestraId");
-        // The page fill lets timers run before the dialog is on screen: wait
-        // for it to be shown.
-        QTimer poll;
-        bool driven = false;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, &s, [&] {
-            if (driven || !s.isVisible())
-                return;
-            driven = true;
-            poll.stop();
-            if (!QTest::qWaitForWindowExposed(&s)) {
-                ADD_FAILURE() << "the search was not shown";
-                s.done(0);
-                return;
-            }
-            drive(s);
-            // Whatever the step did, the dialog must not stay open.
-            QTimer::singleShot(0, &s, [&] {
-                if (s.isVisible())
-                    s.done(0);
-            });
-        });
-        poll.start();
-        const int code = s.ShowForm();
-        EXPECT_TRUE(driven);
-        return code;
+        return showSearch(s, drive);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/SqliteConnection.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace qv::data;
 
@@ -128,6 +129,72 @@ TEST(Functions, BadConversionsFailTheQuery)
         ASSERT_TRUE(t.ok);
         EXPECT_FALSE(db.run(t.sql, {}, {}, nullptr)) << e;
         EXPECT_FALSE(db.lastError().isEmpty()) << e;
+    }
+}
+
+// What would overflow a 64-bit integer or the calendar fails as the server's
+// arithmetic does, never wraps round.
+TEST(Functions, OverflowsFailTheQuery)
+{
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    const struct
+    {
+        const char *expression;
+        const char *error;
+    } cases[] = {
+        {"9223372036854775807 + 1", "Arithmetic overflow"},
+        {"-9223372036854775807 + '-2'", "Arithmetic overflow"},
+        {"Convert(Int, 1e300)", "Arithmetic overflow"},
+        {"DateAdd(yy, 9223372036854775807, '2009-01-01')", "Arithmetic overflow"},
+        {"DateAdd(dd, 2147483647, '2009-01-01')", "caused an overflow"},
+        {"'2009-01-01' - 1e300", "caused an overflow"},
+        {"'2009-01-01' - 3000000", "caused an overflow"},
+        {"DateAdd(yy, 1, 1e300)", "Arithmetic overflow"},
+        {"Convert(Decimal(10,0), 1e300)", "Arithmetic overflow"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        const Translation t = translateSql(QStringLiteral("Select ") + QLatin1String(c.expression));
+        ASSERT_TRUE(t.ok) << t.error.toStdString();
+        EXPECT_FALSE(db.run(t.sql, {}, {}, nullptr));
+        EXPECT_TRUE(db.lastError().contains(QLatin1String(c.error))) << db.lastError().toStdString();
+    }
+}
+
+// A text past the connection's length limit is refused before it is made:
+// the query fails as too big, quickly and without the memory it would take
+// (the fuzz target over translated SQL runs under a memory limit that a
+// text made first would pass).
+// The cases run under a limit of 1,000 bytes.
+TEST(Functions, TextsPastTheLengthLimitFailAsTooBig)
+{
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    EXPECT_EQ(sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, -1), SqliteConnection::kMaxValueBytes);
+    sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, 1000);
+    const struct
+    {
+        const char *expression;
+        bool fits;
+    } cases[] = {
+        {"Len(Space(1000))", true},
+        {"Len(Space(1001))", false},
+        {"Len(Space(2000000000))", false},
+        {"Len(Space(5000000000))", false},
+        {"Len(Space(500) + Space(500))", true},
+        {"Len(Space(501) + Space(500))", false},
+        {"Len(Replace(Space(30), ' ', Space(30)))", true},
+        {"Len(Replace(Space(100), ' ', Space(100)))", false},
+        {"Len(Replace('ababab', 'AB', 'xyz'))", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        const Translation t = translateSql(QStringLiteral("Select ") + QLatin1String(c.expression));
+        ASSERT_TRUE(t.ok) << t.error.toStdString();
+        EXPECT_EQ(db.run(t.sql, {}, {}, nullptr), c.fits) << db.lastError().toStdString();
+        if (!c.fits)
+            EXPECT_TRUE(db.lastError().contains(QStringLiteral("too big"))) << db.lastError().toStdString();
     }
 }
 

@@ -1,17 +1,24 @@
 #include "grid/Grid.h"
+#include "system/RegionalSettings.h"
+#include "HeadingCheck.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv::grid;
+namespace check = qv::grid::testing;
 
 namespace {
 
@@ -77,18 +84,48 @@ TEST(Grid, CellsByPositionAndKeyStayInsideTheGrid)
     EXPECT_EQ(g.grid.columnCount(), 3);
 }
 
-TEST(Grid, ValueItemsAndDatesShowTheirText)
+// What a cell shows: a value item's text, else dates and decimals as the
+// regional settings write them, whatever the column's kind.
+TEST(Grid, CellsShowValueItemsAndRegionalDatesAndNumbers)
 {
     SmallGrid g;
     EXPECT_EQ(g.at(0, 2).data(Qt::DisplayRole).toString(), QStringLiteral("Alta"));
     EXPECT_EQ(g.at(2, 2).data(Qt::DisplayRole).toString(), QStringLiteral("3")); // no item: the value
     EXPECT_EQ(g.at(0, 2).data(Qt::EditRole).toInt(), 1);
 
-    GridColumn date = g.grid.column(0);
-    date.dataKind = DateData;
-    g.grid.setColumn(0, date);
-    g.grid.setCell(0, 0, QDate(2024, 3, 5));
-    EXPECT_EQ(g.at(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("05/03/2024"));
+    const qv::sys::RegionalSettings saved = qv::sys::RegionalSettings::current();
+    struct Case
+    {
+        const char *locale;
+        int dataKind;
+        QVariant value;
+        const char *shown;
+    };
+    const QDateTime midnight(QDate(2009, 8, 7), QTime(0, 0));
+    const Case cases[] = {
+        {"es_AR", DefaultData, midnight, "07/08/2009"},
+        {"es_AR", DefaultData, QDateTime(QDate(2009, 8, 7), QTime(14, 5, 9)), "07/08/2009 14:05:09"},
+        {"es_AR", DateData, QDateTime(QDate(2009, 8, 7), QTime(14, 5, 9)), "07/08/2009"},
+        {"es_AR", DateData, QDate(2024, 3, 5), "05/03/2024"},
+        {"es_AR", DateData, QStringLiteral("2024-03-05"), "05/03/2024"},
+        {"es_AR", DefaultData, 12.5, "12,5"},
+        {"es_AR", DefaultData, 1234567.25, "1234567,25"},
+        {"es_AR", DefaultData, 12.0, "12"},
+        {"es_AR", DefaultData, 12, "12"},
+        {"es_AR", DefaultData, QStringLiteral("2009-08-07"), "2009-08-07"}, // a text stays as written
+        {"en_US", DefaultData, midnight, "08/07/2009"},
+        {"en_US", DefaultData, 12.5, "12.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
+        qv::sys::RegionalSettings::setCurrent(qv::sys::RegionalSettings::forLocale(QString::fromLatin1(c.locale)));
+        GridColumn column = g.grid.column(0);
+        column.dataKind = c.dataKind;
+        g.grid.setColumn(0, column);
+        g.grid.setCell(0, 0, c.value);
+        EXPECT_EQ(g.at(0, 0).data(Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
+    }
+    qv::sys::RegionalSettings::setCurrent(saved);
 }
 
 TEST(Grid, RowsKeepKindHeadingAndSelection)
@@ -456,4 +493,156 @@ TEST(Grid, ExportsToAWorkbook)
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), "ID|RIESGO\n10|Alta\n11|Media\n12|3\n");
     EXPECT_FALSE(g.grid.exportToWorkbook(dir.filePath(QStringLiteral("no/such/folder.xlsx"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no/such/folder.xlsx"))));
+}
+
+namespace {
+
+// A grid with the follow-up screens' heading look: bold Verdana 9, centred
+// captions, one column a case.
+struct HeadingGrid
+{
+    Grid grid;
+    HeadingGrid()
+    {
+        grid.resize(900, 200);
+        GridStyle heading;
+        heading.background = QColor(168, 186, 218);
+        heading.foreground = QColor(2, 45, 123);
+        heading.fontFamily = QStringLiteral("Verdana");
+        heading.fontPointSize = 9;
+        heading.bold = true;
+        EXPECT_TRUE(grid.setStyle(QStringLiteral("Heading"), heading));
+    }
+    void setColumns(const QList<QPair<QString, int>> &captionsAndPixels)
+    {
+        QList<GridColumn> columns;
+        for (const auto &c : captionsAndPixels) {
+            GridColumn column;
+            column.key = column.caption = c.first;
+            column.width = c.second * Grid::kTwipsPerPixel;
+            column.style.textAlignment = AlignCentre;
+            columns << column;
+        }
+        grid.setColumns(columns);
+        grid.show();
+        QCoreApplication::processEvents();
+    }
+    QHeaderView *header() const { return grid.view()->horizontalHeader(); }
+    // The texts painted inside a section, top line first.
+    QList<check::PaintedText> painted(int section) const
+    {
+        const int left = header()->sectionViewportPosition(section);
+        QList<check::PaintedText> inside;
+        for (const check::PaintedText &t : check::paintedTexts(header()))
+            if (t.box.left() >= left - 0.5 && t.box.left() < left + header()->sectionSize(section))
+                inside << t;
+        return inside;
+    }
+    // The tool-tip shown for the pointer resting on a section.
+    QString toolTip(int section)
+    {
+        QToolTip::hideText();
+        const QPoint at(header()->sectionViewportPosition(section) + 3, header()->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, at, header()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+} // namespace
+
+// Each caption is laid out in the font it is painted in and painted inside
+// its section: whole when it fits, on two lines when its words fit them,
+// else elided with the whole caption as its tool-tip.
+TEST(GridHeading, CaptionsStayInsideTheirSections)
+{
+    HeadingGrid g;
+    enum Shown { Whole, Wrapped, Elided };
+    struct Case
+    {
+        const char *caption;
+        int pixels;
+        Shown shown;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Riesgo", 120, Whole, 1},
+        {"Nº", 30, Whole, 1},
+        {"Nombre de la Auditoría", 110, Wrapped, 2},
+        {"Factibilidad", 45, Elided, 1},
+        {"Fecha de Corrección Estimada", 70, Elided, 2}, // the first words whole, the rest elided
+        {"Observación", 0, Whole, 0}, // a section of no width shows nothing
+    };
+    QList<QPair<QString, int>> columns;
+    for (const Case &c : cases)
+        columns << qMakePair(QString::fromUtf8(c.caption), c.pixels);
+    g.setColumns(columns);
+    EXPECT_EQ(check::headingFaults(g.grid).join(QLatin1Char('\n')).toStdString(), "");
+
+    const QFont drawn = g.header()->font();
+    EXPECT_EQ(drawn.family(), QStringLiteral("Verdana"));
+    EXPECT_TRUE(drawn.bold());
+    EXPECT_EQ(drawn.pointSizeF(), 9);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.caption);
+        const QList<check::PaintedText> texts = g.painted(i);
+        if (c.pixels == 0) {
+            EXPECT_TRUE(texts.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(texts.isEmpty());
+        QList<int> baselines;
+        QString joined;
+        for (const check::PaintedText &t : texts) {
+            // Painted in the font the header measures with, and inside the section.
+            EXPECT_EQ(t.font.family(), drawn.family());
+            EXPECT_EQ(t.font.bold(), drawn.bold());
+            EXPECT_EQ(t.font.pointSizeF(), drawn.pointSizeF());
+            EXPECT_LE(t.box.right(), g.header()->sectionViewportPosition(i) + c.pixels + 0.5);
+            if (!baselines.contains(qRound(t.box.bottom())))
+                baselines << qRound(t.box.bottom());
+            joined += t.text;
+        }
+        EXPECT_EQ(baselines.size(), c.lines) << "lines painted";
+        EXPECT_EQ(joined.contains(QChar(0x2026)), c.shown == Elided) << joined.toStdString();
+        EXPECT_EQ(g.toolTip(i), c.shown == Elided ? QString::fromUtf8(c.caption) : QString());
+    }
+}
+
+// The heading row takes a second line while a caption needs it, and gives
+// it back when its column is widened.
+TEST(GridHeading, HeadingRowTakesASecondLineOnlyWhileACaptionNeedsIt)
+{
+    HeadingGrid g;
+    g.setColumns({{QStringLiteral("Riesgo"), 120}, {QStringLiteral("Sucursal"), 120}});
+    const int oneLine = g.header()->height();
+    GridColumn narrow = g.grid.column(1);
+    narrow.caption = QStringLiteral("Fecha Sucursal");
+    narrow.width = 60 * Grid::kTwipsPerPixel;
+    g.grid.setColumn(1, narrow);
+    QCoreApplication::processEvents();
+    EXPECT_GE(g.header()->height(), oneLine + QFontMetrics(g.header()->font()).height() - 2);
+    EXPECT_EQ(check::headingFaults(g.grid).join(QLatin1Char('\n')).toStdString(), "");
+
+    narrow.width = 200 * Grid::kTwipsPerPixel;
+    g.grid.setColumn(1, narrow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.header()->height(), oneLine);
+}
+
+// The check reads the font a style sheet paints with, not the widget's own.
+TEST(GridHeading, PaintedTextsCarryTheFontTheyArePaintedIn)
+{
+    QLabel label(QStringLiteral("Buscador"));
+    label.setStyleSheet(QStringLiteral("font: bold 14pt \"Verdana\";"));
+    label.resize(300, 40);
+    label.show();
+    const QList<check::PaintedText> texts = check::paintedTexts(&label);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Buscador"));
+    EXPECT_TRUE(texts[0].font.bold());
+    EXPECT_EQ(texts[0].font.pointSizeF(), 14);
+    EXPECT_NEAR(texts[0].box.width(), QFontMetricsF(texts[0].font, &label).horizontalAdvance(QStringLiteral("Buscador")),
+                1);
 }

@@ -3,10 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace qv::sys;
 
@@ -42,6 +45,61 @@ struct DiskLimit
 };
 
 const QByteArray kEarlier("the earlier report, whole");
+
+// A writer in a process of its own (OutputFileWriter.cpp), stopped halfway
+// through its file until told to go on, or killed there.
+class Writer
+{
+public:
+    Writer(const QString &target, char fill, qint64 size)
+    {
+        m_process.start(QStringLiteral(OUTPUT_FILE_WRITER),
+                        {target, QString(QLatin1Char(fill)), QString::number(size)});
+    }
+    ~Writer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // True once half the file is written and the writer waits.
+    bool halfway()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30000))
+                return false;
+        return m_process.readLine() == "half\n";
+    }
+    void kill()
+    {
+        m_process.kill(); // SIGKILL
+        m_process.waitForFinished();
+    }
+    // Lets it write the rest and commit; true when it committed.
+    bool finish()
+    {
+        m_process.write("\n");
+        m_process.closeWriteChannel();
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit
+               && m_process.exitCode() == 0;
+    }
+    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+};
+
+// The id of a process that has ended.
+qint64 endedProcessId()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), QStringList());
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
 
 } // namespace
 
@@ -172,5 +230,84 @@ TEST(OutputFile, AFolderThatCannotTakeTheFileIsNamed)
         QString error;
         EXPECT_FALSE(OutputFile::write(c.target, "x", &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.said))) << error.toStdString();
+    }
+}
+
+TEST(OutputFile, KilledExportsLeaveNothingOnceTheNextOneRuns)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("RC04R11.pdf"));
+    const qint64 size = 4 << 20;
+    for (int kill = 0; kill < 3; ++kill) {
+        Writer killed(name, 'k', size);
+        ASSERT_TRUE(killed.halfway()) << killed.errors().toStdString();
+        killed.kill();
+        // Its own half file is left; the earlier ones went when it opened.
+        const QStringList left = filesIn(dir);
+        ASSERT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(left.first().startsWith(QStringLiteral(".RC04R11.pdf."))) << left.first().toStdString();
+    }
+    Writer good(name, 'g', size);
+    ASSERT_TRUE(good.halfway());
+    ASSERT_TRUE(good.finish()) << good.errors().toStdString();
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("RC04R11.pdf")});
+    EXPECT_EQ(readAll(name), QByteArray(size, 'g'));
+}
+
+TEST(OutputFile, TwoExportsAtOnceBothSucceedAndLeaveOneWholeFile)
+{
+    // Each writer opens while the other is halfway: neither takes the other's
+    // temporary file for a leftover. The one to finish last wins.
+    for (const bool firstFinishesFirst : {true, false}) {
+        SCOPED_TRACE(firstFinishesFirst ? "first opened finishes first" : "first opened finishes last");
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("RC04R11.pdf"));
+        const qint64 size = 2 << 20;
+        Writer a(name, 'a', size);
+        ASSERT_TRUE(a.halfway()) << a.errors().toStdString();
+        Writer b(name, 'b', size + 1);
+        ASSERT_TRUE(b.halfway()) << b.errors().toStdString();
+        EXPECT_EQ(filesIn(dir).size(), 2);
+        Writer &early = firstFinishesFirst ? a : b, &late = firstFinishesFirst ? b : a;
+        EXPECT_TRUE(early.finish()) << early.errors().toStdString();
+        EXPECT_TRUE(late.finish()) << late.errors().toStdString();
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("RC04R11.pdf")});
+        EXPECT_EQ(readAll(name), firstFinishesFirst ? QByteArray(size + 1, 'b') : QByteArray(size, 'a'));
+    }
+}
+
+TEST(OutputFile, RemovesOnlyTheLeftoversOfItsTargetWhoseWriterIsGone)
+{
+    const qint64 gone = endedProcessId();
+    ASSERT_GT(gone, 0);
+    const QString dead = QString::number(gone), mine = QString::number(qint64(::getpid()));
+    const struct
+    {
+        QString name;
+        bool removed;
+        bool locked; // a writer elsewhere (another machine sharing the folder) holds its lock
+    } cases[] = {
+        {QStringLiteral(".out.pdf.%1.0a1b2c.part").arg(dead), true, false},
+        {QStringLiteral(".out.pdf.%1.0a1b2c.part").arg(dead), false, true},
+        {QStringLiteral(".out.pdf.%1.0a1b2c.part").arg(mine), false, false},
+        {QStringLiteral(".out.pdf.1.0a1b2c.part"), false, false},
+        {QStringLiteral(".out.pdf.0a1b2c.part"), false, false}, // no writer named
+        {QStringLiteral(".other.pdf.%1.0a1b2c.part").arg(dead), false, false},
+        {QStringLiteral(".out.pdf.%1.0a1b2c.part.bak").arg(dead), false, false},
+        {QStringLiteral(".out.pdf.x%1.0a1b2c.part").arg(dead), false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + (c.locked ? " (locked)" : ""));
+        QTemporaryDir dir;
+        const QString leftover = dir.filePath(c.name);
+        put(leftover, "half a file");
+        QFile lock(leftover);
+        if (c.locked) {
+            ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+            ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+        QString error;
+        ASSERT_TRUE(OutputFile::write(dir.filePath(QStringLiteral("out.pdf")), "whole", &error)) << error.toStdString();
+        EXPECT_EQ(QFile::exists(leftover), !c.removed);
     }
 }

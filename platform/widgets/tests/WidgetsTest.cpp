@@ -335,6 +335,35 @@ TEST(TabControl, SelectingTheSelectedTabStillTells)
     EXPECT_EQ(tabs.captions(), (QStringList{QStringLiteral("  General  "), QStringLiteral("  Obs.  ")}));
 }
 
+// A screen gives its tab control the whole area of its panels: nothing of
+// the selected tab may show below the strip of tabs.
+TEST(TabControl, NothingOfTheSelectedTabShowsBelowTheTabs)
+{
+    QWidget screen;
+    screen.resize(400, 140);
+    QPalette white = screen.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    screen.setPalette(white);
+    screen.setAutoFillBackground(true);
+    auto *tabs = new TabControl(&screen);
+    QPalette pale = tabs->palette();
+    pale.setColor(QPalette::Window, QColor(0xEF, 0xF4, 0xFC));
+    tabs->setPalette(pale);
+    for (const char *caption : {"General", "Obs.", "C.Auditor"})
+        tabs->addTab(QString::fromLatin1(caption));
+    tabs->setGeometry(10, 10, 380, 120);
+    tabs->setSelectedTab(1);
+    screen.show();
+    const QImage image = screen.grab().toImage();
+    const QRect selected = tabs->tabRect(1).translated(tabs->pos());
+    int strayBelow = 0;
+    for (int y = selected.bottom() + 4; y < tabs->geometry().bottom() - 4; ++y)
+        for (int x = selected.left(); x <= selected.right(); ++x)
+            strayBelow += image.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_EQ(strayBelow, 0);
+    EXPECT_NE(image.pixelColor(selected.center() + QPoint(0, 6)), QColor(Qt::white)) << "the tab itself is drawn";
+}
+
 TEST(ProgressBar, RangeInEitherOrderValueHeldWithinItTextInPerCent)
 {
     struct Step

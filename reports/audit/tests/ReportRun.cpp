@@ -75,6 +75,26 @@ QString ReportRun::pdfText(const QString &file)
 
 QString ReportRun::demoDatabase() { return QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite"); }
 
+ReportRun::HostOutcome ReportRun::host(const QStringList &arguments, const QList<std::pair<QString, QString>> &environment)
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto &[name, value] : environment)
+        env.insert(name, value);
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"), QStringList{QStringLiteral("report")} + arguments);
+    HostOutcome o;
+    if (!host.waitForFinished(120000)) {
+        host.kill();
+        host.waitForFinished();
+    } else if (host.exitStatus() == QProcess::NormalExit) {
+        o.exitCode = host.exitCode();
+    }
+    o.said = QString::fromUtf8(host.readAllStandardError());
+    return o;
+}
+
 QString ReportRun::sourceFile(const QString &relative)
 {
     return QStringLiteral(QUOVANT_SOURCE_DIR "/") + relative;

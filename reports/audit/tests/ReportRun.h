@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <ostream>
+#include <utility>
 
 // Readable texts in test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -46,6 +47,15 @@ public:
     QString outputFolder() const { return m_out.path(); }
 
     static QString pdfText(const QString &file);
+    // `quovant report` run by the built program on the offscreen platform,
+    // with `environment` added: its exit status (-1 when it did not end
+    // normally) and what it printed on standard error.
+    struct HostOutcome
+    {
+        int exitCode = -1;
+        QString said;
+    };
+    static HostOutcome host(const QStringList &arguments, const QList<std::pair<QString, QString>> &environment = {});
     static QString demoDatabase();
     static QString sourceFile(const QString &relative);
 

@@ -4,11 +4,14 @@
 #include "ReportRun.h"
 
 #include "data/KDProcedure.h"
+#include "data/SqliteConnection.h"
+#include "system/RunOutcome.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -240,24 +243,41 @@ TEST(ObservationReport, CallersFile)
     }
 }
 
+// The related observations are read as each footer prints; their query
+// failing (here the audits' table is gone) ends the run rather than printing
+// the report without them, and the run is noted as a failed query.
+TEST(ObservationReport, AFailingRelatedObservationsQueryEndsTheRun)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("observations.sqlite"));
+    ASSERT_TRUE(QFile::copy(fixture(), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        qv::data::SqliteConnection db;
+        ASSERT_TRUE(db.open(copy)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA legacy_alter_table = ON; "
+                                           "Alter Table AuditoriasHeader Rename To AuditoriasHeaderGone")))
+            << db.lastError().toStdString();
+    }
+    ReportRun run(copy);
+    qv::sys::takeRunFailure();
+    const Outcome o = run.run(c06r01(QString()));
+    EXPECT_EQ(o.messages, QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
+    EXPECT_TRUE(o.written.isEmpty()) << o.written.toStdString();
+    EXPECT_EQ(qv::sys::takeRunFailure(), qv::sys::RunFailure::Query);
+}
+
 // The same request from the command line: `quovant report ... --file`.
 TEST(ObservationReport, HostCommandWritesTheNamedFile)
 {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("adjunto.pdf"));
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-               {QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"),
-                QStringLiteral("ObservacionSeguimientoId In ( '3' , '4' )"), QStringLiteral("--format"),
-                QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"),
-                out.filePath(QStringLiteral("folder")), QStringLiteral("--file"), file});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString said = QString::fromUtf8(host.readAllStandardError());
-    EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
-    EXPECT_TRUE(said.contains(Exported)) << said.toStdString();
+    const ReportRun::HostOutcome o = ReportRun::host(
+        {QStringLiteral("C06R01"), QStringLiteral("--filter"), QStringLiteral("ObservacionSeguimientoId In ( '3' , '4' )"),
+         QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+         QStringLiteral("--out"), out.filePath(QStringLiteral("folder")), QStringLiteral("--file"), file});
+    EXPECT_EQ(o.exitCode, 0) << o.said.toStdString();
+    EXPECT_TRUE(o.said.contains(Exported)) << o.said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("folder/RC06R01.pdf"))));
     const QString text = flat(ReportRun::pdfText(file));
     EXPECT_TRUE(text.contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento"))) << text.toStdString();

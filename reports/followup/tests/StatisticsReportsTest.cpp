@@ -10,6 +10,7 @@
 #include "PdfPageCheck.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -458,18 +459,12 @@ TEST(MovementStatistics, StockTableFromPartialRows)
                     .arg(columns)
                     .toUtf8());
     }
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUOVANT_PROCEDURES"), procedures);
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-               {QStringLiteral("report"), QStringLiteral("C06R62"), QStringLiteral("--filter"),
-                periodFilter("1", "2009-01-01", "2009-12-31"), QStringLiteral("--format"), QStringLiteral("txt"),
-                QStringLiteral("--db"), ReportRun::demoDatabase(), QStringLiteral("--out"), dir.path()});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString said = QString::fromUtf8(host.readAllStandardError() + host.readAllStandardOutput());
-    ASSERT_TRUE(said.contains(Exported)) << said.toStdString();
+    const ReportRun::HostOutcome o = ReportRun::host(
+        {QStringLiteral("C06R62"), QStringLiteral("--filter"), periodFilter("1", "2009-01-01", "2009-12-31"),
+         QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+         QStringLiteral("--out"), dir.path()},
+        {{QStringLiteral("QUOVANT_PROCEDURES"), procedures}});
+    ASSERT_TRUE(o.said.contains(Exported)) << o.said.toStdString();
     QFile out(dir.filePath(QStringLiteral("RC06R62.txt")));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(out.readAll());
@@ -486,6 +481,22 @@ TEST(MovementStatistics, StockTableFromPartialRows)
     // Four rows in the totals, the one outside 0 to 3 among them.
     EXPECT_EQ(rows.later.value(QStringLiteral("Total")), (QList<qint64>{4, 8, 12, 16, 40}));
     EXPECT_TRUE(rows.byCaption.contains(QStringLiteral("Otra")));
+}
+
+// A date the procedure cannot convert fails its call: the person reads the
+// no-data message, the host exits 5 with the database's reason, and no file
+// is written.
+TEST(MovementStatistics, AProcedureThatFailsIsAFailedQuery)
+{
+    QTemporaryDir dir;
+    const ReportRun::HostOutcome o = ReportRun::host(
+        {QStringLiteral("C06R62"), QStringLiteral("--filter"), periodFilter("1", "2009-13-45", "2009-12-31"),
+         QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+         QStringLiteral("--out"), dir.path()});
+    EXPECT_EQ(o.exitCode, 5) << o.said.toStdString();
+    EXPECT_TRUE(o.said.contains(QStringLiteral("Conversion failed"))) << o.said.toStdString();
+    EXPECT_TRUE(o.said.contains(QStringLiteral("No Hay Información para el Reporte Seleccionado"))) << o.said.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The period's stock, new and closed observations from the procedure, and

@@ -1,0 +1,1 @@
+Select~ Importe + ~+ AuditoriaId From Observaciones Whe

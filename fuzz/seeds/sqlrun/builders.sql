@@ -1,0 +1,1 @@
+Select Len(Replace(Space(100000), ' ', Space(100000))), CharIndex('a', Lower(Upper(Entidad)), 2), Right(Left(Entidad, 3), 1), DateAdd(mm, 1, Alta), Convert(Decimal(10,2), Importe), Convert(Int, EntidadId) From Entidades, Observaciones

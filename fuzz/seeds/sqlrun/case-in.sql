@@ -1,0 +1,1 @@
+Select ObservacionId, Case RiesgoId When 1 Then 'Bajo' When 2 Then 'Medio' Else 'Alto' End As Riesgo, Case When Importe > 1000 Then Importe / 2 Else Importe * 3 End As Cifra From Observaciones Where AuditoriaId In ('2009001', 'bcra-2009') And EntidadId In (1, 2, 4)

@@ -1,0 +1,1 @@
+Select ObservacionId, Convert(VarChar(10), Fecha, 103) As Dia, DateDiff(dd, Convert(DateTime, '2009-06-15'), Fecha) As Dias From Observaciones Where DateDiff(dd, Convert(DateTime, '2009-01-01',101), Fecha) >= 0 And DateDiff(dd, Convert(DateTime, '2009-10-31',101), Fecha) <= 0

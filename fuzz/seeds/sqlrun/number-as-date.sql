@@ -1,0 +1,1 @@
+Select DateAdd(yy, 0000000000000020000,  Importe * 1e300), Alta - 1e300 From Entidades, Observaciones

@@ -1,0 +1,1 @@
+Select DateAdd(yy, 9223372036854775807, Alta), Convert(Int, Importe * 1e300), Alta - 1e300 From Entidades, Observaciones

@@ -1,0 +1,1 @@
+Select A.EntidadId, A.Entidad, Count(*) As Cantidad, Sum(IsNull(B.Importe, 0)) As Total From Entidades A Inner Join Observaciones B On A.EntidadId = B.EntidadId Where B.Estado = 'ABIERTA' Group By A.EntidadId, A.Entidad Order By A.Entidad

@@ -1,0 +1,1 @@
+Select Len(Space(2000000000))

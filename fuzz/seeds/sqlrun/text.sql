@@ -1,0 +1,1 @@
+Select Top 3 Entidad + ' - ' + Convert(VarChar(10), EntidadId) As Nombre, Len(Entidad), Upper(Entidad), LTrim(RTrim(Entidad)) From Entidades Where Entidad Like '%[aá]ndú%' Or Entidad Like 'B_nco%' Or Entidad = '12'

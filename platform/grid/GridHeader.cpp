@@ -1,0 +1,192 @@
+// The grid's heading row: captions laid out inside their sections in the
+// font they are drawn in, wrapped or elided, and section sizes kept for the
+// process.
+#include "grid/GridHeader_p.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QToolTip>
+
+namespace qv::grid {
+
+namespace {
+
+constexpr int kMaxCaptionLines = 2;
+
+bool fitsIn(const QFontMetrics &metrics, const QStringList &lines, int width)
+{
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+}
+
+// Words laid greedily onto lines of at most `width` pixels; a word wider
+// than the width stands alone on its line.
+QStringList wrapWords(const QStringList &words, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    for (const QString &word : words) {
+        if (!lines.isEmpty()) {
+            const QString joined = lines.last() + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(joined) <= width) {
+                lines.last() = joined;
+                continue;
+            }
+        }
+        lines << word;
+    }
+    return lines;
+}
+
+} // namespace
+
+QString fitCaption(const QString &caption, const QFontMetrics &metrics, int width, bool *elided)
+{
+    if (elided)
+        *elided = false;
+    const QStringList given = caption.split(QLatin1Char('\n'));
+    if (fitsIn(metrics, given, width))
+        return caption;
+    if (elided)
+        *elided = true;
+    const QStringList words = caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList lines = wrapWords(words, metrics, width);
+    if (lines.size() <= kMaxCaptionLines && fitsIn(metrics, lines, width)) {
+        if (elided)
+            *elided = false;
+        return lines.join(QLatin1Char('\n'));
+    }
+    if (lines.isEmpty() || metrics.horizontalAdvance(lines.first()) > width)
+        return metrics.elidedText(caption.simplified(), Qt::ElideRight, qMax(0, width));
+    const QString rest = QStringList(lines.mid(1)).join(QLatin1Char(' '));
+    return lines.first() + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
+}
+
+GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    // Qt's own eliding measures in the widget's font before the style has
+    // its say; the captions are fitted here instead.
+    setTextElideMode(Qt::ElideNone);
+    // A new width may need another line for its caption, or one less.
+    connect(this, &QHeaderView::sectionResized, this, [this](int logicalIndex, int, int) {
+        headerDataChanged(Qt::Horizontal, logicalIndex, logicalIndex);
+    });
+}
+
+QString GridHeader::shownCaption(int logicalIndex, bool *elided) const
+{
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                                    : QString();
+    return fitCaption(caption, fontMetrics(), sectionSize(logicalIndex) - labelInset(), elided);
+}
+
+int GridHeader::labelInset() const
+{
+    if (m_labelInset < 0) {
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = QRect(0, 0, 200, 20);
+        m_labelInset = option.rect.width() - style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
+    }
+    return m_labelInset;
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    const QAbstractItemModel *source = model();
+    if (!source || isSortIndicatorShown()
+        || source->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid()
+        || source->headerData(logicalIndex, orientation(), Qt::FontRole).isValid()
+        || source->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    ensurePolished();
+    const QString shown = shownCaption(logicalIndex);
+    const QVariant alignment = source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    const QString key = shown + QChar(0) + QString::number(int(qvariant_cast<Qt::Alignment>(alignment))) + QChar(0)
+                        + QString::number(logicalDpiY()) + QChar(0) + QString::number(devicePixelRatioF())
+                        + context();
+    static QHash<QString, QSize> sizes;
+    const auto known = sizes.constFind(key);
+    if (known != sizes.constEnd())
+        return *known;
+    // As Qt measures a section, but with the caption as it is shown.
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.fontMetrics = fontMetrics();
+    option.text = shown;
+    const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    if (sizes.size() > 4096)
+        sizes.clear();
+    sizes.insert(key, size);
+    return size;
+}
+
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->text = shownCaption(logicalIndex);
+}
+
+void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    // Whatever the style does with a caption, it stays inside its section.
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+}
+
+bool GridHeader::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int section = logicalIndexAt(help->pos());
+        bool elided = false;
+        if (section >= 0)
+            shownCaption(section, &elided);
+        if (elided) {
+            const QRect area(sectionViewportPosition(section), 0, sectionSize(section), viewport()->height());
+            QToolTip::showText(help->globalPos(), model()->headerData(section, orientation()).toString(),
+                               viewport(), area);
+            return true;
+        }
+    }
+    return QHeaderView::viewportEvent(event);
+}
+
+bool GridHeader::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+    case QEvent::ParentChange:
+        m_context.clear();
+        m_labelInset = -1;
+        break;
+    default:
+        break;
+    }
+    return QHeaderView::event(event);
+}
+
+QString GridHeader::context() const
+{
+    if (m_context.isEmpty()) {
+        m_context = QChar(0) + font().key() + QChar(0) + QString::fromLatin1(style()->metaObject()->className())
+                    + QChar(0) + QApplication::style()->name() + QChar(0) + qApp->styleSheet()
+                    + QChar(isEnabled() ? '1' : '0') + QChar(isActiveWindow() ? '1' : '0');
+        for (const QWidget *w = this; w; w = w->parentWidget())
+            m_context += QChar(0) + w->styleSheet();
+    }
+    return m_context;
+}
+
+} // namespace qv::grid

@@ -1,0 +1,146 @@
+// Reads back the texts a widget paints through a paint engine that records
+// them, and checks a grid's heading row against its sections.
+#include "HeadingCheck.h"
+
+#include "grid/Grid.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTableView>
+#include <QTextItem>
+
+namespace qv::grid::testing {
+
+namespace {
+
+// Draws nothing; keeps each text item with its font and box.
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    QList<PaintedText> texts;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        const QRectF local(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        texts.append({item.text(), item.font(), m_transform.mapRect(local)});
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawLines(const QLine *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawPoints(const QPointF *, int) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    QTransform m_transform;
+};
+
+// A device of the widget's size and resolution, so fonts measure as on screen.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QWidget *like) : m_like(like) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    RecordingEngine &engine() const { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_like->width();
+        case PdmHeight: return m_like->height();
+        case PdmWidthMM: return m_like->widthMM();
+        case PdmHeightMM: return m_like->heightMM();
+        case PdmNumColors: return 0;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return m_like->logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return m_like->logicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QWidget *m_like;
+    mutable RecordingEngine m_engine;
+};
+
+QString span(double from, double to) { return QStringLiteral("%1-%2").arg(qRound(from)).arg(qRound(to)); }
+
+} // namespace
+
+QList<PaintedText> paintedTexts(QWidget *widget)
+{
+    RecordingDevice device(widget);
+    widget->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    return device.engine().texts;
+}
+
+QStringList headingFaults(const Grid &grid)
+{
+    QStringList faults;
+    QHeaderView *header = grid.view()->horizontalHeader();
+    if (!header->isVisible())
+        return faults;
+    const QList<PaintedText> texts = paintedTexts(header);
+    const QAbstractItemModel *model = header->model();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+            continue;
+        const double left = header->sectionViewportPosition(section);
+        const double right = left + header->sectionSize(section);
+        if (right <= 0 || left >= header->width())
+            continue; // scrolled out of sight
+        const QString caption = model->headerData(section, Qt::Horizontal).toString();
+        QStringList pieces;
+        QList<int> baselines; // a text split into items keeps one baseline; a wrapped one has two
+        QFont font = header->font();
+        for (const PaintedText &t : texts) {
+            const double start = t.box.left();
+            if (start < left - 0.5 || start >= right)
+                continue;
+            pieces << t.text;
+            if (!baselines.contains(qRound(t.box.bottom())))
+                baselines << qRound(t.box.bottom());
+            font = t.font;
+            if (t.box.right() > right + 0.5)
+                faults << QStringLiteral("\"%1\" drawn over its neighbour (x %2, section %3)")
+                              .arg(caption, span(t.box.left(), t.box.right()), span(left, right));
+        }
+        const double width = QFontMetricsF(font, header).horizontalAdvance(caption);
+        const bool whole = pieces.join(QString()).simplified().remove(QLatin1Char(' '))
+                           == QString(caption).simplified().remove(QLatin1Char(' '));
+        const bool oneLine = !caption.contains(QLatin1Char('\n'));
+        const bool wrapped = baselines.size() > 1;
+        if (width > right - left && whole && !wrapped && oneLine)
+            faults << QStringLiteral("\"%1\" is %2 px wide in its font, its section %3 px, and it is neither "
+                                     "wrapped nor elided")
+                          .arg(caption)
+                          .arg(qRound(width))
+                          .arg(qRound(right - left));
+    }
+    return faults;
+}
+
+} // namespace qv::grid::testing

@@ -1,0 +1,37 @@
+// What a widget really paints, for tests: every text drawn, with the font it
+// is drawn in and its box, read back from the paint calls of a render; and
+// the faults a reader would see in a grid's heading row: a caption drawn
+// over its neighbour, or wider than its section and neither wrapped nor
+// elided. Boxes are in pixels from the rendered widget's top-left corner.
+#pragma once
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace qv::grid {
+class Grid;
+}
+
+namespace qv::grid::testing {
+
+struct PaintedText
+{
+    QString text;
+    QFont font;
+    QRectF box; // advance width by ascent + descent, at the drawn baseline
+};
+
+// Every text the widget and its children draw when rendered now.
+QList<PaintedText> paintedTexts(QWidget *widget);
+
+// One text per fault of the grid's heading row, naming the caption:
+//   "Nombre de la Auditoría" drawn over its neighbour (x 120-262, section 120-220)
+//   "Factibilidad" is 84 px wide in its font, its section 60 px, and it is neither wrapped nor elided
+// Hidden sections and a grid not shown have none.
+QStringList headingFaults(const Grid &grid);
+
+} // namespace qv::grid::testing
