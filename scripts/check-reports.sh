@@ -1,8 +1,9 @@
 #!/bin/bash
 # Runs every landed report code over a freshly generated database and over
-# the demo database, with the filters the menu window builds, and fails when
-# a run crashes, a query fails on sane input, a window shows English text, or
-# a PDF shows RTF markup, a "@p" placeholder or the empty date 01/01/1900.
+# the demo database (every audit of it), with the filters the menu window
+# builds, and fails when a run crashes, a query fails on sane input, a window
+# shows English text, or a PDF shows RTF markup, a "@p" placeholder or the
+# empty date 01/01/1900.
 #
 #   scripts/check-reports.sh [BUILD_DIR] [SEED]
 #
@@ -36,10 +37,21 @@ for db in gen demo; do
     seen=$(value "$f" "select max(FechaAlta) from ObservacionesSeguimiento")
     year=$(value "$f" "select EjercicioId from AuditoriasHeader where AuditoriaId = '$audit'")
     model=$(value "$f" "select min(ModeloId) from ModelosCalificacionHeader")
+    # The audits and their report dates: every audit of the demo, and of a
+    # generated database the first with a report date and the last.
+    if [ "$db" = demo ]; then
+        "$quovant" sql --db "$f" "select AuditoriaId from AuditoriasHeader order by AuditoriaId" 2>/dev/null | sed 1d |
+            while read -r a; do
+                d=$(value "$f" "select FechaInforme from AuditoriasHeader where AuditoriaId = '$a'")
+                echo "$a ${d/NULL/}"
+            done
+    else
+        printf '%s %s\n%s\n' "$audit" "$date" "$last"
+    fi >"$work/$db.audits"
     while read -r code style; do
         case $style in
-        AuditAndDate) echo "$db $code --audit $audit --date $date"; echo "$db $code --audit $last" ;;
-        Audit) echo "$db $code --audit $audit"; echo "$db $code --audit $last" ;;
+        AuditAndDate) while read -r a d; do echo "$db $code --audit $a${d:+ --date $d}"; done <"$work/$db.audits" ;;
+        Audit) while read -r a d; do echo "$db $code --audit $a"; done <"$work/$db.audits" ;;
         FollowUpKeyword) echo "$db $code --entity 1"; echo "$db $code --entity 1 --year $year --state 1" ;;
         FollowUpPeriod)
             echo "$db $code --entity 1 --from 2000-01-01 --to 2030-12-31"

@@ -6,6 +6,7 @@
 // a failure from a report written or found empty.
 #include "DemoReportList.h"
 
+#include "data/SqlCollation.h"
 #include "runtime/DispatchTable.h"
 
 #include <QDir>
@@ -72,6 +73,9 @@ QString databaseWithoutTables(const QTemporaryDir &work)
     sqlite3 *db = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
         return QString();
+    // Indexes on text columns name the suite's collation: renaming a table
+    // reparses the schema, which needs it.
+    qv::data::registerCollation(db);
     QStringList tables;
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db,

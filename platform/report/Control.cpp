@@ -26,8 +26,9 @@ qint64 colorValue(const Variant &v)
 
 Control::Control(ControlKind kind, const QString &name) : m_kind(kind), m_name(name)
 {
-    // Bound texts of any length show whole unless a layout says otherwise.
-    canGrow = kind == ControlKind::Field || kind == ControlKind::RichText;
+    // Texts of any length show whole unless a layout says otherwise: a
+    // caption that needs a second line gets it.
+    canGrow = kind == ControlKind::Field || kind == ControlKind::Label || kind == ControlKind::RichText;
 
     auto intProp = [this](const char *n, int *p) {
         addProperty(QString::fromLatin1(n), [p] { return Variant(*p); },

@@ -1,6 +1,8 @@
 // Font substitution and the cache of twips-sized fonts and metrics.
 #include "report/Fonts.h"
 
+#include "report/Section.h"
+
 #include <QHash>
 #include <array>
 #include <QImage>
@@ -61,6 +63,11 @@ Entry &entry(const FontSpec &wanted)
         e.font.setBold(wanted.bold);
         e.font.setItalic(wanted.italic);
         e.font.setUnderline(wanted.underline);
+        // One set of metrics for measuring and for every device drawn on:
+        // unhinted advances, no kerning, so a line is as wide where it is
+        // drawn as where it was wrapped (the sum of its characters).
+        e.font.setHintingPreference(QFont::PreferNoHinting);
+        e.font.setKerning(false);
         e.metrics = std::make_shared<QFontMetricsF>(e.font);
         e.latin1 = std::make_shared<std::array<double, 256>>();
         e.latin1->fill(-1);
@@ -121,13 +128,6 @@ QRectF textBounds(const FontSpec &font, const QRectF &box, int flags, const QStr
     static Measurer *m = new Measurer;
     m->painter.setFont(entry(font).font);
     return m->painter.boundingRect(box, text, textOption(flags));
-}
-
-double grownTextHeight(const Control &c, const QString &text)
-{
-    if (c.wordWrap && c.multiLine)
-        return linesHeight(c.font, wrappedLines(c.font, c.width, text).size());
-    return linesHeight(c.font, text.count(QLatin1Char('\n')) + 1);
 }
 
 double linesHeight(const FontSpec &font, qsizetype lines)
@@ -237,7 +237,11 @@ QList<qsizetype> lineStarts(const FontSpec &font, double width, const QString &t
 
 QStringList wrappedLines(const FontSpec &font, double width, const QString &text, bool keepWords)
 {
-    const QList<qsizetype> starts = lineStarts(font, width, text, keepWords);
+    return linesAt(text, lineStarts(font, width, text, keepWords));
+}
+
+QStringList linesAt(const QString &text, const QList<qsizetype> &starts)
+{
     QStringList lines;
     for (qsizetype i = 0; i < starts.size(); ++i) {
         const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
@@ -248,6 +252,79 @@ QStringList wrappedLines(const FontSpec &font, double width, const QString &text
         lines << line;
     }
     return lines;
+}
+
+bool breaksInsideWord(const QString &text, const QList<qsizetype> &starts)
+{
+    for (qsizetype k = 1; k < starts.size(); ++k) {
+        const QChar before = text[starts[k] - 1];
+        if (before == QLatin1Char('\n') || isBlank(before))
+            continue;
+        // After a hyphen a line may break, but not inside a code or a date
+        // ("OS-21", "31-08-2009"): a number reads whole.
+        if (before != QLatin1Char('-') || text[starts[k]].isDigit())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Width in twips of the widest piece of `text` that should not break
+// (words; a hyphen between letters may end one), or of its widest line.
+double widestPiece(const FontSpec &font, const QString &text, bool wraps)
+{
+    Entry &e = entry(font);
+    double widest = 0, width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || (wraps && isBlank(ch))) {
+            width = 0;
+            continue;
+        }
+        width = ch == QLatin1Char('\t') ? (std::floor(width / kTabStop + 1e-9) + 1) * kTabStop : width + advance(e, ch);
+        widest = std::max(widest, width);
+        if (wraps && ch == QLatin1Char('-') && i > 0 && text[i - 1].isLetterOrNumber() && i + 1 < text.size()
+            && !text[i + 1].isDigit())
+            width = 0;
+    }
+    return widest;
+}
+
+} // namespace
+
+FontSpec fittedFont(const FontSpec &font, double width, const QString &text, bool wraps)
+{
+    const double widest = widestPiece(font, text, wraps);
+    if (widest <= width || widest <= 0)
+        return font;
+    FontSpec f = font;
+    // Advances grow with the size, so the first guess is close; a step or
+    // two down covers the rounding of sizes to whole twips.
+    f.size = std::floor(font.size * width / widest * 4) / 4;
+    for (; f.size >= font.size * kSmallestFit; f.size -= 0.25)
+        if (widestPiece(f, text, wraps) <= width)
+            return f;
+    return font;
+}
+
+int textInset(const Control &c)
+{
+    const Section *s = c.section();
+    if (!s)
+        return 0;
+    const auto textual = [](const Control &o) {
+        return o.kind() == ControlKind::Label || o.kind() == ControlKind::Field || o.kind() == ControlKind::RichText;
+    };
+    for (const ControlPtr &o : s->controls()) {
+        if (o.get() == &c || !o->visible || !textual(*o))
+            continue;
+        const bool sameRow = o->top < c.top + c.height && c.top < o->top + o->height;
+        const int gap = std::max(o->left - (c.left + c.width), c.left - (o->left + o->width));
+        if (sameRow && gap < kTextInset)
+            return std::max(0, std::min(kTextInset, c.width / 8));
+    }
+    return 0;
 }
 
 } // namespace qv::report

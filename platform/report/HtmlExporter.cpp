@@ -103,6 +103,8 @@ public:
                 if (st.alignment == 1) style += QStringLiteral(";text-align:right");
                 if (st.alignment == 2) style += QStringLiteral(";text-align:center");
                 if (st.backStyle == 1) style += QStringLiteral(";background:") + css(st.backColor);
+                // The text keeps the inset it has on the PDF's page.
+                style += QStringLiteral(";padding:0 %1;box-sizing:border-box").arg(px(it.textInset));
                 // The lines break where the PDF breaks them, not where the browser would.
                 const bool plain = it.kind == PageItem::Text;
                 if (plain) style += QStringLiteral(";white-space:pre");

@@ -18,6 +18,7 @@ struct Registry
     QHash<QString, QList<Layout::CodeBehind>> code; // lower-case layout name
     QStringList paths;
     Layout::ShowHook showHook;
+    Layout::RunHook runHook;
 };
 Registry &registry()
 {
@@ -200,6 +201,8 @@ void Layout::raiseFormat(Section &section)
 void Layout::run()
 {
     m_pages = ReportRunner(*this).run();
+    if (registry().runHook)
+        registry().runHook(*this, *m_pages);
 }
 
 PageDocumentPtr Layout::pages()
@@ -227,6 +230,11 @@ bool Layout::printReport(bool prompt)
 void Layout::setShowHook(ShowHook hook)
 {
     registry().showHook = std::move(hook);
+}
+
+void Layout::setRunHook(RunHook hook)
+{
+    registry().runHook = std::move(hook);
 }
 
 } // namespace qv::report

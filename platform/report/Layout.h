@@ -81,6 +81,10 @@ public:
     // Set by the preview library so that Show reaches a window.
     using ShowHook = std::function<void(LayoutPtr)>;
     static void setShowHook(ShowHook hook);
+    // Called after every run with the layout and its pages, so that tests
+    // can check the pages of any report as laid out; none by default.
+    using RunHook = std::function<void(const Layout &, const PageDocument &)>;
+    static void setRunHook(RunHook hook);
 
 private:
     QString m_name;

@@ -13,7 +13,8 @@ namespace qv::report {
 
 namespace {
 constexpr quint32 kMagic = 0x51565044; // "QVPD"
-constexpr quint32 kVersion = 2;
+// Version 3 adds each text's inset; version 2 files read with none.
+constexpr quint32 kVersion = 3;
 
 // What a page document may hold: a damaged or forged file must not bring an
 // item kind that does not exist or coordinates whose sums overflow.
@@ -29,7 +30,8 @@ bool validItem(qint32 kind, qint32 pageField, const PageItem &it)
         && coordinate(it.rect.left()) && coordinate(it.rect.top()) && coordinate(it.rect.right())
         && coordinate(it.rect.bottom()) && coordinate(it.line.x1()) && coordinate(it.line.y1())
         && coordinate(it.line.x2()) && coordinate(it.line.y2()) && st.font.size >= 0.0
-        && st.font.size <= 4000.0 /* false for NaN */ && inRange(st.lineWeight, 0, 100000);
+        && st.font.size <= 4000.0 /* false for NaN */ && inRange(st.lineWeight, 0, 100000)
+        && inRange(it.textInset, 0, kMaxTwips);
 }
 } // namespace
 
@@ -60,7 +62,8 @@ void PageDocument::save(const QString &fileName) const
         s << qint32(p.items.size());
         for (const PageItem &it : p.items)
             s << qint32(it.kind) << it.section << it.control << it.rect << it.line << it.text << it.html
-              << it.style << it.image << qint32(it.pageField) << it.outputFormat << it.textFits;
+              << it.style << it.image << qint32(it.pageField) << it.outputFormat << it.textFits
+              << qint32(it.textInset);
     }
     if (!f.commit()) // a failed write of the stream fails the commit
         throw AutomationError(75, QStringLiteral("QvReport"),
@@ -77,7 +80,7 @@ void PageDocument::load(const QString &fileName)
     s.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, version = 0;
     s >> magic >> version;
-    if (magic != kMagic || version != kVersion)
+    if (magic != kMagic || version < 2 || version > kVersion)
         throw AutomationError(321, QStringLiteral("QvReport"),
                               QStringLiteral("%1 is not a page document").arg(fileName));
     qint32 ps, o, pw, ph, cp, n;
@@ -100,6 +103,10 @@ void PageDocument::load(const QString &fileName)
             qint32 kind, pf;
             s >> kind >> it.section >> it.control >> it.rect >> it.line >> it.text >> it.html >> it.style
                 >> it.image >> pf >> it.outputFormat >> it.textFits;
+            qint32 inset = 0;
+            if (version >= 3)
+                s >> inset;
+            it.textInset = inset;
             if (s.status() != QDataStream::Ok || !validItem(kind, pf, it))
                 throw damaged();
             it.kind = PageItem::Kind(kind);

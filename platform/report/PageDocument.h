@@ -57,11 +57,25 @@ struct PageItem
     // The text broken into lines ("\n") as the run measured it, so that
     // painting need not break it again; empty when not measured.
     QString wrapped;
+    // Twips kept free each side of the text, so neighbours never touch.
+    int textInset = 0;
+    // Where the run took the item from, for checks of the pages (a saved
+    // page document does not keep them): its section's kind, the band it
+    // was placed in (counted over the run: one number for every item of
+    // one placed section) and its control's top in that section as
+    // designed, before anything grew (twips).
+    SectionKind sectionKind = SectionKind::Detail;
+    int band = 0;
+    int designedTop = 0;
 };
 
 struct Page
 {
     QList<PageItem> items;
+    // The page ended where the layout asked for a new page (a page break,
+    // a section's NewPage), not because it was full (for checks of the
+    // pages; a saved page document does not keep it).
+    bool endsAtBreak = false;
 };
 
 // The pages of a run. The first few stay in memory; every later page goes

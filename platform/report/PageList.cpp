@@ -212,6 +212,7 @@ struct PageList::Store
         buffer.resize(0); // keeps its room for the next page
         Writer w{buffer};
         w.put(qint32(page.items.size()));
+        w.put(quint8(page.endsAtBreak));
         qint32 sectionHint = -1, formatHint = -1;
         for (const PageItem &it : page.items) {
             const qint32 control = names.of(it.control);
@@ -221,6 +222,10 @@ struct PageList::Store
             w.put(quint8(it.pageField));
             w.put(quint8(it.textFits));
             w.put(wrapped);
+            w.put(quint8(it.sectionKind));
+            w.put(qint32(it.band));
+            w.put(qint32(it.designedTop));
+            w.put(qint32(it.textInset));
             w.put(names.of(it.section, sectionHint));
             w.put(control);
             w.put(names.of(it.outputFormat, formatHint));
@@ -259,6 +264,7 @@ struct PageList::Store
         Reader r{readBuffer.constData(), readBuffer.constData() + length};
         Page page;
         const qint32 n = r.get<qint32>();
+        page.endsAtBreak = r.get<quint8>() != 0;
         page.items.reserve(qBound(0, n, 1 << 16));
         for (qint32 i = 0; i < n && r.ok; ++i) {
             PageItem it;
@@ -266,6 +272,10 @@ struct PageList::Store
             it.pageField = r.get<quint8>();
             it.textFits = r.get<quint8>() != 0;
             const quint8 wrapped = r.get<quint8>();
+            it.sectionKind = SectionKind(r.get<quint8>());
+            it.band = r.get<qint32>();
+            it.designedTop = r.get<qint32>();
+            it.textInset = r.get<qint32>();
             const qint32 section = r.get<qint32>(), control = r.get<qint32>(), format = r.get<qint32>(),
                          style = r.get<qint32>(), image = r.get<qint32>();
             if (!names.has(section) || !names.has(control) || !names.has(format) || !styles.has(style)) {

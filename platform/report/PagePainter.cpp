@@ -55,7 +55,7 @@ QString shownText(const PageItem &it)
         return it.text;
     if (it.textFits && !it.wrapped.isEmpty())
         return it.wrapped;
-    return wrappedLines(it.style.font, it.rect.width(), it.text, !it.textFits).join(QLatin1Char('\n'));
+    return wrappedLines(it.style.font, textWidth(it), it.text, !it.textFits).join(QLatin1Char('\n'));
 }
 
 // A box that does not grow shows the lines that fit in it whole, not the
@@ -63,8 +63,10 @@ QString shownText(const PageItem &it)
 // Text that fits (a grown box, a part split between pages) is drawn whole:
 // the allowance of a third of a line covers rounding between the measures
 // of the run and of the painter.
-QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
+QString linesThatFit(const QString &text, const PageItem &it)
 {
+    const ItemStyle &st = it.style;
+    const QRect &r = it.rect;
     const QFontMetricsF &fm = twipsMetrics(st.font);
     const double room = r.height() + fm.height() / 3;
     const int flags = textFlags(st) & ~Qt::TextWordWrap;
@@ -78,7 +80,7 @@ QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
     double bottom = 0;
     int end = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
+        line.setLineWidth(textWidth(it));
         bottom += line.height();
         if (end > 0 && bottom > room)
             break;
@@ -94,7 +96,7 @@ QString linesThatFit(const QString &text, const ItemStyle &st, const QRect &r)
 // Text holding tabs is drawn piece by piece: each piece after a tab starts
 // at the next stop from the box's left. (Qt scales its own tab stops by the
 // device's resolution, which would throw them off the page in a PDF.)
-void drawTabbedText(QPainter &p, const QRect &r, const QString &text, const ItemStyle &st)
+void drawTabbedText(QPainter &p, const QRectF &r, const QString &text, const ItemStyle &st)
 {
     const QFontMetricsF &fm = twipsMetrics(st.font);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -110,7 +112,7 @@ void drawTabbedText(QPainter &p, const QRect &r, const QString &text, const Item
         const double width = lineAdvance(st.font, line);
         double x0 = r.left();
         if (st.alignment == 1)
-            x0 = r.right() + 1 - width;
+            x0 = r.right() - width;
         else if (st.alignment == 2)
             x0 = r.left() + (r.width() - width) / 2;
         double x = 0;
@@ -133,7 +135,7 @@ void drawTabbedText(QPainter &p, const QRect &r, const QString &text, const Item
 QString shownLines(const PageItem &it)
 {
     const QString shown = shownText(it);
-    return it.textFits ? shown : linesThatFit(shown, it.style, it.rect);
+    return it.textFits ? shown : linesThatFit(shown, it);
 }
 
 void paintPage(QPainter &p, const Page &page)
@@ -156,11 +158,11 @@ void paintPage(QPainter &p, const Page &page)
                 p.setPen(colorFromOle(st.foreColor));
                 const QString shown = shownText(it);
                 const int flags = textFlags(st) & ~Qt::TextWordWrap;
-                const QString fitting = it.textFits ? shown : linesThatFit(shown, st, it.rect);
+                const QString fitting = it.textFits ? shown : linesThatFit(shown, it);
                 if (fitting.contains(QLatin1Char('\t')))
-                    drawTabbedText(p, it.rect, fitting, st);
+                    drawTabbedText(p, textArea(it), fitting, st);
                 else
-                    p.drawText(QRectF(it.rect), fitting, textOption(flags));
+                    p.drawText(textArea(it), fitting, textOption(flags));
             }
             paintBorders(p, it);
             break;
@@ -174,12 +176,13 @@ void paintPage(QPainter &p, const Page &page)
                 d.setPlainText(it.text);
             else
                 d.setHtml(it.html);
-            d.setTextWidth(it.rect.width());
+            const QRectF area = textArea(it);
+            d.setTextWidth(area.width());
             p.save();
-            p.translate(it.rect.topLeft());
+            p.translate(area.topLeft());
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.palette.setColor(QPalette::Text, colorFromOle(st.foreColor));
-            ctx.clip = QRectF(0, 0, it.rect.width(), it.rect.height() + 1);
+            ctx.clip = QRectF(0, 0, area.width(), it.rect.height() + 1);
             p.setClipRect(ctx.clip);
             d.documentLayout()->draw(&p, ctx);
             p.restore();

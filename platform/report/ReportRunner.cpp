@@ -3,6 +3,8 @@
 // next page and splitting one taller than a page between text lines.
 #include "report/ReportRunner.h"
 
+#include "report/Band_p.h"
+
 #include "data/Recordset.h"
 #include "report/Fonts.h"
 #include "report/Layout.h"
@@ -20,34 +22,6 @@
 namespace qv::report {
 
 namespace {
-
-struct FlowItem
-{
-    PageItem item;
-    // Text that may be split between pages: its laid-out document and the
-    // part of it this item still shows.
-    std::shared_ptr<QTextDocument> doc;
-    int docStart = 0;
-    int docEnd = -1;
-    double docY0 = 0;
-    bool splittable = false;
-};
-
-struct SubRun
-{
-    int top = 0;
-    int left = 0;
-    LayoutPtr layout;
-};
-
-struct Band
-{
-    int height = 0;
-    QList<FlowItem> items;
-    QList<int> breaks; // page-break tops
-    QList<SubRun> subs;
-    int newPage = 0;
-};
 
 // A row's value as the summaries take it: read once, added to the report's,
 // the group's and the page's totals.
@@ -154,7 +128,18 @@ struct ReportRunner::Impl
     Page *page = nullptr;
     int y = 0, bodyTop = 0, bodyBottom = 0;
     bool pageHasBody = false;
+    // A new page asked for before the next band, and whether the layout
+    // asked for it (a page break or a section's NewPage) rather than a
+    // heading kept with its row.
     bool pendingNewPage = false;
+    bool pendingByLayout = false;
+    struct HeldBand
+    {
+        Band band;
+        int xOff = 0;
+    };
+    QList<HeldBand> held; // headers waiting for the band they introduce
+    int bandCount = 0;    // sections laid out so far
     // The report header opens the first page; that page's header follows it.
     bool holdPageHeader = false;
     bool pageHeaderHeld = false;
@@ -261,6 +246,7 @@ struct ReportRunner::Impl
             return band;
         band.height = s->height;
         band.newPage = s->newPage;
+        ++bandCount;
         QList<QRect> designed;
         for (const auto &cp : s->controls()) {
             Control &c = *cp;
@@ -281,6 +267,9 @@ struct ReportRunner::Impl
             FlowItem fi;
             PageItem &it = fi.item;
             it.section = s->name();
+            it.sectionKind = s->kind();
+            it.band = bandCount;
+            it.designedTop = c.kind() == ControlKind::Line ? std::min(c.y1, c.y2) : c.top;
             it.control = c.name();
             it.style = styleOf(c);
             it.rect = QRect(c.left, c.top, c.width, c.height);
@@ -298,21 +287,8 @@ struct ReportRunner::Impl
                     if (it.text.contains(QLatin1String("{\\rtf1")))
                         it.text = storedRichTextAsPlain(it.text);
                 }
-                if (c.kind() == ControlKind::Field && c.canGrow && !it.text.isEmpty()) {
-                    double h = 0;
-                    if (c.wordWrap && c.multiLine) {
-                        const QStringList lines = wrappedLines(c.font, c.width, it.text);
-                        h = linesHeight(c.font, lines.size());
-                        it.wrapped = lines.join(QLatin1Char('\n'));
-                    } else {
-                        h = grownTextHeight(c, it.text);
-                    }
-                    it.textFits = true;
-                    if (h > c.height) {
-                        it.rect.setHeight(int(std::ceil(h)));
-                        fi.splittable = true;
-                    }
-                }
+                if (!it.text.isEmpty())
+                    fitText(c, fi);
                 break;
             }
             case ControlKind::RichText: {
@@ -321,7 +297,8 @@ struct ReportRunner::Impl
                 d->setDocumentMargin(0);
                 d->setDefaultFont(twipsFont(c.font));
                 readRichText(c.richText, d.get());
-                d->setTextWidth(c.width);
+                it.textInset = textInset(c);
+                d->setTextWidth(textWidth(it));
                 const double h = d->size().height();
                 fi.doc = d;
                 fi.docEnd = d->characterCount() - 1;
@@ -364,111 +341,6 @@ struct ReportRunner::Impl
             cutAt(band, s->height);
         }
         return band;
-    }
-
-    // Controls below a grown one move down with it: each control that lies
-    // wholly below another and overlaps it across moves by as much as that
-    // one's bottom moved; a box (a shape, or an upright line) that spans a
-    // grown control's height grows by as much, so a frame still encloses
-    // its texts. Rects are in band coordinates; `designed` holds each item's
-    // rect as laid out, before any growth.
-    static void flowBelowGrown(Band &band, const QList<QRect> &designed)
-    {
-        const int n = int(band.items.size());
-        bool grown = false;
-        for (int i = 0; i < n && !grown; ++i)
-            grown = band.items[i].item.rect.height() > designed[i].height();
-        if (!grown)
-            return;
-        // Bottom first: whatever moves an item ends above it; items of one
-        // bottom, the smaller first, so an enclosed text comes before its box.
-        QList<int> order(n);
-        for (int i = 0; i < n; ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const QRect &ra = designed[a], &rb = designed[b];
-            return ra.bottom() != rb.bottom() ? ra.bottom() < rb.bottom() : ra.height() < rb.height();
-        });
-        QList<int> moved(n, 0);  // how far each item's bottom went down
-        QList<bool> done(n, false);
-        auto across = [](const QRect &a, const QRect &b) { return a.left() <= b.right() && b.left() <= a.right(); };
-        for (int i : order) {
-            FlowItem &fi = band.items[i];
-            const QRect &d = designed[i];
-            const bool upright = fi.item.kind == PageItem::Line && fi.item.line.x1() == fi.item.line.x2();
-            const bool box = fi.item.kind == PageItem::Shape || upright;
-            int shift = 0, stretch = 0;
-            for (int j = 0; j < n; ++j) {
-                if (j == i || !done[j] || moved[j] <= 0)
-                    continue;
-                const QRect &o = designed[j];
-                if (d.top() > o.bottom() && across(d, o))
-                    shift = std::max(shift, moved[j]);
-                else if (box && d.top() <= o.top() && d.bottom() >= o.bottom()
-                         && (upright || (d.left() <= o.left() && d.right() >= o.right())))
-                    stretch = std::max(stretch, moved[j]);
-            }
-            const int growth = fi.item.kind == PageItem::Line ? 0 : std::max(0, fi.item.rect.height() - d.height());
-            stretch = std::max(stretch - shift, 0);
-            if (shift) {
-                fi.item.rect.translate(0, shift);
-                fi.item.line.translate(0, shift);
-            }
-            if (stretch) {
-                if (fi.item.kind == PageItem::Line) {
-                    QLine &l = fi.item.line;
-                    (l.y1() > l.y2() ? l.setP1(QPoint(l.x1(), l.y1() + stretch)) : l.setP2(QPoint(l.x2(), l.y2() + stretch)));
-                    fi.item.rect.setHeight(fi.item.rect.height() + stretch);
-                } else {
-                    fi.item.rect.setHeight(fi.item.rect.height() + stretch);
-                }
-            }
-            moved[i] = shift + std::max(growth, stretch);
-            done[i] = true;
-        }
-    }
-
-    // A page break or a sub-report moves down by as much as the lowest
-    // bottom of what stands above it moved, so a grown text above a break
-    // still ends before it.
-    static void moveCutsBelowGrown(Band &band, const QList<QRect> &designed)
-    {
-        auto shiftAt = [&](int top) {
-            int shift = 0;
-            for (int i = 0; i < band.items.size(); ++i)
-                if (designed[i].bottom() <= top)
-                    shift = std::max(shift, band.items[i].item.rect.bottom() - designed[i].bottom());
-            return shift;
-        };
-        for (int &top : band.breaks)
-            top += shiftAt(top);
-        for (SubRun &sub : band.subs)
-            sub.top += shiftAt(sub.top);
-    }
-
-    // A section that does not grow prints at its height: what stands at or
-    // below its bottom is left out, what crosses it is cut there.
-    static void cutAt(Band &band, int height)
-    {
-        QList<FlowItem> kept;
-        for (FlowItem &fi : band.items) {
-            QRect &r = fi.item.rect;
-            if (r.top() >= height)
-                continue;
-            if (r.top() + r.height() > height) {
-                r.setHeight(height - r.top());
-                fi.splittable = false;
-                fi.item.textFits = false;
-                fi.item.wrapped.clear();
-                if (fi.item.kind == PageItem::Line) {
-                    QLine &l = fi.item.line;
-                    l.setLine(l.x1(), std::min(l.y1(), height), l.x2(), std::min(l.y2(), height));
-                }
-            }
-            kept << fi;
-        }
-        band.items = kept;
-        band.height = height;
     }
 
     static ItemStyle styleOf(const Control &c)
@@ -534,8 +406,25 @@ struct ReportRunner::Impl
         emitBand(footer, 0, bodyBottom);
     }
 
-    void newPage()
+    void askNewPage(bool byLayout)
     {
+        pendingNewPage = true;
+        pendingByLayout = pendingByLayout || byLayout;
+    }
+
+    void takePendingPage()
+    {
+        if (!pendingNewPage)
+            return;
+        newPage(pendingByLayout);
+        pendingNewPage = pendingByLayout = false;
+    }
+
+    // `byLayout`: the page ends where the layout asked for a new page, not
+    // because it is full.
+    void newPage(bool byLayout = false)
+    {
+        page->endsAtBreak = byLayout;
         // A report header broken onto a new page still leaves the first
         // page's header under its first part, where it fits.
         if (pageHeaderHeld && main.pageHeader && y + main.pageHeader->height <= bodyBottom)
@@ -591,7 +480,7 @@ struct ReportRunner::Impl
     void placeBand(Band band, int xOff)
     {
         if ((band.newPage & 1) && pageHasBody)
-            pendingNewPage = true;
+            askNewPage(true);
         const int newPageFlags = band.newPage;
         struct Cut
         {
@@ -611,10 +500,9 @@ struct ReportRunner::Impl
         auto placePart = [&](const Band &part) {
             if (part.height <= 0 && part.items.isEmpty())
                 return;
-            if (pendingNewPage) {
-                newPage();
-                pendingNewPage = false;
-            }
+            if (!held.isEmpty())
+                releaseHeld(part);
+            takePendingPage();
             placeSegment(part, xOff);
         };
         int consumed = 0;
@@ -627,15 +515,67 @@ struct ReportRunner::Impl
                 band = rest;
             }
             if (cut.pageBreak) {
+                // Headers held above a page break stay on its page, as designed.
+                if (!held.isEmpty())
+                    releaseHeld(Band());
                 if (pageHasBody)
-                    newPage();
+                    newPage(true);
             } else {
                 runSubReport(cut.sub, xOff);
             }
         }
         placePart(band);
-        if (newPageFlags & 2)
-            pendingNewPage = true;
+        if (newPageFlags & 2) {
+            if (!held.isEmpty())
+                releaseHeld(Band());
+            askNewPage(true);
+        }
+    }
+
+    // Keep with next: a header band that introduces rows (a group header,
+    // a sub-report's report header) waits until the first band after it
+    // is placed, and goes to the next page with it when the two do not fit
+    // together. A header with a page break, a sub-report or a new page
+    // after it is placed at once.
+    void holdBand(Band band, int xOff)
+    {
+        if (!band.breaks.isEmpty() || !band.subs.isEmpty() || (band.newPage & 2)) {
+            placeBand(std::move(band), xOff);
+            return;
+        }
+        if (band.height <= 0 && band.items.isEmpty() && !(band.newPage & 1))
+            return;
+        if ((band.newPage & 1) && pageHasBody)
+            askNewPage(true);
+        held.append(HeldBand{std::move(band), xOff});
+    }
+
+    // Places the held headers above `next` (empty at the end of the run):
+    // on a new page when the two do not fit in what is left of this one.
+    // A row taller than a page still splits: the headers then stay when a
+    // line of it fits under them.
+    void releaseHeld(const Band &next)
+    {
+        QList<HeldBand> bands;
+        bands.swap(held);
+        int heads = 0;
+        for (const HeldBand &h : bands)
+            heads += h.band.height;
+        const int full = bodyBottom - bodyTop;
+        if (!pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
+            if (heads + next.height <= full) {
+                askNewPage(false);
+            } else {
+                const int room = bodyBottom - y - heads;
+                Band probe = next;
+                if (room <= 0 || split(probe, room, false).first.height <= 0)
+                    askNewPage(false);
+            }
+        }
+        for (HeldBand &h : bands) {
+            takePendingPage();
+            placeSegment(std::move(h.band), h.xOff);
+        }
     }
 
     void placeSegment(Band band, int xOff)
@@ -693,7 +633,7 @@ struct ReportRunner::Impl
         const QString &text = fi.item.text;
         QString t;
         if (fi.item.style.wordWrap) {
-            const QList<qsizetype> starts = lineStarts(fi.item.style.font, fi.item.rect.width(), text);
+            const QList<qsizetype> starts = lineStarts(fi.item.style.font, textWidth(fi.item), text);
             qsizetype prev = 0;
             for (qsizetype k = 1; k < starts.size(); ++k) {
                 t += QStringView(text).mid(prev, starts[k] - prev);
@@ -710,7 +650,7 @@ struct ReportRunner::Impl
         option.setWrapMode(QTextOption::NoWrap);
         d->setDefaultTextOption(option);
         d->setPlainText(t);
-        d->setTextWidth(fi.item.rect.width());
+        d->setTextWidth(textWidth(fi.item));
         fi.doc = d;
         fi.docStart = 0;
         fi.docEnd = d->characterCount() - 1;
@@ -827,7 +767,12 @@ struct ReportRunner::Impl
     // ---- data walk --------------------------------------------------------
     void runBody(LayoutRun &lr, int xOff)
     {
-        placeBand(format(lr, lr.reportHeader, false), xOff);
+        // A sub-report's report header heads its rows; the report's own
+        // opens the first page.
+        if (&lr == &main)
+            placeBand(format(lr, lr.reportHeader, false), xOff);
+        else
+            holdBand(format(lr, lr.reportHeader, false), xOff);
         if (&lr == &main)
             releasePageHeader();
         const int n = int(lr.groups.size());
@@ -836,7 +781,7 @@ struct ReportRunner::Impl
                 for (Summary &sm : lr.summaries)
                     if (sm.groupLevel >= i)
                         sm.group.reset();
-                placeBand(format(lr, lr.groups[i].header, bind), xOff);
+                holdBand(format(lr, lr.groups[i].header, bind), xOff);
             }
         };
         auto closeGroups = [&](int downTo, bool bind) {
@@ -923,6 +868,8 @@ struct ReportRunner::Impl
         holdPageHeader = main.reportHeader != nullptr;
         startPage();
         runBody(main, 0);
+        if (!held.isEmpty())
+            releaseHeld(Band());
         finishPage();
         // Pages already in the page file get their number and count as
         // they are read back.

@@ -1,5 +1,5 @@
 // Plain-text export: each page's rows, items separated by blanks, pages by
-// a form feed; UTF-8.
+// a form feed; UTF-8, every line ending in LF (a text's own CR LF or CR too).
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
 
@@ -8,6 +8,15 @@
 namespace qv::report {
 
 namespace {
+
+// The data's CR LF and lone CR as LF, so the file keeps one convention.
+QString withLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 class TextExporter : public Exporter
 {
 public:
@@ -22,7 +31,7 @@ public:
                 QStringList parts;
                 for (const PageItem *it : row)
                     parts << it->text;
-                out += parts.join(QStringLiteral("  ")) + QLatin1Char('\n');
+                out += withLineFeeds(parts.join(QStringLiteral("  "))) + QLatin1Char('\n');
             }
         }
         QString error;

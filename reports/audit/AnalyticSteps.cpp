@@ -70,7 +70,7 @@ void headingsShowTheirWords(qv::report::Layout &layout)
     qsizetype lines = 1;
     for (const char *name : headings)
         if (const qv::report::ControlPtr c = layout.control(QLatin1String(name)))
-            lines = std::max(lines, qv::report::wrappedLines(c->font, c->width, c->caption, true).size());
+            lines = std::max(lines, qv::report::wrappedLines(c->font, qv::report::textWidth(*c), c->caption, true).size());
     if (lines == 1)
         return;
     for (const char *name : headings)

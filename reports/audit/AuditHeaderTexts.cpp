@@ -36,9 +36,17 @@ std::optional<QDate> dateOf(const qv::Variant &value)
     return dt.date();
 }
 
+std::optional<QDate> shownDateOf(const qv::Variant &value)
+{
+    std::optional<QDate> d = dateOf(value);
+    if (d && *d == QDate(1900, 1, 1))
+        return std::nullopt;
+    return d;
+}
+
 QString formatDateHyphen(const qv::Variant &value)
 {
-    const std::optional<QDate> d = dateOf(value);
+    const std::optional<QDate> d = shownDateOf(value);
     return d ? d->toString(QStringLiteral("dd-MM-yyyy")) : QString();
 }
 

@@ -19,10 +19,13 @@ QString codeAndName(const qv::Variant &code, const qv::Variant &name);
 
 // A date column's value as a date; nothing for null or a text that is no date.
 std::optional<QDate> dateOf(const qv::Variant &value);
+// A date as it prints: nothing also for the suite's empty date 1900-01-01,
+// so a missing date prints as an empty place.
+std::optional<QDate> shownDateOf(const qv::Variant &value);
 
 // "dd/mm/yyyy" with the system's date separator.
 QString formatDate(const QDate &date);
-// "dd-mm-yyyy", hyphens as they stand; empty for a null or non-date value.
+// "dd-mm-yyyy", hyphens as they stand; empty for a null, empty or non-date value.
 QString formatDateHyphen(const qv::Variant &value);
 
 // "Del dia : dd-mm-yyyy Al dia :dd-mm-yyyy"; a missing date leaves its place empty.

@@ -77,6 +77,12 @@ QString gerenteAuditoria()
                           "On A.FuncionId = B.FuncionId Where A.IsAuditor = 1 And B.NivelId = 1");
 }
 
+QString sucursal(const QString &entidadId, const QString &sucursalId)
+{
+    return QStringLiteral("Select Sucursal From EntidadesSucursales Where EntidadId = ") + q(entidadId)
+           + QStringLiteral(" And SucursalId = ") + q(sucursalId);
+}
+
 QString eventoEntrega(const QString &id)
 {
     return QStringLiteral("Select * From AuditoriasEventos Where AuditoriaId = ") + q(id)

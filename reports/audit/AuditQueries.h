@@ -20,6 +20,8 @@ QString auditores(const QString &auditoriaId);            // by OrdenId
 QString supervisor(const QString &auditoriaId);           // auditor of level 2
 QString gerenteAuditoria();                               // audit employee of level 1
 QString eventoEntrega(const QString &auditoriaId);        // completed event 4
+// The branch's name, for a header query that does not carry it.
+QString sucursal(const QString &entidadId, const QString &sucursalId);
 
 // Work-order detail of "C04R01", "C04R02" or "C04R03".
 QString workOrderDetail(const QString &code, const QString &auditoriaId);

@@ -66,4 +66,30 @@ void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const c
     frame.bindColumns(bindings);
 }
 
+QList<Placeholder> headerPlaceholders(ReportFrame &frame, bool withBranch)
+{
+    frame.header(QStringLiteral("AuditoriaId")); // no header row: no values
+    const qv::data::RecordsetPtr &row = frame.report.mRecordset1;
+    const auto carries = [&](const char *column) { return row->fieldIndex(QLatin1String(column)) >= 0; };
+    const auto header = [&](const char *column) {
+        return carries(column) ? frame.header(QLatin1String(column)) : qv::Variant::null();
+    };
+    qv::Variant sucursal = header("Sucursal");
+    if (!carries("Sucursal") && withBranch) {
+        const qv::data::RecordsetPtr names =
+            frame.query(queries::sucursal(textOf(header("EntidadId")), textOf(header("SucursalId"))));
+        if (names && !names->isEOF())
+            sucursal = names->value(QStringLiteral("Sucursal"));
+    }
+    return objectivePlaceholders(header("FechaRealIni"), header("FechaRealFin"), sucursal, header("Entidad"));
+}
+
+QString objectiveText(ReportFrame &frame)
+{
+    const QString objective = textOf(frame.header(QStringLiteral("ObjetivoAuditoria")));
+    if (!objective.contains(QLatin1String("@p")))
+        return objective;
+    return fillPlaceholders(objective, headerPlaceholders(frame, objective.contains(QLatin1String("@pAuditoriaSucursal"))));
+}
+
 } // namespace QvInformes::audit

@@ -2,6 +2,7 @@
 // record-set columns as lists, texts into controls, the report date, the
 // two signature look-ups and fitting the layout.
 #pragma once
+#include "audit/ObjectivePlaceholders.h"
 #include "audit/ReportCondition.h"
 #include "runtime/ReportFrame.h"
 
@@ -32,6 +33,13 @@ qv::report::Layout &layoutOf(ReportFrame &frame);
 
 // The audit id of the header row.
 QString auditoriaId(const ReportFrame &frame);
+
+// The objective's placeholder texts from the header row: the audit's dates,
+// branch and entity, each missing one as an empty text. A header query that
+// does not carry the branch's name has it looked up, when `withBranch`.
+QList<Placeholder> headerPlaceholders(ReportFrame &frame, bool withBranch = true);
+// The header row's objective text with its placeholders filled.
+QString objectiveText(ReportFrame &frame);
 
 // DataField of each named control or section.
 void bindColumns(ReportFrame &frame, const QList<std::pair<const char *, const char *>> &bindings);

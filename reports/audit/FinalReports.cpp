@@ -3,9 +3,9 @@
 // audit's reference line. The letter head, the objective with its
 // placeholders filled and the conclusion, then three chapters printed by
 // sub-reports: observations, pending observations, tasks performed.
+#include "audit/AuditHeaderTexts.h"
 #include "audit/AuditReportSupport.h"
 #include "audit/FinalQueries.h"
-#include "audit/FinalTexts.h"
 
 #include "runtime/CReportC04.h"
 #include "runtime/CReportCategory.h"
@@ -110,14 +110,17 @@ void finalBody(ReportFrame &f)
     const FinalVariant &v = variantOf(f.row.code);
     const auto h = [&](const char *column) { return f.header(QLatin1String(column)); };
 
-    // Missing dates, names or texts read as empty: an audit whose
-    // conclusion is not written yet still gets its report.
-    const QList<Placeholder> placeholders =
-        objectivePlaceholders(h("FechaRealIni"), h("FechaRealFin"), h("Sucursal"), h("Entidad"));
+    // The placeholders' columns must hold values; an empty date (1900-01-01)
+    // fills its places with nothing. Other missing names or texts read as
+    // empty: an audit whose conclusion is not written yet still gets its report.
+    for (const char *column : {"FechaRealIni", "FechaRealFin", "Sucursal", "Entidad"})
+        if (h(column).isNull())
+            throw NoData(QStringLiteral("the audit's %1 is Null").arg(QLatin1String(column)));
+    const QList<Placeholder> placeholders = headerPlaceholders(f);
     c04(report).mWorkingValues.clear();
     for (const Placeholder &p : placeholders)
         c04(report).mWorkingValues.insert(p.name, p.value);
-    const QString auditoriaId = textOrEmpty(h("AuditoriaId"));
+    const QString auditoriaId = textOf(h("AuditoriaId"));
 
     f.createLayout();
     f.logo();
@@ -126,23 +129,23 @@ void finalBody(ReportFrame &f)
     report.mRecordset2 = f.query(finalq::addressee(auditoriaId));
     if (report.mRecordset2) {
         report.mRecordset2->moveFirst();
-        auditado = textOrEmpty(report.mRecordset2->value(QStringLiteral("Auditado")));
-        funcion = textOrEmpty(report.mRecordset2->value(QStringLiteral("Funcion")));
+        auditado = textOf(report.mRecordset2->value(QStringLiteral("Auditado")));
+        funcion = textOf(report.mRecordset2->value(QStringLiteral("Funcion")));
     }
 
     const QString text = QStringLiteral("Text");
-    f.setProperty(QStringLiteral("FEntidad"), text, textOrEmpty(h("Entidad")));
-    f.setProperty(QStringLiteral("FAuditoria"), text, textOrEmpty(h("Auditoria")));
+    f.setProperty(QStringLiteral("FEntidad"), text, textOf(h("Entidad")));
+    f.setProperty(QStringLiteral("FAuditoria"), text, textOf(h("Auditoria")));
     f.setProperty(QStringLiteral("FFecha"), text, f.reportDate);
     f.setProperty(QStringLiteral("FAuditadoTitulo"), text, auditado);
     f.setProperty(QStringLiteral("FAuditadoFuncion"), text, funcion);
     if (!v.managerBlock)
-        f.setProperty(QStringLiteral("FAuditoriaREF"), text, textOrEmpty(h("Auditoria")));
+        f.setProperty(QStringLiteral("FAuditoriaREF"), text, textOf(h("Auditoria")));
     f.setProperty(QStringLiteral("FObjetivoAuditoria"), text,
-                  fillPlaceholders(textOrEmpty(h("ObjetivoAuditoria")), placeholders));
+                  fillPlaceholders(textOf(h("ObjetivoAuditoria")), placeholders));
     if (v.managerBlock)
         f.setProperty(QStringLiteral("FAuditado"), text, auditado);
-    f.setProperty(QStringLiteral("FComentarioAuditoria"), text, textOrEmpty(h("ComentarioAuditoria")));
+    f.setProperty(QStringLiteral("FComentarioAuditoria"), text, textOf(h("ComentarioAuditoria")));
 
     chapters(f, v, auditoriaId);
 }

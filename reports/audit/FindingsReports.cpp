@@ -22,8 +22,8 @@ void headerBlock(ReportFrame &f)
     f.tolerant([&] { setText(f, QStringLiteral("FFechaAuditoria"), synthetic::reportDateLine(header(f, "FechaRealFin"))); },
                "report date");
     // The stored texts as they are: a document prints formatted, plain text as it is.
-    for (const auto &[control, column] : {std::pair{"FObjetivoAuditoria", "ObjetivoAuditoria"},
-                                          std::pair{"FAlcanceAuditoria", "AlcanceAuditoria"},
+    f.tolerant([&] { setText(f, QStringLiteral("FObjetivoAuditoria"), objectiveText(f)); }, "objective");
+    for (const auto &[control, column] : {std::pair{"FAlcanceAuditoria", "AlcanceAuditoria"},
                                           std::pair{"FCosideracionAuditoria", "CosideracionAuditoria"}})
         f.tolerant([&] { setText(f, QLatin1String(control), textOf(header(f, column))); }, "header text");
     f.tolerant([&] {

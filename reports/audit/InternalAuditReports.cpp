@@ -39,7 +39,7 @@ void internalAuditBody(ReportFrame &f)
     setText(f, QStringLiteral("FAuditores"),
             internalAuditAuditors(columnValues(f, queries::auditores(id), QStringLiteral("Auditor"))));
 
-    setText(f, QStringLiteral("FObjetivoAuditoria"), richTextOf(f.header(QStringLiteral("ObjetivoAuditoria"))));
+    setText(f, QStringLiteral("FObjetivoAuditoria"), richTextOf(objectiveText(f)));
     signatures(f, id);
     scopeDetail(f, id);
 }
@@ -60,8 +60,7 @@ void considerationsBody(ReportFrame &f)
     setText(f, QStringLiteral("FAuditores"),
             internalAuditAuditors(columnValues(f, queries::auditores(id), QStringLiteral("Auditor"))));
 
-    f.setProperty(QStringLiteral("FObjetivoAuditoria"), QStringLiteral("TextRTF"),
-                  richTextOf(f.header(QStringLiteral("ObjetivoAuditoria"))));
+    f.setProperty(QStringLiteral("FObjetivoAuditoria"), QStringLiteral("TextRTF"), richTextOf(objectiveText(f)));
     f.setProperty(QStringLiteral("FCosideracionAuditoria"), QStringLiteral("TextRTF"),
                   actionPlanRichText(f.header(QStringLiteral("PlanAccionAuditoria"))));
     f.setProperty(QStringLiteral("FObservacionAuditoria"), QStringLiteral("TextRTF"),

@@ -50,8 +50,8 @@ void scopeBody(ReportFrame &f)
     setText(f, QStringLiteral("FAuditores"),
             joinNames(columnValues(f, queries::auditores(id), QStringLiteral("Auditor")), texts::SeparadorBarras));
     // Each text as stored: a document prints formatted, plain text as it is.
-    for (const auto &[control, column] : {std::pair{"FObjetivoAuditoria", "ObjetivoAuditoria"},
-                                          std::pair{"FAlcanceAuditoria", "AlcanceAuditoria"},
+    setText(f, QStringLiteral("FObjetivoAuditoria"), objectiveText(f));
+    for (const auto &[control, column] : {std::pair{"FAlcanceAuditoria", "AlcanceAuditoria"},
                                           std::pair{"FCosideracionAuditoria", "CosideracionAuditoria"},
                                           std::pair{"FObservacionAuditoria", "ObservacionAuditoria"}})
         setText(f, QLatin1String(control), textOf(header(f, column)));

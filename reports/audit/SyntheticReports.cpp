@@ -25,8 +25,8 @@ void headerTexts(ReportFrame &f)
         setText(f, QStringLiteral("FFechaAuditoria"),
                 synthetic::studyPeriod(f.header(QStringLiteral("FechaRealIni")), f.header(QStringLiteral("FechaRealFin"))));
     }, "study period");
-    for (const auto &[carrier, column] : {std::pair{"FObjetivoAuditoria", "ObjetivoAuditoria"},
-                                          std::pair{"FAlcanceAuditoria", "AlcanceAuditoria"},
+    f.tolerant([&] { setText(f, QStringLiteral("FObjetivoAuditoria"), objectiveText(f)); }, "objective");
+    for (const auto &[carrier, column] : {std::pair{"FAlcanceAuditoria", "AlcanceAuditoria"},
                                           std::pair{"FCosideracionAuditoria", "CosideracionAuditoria"},
                                           std::pair{"FComentarioAuditoria", "ComentarioAuditoria"}})
         f.tolerant([&] { setText(f, QLatin1String(carrier), header(f, column)); }, "header text");

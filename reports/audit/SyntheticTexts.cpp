@@ -50,7 +50,7 @@ QString copyList(const QList<qv::Variant> &gerencias)
 QString studyPeriod(const qv::Variant &start, const qv::Variant &end)
 {
     auto part = [](const qv::Variant &v) {
-        const std::optional<QDate> d = dateOf(v);
+        const std::optional<QDate> d = shownDateOf(v);
         return d ? formatDate(*d) : QString();
     };
     return QStringLiteral("Fecha de Estudio : ") + part(start) + QStringLiteral(" al ") + part(end);

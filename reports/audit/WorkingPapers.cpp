@@ -1,9 +1,9 @@
 // The working papers of one audit in CReportC04: the index sheet C04R51,
 // the key sheets C04R52 (observations by title) and C04R53 (by description
 // and comment), and the samples detail C04R55.
+#include "audit/AuditHeaderTexts.h"
 #include "audit/AuditReportSupport.h"
 #include "audit/FinalQueries.h"
-#include "audit/FinalTexts.h"
 
 #include "runtime/CReportCategory.h"
 #include "runtime/ReportMembers.h"
@@ -16,13 +16,13 @@ namespace {
 QString keyAuditors(ReportFrame &f)
 {
     QString text;
-    f.report.mRecordset2 = f.query(finalq::keyAuditors(textOrEmpty(f.header(QStringLiteral("AuditoriaId")))));
+    f.report.mRecordset2 = f.query(finalq::keyAuditors(textOf(f.header(QStringLiteral("AuditoriaId")))));
     const qv::data::RecordsetPtr rows = f.report.mRecordset2;
     if (!rows)
         return text;
     for (rows->moveFirst(); !rows->isEOF(); rows->moveNext())
-        text += textOrEmpty(rows->value(QStringLiteral("AuditorId"))) + QStringLiteral(" - ") +
-                textOrEmpty(rows->value(QStringLiteral("Auditor"))) + QStringLiteral(" // ");
+        text += textOf(rows->value(QStringLiteral("AuditorId"))) + QStringLiteral(" - ") +
+                textOf(rows->value(QStringLiteral("Auditor"))) + QStringLiteral(" // ");
     text.chop(4);
     return text;
 }

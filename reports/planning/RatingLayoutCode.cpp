@@ -1,6 +1,7 @@
 // Code-behind of the rating layouts RC05R05, RC05R09 and RC05R08: each
 // level's weight column shows the weight of its formula text and, where the
-// layout has one, the deviation column the rating over that weight.
+// layout has one, the deviation column the rating over that weight; RC05R08
+// puts its column headings of the first page under the rating texts.
 #include "planning/RatingFormula.h"
 
 #include "report/Control.h"
@@ -48,12 +49,28 @@ void executiveWithoutDeviation(qv::report::Layout &layout)
     install(layout, {{"GRPProcesoH", "FPCTCiclo", nullptr, nullptr}, {"Detail", "FPCTProceso", nullptr, nullptr}});
 }
 
+void showColumnHeadings(qv::report::Layout &l, const char *suffix, bool visible)
+{
+    for (const char *name : {"lblProcesoId", "Label5", "Label3", "Label4"})
+        if (const auto c = l.control(QLatin1String(name) + QLatin1String(suffix)))
+            c->visible = visible;
+}
+
 void detailed(qv::report::Layout &layout)
 {
     install(layout, {{"GRPCicloH", "FPCTCiclo", "FCalificacionAjustada_C", "FDesvioCiclo"},
                      {"GRPProcesoH", "FPCTProceso", "FCalificacionAjustada_P", "FDesvioProceso"},
                      {"GRPObjetivoH", "FPCTObjetivo", "FCalificacionAjustada_O", "FDesvioObjetivo"},
                      {"Detail", "FPCTTarea", "FCalificacionAjustada_T", "FDesvioTarea"}});
+    // On the first page the column headings stand under the rating texts
+    // (the audit's group header), as in the executive report; on every
+    // other page at the foot of the page header.
+    auto pages = std::make_shared<int>(0);
+    layout.onReportStart([pages](qv::report::Layout &) { *pages = 0; });
+    layout.onFormat(QStringLiteral("PageHeader"),
+                    [pages](qv::report::Layout &l) { showColumnHeadings(l, "", ++*pages > 1); });
+    layout.onFormat(QStringLiteral("GRPAuditoriaH"),
+                    [pages](qv::report::Layout &l) { showColumnHeadings(l, "T", *pages <= 1); });
 }
 
 } // namespace

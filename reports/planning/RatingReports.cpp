@@ -1,7 +1,9 @@
 // The audit-rating reports C05R05, C05R09 (cycles and processes) and C05R08
 // (down to the tasks) of CReportC05: one query whose first row fills the
 // header and whose rows feed the body; the layouts' handlers fill the
-// weight and deviation columns.
+// weight and deviation columns. C05R08 repeats the audit's block on every
+// page and prints the rating texts under it once, as the audit's group
+// header, so that its first page opens with the logo and title.
 #include "planning/RatingQueries.h"
 #include "planning/RatingSupport.h"
 
@@ -63,8 +65,9 @@ bool PrintReport_C05R08(CReportCategory &report)
                            {"FPCTCiclo", "FormulaCiclo"}, {"FPCTProceso", "FormulaProceso"}, {"FPCTObjetivo", "FormulaObjetivo"},
                            {"FPCTTarea", "FormulaTarea"}, {"FCalificacionAjustada_C", "CalificacionCiclo"},
                            {"FCalificacionAjustada_P", "CalificacionProceso"}, {"FCalificacionAjustada_O", "CalificacionObjetivo"},
-                           {"FCalificacionAjustada_T", "CalificacionTarea"}, {"GRPCicloH", "CicloId"},
-                           {"GRPProcesoH", "ProcesoId"}, {"GRPObjetivoH", "ObjetivoId"}});
+                           {"FCalificacionAjustada_T", "CalificacionTarea"}, {"GRPAuditoriaH", "AuditoriaId"},
+                           {"GRPAuditoriaF", "AuditoriaId"}, {"GRPCicloH", "CicloId"}, {"GRPProcesoH", "ProcesoId"},
+                           {"GRPObjetivoH", "ObjetivoId"}});
             setFormat(f,
                       {QStringLiteral("FCalificacionAjustada_C"), QStringLiteral("FCalificacionAjustada_P"),
                        QStringLiteral("FCalificacionAjustada_O"), QStringLiteral("FCalificacionAjustada_T")},

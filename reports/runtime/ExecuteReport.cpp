@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace QvInformes {
 namespace {
@@ -62,18 +63,28 @@ bool CReportCategory::ExecuteReport()
             return true;
         }
         const qv::ObjectPtr exporter = qv::ClassRegistry::createObject(QString::fromLatin1(row.exporterClass));
-        exporter->set(QStringLiteral("FileName"), file);
-        if (ExportFormat == XLS)
-            exporter->set(QStringLiteral("Version"), 7);
-        exporter->call(QStringLiteral("Export"), {pages});
-        if (ExportFormat == DOC) {
-            // The RTF stays when the conversion fails, and the failure is told.
-            QString error;
-            if (!SaveAsWordDocument(file, &error)) {
-                qCWarning(lcQvInformes) << "conversion to .doc failed:" << error;
-                return false;
-            }
+        if (ExportFormat != DOC) {
+            exporter->set(QStringLiteral("FileName"), file);
+            if (ExportFormat == XLS)
+                exporter->set(QStringLiteral("Version"), 7);
+            exporter->call(QStringLiteral("Export"), {pages});
+            return true;
         }
+        // The RTF the word processor reads is a working file of its own: the
+        // person's folder gets the .doc or, when the conversion fails,
+        // nothing (an earlier file of the RTF's name stays as it was).
+        QTemporaryDir work(qv::sys::tempFolder() + QStringLiteral("/quovant-doc-XXXXXX"));
+        if (!work.isValid())
+            throw qv::AutomationError(75, {}, QStringLiteral("no working folder for the .doc in %1: %2")
+                                                  .arg(qv::sys::tempFolder(), work.errorString()));
+        const QString rtf = work.filePath(QFileInfo(file).fileName());
+        exporter->set(QStringLiteral("FileName"), rtf);
+        exporter->call(QStringLiteral("Export"), {pages});
+        QString error;
+        if (!SaveAsWordDocument(rtf, WordDocumentName(file), &error))
+            throw std::runtime_error("conversion to .doc failed: " + error.toStdString());
+        if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
+            QFile::remove(reserved);
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcQvInformes) << "export of" << className() << "to" << FileSource << "failed:" << e.what();

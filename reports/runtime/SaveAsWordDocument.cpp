@@ -1,23 +1,38 @@
 // The word-processor step of export format 5, through LibreOffice headless
-// in a private profile, so that parallel conversions never share one.
+// in a private profile, so that parallel conversions never share one. The
+// converter runs in a session of its own: LibreOffice's launcher starts the
+// real converter as a child, and ending only the launcher would leave that
+// child converting on as an orphan.
 #include "runtime/SaveAsWordDocument.h"
 
 #include "system/OutputFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace QvInformes {
+namespace {
+
+// Ends every process of the converter's group (the group's id is the
+// launcher's pid, as it started a session of its own).
+void endGroup(qint64 group)
+{
+    if (group > 0)
+        ::kill(-pid_t(group), SIGKILL);
+}
+
+} // namespace
 
 QString WordDocumentName(const QString &rtfFile) { return rtfFile.left(rtfFile.size() - 4) + QStringLiteral(".doc"); }
 
-bool SaveAsWordDocument(const QString &rtfFile, QString *error)
+bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString *error, int timeoutMs)
 {
-    const QString target = WordDocumentName(rtfFile);
     QTemporaryDir work;
     if (!work.isValid()) {
         *error = QStringLiteral("no working folder for the conversion: %1").arg(work.errorString());
@@ -35,6 +50,7 @@ bool SaveAsWordDocument(const QString &rtfFile, QString *error)
         program = QStringLiteral("soffice");
     QProcess soffice;
     soffice.setProcessChannelMode(QProcess::MergedChannels);
+    soffice.setChildProcessModifier([] { ::setsid(); });
     soffice.start(program, {QStringLiteral("-env:UserInstallation=") +
                                 QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
@@ -44,10 +60,15 @@ bool SaveAsWordDocument(const QString &rtfFile, QString *error)
         *error = QStringLiteral("the word processor '%1' could not be started").arg(program);
         return false;
     }
-    if (!soffice.waitForFinished(180000)) {
-        soffice.kill();
+    const qint64 group = soffice.processId();
+    const bool finished = soffice.waitForFinished(timeoutMs);
+    // Whatever the launcher did, nothing of the conversion outlives it.
+    endGroup(group);
+    if (!finished) {
         soffice.waitForFinished(5000);
-        *error = QStringLiteral("the word processor did not finish converting %1").arg(rtfFile);
+        *error = QStringLiteral("the word processor did not finish converting %1 within %2 s")
+                     .arg(rtfFile)
+                     .arg(timeoutMs / 1000);
         return false;
     }
     const QString output = work.filePath(QStringLiteral("document.doc"));
@@ -62,11 +83,10 @@ bool SaveAsWordDocument(const QString &rtfFile, QString *error)
         return false;
     }
     QString why;
-    if (!qv::sys::OutputFile::write(target, converted.readAll(), &why)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(target, why);
+    if (!qv::sys::OutputFile::write(docFile, converted.readAll(), &why)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(docFile, why);
         return false;
     }
-    QFile::remove(rtfFile);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Conversion of an exported RTF file into a word-processor document beside
-// it (the name less its last four characters, then ".doc"), by LibreOffice
+// Conversion of an exported RTF file into a word-processor document (the
+// RTF's name less its last four characters, then ".doc"), by LibreOffice
 // run headless.
 #pragma once
 #include <QString>
@@ -9,9 +9,15 @@ namespace QvInformes {
 // The .doc name for an RTF file name: "/out/RC04R01.rtf" -> "/out/RC04R01.doc".
 QString WordDocumentName(const QString &rtfFile);
 
-// Converts `rtfFile`; on success the .doc exists and the RTF is deleted, on
-// failure the RTF stays and `error` says why. The word processor is
-// $QUOVANT_SOFFICE when set, else "soffice" on the path.
-bool SaveAsWordDocument(const QString &rtfFile, QString *error);
+// How long a conversion may take, in milliseconds.
+inline constexpr int kWordConversionLimitMs = 180000;
+
+// Converts `rtfFile` into `docFile`, written whole; the RTF is left as it
+// is. On failure `error` says why, `docFile` is not touched, and no part of
+// the word processor runs on: it runs in a process group of its own, which
+// is ended whatever the outcome. The word processor is $QUOVANT_SOFFICE
+// when set, else "soffice" on the path.
+bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString *error,
+                        int timeoutMs = kWordConversionLimitMs);
 
 } // namespace QvInformes

@@ -205,4 +205,15 @@ QStringList pageFaults(const QList<PdfPage> &pages)
     return faults;
 }
 
+QStringList leakFaults(const QList<PdfPage> &pages)
+{
+    static const QRegularExpression leak(QStringLiteral("01/01/1900|01-01-1900|@p[A-Z]|\\\\rtf1"));
+    QStringList faults;
+    for (qsizetype n = 0; n < pages.size(); ++n)
+        for (const PdfWord &w : pages[n].words)
+            if (leak.match(w.text).hasMatch())
+                faults << QStringLiteral("page %1: ").arg(n + 1) + quoted(w.text);
+    return faults;
+}
+
 } // namespace qv::report::testing

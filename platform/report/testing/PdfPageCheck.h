@@ -36,4 +36,9 @@ QList<PdfPage> readPdfPages(const QString &pdf);
 QStringList pageFaults(const QList<PdfPage> &pages);
 inline QStringList pageFaults(const QString &pdf) { return pageFaults(readPdfPages(pdf)); }
 
+// Words no reader may see: the empty date ("01/01/1900", "01-01-1900"), a
+// template's placeholder ("@pEntidad") and RTF markup ("{\rtf1"):
+//   page 1: "01/01/1900"
+QStringList leakFaults(const QList<PdfPage> &pages);
+
 } // namespace qv::report::testing

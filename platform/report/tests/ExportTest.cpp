@@ -130,8 +130,9 @@ TEST_F(ExportTest, PdfHasTextsInOrderPaperAndEmbeddedFonts)
         }
 }
 
-// A box that does not grow prints the lines that fit in it, not the top of
-// a line cut at its bottom edge; a growing box prints all.
+// A box that does not grow (here a label its code fixed) prints the lines
+// that fit in it, not the top of a line cut at its bottom edge; a growing
+// box prints all.
 TEST(PdfText, AFixedBoxShowsTheLinesThatFitAGrowingBoxShowsAll)
 {
     QTemporaryDir dir;
@@ -142,6 +143,7 @@ TEST(PdfText, AFixedBoxShowsTheLinesThatFitAGrowingBoxShowsAll)
     const QString words = QStringLiteral("Consecuencias / Riesgos del informe anual");
     auto heading = addLabel(*rh, "lblConsecuencia", words, 567, 0, 1700, 283);
     heading->font = FontSpec{"Verdana", 9, true};
+    heading->canGrow = false;
     auto grown = addField(*rh, "FConsecuencia", {}, 567, 600, 1700, 283);
     grown->font = FontSpec{"Verdana", 9, false};
     grown->canGrow = true;
@@ -207,6 +209,29 @@ TEST_F(ExportTest, TextHasRowsAndPageBreak)
     expectInOrder(text, kInOrder);
     EXPECT_EQ(text.count('\f'), 1);
     EXPECT_TRUE(text.contains("Falta de conciliación  1.500,50"));
+}
+
+// Regression: texts from the data kept their CR LF while the export ended
+// its own lines in LF, so one file mixed the two.
+TEST(TextExport, EveryLineEndsInLineFeed)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST05");
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1500;
+    addField(*rh, "FTexto", {}, 567, 0, 6000, 283)->setText(QStringLiteral("uno\r\ndos\rtres\ncuatro"));
+    addField(*rh, "FOtro", {}, 567, 1200, 6000, 283)->setText(QStringLiteral("cinco"));
+    l->run();
+    const QString txt = dir.filePath("RTEST05.txt");
+    ExporterPtr e = Exporter::create("txt");
+    e->set("FileName", txt);
+    e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains('\r')) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("uno\ndos\ntres\ncuatro")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith("cinco\n")) << bytes.toStdString();
 }
 
 TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
@@ -318,6 +343,7 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
     it.rect = QRect(QPoint(0x111111, 0x122222), QPoint(0x133333, 0x144444));
     it.line = QLine(0x155555, 0x166666, 0x177777, 0x188888);
     it.pageField = 2;
+    it.textInset = 0x19999;
     doc.pages << Page{{it}};
     doc.save(file);
     QFile f(file);
@@ -325,6 +351,7 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
     const QByteArray good = f.readAll();
     f.close();
     ASSERT_EQ(PageDocument::fromFile(file)->pages.value(0).items.value(0).rect, it.rect);
+    ASSERT_EQ(PageDocument::fromFile(file)->pages.value(0).items.value(0).textInset, it.textInset);
 
     const auto be = [](quint32 v) {
         const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -344,6 +371,7 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
         {"far-off rectangle", be(0x144444), be(0x40000000)},
         {"line end far off", be(0x188888), be(0xC0000000)},
         {"no paper", be(16838), be(0)},
+        {"negative inset", be(0x19999), be(0xFFFFFFF0)},
     };
     for (const auto &c : forgeries) {
         SCOPED_TRACE(c.what);
@@ -360,6 +388,16 @@ TEST(PageDocumentFile, ForgedKindsAndCoordinatesAreRefused)
             EXPECT_TRUE(e.description().contains("damaged")) << e.description().toStdString();
         }
     }
+    // A document of the version before insets (the item's last four bytes)
+    // still loads, its texts with none.
+    const QByteArray magic = good.left(4);
+    ASSERT_EQ(good.mid(4, 4), be(3));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(magic + be(2) + good.mid(8).chopped(4));
+    f.close();
+    const auto older = PageDocument::fromFile(file);
+    EXPECT_EQ(older->pages.value(0).items.value(0).rect, it.rect);
+    EXPECT_EQ(older->pages.value(0).items.value(0).textInset, 0);
 }
 
 TEST_F(ExportTest, UnknownFormatAndUnwritableFileFail)

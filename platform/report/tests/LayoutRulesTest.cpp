@@ -4,6 +4,7 @@
 // after hyphens; tabs advance to their stops; stored rich text in a field
 // prints as its words. Each read back from the page model and from the PDF.
 #include "PdfPageCheck.h"
+#include "LayoutPdf.h"
 #include "TestLayouts.h"
 #include "report/Exporter.h"
 #include "report/Fonts.h"
@@ -19,37 +20,6 @@ using qv::report::testing::pageFaults;
 using qv::report::testing::readPdfPages;
 
 namespace {
-
-// Case names that stay the same from run to run (the default names print
-// the case's bytes, pointers included).
-const auto byIndex = [](const auto &info) { return "case" + std::to_string(info.index); };
-
-const FontSpec kSmall{QStringLiteral("Verdana"), 8, false};
-
-const PageItem *itemOf(const Page &page, const QString &control)
-{
-    for (const PageItem &it : page.items)
-        if (it.control == control)
-            return &it;
-    return nullptr;
-}
-
-QList<PdfPage> exportedPages(Layout &l, const QTemporaryDir &dir)
-{
-    const QString pdf = dir.filePath(l.name() + QStringLiteral(".pdf"));
-    ExporterPtr e = Exporter::create(QStringLiteral("pdf"));
-    e->set(QStringLiteral("FileName"), pdf);
-    e->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(l.pages()))});
-    return readPdfPages(pdf);
-}
-
-QString longText(int words)
-{
-    QStringList w;
-    for (int i = 0; i < words; ++i)
-        w << QStringLiteral("palabra%1").arg(i);
-    return w.join(QLatin1Char(' '));
-}
 
 // A section of 600 twips holding a control inside, one across its bottom,
 // one at its bottom and one below; then a section marking where it ends.
@@ -105,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     byIndex);
 
 // A field that grows over three controls: a rule under it, a frame round
-// it, and a label under the frame; a label beside it stays where it was.
+// it, and a label under the frame; a label beside it stays where it was,
+// and one in another column, lower than its bottom, moves with the row.
 TEST(GrownControl, WhatLiesBelowMovesAndItsFrameGrows)
 {
     QTemporaryDir dir;
@@ -126,7 +97,8 @@ TEST(GrownControl, WhatLiesBelowMovesAndItsFrameGrows)
     rule->x2 = 3200;
     rule->y1 = rule->y2 = 500;
     addLabel(*rh, "lblUnder", "Debajo del marco", 200, 900, 3000, 285)->font = kSmall;
-    addLabel(*rh, "lblBeside", "Al lado", 5000, 500, 2000, 285)->font = kSmall;
+    addLabel(*rh, "lblBeside", "Al lado", 5000, 100, 2000, 285)->font = kSmall;
+    addLabel(*rh, "lblNextRow", "Fila siguiente", 5000, 500, 2000, 285)->font = kSmall;
     auto next = l.addSection(SectionKind::Detail, "Detail");
     addLabel(*next, "lblNext", "Siguiente", 200, 0, 2000, 285)->font = kSmall;
 
@@ -138,7 +110,8 @@ TEST(GrownControl, WhatLiesBelowMovesAndItsFrameGrows)
     EXPECT_EQ(itemOf(page, "LineRow")->line.y1() - top, 500 + growth);
     EXPECT_EQ(itemOf(page, "SMarco")->rect.height(), 800 + growth);
     EXPECT_EQ(itemOf(page, "lblUnder")->rect.top() - top, 900 + growth);
-    EXPECT_EQ(itemOf(page, "lblBeside")->rect.top() - top, 500);
+    EXPECT_EQ(itemOf(page, "lblBeside")->rect.top() - top, 100);
+    EXPECT_EQ(itemOf(page, "lblNextRow")->rect.top() - top, 500 + growth);
     EXPECT_EQ(itemOf(page, "lblNext")->rect.top() - top, 1200 + growth);
     EXPECT_EQ(pageFaults(exportedPages(l, dir)), QStringList());
 }
@@ -208,6 +181,8 @@ TEST(Wrapping, AWordWiderThanTheBoxBreaksWhereItMustAndLosesNothing)
         EXPECT_LE(lineAdvance(kSmall, line), 567) << line.toStdString();
 }
 
+// An observation number wider than its column is set smaller rather than
+// broken, even after its hyphen.
 TEST(Wrapping, TheObsColumnShowsTheNumberWholeInThePdf)
 {
     QTemporaryDir dir;
@@ -223,7 +198,7 @@ TEST(Wrapping, TheObsColumnShowsTheNumberWholeInThePdf)
     QStringList words;
     for (const auto &w : pages.first().words)
         words << w.text;
-    EXPECT_EQ(words, QStringList({"HS-", "7101"}));
+    EXPECT_EQ(words, QStringList({"HS-7101"}));
 }
 
 // The web page breaks the lines where the PDF does and keeps each text in
@@ -237,7 +212,7 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
     auto obs = addField(*d, "FObservacionNumero", {}, 567, 0, 567, 283);
     obs->canGrow = true;
     obs->font = kSmall;
-    obs->setText(QStringLiteral("HS-7101"));
+    obs->setText(QStringLiteral("HS 7101"));
     const QString file = dir.filePath(QStringLiteral("TObsHtml.htm"));
     ExporterPtr e = Exporter::create(QStringLiteral("html"));
     e->set(QStringLiteral("FileName"), file);
@@ -245,7 +220,7 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(f.readAll());
-    const qsizetype at = html.indexOf(QStringLiteral("HS-<br/>7101"));
+    const qsizetype at = html.indexOf(QStringLiteral("HS<br/>7101"));
     ASSERT_GE(at, 0) << html.toStdString();
     const qsizetype div = html.lastIndexOf(QStringLiteral("<div style=\""), at);
     const QString style = html.mid(div, at - div);
@@ -255,7 +230,8 @@ TEST(Wrapping, TheWebPageBreaksTheLinesWhereThePdfDoes)
     EXPECT_TRUE(style.contains(QStringLiteral("white-space:pre"))) << style.toStdString();
 }
 
-// A tab advances to the next stop, every 720 twips from the box's left.
+// A tab advances to the next stop, every 720 twips from where the box's
+// text starts (here its left: no neighbour asks for an inset).
 struct TabCase
 {
     const char *text;

@@ -10,14 +10,6 @@ using namespace testlayouts;
 
 namespace {
 
-const PageItem *itemOf(const Page &page, const QString &control)
-{
-    for (const PageItem &it : page.items)
-        if (it.control == control)
-            return &it;
-    return nullptr;
-}
-
 TEST(PageBreakFlow, ABreakBelowAGrownTextMovesWithIt)
 {
     Layout l(QStringLiteral("TBreak"));

@@ -122,8 +122,13 @@ TEST(PageList, ItemsComeBackFieldForField)
         it.pageField = int(i % 3);
         it.outputFormat = i == 5 ? QStringLiteral("#,##0") : QString();
         it.textFits = i % 2 == 0;
+        it.sectionKind = SectionKind(i % 7);
+        it.band = int(i) * 3;
+        it.designedTop = 100 - int(i);
+        it.textInset = int(i % 3) * 15;
         page.items << it;
     }
+    page.endsAtBreak = true;
     pages << page << Page() << page << Page();
     ASSERT_TRUE(pages.spilled());
     for (int p : {0, 2}) {
@@ -147,9 +152,15 @@ TEST(PageList, ItemsComeBackFieldForField)
             EXPECT_EQ(b.pageField, a.pageField);
             EXPECT_EQ(b.outputFormat, a.outputFormat);
             EXPECT_EQ(b.textFits, a.textFits);
+            EXPECT_EQ(b.sectionKind, a.sectionKind);
+            EXPECT_EQ(b.band, a.band);
+            EXPECT_EQ(b.designedTop, a.designedTop);
+            EXPECT_EQ(b.textInset, a.textInset);
         }
     }
     EXPECT_TRUE(pages.at(1).items.isEmpty());
+    EXPECT_TRUE(pages.at(2).endsAtBreak);
+    EXPECT_FALSE(pages.at(3).endsAtBreak);
 }
 
 QString pdfText(const QString &pdf)

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 namespace testlayouts {
 
 using namespace qv::report;
@@ -56,6 +58,32 @@ inline void addPageGroup(Section &footer, int layoutWidth)
     addLabel(footer, QStringLiteral("lblHoja"), QStringLiteral("Pagina"), pagina->left - 708, 142, 708);
     for (auto name : {"FPaginas", "lblDe", "FPagina"})
         footer.control(QString::fromLatin1(name))->alignment = 2;
+}
+
+// Case names that stay the same from run to run (the default names print
+// the case's bytes, pointers included).
+const auto byIndex = [](const auto &info) { return "case" + std::to_string(info.index); };
+
+// The font most tiny layouts set their texts in.
+inline const FontSpec kSmall{QStringLiteral("Verdana"), 8, false};
+
+// `count` words: "palabra0 palabra1 ...".
+inline QString longText(int count, const QString &stem = QStringLiteral("palabra"))
+{
+    QStringList w;
+    for (int i = 0; i < count; ++i)
+        w << stem + QString::number(i);
+    return w.join(QLatin1Char(' '));
+}
+
+// The first item of `control` on a page, or null.
+template <typename P>
+auto *itemOf(P &page, const QString &control)
+{
+    for (auto &it : page.items)
+        if (it.control == control)
+            return &it;
+    return decltype(&page.items.first())(nullptr);
 }
 
 // Texts of one page row by row, items joined by single blanks.

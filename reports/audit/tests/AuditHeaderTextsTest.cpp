@@ -45,6 +45,10 @@ TEST(AuditHeaderTexts, PlannedDuration)
          QStringLiteral("Del dia : 02-03-2009 Al dia :06-03-2009")},
         {"null end", Variant(QDate(2009, 3, 2)), Variant::null(), QStringLiteral("Del dia : 02-03-2009 Al dia :")},
         {"both null", Variant::null(), Variant::null(), QStringLiteral("Del dia :  Al dia :")},
+        // The stored empty date prints as nothing, never as 01-01-1900.
+        {"empty dates", Variant(QDate(1900, 1, 1)), Variant("1900-01-01 00:00:00"), QStringLiteral("Del dia :  Al dia :")},
+        {"1900 but not the empty date", Variant(QDate(1900, 1, 2)), Variant::null(),
+         QStringLiteral("Del dia : 02-01-1900 Al dia :")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);

@@ -3,7 +3,7 @@
 // unfinished and markup-laden audits, the written files read back.
 #include "ReportRun.h"
 
-#include "audit/FinalTexts.h"
+#include "audit/ObjectivePlaceholders.h"
 #include "richtext/RichText.h"
 
 #include <QFile>
@@ -197,18 +197,28 @@ TEST(FinalReports, NoAuditOrNoFilterEndsInTheNoDataMessage)
 
 TEST(FinalReports, UnfinishedAuditStillGetsItsFinalReport)
 {
-    // No dates, objective, conclusion or auditee function yet.
+    // Its dates the stored empty date; no conclusion or auditee function yet.
     ReportRun run(fixtureDb());
     for (const char *code : {"C04R38", "C04R39"}) {
         SCOPED_TRACE(code);
-        const Outcome o = run.run({QLatin1String(code), auditFilter(QStringLiteral("7001"))});
+        const Outcome o = run.run({QLatin1String(code), auditFilter(QStringLiteral("7003"))});
         EXPECT_EQ(o.messages, QStringList{Exported});
         const QString text = flat(o.text);
         EXPECT_TRUE(text.contains(QStringLiteral("Nora Sinfunción")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Entre el y el de de en Casa Central."))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String("a) NO EXISTEN OBSERVACIONES PENDIENTES")));
         EXPECT_FALSE(text.contains(QLatin1String("II. OBSERVACIONES, EFECTOS")));
         EXPECT_FALSE(text.contains(QLatin1String("IV. TAREAS")));
         EXPECT_FALSE(text.contains(QLatin1String("@p")));
+        EXPECT_FALSE(text.contains(QLatin1String("1900")));
+    }
+    // Null dates are no values for the objective's placeholders: the
+    // final report alone asks for them.
+    for (const char *code : {"C04R38", "C04R39"}) {
+        SCOPED_TRACE(code);
+        const Outcome o = run.run({QLatin1String(code), auditFilter(QStringLiteral("7001"))});
+        EXPECT_EQ(o.messages, QStringList{NoData});
+        EXPECT_TRUE(o.file.isEmpty());
     }
 }
 
@@ -298,7 +308,7 @@ TEST(FinalReports, WithoutRiskListsTheObservationChapterAndSamplesAreLeftOut)
     EXPECT_TRUE(samples.file.isEmpty());
 }
 
-TEST(FinalTexts, PlaceholdersTakeTheAuditsValues)
+TEST(ObjectivePlaceholders, PlaceholdersTakeTheAuditsValues)
 {
     const auto values = objectivePlaceholders(qv::Variant(QStringLiteral("2010-03-05")), qv::Variant(QStringLiteral("2010-04-09")),
                                               qv::Variant(QStringLiteral("Casa {Central}")), qv::Variant(QStringLiteral("Banco")));
@@ -317,8 +327,13 @@ TEST(FinalTexts, PlaceholdersTakeTheAuditsValues)
     for (const auto &c : cases)
         EXPECT_EQ(fillPlaceholders(QString::fromUtf8(c.objective), values), QString::fromUtf8(c.filled)) << c.objective;
 
+    // Null and the stored empty date 1900-01-01 alike leave empty places.
+    const QString all = QStringLiteral("[@pAuditoriaDiaD@pAuditoriaDiaH@pAuditoriaMes@pAuditoriaAnio@pAuditoriaSucursal@pEntidad]");
     const auto missing = objectivePlaceholders(qv::Variant::null(), qv::Variant::null(), qv::Variant::null(), qv::Variant::null());
-    EXPECT_EQ(fillPlaceholders(QStringLiteral("[@pAuditoriaDiaD@pAuditoriaMes@pAuditoriaSucursal]"), missing), QStringLiteral("[]"));
+    EXPECT_EQ(fillPlaceholders(all, missing), QStringLiteral("[]"));
+    const auto empty = objectivePlaceholders(qv::Variant(QStringLiteral("1900-01-01")), qv::Variant(QDate(1900, 1, 1)),
+                                             qv::Variant(QString()), qv::Variant(QStringLiteral("Banco")));
+    EXPECT_EQ(fillPlaceholders(all, empty), QStringLiteral("[Banco]"));
 }
 
 } // namespace

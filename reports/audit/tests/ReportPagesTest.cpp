@@ -1,12 +1,22 @@
 // The landed reports as a reader sees them: the word processor shows each
 // page as the PDF does, and on an audit of long names, long lists, wrapped
 // titles and stored rich text no word is drawn over another, no rule
-// through a word, no frame ends above its text.
+// through a word, no frame ends above its text; the analytic headings and
+// the rating's audit number read whole on A4, Letter and Legal both ways.
+#include "PageModelCheck.h"
 #include "PdfPageCheck.h"
 #include "ReportRun.h"
 
+#include "data/SqliteConnection.h"
+#include "report/Layout.h"
+#include "richtext/RichText.h"
+
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -14,6 +24,7 @@
 
 using namespace QvInformes::audit::test;
 using qv::report::testing::PdfPage;
+using qv::report::testing::pageModelFaults;
 using qv::report::testing::pageFaults;
 using qv::report::testing::readPdfPages;
 
@@ -113,6 +124,65 @@ INSTANTIATE_TEST_SUITE_P(
                       WordProcessorCase{"C06R28", ReportRun::demoDatabase(), stockFilter("1", "2009-01-01", "2009-04-30"), 2}),
     [](const auto &info) { return std::string(info.param.code); });
 
+// The word-processor files keep the runs of the stored rich text: the words
+// the PDF prints bold are bold in the RTF, read back by the project's
+// reader. Regression: a rich text was written in its control's plain font.
+TEST(WordProcessorFiles, RichTextWordsStayBold)
+{
+    const struct
+    {
+        const char *code;
+        QString filter;
+        const char *bold;
+        const char *plain; // in the same paragraph
+    } cases[] = {
+        {"C04R15", auditFilter(QStringLiteral("2009001")), "razonable", "excepción"},
+        {"C04R38", auditFilter(QStringLiteral("2009001")), "razonable", "excepción"},
+        {"C05R05", QStringLiteral("AuditoriaId = '2009001'"), "necesita mejoras", "control interno"},
+    };
+    ReportRun run(ReportRun::demoDatabase());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const Outcome o = run.run(Request{QLatin1String(c.code), c.filter, 3});
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        QFile f(o.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QTextDocument read;
+        qv::richtext::readRtf(QString::fromLatin1(f.readAll()), &read);
+        QStringList bold, plain;
+        for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                (it.fragment().charFormat().fontWeight() >= QFont::DemiBold ? bold : plain)
+                    << it.fragment().text().simplified();
+        EXPECT_TRUE(bold.contains(QString::fromUtf8(c.bold))) << bold.join(QLatin1String(" | ")).toStdString();
+        EXPECT_TRUE(plain.filter(QString::fromUtf8(c.plain)).size() == 1) << plain.join(QLatin1String(" | ")).toStdString();
+    }
+}
+
+// LibreOffice prints the final report's letter head as the PDF does: the
+// "S / D" line whole on one line. Regression: it widened the blanks and cut
+// the frame, losing the "D".
+TEST(WordProcessorFiles, FinalReportLetterLineStaysWhole)
+{
+    ReportRun run(ReportRun::demoDatabase());
+    const Outcome o = run.run(Request{QStringLiteral("C04R38"), auditFilter(QStringLiteral("2009001")), 3});
+    ASSERT_EQ(o.messages, QStringList{Exported});
+    const QList<PdfPage> printed = readPdfPages(printedByWordProcessor(o.file, run.outputFolder()));
+    ASSERT_FALSE(printed.isEmpty());
+    const auto find = [&](const char *text) {
+        for (const auto &w : printed.first().words)
+            if (w.text == QLatin1String(text))
+                return std::optional<QRectF>(w.box);
+        return std::optional<QRectF>();
+    };
+    const auto s = find("S"), slash = find("/"), d = find("D");
+    ASSERT_TRUE(s && slash && d);
+    EXPECT_NEAR(slash->top(), s->top(), 1);
+    EXPECT_NEAR(d->top(), s->top(), 1);
+    EXPECT_LT(s->left(), slash->left());
+    EXPECT_LT(slash->left(), d->left());
+}
+
 // Every landed report on the long-names audit: pages a reader can read.
 struct LongNamesCase
 {
@@ -199,5 +269,77 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNamesCase{"C06R32", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
                       LongNamesCase{"C06R64", stockFilter("1", "2010-01-01", "2010-06-30"), 1}),
     [](const auto &info) { return std::string(info.param.code); });
+
+// Headings and short values read whole on every paper: the six-column
+// heading of the analytic reports shows "Consecuencias / Riesgos" on the
+// lines it needs, the rating's audit number of four digits stands whole on
+// its line; no page shows a fault, in its PDF or its page model.
+struct PaperCase
+{
+    const char *code;
+    int paperSize;   // 9 A4, 1 Letter, 5 Legal
+    int orientation; // 1 portrait, 2 landscape
+};
+
+void PrintTo(const PaperCase &c, std::ostream *os) { *os << c.code << ' ' << c.paperSize << ' ' << c.orientation; }
+
+class Papers : public ::testing::TestWithParam<PaperCase>
+{
+};
+
+TEST_P(Papers, HeadingsAndNumbersReadWhole)
+{
+    const PaperCase &c = GetParam();
+    const bool rating = QLatin1String(c.code) == QLatin1String("C05R05");
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    ASSERT_TRUE(QFile::copy(ReportRun::demoDatabase(), database));
+    if (rating) {
+        qv::data::SqliteConnection db;
+        ASSERT_TRUE(db.open(database));
+        ASSERT_TRUE(db.exec(QStringLiteral("Update AuditoriasHeader Set AuditoriaNumero = '6001/2012' "
+                                           "Where AuditoriaId = '2009001'")))
+            << db.lastError().toStdString();
+    }
+    QStringList faults;
+    qv::report::Layout::setRunHook([&](const qv::report::Layout &l, const qv::report::PageDocument &pages) {
+        for (const QString &f : pageModelFaults(pages))
+            faults << l.name() + QLatin1Char(' ') + f;
+    });
+    ReportRun run(database);
+    const QString filter = rating ? QStringLiteral("AuditoriaId = '2009001'") : auditFilter(QStringLiteral("2009001"));
+    const Outcome o = run.run(Request{QLatin1String(c.code), filter, 2, c.paperSize, c.orientation});
+    qv::report::Layout::setRunHook({});
+    // The reports split by unit write a file, and say so, a unit.
+    ASSERT_FALSE(o.messages.isEmpty());
+    for (const QString &m : o.messages)
+        ASSERT_EQ(m, Exported);
+    const QList<PdfPage> pages = readPdfPages(o.file);
+    ASSERT_FALSE(pages.isEmpty());
+    faults << pageFaults(pages);
+    EXPECT_EQ(faults, QStringList());
+    QStringList words;
+    for (const auto &w : pages.first().words)
+        words << w.text;
+    const QStringList whole = rating ? QStringList{QStringLiteral("6001/2012")}
+                                     : QStringList{QStringLiteral("Consecuencias"), QStringLiteral("Riesgos")};
+    for (const QString &w : whole)
+        EXPECT_TRUE(words.contains(w)) << w.toStdString() << " in " << words.join(QLatin1Char(' ')).toStdString();
+}
+
+QList<PaperCase> paperCases()
+{
+    QList<PaperCase> cases;
+    for (const char *code : {"C04R12", "C04R18", "C04R20", "C04R24", "C05R05"})
+        for (int paper : {9, 1, 5})
+            for (int orientation : {1, 2})
+                cases << PaperCase{code, paper, orientation};
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, Papers, ::testing::ValuesIn(paperCases()), [](const auto &info) {
+    const char *paper = info.param.paperSize == 9 ? "A4" : info.param.paperSize == 1 ? "Letter" : "Legal";
+    return std::string(info.param.code) + "_" + paper + (info.param.orientation == 1 ? "_Portrait" : "_Landscape");
+});
 
 } // namespace

@@ -112,6 +112,14 @@ TEST(SyntheticTexts, CopyListAndDates)
               QStringLiteral(" - Operaciones\r\n - Operaciones\r\n - \r\n"));
     EXPECT_EQ(copyList({}), QString());
     EXPECT_EQ(reportDateLine(Variant(QDate(2009, 3, 9))), QStringLiteral("Fecha de Informe : 09-03-2009"));
+    // An audit without its dates (Null or the stored empty date) leaves the places empty.
+    for (const Variant &empty : {Variant::null(), Variant(QDate(1900, 1, 1)), Variant(QStringLiteral("1900-01-01"))}) {
+        SCOPED_TRACE(empty.toText().toStdString());
+        EXPECT_EQ(reportDateLine(empty), QStringLiteral("Fecha de Informe : "));
+        EXPECT_EQ(studyPeriod(empty, empty), QStringLiteral("Fecha de Estudio :  al "));
+    }
+    EXPECT_EQ(studyPeriod(Variant(QDate(2009, 3, 2)), Variant(QDate(1900, 1, 1))),
+              QStringLiteral("Fecha de Estudio : 02/03/2009 al "));
 }
 
 // Plain text of every item of `control`, in page order.

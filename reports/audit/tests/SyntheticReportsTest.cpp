@@ -301,4 +301,41 @@ TEST(SyntheticReports, RiskListBrokenRecommendationsAndFlags)
     }
 }
 
+// Every report that prints the audit's objective fills its placeholders
+// alike: with the audit's dates, branch and entity, or with nothing where a
+// date is missing (Null or the stored 1900-01-01); a missing date never
+// prints as a date and never keeps a report from printing. The final
+// report alone needs the dates not to be Null.
+TEST(SyntheticReports, ObjectivePlaceholdersFilledWhereverTheObjectivePrints)
+{
+    ReportRun run(QStringLiteral(QUOVANT_BINARY_DIR "/reports/audit/tests/placeholders.sqlite"));
+    const QString where = QStringLiteral("la Casa Central de Banco Regional del Centro S.A.");
+    const struct
+    {
+        const char *audit;
+        QString objective;  // as printed, blanks simplified
+        QStringList noData; // codes that end in the no-data message
+    } audits[] = {
+        {"P0001", QStringLiteral("Evaluar, entre el 5 y el 9 de abril de 2010, ") + where, {}},
+        {"P0002", QStringLiteral("Evaluar, entre el y el de de , ") + where, {}},
+        {"P0003", QStringLiteral("Evaluar, entre el y el , ") + where, {QStringLiteral("C04R38"), QStringLiteral("C04R39")}},
+    };
+    for (const auto &a : audits) {
+        for (const char *code : {"C04R13", "C04R15", "C04R31", "C04R33", "C04R34", "C04R35", "C04R36", "C04R37",
+                                 "C04R38", "C04R39"}) {
+            SCOPED_TRACE(std::string(code) + " " + a.audit);
+            const Outcome o = run.run({QLatin1String(code), auditFilter(QLatin1String(a.audit))});
+            if (a.noData.contains(QLatin1String(code))) {
+                EXPECT_EQ(o.messages, QStringList{NoData});
+                continue;
+            }
+            ASSERT_EQ(o.messages, QStringList{Exported});
+            const QString text = flat(drawnText(o.file));
+            EXPECT_TRUE(text.contains(a.objective)) << text.toStdString();
+            for (const char *leak : {"@p", "1900", "rtf1"})
+                EXPECT_FALSE(text.contains(QLatin1String(leak))) << leak << "\n" << text.toStdString();
+        }
+    }
+}
+
 } // namespace

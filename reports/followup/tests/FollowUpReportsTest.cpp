@@ -285,6 +285,40 @@ TEST(ObservationReport, HostCommandWritesTheNamedFile)
 }
 
 // The stock-at-a-date reports: filters written as the host writes them.
+// A report of about 590 pages as a word-processor file: the RTF grows with
+// its text, not its pages (the logo stored once), and the .doc is made
+// within the conversion's time limit. Regression: the logo once per page
+// gave 37 MB of RTF, and thousands of positioned frames a conversion that
+// never finished in time.
+TEST(ObservationReport, FiveHundredPagesAsWordProcessorFiles)
+{
+    QTemporaryDir out;
+    const auto report = [&](const char *format) {
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
+                   {QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                    QStringLiteral("--format"), QLatin1String(format), QStringLiteral("--db"),
+                    QStringLiteral(QUOVANT_BINARY_DIR "/reports/followup/tests/generated.sqlite"), QStringLiteral("--out"),
+                    out.path()});
+        EXPECT_TRUE(host.waitForFinished(600000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    };
+    report("rtf");
+    QFile rtf(out.filePath(QStringLiteral("RC06R01.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = rtf.readAll();
+    EXPECT_GT(bytes.count("\\pagebb"), 500);
+    EXPECT_LT(bytes.size(), 5 * 1024 * 1024);
+    EXPECT_EQ(bytes.count("\\pngblip"), 1);
+    report("doc");
+    QFile doc(out.filePath(QStringLiteral("RC06R01.doc")));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(doc.read(8).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+}
+
 QString stockFilter(const char *entity, const char *from, const char *to, const QString &extra = QString())
 {
     QString f = QStringLiteral("EntidadId = '%1' And DateDiff(dd, Convert(DateTime, '%2',101), FechaDH) >= 0 And "

@@ -145,7 +145,8 @@ TEST(RatingPdf, FormulaSheetListsEveryTaskOfTheModel)
 TEST(RatingPdf, DetailedRatingRepeatsTheAuditHeaderOnEveryPage)
 {
     ReportRun run(demoDatabase());
-    const Outcome o = run.run(Request{QStringLiteral("C05R08"), Audit1});
+    // Landscape, so that the demo audit takes two pages.
+    const Outcome o = run.run(Request{QStringLiteral("C05R08"), Audit1, 2, 9, 2});
     ASSERT_EQ(o.messages, QStringList{Exported});
     const QStringList pages = pagesOf(o.text);
     ASSERT_GE(pages.size(), 2);
@@ -153,10 +154,20 @@ TEST(RatingPdf, DetailedRatingRepeatsTheAuditHeaderOnEveryPage)
         const QString p = flat(page);
         EXPECT_TRUE(p.contains(QStringLiteral("Informe de Calificación - ( Ejecutivo )")));
         EXPECT_TRUE(p.contains(QStringLiteral("Auditoria 001/2009")));
-        EXPECT_TRUE(p.contains(QStringLiteral("Ciclo / Proceso Calificado Riesgo Calif. Desvio")));
+        EXPECT_EQ(p.count(QStringLiteral("Ciclo / Proceso Calificado Riesgo Calif. Desvio")), 1) << p.toStdString();
     }
-    // The rating texts print once, before the body.
+    // The rating texts print once, on the first page under the audit's
+    // block and above the column headings, as in the executive report.
+    // Regression: they printed first, under 6 cm of blank paper, and the
+    // logo and title only after them.
     EXPECT_EQ(flat(o.text).count(QStringLiteral("Comentarios Generales")), 1);
+    const QString first = flat(pages.first());
+    QList<qsizetype> order;
+    for (const char *phrase : {"Informe de Calificación - ( Ejecutivo )", "Auditoria 001/2009", "Observaciones",
+                               "Comentarios Generales", "Conclusión", "Ciclo / Proceso Calificado", "Ciclo de Tesorería"})
+        order << first.indexOf(QString::fromUtf8(phrase));
+    EXPECT_FALSE(order.contains(-1)) << first.toStdString();
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << first.toStdString();
 }
 
 // The preview window bears the layout's caption, which for C05R08 names its

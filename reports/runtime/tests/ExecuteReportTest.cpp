@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace QvInformes;
 
@@ -156,18 +159,89 @@ TEST_F(ExecuteReportTest, AFailedExportLeavesNoEmptyTemporaryFile)
     EXPECT_TRUE(QFile::exists(named));
 }
 
-// Regression: a failed conversion used to delete the RTF and report success.
-TEST_F(ExecuteReportTest, FailedDocConversionKeepsTheRtfAndGivesFalse)
+// A failed conversion gives false and leaves nothing in the person's
+// folder: no .doc, and no intermediate RTF (an earlier file of that name
+// stays as it was). Regression: it once deleted the RTF and told success,
+// and later left the RTF behind.
+TEST_F(ExecuteReportTest, FailedDocConversionLeavesNothingAndGivesFalse)
 {
-    qputenv("QUOVANT_SOFFICE", "/bin/false");
     report->ExportFormat = 5;
-    report->FileSource = out.filePath(QStringLiteral("RC04R99.rtf"));
+    const QString rtf = out.filePath(QStringLiteral("RC04R99.rtf"));
+    for (const char *program : {"/bin/false", "/nonexistent/soffice"}) {
+        SCOPED_TRACE(program);
+        qputenv("QUOVANT_SOFFICE", program);
+        report->FileSource = rtf;
+        EXPECT_FALSE(report->ExecuteReport());
+        EXPECT_EQ(report->FileSource, rtf);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        report->FileSource.clear();
+        EXPECT_FALSE(report->ExecuteReport());
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+    QFile earlier(rtf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    report->FileSource = rtf;
     EXPECT_FALSE(report->ExecuteReport());
-    EXPECT_TRUE(QFile::exists(report->FileSource));
-    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("RC04R99.doc"))));
-    qputenv("QUOVANT_SOFFICE", "/nonexistent/soffice");
-    EXPECT_FALSE(report->ExecuteReport());
-    EXPECT_TRUE(QFile::exists(report->FileSource));
+    EXPECT_EQ(readAll(rtf), QByteArray("earlier"));
+}
+
+// A stand-in word processor that starts a converter of its own (as
+// LibreOffice's launcher starts soffice.bin), notes its pid, then ends as
+// `ending` says: "fail" exits 1 at once, "hang" never finishes.
+QString fakeWordProcessor(const QString &folder, const char *ending)
+{
+    const QString script = folder + QStringLiteral("/soffice-") + QLatin1String(ending);
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\nsleep 600 &\necho $! > \"$QUOVANT_TEST_PIDS\"\n");
+    f.write(qstrcmp(ending, "fail") == 0 ? "exit 1\n" : "wait\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+// Alive and not a zombie waiting for a parent to reap it.
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.mid(close + 2, 1) != "Z";
+}
+
+// Regression: a conversion that failed or timed out ended only the
+// launcher; its converter went on as an orphan.
+TEST(SaveAsWordDocumentTest, AFailedOrTimedOutConversionEndsTheWholeWordProcessor)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("RC04R99.rtf"));
+    QFile input(rtf);
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("{\\rtf1\\ansi prueba\\par }");
+    input.close();
+    const QString pids = dir.filePath(QStringLiteral("converter.pid"));
+    qputenv("QUOVANT_TEST_PIDS", pids.toLocal8Bit());
+    for (const char *ending : {"fail", "hang"}) {
+        SCOPED_TRACE(ending);
+        QFile::remove(pids);
+        qputenv("QUOVANT_SOFFICE", fakeWordProcessor(dir.path(), ending).toLocal8Bit());
+        QString error;
+        EXPECT_FALSE(SaveAsWordDocument(rtf, WordDocumentName(rtf), &error, 2000));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(WordDocumentName(rtf)));
+        const qint64 converter = readAll(pids).trimmed().toLongLong();
+        ASSERT_GT(converter, 0);
+        // Killed, then reaped by its new parent: give that a moment.
+        for (int i = 0; i < 50 && processRuns(converter); ++i)
+            QThread::msleep(100);
+        EXPECT_FALSE(processRuns(converter)) << converter;
+    }
+    qunsetenv("QUOVANT_SOFFICE");
+    qunsetenv("QUOVANT_TEST_PIDS");
 }
 
 TEST_F(ExecuteReportTest, DocFormatLeavesOnlyTheDocBesideTheNamedRtf)

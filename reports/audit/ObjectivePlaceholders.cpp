@@ -1,5 +1,6 @@
-// Placeholder values and replacement of the final audit report.
-#include "audit/FinalTexts.h"
+// Placeholder values of an audit's objective text and their replacement.
+#include "audit/ObjectivePlaceholders.h"
+#include "audit/AuditHeaderTexts.h"
 
 #include "report/OutputFormat.h"
 
@@ -8,19 +9,6 @@
 
 namespace QvInformes::audit {
 namespace {
-
-std::optional<QDate> dateOf(const qv::Variant &value)
-{
-    if (value.isNull() || value.isEmpty() || value.toText().trimmed().isEmpty())
-        return std::nullopt;
-    try {
-        const QDate d = value.toDateTime().date();
-        if (d.isValid())
-            return d;
-    } catch (const std::exception &) {
-    }
-    return std::nullopt;
-}
 
 QString rtfEscaped(const QString &text)
 {
@@ -38,21 +26,19 @@ QString rtfEscaped(const QString &text)
 
 } // namespace
 
-QString textOrEmpty(const qv::Variant &value) { return value.isNull() ? QString() : value.toText(); }
-
 QList<Placeholder> objectivePlaceholders(const qv::Variant &fechaRealIni, const qv::Variant &fechaRealFin,
                                          const qv::Variant &sucursal, const qv::Variant &entidad)
 {
-    const std::optional<QDate> from = dateOf(fechaRealIni);
-    const std::optional<QDate> to = dateOf(fechaRealFin);
+    const std::optional<QDate> from = shownDateOf(fechaRealIni);
+    const std::optional<QDate> to = shownDateOf(fechaRealFin);
     const QString month = to ? qv::report::formatValue(qv::Variant(QDateTime(*to, QTime())), QStringLiteral("mmmm")) : QString();
     return {
         {QStringLiteral("@pAuditoriaDiaD"), from ? QString::number(from->day()) : QString()},
         {QStringLiteral("@pAuditoriaDiaH"), to ? QString::number(to->day()) : QString()},
         {QStringLiteral("@pAuditoriaMes"), month},
         {QStringLiteral("@pAuditoriaAnio"), to ? QString::number(to->year()) : QString()},
-        {QStringLiteral("@pAuditoriaSucursal"), textOrEmpty(sucursal)},
-        {QStringLiteral("@pEntidad"), textOrEmpty(entidad)},
+        {QStringLiteral("@pAuditoriaSucursal"), textOf(sucursal)},
+        {QStringLiteral("@pEntidad"), textOf(entidad)},
     };
 }
 

@@ -1,5 +1,6 @@
-// Texts the final audit report builds from its header row: the six values
-// put into the objective's placeholders, and the replacement itself.
+// The placeholders an audit's objective text may hold ("@pAuditoriaDiaD",
+// ...), the texts an audit's dates, branch and entity give them, and their
+// replacement: every report that prints the objective fills them alike.
 #pragma once
 #include "automation/Variant.h"
 
@@ -14,8 +15,9 @@ struct Placeholder
     QString value; // its text from the header row
 };
 
-// The six placeholders in replacement order. A missing date or name gives
-// an empty text: an audit without its dates still has a report.
+// The six placeholders in replacement order. A missing date (Null, no date
+// or the stored empty date 1900-01-01) or a missing name gives an empty
+// text: an audit without its dates still has a report.
 QList<Placeholder> objectivePlaceholders(const qv::Variant &fechaRealIni, const qv::Variant &fechaRealFin,
                                          const qv::Variant &sucursal, const qv::Variant &entidad);
 
@@ -24,8 +26,5 @@ QList<Placeholder> objectivePlaceholders(const qv::Variant &fechaRealIni, const 
 // backslash or a brace in a branch name cannot break it; a placeholder
 // split by markup is not found.
 QString fillPlaceholders(QString text, const QList<Placeholder> &placeholders);
-
-// A stored text, Null as the empty text.
-QString textOrEmpty(const qv::Variant &value);
 
 } // namespace QvInformes::audit

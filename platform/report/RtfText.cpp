@@ -1,0 +1,160 @@
+// The RTF export's texts: font and colour tables, escaping, runs, and a text
+// item's content as paragraphs of runs.
+#include "report/Fonts.h"
+#include "report/PagePainter.h"
+#include "report/RtfExport_p.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cmath>
+
+namespace qv::report::rtf {
+
+int Tables::font(const QString &family)
+{
+    const QString f = freeFontFamily(family);
+    qsizetype i = m_fonts.indexOf(f);
+    if (i < 0) {
+        i = m_fonts.size();
+        m_fonts << f;
+    }
+    return int(i);
+}
+
+int Tables::color(qint64 ole)
+{
+    qsizetype i = m_colors.indexOf(ole);
+    if (i < 0) {
+        i = m_colors.size();
+        m_colors << ole;
+    }
+    return int(i) + 1;
+}
+
+QString Tables::text()
+{
+    if (m_fonts.isEmpty())
+        m_fonts << QStringLiteral("Liberation Sans");
+    QString out = QStringLiteral("{\\fonttbl");
+    for (qsizetype i = 0; i < m_fonts.size(); ++i)
+        out += QStringLiteral("{\\f%1\\fswiss %2;}").arg(i).arg(escape(m_fonts[i]));
+    out += QStringLiteral("}{\\colortbl;");
+    for (qint64 c : m_colors)
+        out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+    return out + QStringLiteral("}");
+}
+
+// A blank after a blank is written as a fixed blank (\~): LibreOffice
+// widens a run of ordinary blanks by about half beyond the font's blank,
+// which pushed texts aligned with blanks ("S / D") past their place.
+QString escape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    QChar before;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        const bool blankRun = c == u' ' && before == u' ';
+        before = c;
+        if (blankRun) {
+            out += QStringLiteral("\\~");
+        } else if (c == u'\\' || c == u'{' || c == u'}') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c == u'\n' || u == 0x2028) {
+            out += QStringLiteral("\\line ");
+        } else if (c == u'\r' || u == 0xFFFC) {
+            continue; // no text of their own
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\tab ");
+        } else if (u < 0x80) {
+            out += c;
+        } else {
+            out += QStringLiteral("\\u%1?").arg(short(u));
+        }
+    }
+    return out;
+}
+
+QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
+            const QString &text)
+{
+    return QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6 %7}")
+        .arg(t.font(family))
+        .arg(int(std::lround(points * 2)))
+        .arg(t.color(color))
+        .arg(bold ? QStringLiteral("\\b") : QString())
+        .arg(italic ? QStringLiteral("\\i") : QString())
+        .arg(underline ? QStringLiteral("\\ul") : QString())
+        .arg(escape(text));
+}
+
+namespace {
+
+qint64 oleOf(const QColor &c) { return c.red() | (c.green() << 8) | (qint64(c.blue()) << 16); }
+
+int alignmentOf(Qt::Alignment a, int otherwise)
+{
+    if (a & Qt::AlignJustify)
+        return 3;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    if (a & (Qt::AlignRight | Qt::AlignTrailing))
+        return 1;
+    if (a & (Qt::AlignLeft | Qt::AlignLeading))
+        return 0;
+    return otherwise;
+}
+
+Content richContent(const PageItem &it, Tables &t)
+{
+    const ItemStyle &st = it.style;
+    QTextDocument d;
+    d.setDocumentMargin(0);
+    d.setDefaultFont(twipsFont(st.font));
+    if (it.html.isEmpty())
+        d.setPlainText(it.text);
+    else
+        d.setHtml(it.html);
+    d.setTextWidth(it.rect.width());
+    Content c;
+    c.height = d.size().height();
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        Paragraph p;
+        p.alignment = b.blockFormat().hasProperty(QTextFormat::BlockAlignment)
+            ? alignmentOf(b.blockFormat().alignment(), st.alignment)
+            : st.alignment;
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QTextCharFormat cf = f.fragment().charFormat();
+            // The engine's fonts are sized in twips (pixel size), a stored
+            // point size aside.
+            const QFont font = cf.font().resolve(d.defaultFont());
+            const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
+            const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
+                                                                                : st.foreColor;
+            p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color,
+                          f.fragment().text());
+        }
+        c.paragraphs << p;
+    }
+    return c;
+}
+
+} // namespace
+
+Content contentOf(const PageItem &it, Tables &t)
+{
+    if (it.kind == PageItem::RichText)
+        return richContent(it, t);
+    const FontSpec &f = it.style.font;
+    const QString lines = shownLines(it);
+    Content c;
+    c.paragraphs << Paragraph{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline,
+                                                      it.style.foreColor, lines)};
+    const qsizetype n = lines.count(QLatin1Char('\n')) + 1;
+    c.height = lines.isEmpty() ? 0 : linesHeight(f, n);
+    c.linePitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
+    return c;
+}
+
+} // namespace qv::report::rtf

@@ -1,0 +1,213 @@
+// The RTF export read back as a person gets it: by the project's RTF reader
+// (runs and their formatting) and by LibreOffice's print of it (lines whole,
+// the logo on every page, stored once).
+#include "FakeRecordset.h"
+#include "TestLayouts.h"
+#include "report/Exporter.h"
+#include "richtext/RichText.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace qv::report;
+using namespace testlayouts;
+using qv::Variant;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args, int timeoutMs = 120000)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs))
+        return QStringLiteral("<timeout>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray exportRtf(const LayoutPtr &layout, const QString &file)
+{
+    layout->run();
+    ExporterPtr e = Exporter::create("rtf");
+    e->set("FileName", file);
+    e->call("Export", {Variant(qv::ObjectPtr(layout->pages()))});
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// LibreOffice's print of an RTF file: its PDF, in the same folder.
+QString printedByWordProcessor(const QString &rtf, const QTemporaryDir &dir)
+{
+    run("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("lo-profile")).toString(), "--headless",
+                    "--convert-to", "pdf", "--outdir", dir.path(), rtf});
+    return QString(rtf).replace(QRegularExpression("\\.rtf$"), ".pdf");
+}
+
+struct Word
+{
+    QString text;
+    double x, y;
+};
+QList<Word> wordsOf(const QString &pdf, int page)
+{
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<Word> words;
+    const QString html = run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-bbox", pdf, "-"});
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        words << Word{w.captured(3), w.captured(1).toDouble(), w.captured(2).toDouble()};
+    }
+    return words;
+}
+
+bool haveWordProcessor()
+{
+    return !QStandardPaths::findExecutable("soffice").isEmpty() && !QStandardPaths::findExecutable("pdftotext").isEmpty();
+}
+
+// Regression: a rich-text item was written as plain text in its control's
+// font, so its bold words and other runs came out plain.
+TEST(RtfExport, RichTextKeepsEveryRunsFormatting)
+{
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST06");
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 600;
+    ControlPtr rich = rh->addControl(ControlKind::RichText, "FConclusionTXT");
+    rich->left = 567;
+    rich->width = 9000;
+    rich->height = 300;
+    rich->font = FontSpec{"MS Sans Serif", 8.25, false};
+    rich->richText = QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}{\\f1 Courier New;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20 "
+        "La sucursal {\\b necesita mejoras} en {\\i su} {\\ul control} {\\f1\\fs28 interno} {\\cf1 urgente}\\par "
+        "Segundo p\\'e1rrafo.\\par }");
+    const QByteArray rtf = exportRtf(l, dir.filePath("RTEST06.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
+
+    QTextDocument read;
+    qv::richtext::readRtf(QString::fromLatin1(rtf), &read);
+    const auto formatOf = [&](const QString &word) {
+        for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+            for (auto f = b.begin(); !f.atEnd(); ++f)
+                if (f.fragment().text().trimmed() == word)
+                    return std::optional<QTextCharFormat>(f.fragment().charFormat());
+        return std::optional<QTextCharFormat>();
+    };
+    const struct
+    {
+        const char *word;
+        bool bold, italic, underline;
+        double points;
+        const char *family;
+        QColor color;
+    } cases[] = {
+        {"La sucursal", false, false, false, 10, "DejaVu Sans", Qt::black},
+        {"necesita mejoras", true, false, false, 10, "DejaVu Sans", Qt::black},
+        {"su", false, true, false, 10, "DejaVu Sans", Qt::black},
+        {"control", false, false, true, 10, "DejaVu Sans", Qt::black},
+        {"interno", false, false, false, 14, "Liberation Mono", Qt::black},
+        {"urgente", false, false, false, 10, "DejaVu Sans", QColor(200, 0, 0)},
+        {"Segundo párrafo.", false, false, false, 10, "DejaVu Sans", Qt::black},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        const auto f = formatOf(QString::fromUtf8(c.word));
+        ASSERT_TRUE(f) << rtf.toStdString();
+        EXPECT_EQ(f->fontWeight() >= QFont::DemiBold, c.bold);
+        EXPECT_EQ(f->fontItalic(), c.italic);
+        EXPECT_EQ(f->fontUnderline(), c.underline);
+        EXPECT_DOUBLE_EQ(f->fontPointSize(), c.points);
+        EXPECT_EQ(f->fontFamilies().toStringList().value(0), QLatin1String(c.family));
+        EXPECT_EQ(f->foreground().color().rgb() & 0xFFFFFF, c.color.rgb() & 0xFFFFFF);
+    }
+}
+
+// Regression: a word processor widened runs of blanks and cut the frame of
+// a line the engine had measured to fit, so "S / D" lost its "D".
+TEST(RtfExport, TheWordProcessorPrintsEachLineWhole)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST07");
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1200;
+    const QString sd = QStringLiteral("S") + QString(21, ' ') + QStringLiteral("/") + QString(22, ' ') + QStringLiteral("D");
+    ControlPtr f = addField(*rh, "Field4", {}, 567, 0, 3968, 283);
+    f->font = FontSpec{"Verdana", 10, true};
+    f->setText(sd);
+    // A neighbour close on the right, and a centred text in a narrow box.
+    addField(*rh, "FVecino", {}, 4600, 0, 3000, 283)->setText(QStringLiteral("Vecino"));
+    ControlPtr de = addLabel(*rh, "lblDe", QStringLiteral("de"), 8000, 0, 355, 283);
+    de->alignment = 2;
+    const QString rtf = dir.filePath("RTEST07.rtf");
+    exportRtf(l, rtf);
+    const QList<Word> words = wordsOf(printedByWordProcessor(rtf, dir), 1);
+    const auto at = [&](const QString &text) {
+        for (const Word &w : words)
+            if (w.text == text)
+                return std::optional<Word>(w);
+        return std::optional<Word>();
+    };
+    for (const char *w : {"S", "/", "D", "Vecino", "de"})
+        ASSERT_TRUE(at(QLatin1String(w))) << w;
+    for (const char *w : {"/", "D", "Vecino", "de"})
+        EXPECT_NEAR(at(QLatin1String(w))->y, at("S")->y, 1) << w << " is not on the line of S";
+    EXPECT_LT(at("S")->x, at("/")->x);
+    EXPECT_LT(at("/")->x, at("D")->x);
+    EXPECT_LT(at("D")->x, at("Vecino")->x);
+}
+
+// The logo of the page header, shown on every page, is stored once (in the
+// document's page header): the file grows with its text, not its pages.
+TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST08");
+    l->printer().paperSize = 9;
+    auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 1200;
+    ControlPtr logo = ph->addControl(ControlKind::Picture, "ILogo");
+    logo->left = 567;
+    logo->width = 3000;
+    logo->height = 900;
+    QImage image(300, 90, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y * 2, (x * y) % 256));
+    logo->picture = image;
+    auto d = l->addSection(SectionKind::Detail, "Detail");
+    d->height = 1500;
+    addField(*d, "FTexto", "Texto", 567, 0, 8000);
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << qv::VariantList{QStringLiteral("Fila %1").arg(i + 1)};
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(QStringList{"Texto"}, rows);
+    const QString rtf = dir.filePath("RTEST08.rtf");
+    const QByteArray bytes = exportRtf(l, rtf);
+    const int pages = int(l->pages()->count());
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(bytes.count("\\pngblip"), 1);
+    const QString pdf = printedByWordProcessor(rtf, dir);
+    EXPECT_EQ(run("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), true);
+    // The picture on every page, where the PDF has it.
+    const QStringList images = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QSet<int> onPages;
+    for (const QString &line : images)
+        onPages << line.simplified().section(' ', 0, 0).toInt();
+    EXPECT_EQ(onPages.size(), pages) << images.join('\n').toStdString();
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_FALSE(wordsOf(pdf, p).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Every report of the demo's list (scripts/demo-reports.txt) as a reader
+// gets it: a PDF on A4 portrait, run on the demo audit, on the long-names
+// audit 2009007 and on an audit of a small generated database. The PDF read
+// back shows no word over a word, no rule through a word, no frame short of
+// its text, no empty date, placeholder or RTF markup; the run's page model
+// has every text inside its field, every designed row on one line and no
+// heading as the last thing on a page.
+#include "DemoReportList.h"
+#include "PageModelCheck.h"
+#include "PdfPageCheck.h"
+
+#include "automation/ClassRegistry.h"
+#include "data/SqliteConnection.h"
+#include "report/Layout.h"
+#include "ui/UnattendedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using qv::demo::DemoReport;
+using namespace qv::report::testing;
+
+namespace {
+
+const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
+const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
+
+enum class Audit { Demo, LongNames, Generated };
+
+struct PageCheckCase
+{
+    Audit audit;
+    DemoReport report;
+};
+
+void PrintTo(const PageCheckCase &c, std::ostream *os) { *os << c.report.code.toStdString(); }
+
+// The list's filters name the demo audit 2009001: the long-names audit runs
+// the reports of one audit (its filters, its rating, its observations
+// under follow-up); the generated database runs every report.
+bool namesTheAudit(const DemoReport &r)
+{
+    return r.filter.contains(QLatin1String("2009001"));
+}
+
+QList<PageCheckCase> cases()
+{
+    QString error;
+    QList<PageCheckCase> all;
+    QSet<QString> seen;
+    for (const DemoReport &r : qv::demo::demoReports(&error)) {
+        if (seen.contains(r.code))
+            continue;
+        seen.insert(r.code);
+        all << PageCheckCase{Audit::Demo, r};
+        if (namesTheAudit(r))
+            all << PageCheckCase{Audit::LongNames, r};
+        all << PageCheckCase{Audit::Generated, r};
+    }
+    return all;
+}
+
+QString firstValue(const QString &database, const QString &sql)
+{
+    qv::data::SqliteConnection db;
+    std::shared_ptr<qv::data::ClientRecordset> rows;
+    if (!db.open(database) || !db.run(sql, {}, {}, &rows) || !rows || rows->recordCount() == 0)
+        return {};
+    rows->moveFirst();
+    return rows->value(0).toString();
+}
+
+// The list's filter for the audit of the case.
+QString filterFor(const PageCheckCase &c)
+{
+    QString filter = c.report.filter;
+    switch (c.audit) {
+    case Audit::Demo:
+        break;
+    case Audit::LongNames:
+        filter.replace(QLatin1String("2009001"), QLatin1String("2009007"));
+        break;
+    case Audit::Generated: {
+        // The first audit with a report date, and the day the register last grew.
+        const QString audit = firstValue(
+            GeneratedDb, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
+                                        "Order By AuditoriaId"));
+        const QString seen =
+            firstValue(GeneratedDb, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
+        filter.replace(QLatin1String("2009001"), audit);
+        filter.replace(QLatin1String("2009-06-15"), seen);
+        break;
+    }
+    }
+    return filter;
+}
+
+class PageCheck : public ::testing::TestWithParam<PageCheckCase>
+{
+};
+
+TEST_P(PageCheck, ReadsRight)
+{
+    const PageCheckCase &c = GetParam();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    const QString source = c.audit == Audit::Generated ? GeneratedDb : BinDir + QStringLiteral("/quovant-demo.sqlite");
+    ASSERT_TRUE(QFile::copy(source, database)) << "no database " << source.toStdString();
+    const QString out = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    qputenv("QUOVANT_DB", QFile::encodeName(database));
+    qputenv("QUOVANT_USER", "auditor");
+    qputenv("QUOVANT_CONFIG_DIR", QFile::encodeName(work.filePath(QStringLiteral("config"))));
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    ui->folder = out;
+
+    // Each run's page model, checked as the run ends.
+    QStringList faults;
+    int runs = 0;
+    qv::report::Layout::setRunHook([&](const qv::report::Layout &l, const qv::report::PageDocument &pages) {
+        ++runs;
+        for (const QString &f : pageModelFaults(pages))
+            faults << l.name() + QStringLiteral(" ") + f;
+    });
+    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
+    entry->set(QStringLiteral("ObjectName"), c.report.code);
+    entry->set(QStringLiteral("Preview"), false);
+    entry->set(QStringLiteral("ExportFormat"), 2);
+    entry->set(QStringLiteral("PaperSize"), 9);
+    entry->set(QStringLiteral("PaperOrientation"), 1);
+    entry->set(QStringLiteral("ReportFilter"), filterFor(c));
+    entry->call(QStringLiteral("Build"));
+    entry->call(QStringLiteral("Kill"));
+    qv::report::Layout::setRunHook({});
+
+    const QStringList pdfs = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    if (c.audit == Audit::Demo)
+        ASSERT_FALSE(pdfs.isEmpty()) << "wrote no PDF; shown: " << ui->shownTexts(QStringLiteral("message")).join(QStringLiteral(" | ")).toStdString();
+    for (const QString &pdf : pdfs) {
+        const QList<PdfPage> pages = readPdfPages(QDir(out).filePath(pdf));
+        EXPECT_FALSE(pages.isEmpty()) << pdf.toStdString();
+        for (const QString &f : pageFaults(pages) + leakFaults(pages))
+            faults << pdf + QStringLiteral(" ") + f;
+    }
+    EXPECT_GE(runs, pdfs.isEmpty() ? 0 : 1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, PageCheck, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<PageCheckCase> &info) {
+                             const char *audit = info.param.audit == Audit::Demo        ? "Demo"
+                                                 : info.param.audit == Audit::LongNames ? "LongNames"
+                                                                                        : "Generated";
+                             return std::string(audit) + "_" + info.param.report.code.toStdString();
+                         });
+
+} // namespace
