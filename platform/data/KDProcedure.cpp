@@ -143,7 +143,7 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
         return runProcedure(command, values, result);
     if (commandType != CommandText)
         return failed(QStringLiteral("tipo de comando no admitido: %1").arg(commandType));
-    const Translation t = translateSql(command);
+    const Translation t = translateSql(command, &m_connection.schema());
     if (!t.ok)
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
     if (!singleStatement(m_connection.handle(), t.sql))

@@ -2,6 +2,7 @@
 // into their SQLite forms or the qv_* functions of SqlFunctions.
 #include "data/SqlRewriter.h"
 #include "data/SqlRewriter_p.h"
+#include "data/SqlTyping_p.h"
 
 #include <QHash>
 #include <QSet>
@@ -49,6 +50,28 @@ QString SqlRewriter::function(const QString &name, const SqlNode &group)
         }
         return QLatin1Char('\'') + it.value() + QLatin1Char('\'');
     };
+
+    // Dates in the stored form (yyyy-mm-dd[ hh:mm:ss]) read by their
+    // digits: the server's parts and day, month and year boundaries.
+    auto isDate = [&](int k) { return k < rawArgs.size() && typed(rawArgs[k], 0, int(rawArgs[k].size())).kind == ValueKind::Date; };
+    const bool partOfDate = fn == QLatin1String("YEAR") || fn == QLatin1String("MONTH") || fn == QLatin1String("DAY");
+    if (partOfDate && rawArgs.size() == 1 && isDate(0)) {
+        const int at = fn == QLatin1String("YEAR") ? 1 : fn == QLatin1String("MONTH") ? 6 : 9;
+        return QStringLiteral("CAST(substr(%1, %2, %3) AS INTEGER)").arg(arg(0)).arg(at).arg(at == 1 ? 4 : 2);
+    }
+    if (fn == QLatin1String("DATEDIFF") && rawArgs.size() == 3 && isDate(1) && isDate(2)) {
+        const QString part = datePart(rawArgs[0]);
+        const QString a = arg(1), b = arg(2);
+        if (part == QLatin1String("'day'"))
+            return QStringLiteral("CAST(julianday(substr(%2, 1, 10)) - julianday(substr(%1, 1, 10)) AS INTEGER)").arg(a, b);
+        const QString year = QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)");
+        if (part == QLatin1String("'year'"))
+            return QStringLiteral("(%1 - %2)").arg(year.arg(b), year.arg(a));
+        if (part == QLatin1String("'month'")) {
+            const QString months = QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER))");
+            return QStringLiteral("(%1 - %2)").arg(months.arg(b), months.arg(a));
+        }
+    }
 
     // Functions that SQLite has with the same meaning.
     static const QSet<QString> same = {

@@ -193,11 +193,28 @@ bool SqliteConnection::fileMoved() const
     return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+const SqlSchema &SqliteConnection::schema()
+{
+    int version = -1;
+    sqlite3_stmt *st = nullptr;
+    if (m_db && sqlite3_prepare_v2(m_db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (version != m_schemaVersion || version < 0) {
+        m_schema = m_db ? SqlSchema::read(m_db) : SqlSchema();
+        m_schemaVersion = version;
+    }
+    return m_schema;
+}
+
 void SqliteConnection::close()
 {
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_schema = SqlSchema();
+    m_schemaVersion = -1;
     m_path.clear();
 }
 

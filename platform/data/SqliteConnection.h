@@ -3,6 +3,7 @@
 // ClientRecordset.
 #pragma once
 #include "data/ClientRecordset.h"
+#include "data/SqlSchema.h"
 
 #include <QHash>
 #include <QString>
@@ -49,6 +50,10 @@ public:
     static bool statisticsMayBeStale(const QString &path);
     
 
+    // The tables and views of the open database, for the translator; read
+    // again when the schema changed.
+    const SqlSchema &schema();
+
     // How long a statement waits for another process's write lock.
     static constexpr int kBusyTimeoutMs = 5000;
     // The longest text a value may hold, in bytes: far above any the suite
@@ -60,6 +65,8 @@ private:
     QString lockedMessage() const;
 
     sqlite3 *m_db = nullptr;
+    SqlSchema m_schema;
+    int m_schemaVersion = -1;
     QString m_path;
     QString m_error;
 };
