@@ -229,7 +229,7 @@ SqlRewriter::~SqlRewriter() = default;
 SqlRewriter::Typed SqlRewriter::typed(const Nodes &items, int from, int to) const
 {
     Typed t;
-    if (!m_typing || !m_scope)
+    if (!m_typing || !m_scope || from < 0 || from >= to)
         return t;
     TypedColumn column;
     if (m_scope->column(items, from, to, &column)) {
@@ -269,10 +269,12 @@ QString SqlRewriter::sequence(const Nodes &items)
     // compares it natively), and a comparison waiting for its right side.
     int lastOperand = -1;
     bool lastNative = false, lastColumn = false, lastNumber = false;
-    Typed lastTyped;
+    // Where the last operand and a comparison's left side lie: their kinds
+    // are read only when a comparison needs them.
+    int lastFrom = -1, lastTo = -1;
     int pendingComparison = -1;
     bool pendingLeftNative = false, pendingLeftColumn = false, pendingLeftNumber = false;
-    Typed pendingLeftTyped;
+    int pendingLeftFrom = -1, pendingLeftTo = -1;
     // Whether the current statement reads base tables only (known once its
     // From list has been seen): their columns carry SQLite's types, so a
     // column against a number compares as the server does and keeps the
@@ -318,7 +320,7 @@ QString SqlRewriter::sequence(const Nodes &items)
         const bool native = comparesNatively(items, runStart, end);
         const bool column = isColumnReference(items, runStart, end);
         const bool number = isNumberLiteral(items, runStart, end);
-        const Typed kind = typed(items, runStart, end);
+        const int from = runStart;
         const QString operand = expression(items, runStart, end);
         runStart = -1;
         if (pendingComparison >= 0 && pendingComparison == out.size() - 1) {
@@ -334,10 +336,13 @@ QString SqlRewriter::sequence(const Nodes &items)
             // its numeric affinity: a number literal compares as the server
             // compares it. A text column would turn the number into text.
             const auto numericColumn = [](const Typed &c) { return c.base && isNumeric(c.kind); };
-            const bool ofColumn = (numericColumn(pendingLeftTyped) && number) || (pendingLeftNumber && numericColumn(kind));
-            if ((pendingLeftNative && native) || tables || ofColumn)
+            const bool plain = (pendingLeftNative && native) || tables;
+            const Typed leftKind = plain ? Typed() : typed(items, pendingLeftFrom, pendingLeftTo);
+            const Typed kind = plain ? Typed() : typed(items, from, end);
+            const bool ofColumn = (numericColumn(leftKind) && number) || (pendingLeftNumber && numericColumn(kind));
+            if (plain || ofColumn)
                 out << left << op << operand;
-            else if (sameFamily(pendingLeftTyped.kind, kind.kind))
+            else if (sameFamily(leftKind.kind, kind.kind))
                 out << left << op << (kind.kind == ValueKind::Text ? underQv(operand) : operand);
             else
                 out << QStringLiteral("qv_cmp(%1, %2) %3 0").arg(left, operand, op);
@@ -350,7 +355,8 @@ QString SqlRewriter::sequence(const Nodes &items)
         lastNative = native;
         lastColumn = column;
         lastNumber = number;
-        lastTyped = kind;
+        lastFrom = from;
+        lastTo = end;
     };
 
     // In a select list, "Name = expression" (or 'Name' = ...) names a column.
@@ -434,7 +440,8 @@ QString SqlRewriter::sequence(const Nodes &items)
                 pendingLeftNative = lastNative;
                 pendingLeftColumn = lastColumn;
                 pendingLeftNumber = lastNumber;
-                pendingLeftTyped = lastTyped;
+                pendingLeftFrom = lastFrom;
+                pendingLeftTo = lastTo;
             }
             lastOperand = -1;
             continue;
@@ -448,6 +455,7 @@ QString SqlRewriter::sequence(const Nodes &items)
             bool native = lastNative;
             bool tables = sources == Sources::Tables && lastColumn;
             // Values all of the operand's kind, told by the schema.
+            const Typed lastTyped = typed(items, lastFrom, lastTo);
             bool ofKind = lastTyped.kind != ValueKind::Unknown;
             QStringList args{out[lastOperand]};
             for (const Nodes &v : values) {

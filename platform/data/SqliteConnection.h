@@ -10,6 +10,7 @@
 #include <QStringList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qv::data {
 
@@ -40,6 +41,9 @@ public:
     bool run(const QString &sql, const VariantList &positional,
              const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result);
     bool exec(const QString &sql);
+    // run() of one statement: a second one (anything past the first but
+    // blanks, comments and semicolons) fails the call before anything runs.
+    bool runOne(const QString &sql, const VariantList &positional, std::shared_ptr<ClientRecordset> *result);
 
     // Re-analyses the tables whose row count moved tenfold from what the
     // planner's statistics (sqlite_stat1) say, a sample of each; open() runs
@@ -63,9 +67,12 @@ public:
 
 private:
     QString lockedMessage() const;
+    bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
+             std::shared_ptr<ClientRecordset> *result, bool onlyOne);
 
     sqlite3 *m_db = nullptr;
     SqlSchema m_schema;
+    sqlite3_stmt *m_schemaVersionStatement = nullptr;
     int m_schemaVersion = -1;
     QString m_path;
     QString m_error;
