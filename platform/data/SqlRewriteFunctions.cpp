@@ -119,7 +119,8 @@ QString SqlRewriter::function(const QString &name, const SqlNode &group)
     if (fn == QLatin1String("CONVERT")) {
         if (!need(2, 3))
             return QString();
-        return convert(rawArgs[0], arg(1), rawArgs.size() == 3 ? arg(2) : QString());
+        return convert(rawArgs[0], arg(1), rawArgs.size() == 3 ? arg(2) : QString(),
+                       typed(rawArgs[1], 0, int(rawArgs[1].size())).kind);
     }
     if (fn == QLatin1String("CAST")) {
         const Nodes &inner = group.children;
@@ -132,12 +133,12 @@ QString SqlRewriter::function(const QString &name, const SqlNode &group)
         }
         if (as <= 0)
             return fail(QStringLiteral("sintaxis incorrecta en \"Cast(%1)\"").arg(nodeText(inner)));
-        return convert(inner.mid(as + 1), sequence(inner.mid(0, as)), QString());
+        return convert(inner.mid(as + 1), sequence(inner.mid(0, as)), QString(), typed(inner, 0, as).kind);
     }
     return fail(QStringLiteral("función no soportada: \"%1(\"").arg(name));
 }
 
-QString SqlRewriter::convert(const Nodes &type, const QString &value, const QString &style)
+QString SqlRewriter::convert(const Nodes &type, const QString &value, const QString &style, ValueKind valueKind)
 {
     if (type.isEmpty() || !type[0].isKind(TokenKind::Word))
         return fail(QStringLiteral("tipo no soportado en \"Convert(%1\"").arg(nodeText(type)));
@@ -154,6 +155,17 @@ QString SqlRewriter::convert(const Nodes &type, const QString &value, const QStr
         QString len = sizes.isEmpty() ? QStringLiteral("30") : sizes[0];
         if (len.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
             len = QStringLiteral("-1");
+        // A text cut to its length, a whole number long enough for any
+        // (20 characters): SQLite's own substr and cast give the same.
+        const bool varying = t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("NVARCHAR"));
+        bool numeric = false;
+        const int n = len.toInt(&numeric);
+        if (varying && style.isEmpty() && numeric) {
+            if (valueKind == ValueKind::Text)
+                return n < 0 ? value : QStringLiteral("substr(%1, 1, %2)").arg(value, len);
+            if (valueKind == ValueKind::Integer && (n < 0 || n >= 20))
+                return QStringLiteral("CAST(%1 AS TEXT)").arg(value);
+        }
         return QStringLiteral("qv_varchar(%1, %2%3)").arg(value, len, styleArg);
     }
     if (t == QLatin1String("TEXT") || t == QLatin1String("NTEXT"))

@@ -565,6 +565,10 @@ QString SqlRewriter::expression(const Nodes &items, int from, int to)
     QString left;
     int start = from;
     QString pendingOp;
+    // Whether the chain so far is a text the schema tells (known once a '+'
+    // needs it): texts join with SQLite's own ||, Null winning as in qv_add.
+    int firstEnd = -1;
+    bool leftText = false;
     for (int i = from; i <= to; ++i) {
         const bool atEnd = i == to;
         const bool binary = !atEnd && isAdditive(items[i]) && i > start
@@ -572,12 +576,22 @@ QString SqlRewriter::expression(const Nodes &items, int from, int to)
         if (!atEnd && !binary)
             continue;
         const QString operand = term(items, start, i);
-        if (pendingOp.isEmpty())
+        if (pendingOp.isEmpty()) {
             left = operand;
-        else if (pendingOp == QLatin1String("+"))
-            left = QStringLiteral("qv_add(%1, %2)").arg(left, operand);
-        else
+            firstEnd = i;
+        } else if (pendingOp == QLatin1String("+")) {
+            if (firstEnd >= 0) {
+                leftText = typed(items, from, firstEnd).kind == ValueKind::Text;
+                firstEnd = -1;
+            }
+            leftText = leftText && typed(items, start, i).kind == ValueKind::Text;
+            left = leftText ? QStringLiteral("(%1 || %2)").arg(left, operand)
+                            : QStringLiteral("qv_add(%1, %2)").arg(left, operand);
+        } else {
+            firstEnd = -1;
+            leftText = false;
             left = QStringLiteral("qv_sub(%1, %2)").arg(left, operand);
+        }
         if (!atEnd)
             pendingOp = items[i].token.text;
         start = i + 1;

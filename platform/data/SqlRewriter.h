@@ -36,7 +36,9 @@ private:
     QString caseBlock(const Nodes &children);
     QString primary(const Nodes &items, int i);
     QString function(const QString &name, const SqlNode &group);
-    QString convert(const Nodes &type, const QString &value, const QString &style);
+    // `valueKind`: what the schema tells of the value, Unknown when nothing.
+    QString convert(const Nodes &type, const QString &value, const QString &style,
+                    ValueKind valueKind = ValueKind::Unknown);
     QString literal(const QString &tokenText);
     QString fail(const QString &message);
 

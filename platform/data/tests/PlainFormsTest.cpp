@@ -36,6 +36,11 @@ const PlainCase kPlain[] = {
     {D "Where Upper(A.Nombre) = 'ana' Order By Id", "qv_cmp"},
     {D "Where A.Nombre + '!' = 'ANA!' Order By Id", "qv_cmp"},
     {D "Where Lower(A.Nombre) > 'ana' Order By Id", "qv_cmp"},
+    // texts joined and cut, whole numbers written out
+    {"Select Id , Nombre + ' - ' + Upper(Nombre) From T Order By Id", "qv_add"},
+    {D "Where A.Nombre + '!' > 'b' Order By Id", "qv_add"},
+    {"Select Id , Convert(VarChar(2), Nombre) , Cast(Nombre As VarChar(Max)) From T Order By Id", "qv_varchar"},
+    {"Select Id , Convert(VarChar, Nivel) + '-' + Nombre From T Order By Id", "qv_varchar"},
     // dates in the stored form, against literals, each other and the clock
     {D "Where Coalesce(A.Fecha, A.Hasta) >= '2009-03-20' Order By Id", "qv_cmp"},
     {D "Where Convert(DateTime, A.Fecha) < '2009-03-20T10:15' Order By Id", "qv_cmp"},
@@ -59,6 +64,8 @@ const PlainCase kKept[] = {
     {"Select Id From T Where Coalesce(Nivel, 'x') = 1", "qv_cmp"},          // of no one kind
     {"Select Id From T Where DateDiff(week, Fecha, Hasta) = 1", "qv_datediff"}, // no plain week count
     {"Select Id From ( Select Id , Nombre From T ) A Where Extra = 1", "qv_cmp"}, // a column of no table
+    {"Select Id , Nombre + Nivel From T", "qv_add"},                         // a text and a number
+    {"Select Id , Convert(VarChar(3), Nivel) , Convert(VarChar, Monto) From T", "qv_varchar"}, // may not fit; a real's form
 };
 
 class PlainForms : public ::testing::Test
