@@ -2,8 +2,9 @@
 // any text the T-SQL translation accepts is run against tables holding the
 // kinds of value the suite stores (texts with accents and trailing blanks,
 // dates as text, numbers, nulls), so the SQL-Server functions, the QV
-// collation and LIKE meet whatever the rewriter makes of the input. A run
-// that fails must say why; every value of a result must read back.
+// collation and LIKE meet whatever the rewriter makes of the input, without
+// and with the tables' kinds told. A run that fails must say why; every
+// value of a result must read back.
 #include "data/SqliteConnection.h"
 #include "data/SqlTranslator.h"
 
@@ -56,16 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int steps = 0;
     sqlite3_progress_handler(db.handle(), 100, progress, &steps);
 
-    std::shared_ptr<qv::data::ClientRecordset> rows;
-    if (!db.run(t.sql, {}, {}, &rows)) {
-        if (db.lastError().isEmpty())
-            failed("failed without a reason", text, t.sql);
-        return 0;
+    // The same text with the tables' kinds known: SQLite's own comparisons
+    // and date arithmetic where both sides' kinds are told.
+    const qv::data::Translation typed = qv::data::translateSql(text, &db.schema());
+    if (!typed.ok)
+        failed("refused once the schema is known", text, typed.error);
+    for (const QString &sql : {t.sql, typed.sql}) {
+        steps = 0;
+        std::shared_ptr<qv::data::ClientRecordset> rows;
+        if (!db.run(sql, {}, {}, &rows)) {
+            if (db.lastError().isEmpty())
+                failed("failed without a reason", text, sql);
+            continue;
+        }
+        if (!rows)
+            continue;
+        for (rows->moveFirst(); !rows->isEOF(); rows->moveNext())
+            for (int i = 0; i < rows->fieldCount(); ++i)
+                (void)rows->value(i).toText();
     }
-    if (!rows)
-        return 0;
-    for (rows->moveFirst(); !rows->isEOF(); rows->moveNext())
-        for (int i = 0; i < rows->fieldCount(); ++i)
-            (void)rows->value(i).toText();
     return 0;
 }

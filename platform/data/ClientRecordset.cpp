@@ -86,7 +86,6 @@ ClientRecordset::ClientRecordset()
 ClientRecordset::ClientRecordset(QList<RecordsetColumn> columns, QList<QList<Variant>> rows)
     : m_columns(std::move(columns)), m_rows(int(m_columns.size()))
 {
-    m_rows.reserve(int(rows.size()));
     for (const QList<Variant> &row : rows)
         m_rows.appendRow(row);
     indexColumns();

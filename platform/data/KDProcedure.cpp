@@ -32,34 +32,6 @@ Variant arg(const VariantList &args, int i)
     return i < args.size() ? args[i] : Variant();
 }
 
-// A command text is one statement: text after the first statement other than
-// blanks, comments and semicolons is refused before anything runs, so a
-// condition cannot carry a statement of its own. A first statement that does
-// not compile is left to the run, which reports it.
-bool singleStatement(sqlite3 *db, const QString &sql)
-{
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = utf8.constData();
-    const char *end = tail + utf8.size();
-    int statements = 0;
-    while (tail < end) {
-        sqlite3_stmt *st = nullptr;
-        const char *before = tail;
-        const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &st, &tail);
-        if (st) {
-            sqlite3_finalize(st);
-            ++statements;
-        }
-        if (rc != SQLITE_OK)
-            return statements == 0;
-        if (statements > 1)
-            return false;
-        if (tail == before)
-            break;
-    }
-    return true;
-}
-
 } // namespace
 
 KDProcedure::KDProcedure()
@@ -143,13 +115,11 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
         return runProcedure(command, values, result);
     if (commandType != CommandText)
         return failed(QStringLiteral("tipo de comando no admitido: %1").arg(commandType));
-    const Translation t = translateSql(command);
+    const Translation t = translateSql(command, &m_connection.schema());
     if (!t.ok)
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
-    if (!singleStatement(m_connection.handle(), t.sql))
-        return failed(QStringLiteral("el texto lleva más de una sentencia; no se ejecutó ninguna [%1]")
-                          .arg(command.simplified().left(200)));
-    if (!m_connection.run(t.sql, values, {}, result))
+    // One statement only, so a condition cannot carry a statement of its own.
+    if (!m_connection.runOne(t.sql, values, result))
         return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)));
     return true;
 }

@@ -8,26 +8,32 @@ namespace qv::data {
 
 namespace {
 // A text cell's word: its offset in the column's text (40 bits) and its
-// length in bytes (24 bits).
+// length in bytes (24 bits). A text longer than a chunk is kept apart.
 constexpr int kLengthBits = 24;
 constexpr qint64 kMaxLength = (qint64(1) << kLengthBits) - 1;
 constexpr qint64 kMaxOffset = (qint64(1) << (63 - kLengthBits)) - 1;
+static_assert(memory::kChunkBytes <= size_t(kMaxLength));
 } // namespace
+
+void RecordColumns::placeText(Column &c, size_t at, const char *utf8, qsizetype bytes)
+{
+    if (size_t(bytes) > memory::kChunkBytes || qint64(c.text.size()) > kMaxOffset) {
+        c.kind[at] = LongText;
+        c.word[at] = c.longTexts.size();
+        c.longTexts.append(QByteArray(utf8, bytes));
+        return;
+    }
+    const qint64 offset = qint64(c.text.appendTogether(utf8, size_t(bytes)));
+    c.kind[at] = Text;
+    c.word[at] = (offset << kLengthBits) | bytes;
+}
 
 void RecordColumns::addColumn()
 {
     Column c;
-    c.kind.resize(size_t(m_rows), Null);
-    c.word.resize(size_t(m_rows), 0);
+    c.kind.grow(size_t(m_rows), Null);
+    c.word.grow(size_t(m_rows), 0);
     m_columns.push_back(std::move(c));
-}
-
-void RecordColumns::reserve(int rows)
-{
-    for (Column &c : m_columns) {
-        c.kind.reserve(size_t(rows));
-        c.word.reserve(size_t(rows));
-    }
 }
 
 void RecordColumns::appendNull(int column)
@@ -56,16 +62,9 @@ void RecordColumns::appendDouble(int column, double value)
 void RecordColumns::appendText(int column, const char *utf8, int bytes)
 {
     Column &c = m_columns[size_t(column)];
-    const qint64 offset = c.text.size();
-    if (bytes > kMaxLength || offset > kMaxOffset) {
-        c.kind.push_back(Other);
-        c.word.push_back(c.others.size());
-        c.others.append(Variant(QString::fromUtf8(utf8, bytes)));
-        return;
-    }
-    c.text.append(utf8, bytes);
     c.kind.push_back(Text);
-    c.word.push_back((offset << kLengthBits) | bytes);
+    c.word.push_back(0);
+    placeText(c, c.kind.size() - 1, utf8, bytes);
 }
 
 void RecordColumns::appendDate(int column, const QDateTime &value)
@@ -122,14 +121,8 @@ void RecordColumns::put(Column &c, size_t at, const Variant &value)
     case Variant::Type::String: {
         // A changed text is placed anew; the old bytes stay unused.
         const QByteArray utf8 = value.toString().toUtf8();
-        const qint64 offset = c.text.size();
-        if (utf8.size() <= kMaxLength && offset <= kMaxOffset) {
-            c.text.append(utf8);
-            c.kind[at] = Text;
-            c.word[at] = (offset << kLengthBits) | utf8.size();
-            return;
-        }
-        break;
+        placeText(c, at, utf8.constData(), utf8.size());
+        return;
     }
     default:
         break;
@@ -159,12 +152,13 @@ Variant RecordColumns::value(int row, int column) const
     }
     case Date:
         return Variant(c.dates[size_t(w)]);
-    case Text: {
-        const char *utf8 = c.text.constData() + (w >> kLengthBits);
-        const int bytes = int(w & kMaxLength);
-        if (bytes < kSharedTextBytes)
-            return Variant(QString::fromUtf8(utf8, bytes));
-        return Variant(m_shared.text(cellKey(row, column), utf8, bytes));
+    case Text:
+    case LongText: {
+        QByteArrayView utf8;
+        this->utf8(row, column, &utf8);
+        if (utf8.size() < kSharedTextBytes)
+            return Variant(QString::fromUtf8(utf8));
+        return Variant(m_shared.text(cellKey(row, column), utf8.data(), int(utf8.size())));
     }
     default:
         return c.others[w];
@@ -174,11 +168,19 @@ Variant RecordColumns::value(int row, int column) const
 bool RecordColumns::utf8(int row, int column, QByteArrayView *text) const
 {
     const Column &c = m_columns[size_t(column)];
-    if (c.kind[size_t(row)] != Text)
-        return false;
     const qint64 w = c.word[size_t(row)];
-    *text = QByteArrayView(c.text.constData() + (w >> kLengthBits), qsizetype(w & kMaxLength));
-    return true;
+    switch (c.kind[size_t(row)]) {
+    case Text: {
+        const qsizetype bytes = qsizetype(w & kMaxLength);
+        *text = bytes ? QByteArrayView(&c.text[size_t(w >> kLengthBits)], bytes) : QByteArrayView("", 0);
+        return true;
+    }
+    case LongText:
+        *text = QByteArrayView(c.longTexts[w]);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void RecordColumns::setValue(int row, int column, const Variant &value)
@@ -188,7 +190,8 @@ void RecordColumns::setValue(int row, int column, const Variant &value)
     m_shared.forget(cell);
     put(c, size_t(row), value);
     // A long text given whole is kept as given: its reads share the caller's copy.
-    if (c.kind[size_t(row)] == Text && (c.word[size_t(row)] & kMaxLength) >= kSharedTextBytes)
+    QByteArrayView utf8;
+    if (this->utf8(row, column, &utf8) && utf8.size() >= kSharedTextBytes)
         m_shared.keep(cell, value.toString());
 }
 

@@ -3,9 +3,11 @@
 // their own. A result of many rows then takes about the size of its values,
 // not a generic variant per cell. A text becomes a QString when read; a long
 // one (kSharedTextBytes or more) is decoded once and its later reads share
-// that copy, within kSharedTextBudget bytes of decoded text a set.
+// that copy, within kSharedTextBudget bytes of decoded text a set. The
+// columns grow on pooled blocks (RecordMemory.h).
 #pragma once
 #include "automation/Variant.h"
+#include "data/RecordMemory.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,7 +32,6 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     int rowCount() const { return m_rows; }
     void addColumn();
-    void reserve(int rows);
 
     // A row is appended one cell a column, in column order, then ended.
     void appendNull(int column);
@@ -46,21 +47,22 @@ public:
     void setValue(int row, int column, const Variant &value);
     QList<Variant> row(int row) const;
     // A text cell's UTF-8 bytes as its column holds them, valid until the
-    // set changes; false for any other cell (a text kept whole included).
+    // set changes; false for any other cell.
     bool utf8(int row, int column, QByteArrayView *text) const;
 
     static constexpr int kSharedTextBytes = 1024;
     static constexpr qint64 kSharedTextBudget = qint64(32) << 20;
 
 private:
-    enum Kind : quint8 { Empty, Null, Bool, Int, Double, Date, Text, Other };
+    enum Kind : quint8 { Empty, Null, Bool, Int, Double, Date, Text, LongText, Other };
     struct Column
     {
-        std::vector<quint8> kind;
-        std::vector<qint64> word; // the number, or where the text, date or other value is
-        QByteArray text;
-        std::vector<QDateTime> dates;
-        QList<Variant> others;    // objects, arrays, texts too long to place
+        PooledArray<quint8> kind;
+        PooledArray<qint64> word; // the number, or where the text, date or other value is
+        PooledArray<char> text;
+        PooledArray<QDateTime> dates;
+        QList<QByteArray> longTexts; // texts longer than a chunk
+        QList<Variant> others;       // objects, arrays
     };
     // Long texts once decoded, by cell; the oldest give way beyond the
     // budget. Reads may come from several threads. A copy starts empty.
@@ -83,6 +85,7 @@ private:
     };
     static quint64 cellKey(int row, int column) { return (quint64(quint32(column)) << 32) | quint32(row); }
     void put(Column &c, size_t at, const Variant &value);
+    static void placeText(Column &c, size_t at, const char *utf8, qsizetype bytes);
 
     std::vector<Column> m_columns;
     int m_rows = 0;

@@ -658,7 +658,9 @@ bool registerSqlFunctions(sqlite3 *db)
         {"qv_decimal", 2, decimalFunction, true},
         {"qv_datetime", 1, datetimeFunction, true},
         {"qv_datetime", 2, datetimeFunction, true},
-        {"qv_getdate", 0, getdateFunction, false},
+        // One value a statement, as the server evaluates it once a query:
+        // SQLite then computes it once instead of for every row.
+        {"qv_getdate", 0, getdateFunction, true},
         {"qv_year", 1, datePartFunction<0>, true},
         {"qv_month", 1, datePartFunction<1>, true},
         {"qv_day", 1, datePartFunction<2>, true},

@@ -3,17 +3,6 @@
 
 namespace qv::data {
 
-bool SqlNode::isWord(const char *upper) const
-{
-    return kind == Kind::Leaf && token.kind == TokenKind::Word && token.upper == QLatin1String(upper);
-}
-
-bool SqlNode::isOperator(const char *op) const
-{
-    return kind == Kind::Leaf && token.kind == TokenKind::Operator
-        && token.text == QLatin1String(op);
-}
-
 namespace {
 
 struct Parser

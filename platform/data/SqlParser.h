@@ -13,9 +13,21 @@ struct SqlNode
     Token token;              // the leaf's token
     QList<SqlNode> children;  // a group's or Case block's inside
 
-    bool isWord(const char *upper) const;  // a leaf word, compared without case
+    // A leaf word, compared without case. Inline with the literal's length
+    // known: the rewriter asks it of every node many times.
+    template<qsizetype N>
+    bool isWord(const char (&upper)[N]) const
+    {
+        return kind == Kind::Leaf && token.kind == TokenKind::Word && token.upper.size() == N - 1
+            && token.upper == QLatin1StringView(upper, N - 1);
+    }
     bool isKind(TokenKind k) const { return kind == Kind::Leaf && token.kind == k; }
-    bool isOperator(const char *op) const;
+    template<qsizetype N>
+    bool isOperator(const char (&op)[N]) const
+    {
+        return kind == Kind::Leaf && token.kind == TokenKind::Operator && token.text.size() == N - 1
+            && token.text == QLatin1StringView(op, N - 1);
+    }
 };
 
 // False with `error` naming the offending token when the text is not well

@@ -2,6 +2,7 @@
 // into their SQLite forms or the qv_* functions of SqlFunctions.
 #include "data/SqlRewriter.h"
 #include "data/SqlRewriter_p.h"
+#include "data/SqlTyping_p.h"
 
 #include <QHash>
 #include <QSet>
@@ -50,6 +51,28 @@ QString SqlRewriter::function(const QString &name, const SqlNode &group)
         return QLatin1Char('\'') + it.value() + QLatin1Char('\'');
     };
 
+    // Dates in the stored form (yyyy-mm-dd[ hh:mm:ss]) read by their
+    // digits: the server's parts and day, month and year boundaries.
+    auto isDate = [&](int k) { return k < rawArgs.size() && typed(rawArgs[k], 0, int(rawArgs[k].size())).kind == ValueKind::Date; };
+    const bool partOfDate = fn == QLatin1String("YEAR") || fn == QLatin1String("MONTH") || fn == QLatin1String("DAY");
+    if (partOfDate && rawArgs.size() == 1 && isDate(0)) {
+        const int at = fn == QLatin1String("YEAR") ? 1 : fn == QLatin1String("MONTH") ? 6 : 9;
+        return QStringLiteral("CAST(substr(%1, %2, %3) AS INTEGER)").arg(arg(0)).arg(at).arg(at == 1 ? 4 : 2);
+    }
+    if (fn == QLatin1String("DATEDIFF") && rawArgs.size() == 3 && isDate(1) && isDate(2)) {
+        const QString part = datePart(rawArgs[0]);
+        const QString a = arg(1), b = arg(2);
+        if (part == QLatin1String("'day'"))
+            return QStringLiteral("CAST(julianday(substr(%2, 1, 10)) - julianday(substr(%1, 1, 10)) AS INTEGER)").arg(a, b);
+        const QString year = QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)");
+        if (part == QLatin1String("'year'"))
+            return QStringLiteral("(%1 - %2)").arg(year.arg(b), year.arg(a));
+        if (part == QLatin1String("'month'")) {
+            const QString months = QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER))");
+            return QStringLiteral("(%1 - %2)").arg(months.arg(b), months.arg(a));
+        }
+    }
+
     // Functions that SQLite has with the same meaning.
     static const QSet<QString> same = {
         QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MAX"), QStringLiteral("MIN"),
@@ -96,7 +119,8 @@ QString SqlRewriter::function(const QString &name, const SqlNode &group)
     if (fn == QLatin1String("CONVERT")) {
         if (!need(2, 3))
             return QString();
-        return convert(rawArgs[0], arg(1), rawArgs.size() == 3 ? arg(2) : QString());
+        return convert(rawArgs[0], arg(1), rawArgs.size() == 3 ? arg(2) : QString(),
+                       typed(rawArgs[1], 0, int(rawArgs[1].size())).kind);
     }
     if (fn == QLatin1String("CAST")) {
         const Nodes &inner = group.children;
@@ -109,12 +133,12 @@ QString SqlRewriter::function(const QString &name, const SqlNode &group)
         }
         if (as <= 0)
             return fail(QStringLiteral("sintaxis incorrecta en \"Cast(%1)\"").arg(nodeText(inner)));
-        return convert(inner.mid(as + 1), sequence(inner.mid(0, as)), QString());
+        return convert(inner.mid(as + 1), sequence(inner.mid(0, as)), QString(), typed(inner, 0, as).kind);
     }
     return fail(QStringLiteral("función no soportada: \"%1(\"").arg(name));
 }
 
-QString SqlRewriter::convert(const Nodes &type, const QString &value, const QString &style)
+QString SqlRewriter::convert(const Nodes &type, const QString &value, const QString &style, ValueKind valueKind)
 {
     if (type.isEmpty() || !type[0].isKind(TokenKind::Word))
         return fail(QStringLiteral("tipo no soportado en \"Convert(%1\"").arg(nodeText(type)));
@@ -131,6 +155,17 @@ QString SqlRewriter::convert(const Nodes &type, const QString &value, const QStr
         QString len = sizes.isEmpty() ? QStringLiteral("30") : sizes[0];
         if (len.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0)
             len = QStringLiteral("-1");
+        // A text cut to its length, a whole number long enough for any
+        // (20 characters): SQLite's own substr and cast give the same.
+        const bool varying = t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("NVARCHAR"));
+        bool numeric = false;
+        const int n = len.toInt(&numeric);
+        if (varying && style.isEmpty() && numeric) {
+            if (valueKind == ValueKind::Text)
+                return n < 0 ? value : QStringLiteral("substr(%1, 1, %2)").arg(value, len);
+            if (valueKind == ValueKind::Integer && (n < 0 || n >= 20))
+                return QStringLiteral("CAST(%1 AS TEXT)").arg(value);
+        }
         return QStringLiteral("qv_varchar(%1, %2%3)").arg(value, len, styleArg);
     }
     if (t == QLatin1String("TEXT") || t == QLatin1String("NTEXT"))

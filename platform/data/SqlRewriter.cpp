@@ -1,6 +1,7 @@
 // SQL-Server to SQLite rewriting of the parsed query tree.
 #include "data/SqlRewriter.h"
 #include "data/SqlRewriter_p.h"
+#include "data/SqlTyping_p.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -45,6 +46,32 @@ QString nodeText(const Nodes &items)
             parts << QStringLiteral("Case ") + nodeText(n.children) + QStringLiteral(" End");
     }
     return parts.join(QLatin1Char(' '));
+}
+
+bool splitCase(const Nodes &items, CaseParts *parts)
+{
+    enum { Base, When, Then, Else } at = Base;
+    for (const SqlNode &n : items) {
+        if (n.isWord("WHEN")) {
+            parts->whens.append(QPair<Nodes, Nodes>());
+            at = When;
+        } else if (n.isWord("THEN")) {
+            if (at != When)
+                return false;
+            at = Then;
+        } else if (n.isWord("ELSE")) {
+            at = Else;
+            parts->hasElse = true;
+        } else {
+            switch (at) {
+            case Base: parts->base.append(n); break;
+            case When: parts->whens.last().first.append(n); break;
+            case Then: parts->whens.last().second.append(n); break;
+            case Else: parts->elseValue.append(n); break;
+            }
+        }
+    }
+    return !parts->whens.isEmpty();
 }
 
 } // namespace rewrite
@@ -92,11 +119,19 @@ const QSet<QString> &refusedWords()
 }
 
 
+} // namespace
+
+namespace rewrite {
+
 bool isClauseWord(const SqlNode &n)
 {
     return n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
         && clauseWords().contains(upperWord(n));
 }
+
+} // namespace rewrite
+
+namespace {
 
 bool isComparison(const SqlNode &n)
 {
@@ -133,6 +168,10 @@ bool isMultiplicative(const SqlNode &n)
 // A column reference (Name, A.Name, [Name], db.A.Name): SQLite gives it the
 // column's type, so comparing it keeps the server's conversions and the
 // table's indexes.
+} // namespace
+
+namespace rewrite {
+
 bool isColumnReference(const Nodes &items, int from, int to)
 {
     const int n = to - from;
@@ -151,6 +190,10 @@ bool isColumnReference(const Nodes &items, int from, int to)
     return true;
 }
 
+} // namespace rewrite
+
+namespace {
+
 // Operands that SQLite already compares as the server does when they meet a
 // column or each other: columns, bound values and text literals.
 bool comparesNatively(const Nodes &items, int from, int to)
@@ -167,43 +210,6 @@ bool isNumberLiteral(const Nodes &items, int from, int to)
     return to - from == 2 && items[from].isOperator("-") && items[from + 1].isKind(TokenKind::Number);
 }
 
-// Splits a Case block's items at its top-level When, Then and Else.
-struct CaseParts
-{
-    Nodes base;
-    QList<QPair<Nodes, Nodes>> whens;
-    Nodes elseValue;
-    bool hasElse = false;
-};
-
-bool splitCase(const Nodes &items, CaseParts *parts)
-{
-    enum { Base, When, Then, Else } at = Base;
-    for (const SqlNode &n : items) {
-        if (n.isWord("WHEN")) {
-            parts->whens.append(QPair<Nodes, Nodes>());
-            at = When;
-        } else if (n.isWord("THEN")) {
-            if (at != When)
-                return false;
-            at = Then;
-        } else if (n.isWord("ELSE")) {
-            at = Else;
-            parts->hasElse = true;
-        } else {
-            switch (at) {
-            case Base: parts->base.append(n); break;
-            case When: parts->whens.last().first.append(n); break;
-            case Then: parts->whens.last().second.append(n); break;
-            case Else: parts->elseValue.append(n); break;
-            }
-        }
-    }
-    return !parts->whens.isEmpty();
-}
-
-
-
 } // namespace
 
 QString SqlRewriter::fail(const QString &message)
@@ -213,10 +219,38 @@ QString SqlRewriter::fail(const QString &message)
     return QString();
 }
 
+SqlRewriter::SqlRewriter(const SqlSchema *schema)
+    : m_typing(schema && !schema->isEmpty() ? std::make_unique<Typing>(schema) : nullptr)
+{
+}
+
+SqlRewriter::~SqlRewriter() = default;
+
+SqlRewriter::Typed SqlRewriter::typed(const Nodes &items, int from, int to) const
+{
+    Typed t;
+    if (!m_typing || !m_scope || from < 0 || from >= to)
+        return t;
+    TypedColumn column;
+    if (m_scope->column(items, from, to, &column)) {
+        t.kind = column.kind;
+        t.base = column.base;
+    } else {
+        t.kind = m_typing->kindOf(items, from, to, *m_scope);
+    }
+    return t;
+}
+
+QString SqlRewriter::underQv(const QString &operand)
+{
+    return operand.endsWith(QLatin1String(" COLLATE QV")) ? operand : operand + QStringLiteral(" COLLATE QV");
+}
+
 bool SqlRewriter::rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error)
 {
     m_error.clear();
     m_sources = 0;
+    m_scope = nullptr;
     const QString out = sequence(nodes);
     if (!m_error.isEmpty()) {
         *error = m_error;
@@ -235,8 +269,12 @@ QString SqlRewriter::sequence(const Nodes &items)
     // compares it natively), and a comparison waiting for its right side.
     int lastOperand = -1;
     bool lastNative = false, lastColumn = false, lastNumber = false;
+    // Where the last operand and a comparison's left side lie: their kinds
+    // are read only when a comparison needs them.
+    int lastFrom = -1, lastTo = -1;
     int pendingComparison = -1;
     bool pendingLeftNative = false, pendingLeftColumn = false, pendingLeftNumber = false;
+    int pendingLeftFrom = -1, pendingLeftTo = -1;
     // Whether the current statement reads base tables only (known once its
     // From list has been seen): their columns carry SQLite's types, so a
     // column against a number compares as the server does and keeps the
@@ -248,8 +286,29 @@ QString SqlRewriter::sequence(const Nodes &items)
     {
         int &at;
         int value;
-        ~Restore() { at = value; }
-    } restore{m_sources, inherited};
+        const Scope *&scopeAt;
+        const Scope *scope;
+        ~Restore()
+        {
+            at = value;
+            scopeAt = scope;
+        }
+    } restore{m_sources, inherited, m_scope, m_scope};
+    // The relations of the Select being rewritten, for the kinds of its
+    // columns; a subquery's scope has this one around it.
+    const Scope *const outerScope = m_scope;
+    std::unique_ptr<Scope> scope;
+    auto enterStatement = [&](int at) {
+        if (!m_typing)
+            return;
+        int end = at + 1;
+        while (end < items.size() && !items[end].isWord("UNION") && !items[end].isWord("EXCEPT")
+               && !items[end].isWord("INTERSECT"))
+            ++end;
+        scope = std::make_unique<Scope>(m_typing.get(), outerScope);
+        scope->readFrom(items, at, end);
+        m_scope = scope.get();
+    };
     enum class Sources { Unknown, Tables, Derived };
     Sources sources = !items.isEmpty() && items[0].isWord("SELECT") ? Sources::Unknown : Sources(inherited);
     bool inFromList = false;
@@ -261,18 +320,30 @@ QString SqlRewriter::sequence(const Nodes &items)
         const bool native = comparesNatively(items, runStart, end);
         const bool column = isColumnReference(items, runStart, end);
         const bool number = isNumberLiteral(items, runStart, end);
+        const int from = runStart;
         const QString operand = expression(items, runStart, end);
         runStart = -1;
         if (pendingComparison >= 0 && pendingComparison == out.size() - 1) {
             // A comparison between a number and a text converts the text, as
-            // the server does; operands SQLite types itself stay as written.
+            // the server does; operands SQLite types itself stay as written,
+            // and so do two of one kind the schema tells.
             const QString op = out.takeLast();
             const QString left = out.takeLast();
             pendingComparison = -1;
-            const bool typed = sources == Sources::Tables
+            const bool tables = sources == Sources::Tables
                 && ((pendingLeftColumn && number) || (pendingLeftNumber && column));
-            if ((pendingLeftNative && native) || typed)
+            // A number column of a table, passed through subqueries, keeps
+            // its numeric affinity: a number literal compares as the server
+            // compares it. A text column would turn the number into text.
+            const auto numericColumn = [](const Typed &c) { return c.base && isNumeric(c.kind); };
+            const bool plain = (pendingLeftNative && native) || tables;
+            const Typed leftKind = plain ? Typed() : typed(items, pendingLeftFrom, pendingLeftTo);
+            const Typed kind = plain ? Typed() : typed(items, from, end);
+            const bool ofColumn = (numericColumn(leftKind) && number) || (pendingLeftNumber && numericColumn(kind));
+            if (plain || ofColumn)
                 out << left << op << operand;
+            else if (sameFamily(leftKind.kind, kind.kind))
+                out << left << op << (kind.kind == ValueKind::Text ? underQv(operand) : operand);
             else
                 out << QStringLiteral("qv_cmp(%1, %2) %3 0").arg(left, operand, op);
             lastOperand = -1;
@@ -284,6 +355,8 @@ QString SqlRewriter::sequence(const Nodes &items)
         lastNative = native;
         lastColumn = column;
         lastNumber = number;
+        lastFrom = from;
+        lastTo = end;
     };
 
     // In a select list, "Name = expression" (or 'Name' = ...) names a column.
@@ -336,6 +409,8 @@ QString SqlRewriter::sequence(const Nodes &items)
             continue;
         }
         flush(i);
+        if (n.isWord("SELECT") || n.isWord("UPDATE") || n.isWord("DELETE"))
+            enterStatement(i);
         if (n.isWord("SET"))
             inSetList = true;
         else if (isClauseWord(n))
@@ -365,6 +440,8 @@ QString SqlRewriter::sequence(const Nodes &items)
                 pendingLeftNative = lastNative;
                 pendingLeftColumn = lastColumn;
                 pendingLeftNumber = lastNumber;
+                pendingLeftFrom = lastFrom;
+                pendingLeftTo = lastTo;
             }
             lastOperand = -1;
             continue;
@@ -376,14 +453,23 @@ QString SqlRewriter::sequence(const Nodes &items)
             // A list of values: compared as the comparison above compares.
             const QList<Nodes> values = splitArguments(items[i + 1].children);
             bool native = lastNative;
-            bool typed = sources == Sources::Tables && lastColumn;
+            bool tables = sources == Sources::Tables && lastColumn;
+            // Values all of the operand's kind, told by the schema.
+            const Typed lastTyped = typed(items, lastFrom, lastTo);
+            bool ofKind = lastTyped.kind != ValueKind::Unknown;
             QStringList args{out[lastOperand]};
             for (const Nodes &v : values) {
                 native = native && v.size() == 1 && v[0].isKind(TokenKind::String);
-                typed = typed && isNumberLiteral(v, 0, int(v.size()));
+                const bool number = isNumberLiteral(v, 0, int(v.size()));
+                tables = tables && number;
+                const ValueKind k = v.size() == 1 && v[0].kind == SqlNode::Kind::Leaf && m_scope && m_typing
+                                        ? m_typing->kindOf(v, 0, 1, *m_scope)
+                                        : ValueKind::Unknown;
+                ofKind = ofKind && ((number && lastTyped.base && isNumeric(lastTyped.kind))
+                                    || (k != ValueKind::Text && sameFamily(lastTyped.kind, k)));
                 args << sequence(v);
             }
-            native = native || typed;
+            native = native || tables || ofKind;
             if (!native) {
                 const bool negated = lastOperand == out.size() - 2;
                 while (out.size() > lastOperand)
@@ -479,6 +565,10 @@ QString SqlRewriter::expression(const Nodes &items, int from, int to)
     QString left;
     int start = from;
     QString pendingOp;
+    // Whether the chain so far is a text the schema tells (known once a '+'
+    // needs it): texts join with SQLite's own ||, Null winning as in qv_add.
+    int firstEnd = -1;
+    bool leftText = false;
     for (int i = from; i <= to; ++i) {
         const bool atEnd = i == to;
         const bool binary = !atEnd && isAdditive(items[i]) && i > start
@@ -486,12 +576,22 @@ QString SqlRewriter::expression(const Nodes &items, int from, int to)
         if (!atEnd && !binary)
             continue;
         const QString operand = term(items, start, i);
-        if (pendingOp.isEmpty())
+        if (pendingOp.isEmpty()) {
             left = operand;
-        else if (pendingOp == QLatin1String("+"))
-            left = QStringLiteral("qv_add(%1, %2)").arg(left, operand);
-        else
+            firstEnd = i;
+        } else if (pendingOp == QLatin1String("+")) {
+            if (firstEnd >= 0) {
+                leftText = typed(items, from, firstEnd).kind == ValueKind::Text;
+                firstEnd = -1;
+            }
+            leftText = leftText && typed(items, start, i).kind == ValueKind::Text;
+            left = leftText ? QStringLiteral("(%1 || %2)").arg(left, operand)
+                            : QStringLiteral("qv_add(%1, %2)").arg(left, operand);
+        } else {
+            firstEnd = -1;
+            leftText = false;
             left = QStringLiteral("qv_sub(%1, %2)").arg(left, operand);
+        }
         if (!atEnd)
             pendingOp = items[i].token.text;
         start = i + 1;
@@ -572,9 +672,13 @@ QString SqlRewriter::caseBlock(const Nodes &children)
         return QStringLiteral("CASE ") + sequence(children) + QStringLiteral(" END");
     // Case x When v: each test compared as '=' compares, the searched form.
     bool native = comparesNatively(parts.base, 0, int(parts.base.size()));
-    for (const auto &w : parts.whens)
+    const ValueKind tested = typed(parts.base, 0, int(parts.base.size())).kind;
+    bool ofKind = tested != ValueKind::Unknown && tested != ValueKind::Text;
+    for (const auto &w : parts.whens) {
         native = native && w.first.size() == 1 && w.first[0].isKind(TokenKind::String);
-    if (native)
+        ofKind = ofKind && sameFamily(tested, typed(w.first, 0, int(w.first.size())).kind);
+    }
+    if (native || ofKind)
         return QStringLiteral("CASE ") + sequence(children) + QStringLiteral(" END");
     const QString base = sequence(parts.base);
     QString out = QStringLiteral("CASE");

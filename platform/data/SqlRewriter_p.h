@@ -17,4 +17,19 @@ QList<Nodes> splitArguments(const Nodes &items);
 // The items as the caller wrote them, for error messages.
 QString nodeText(const Nodes &items);
 
+// Words that end an expression (Select, From, And, Join, When, ...).
+bool isClauseWord(const SqlNode &n);
+// A column reference: Name, A.Name, [Name], db.A.Name.
+bool isColumnReference(const Nodes &items, int from, int to);
+
+// A Case block's items split at its top-level When, Then and Else.
+struct CaseParts
+{
+    Nodes base;
+    QList<QPair<Nodes, Nodes>> whens;
+    Nodes elseValue;
+    bool hasElse = false;
+};
+bool splitCase(const Nodes &items, CaseParts *parts);
+
 } // namespace qv::data::rewrite

@@ -5,13 +5,13 @@
 
 namespace qv::data {
 
-Translation translateSql(const QString &sqlServerText)
+Translation translateSql(const QString &sqlServerText, const SqlSchema *schema)
 {
     Translation t;
     QList<SqlNode> nodes;
     if (!parseSql(sqlServerText, &nodes, &t.error))
         return t;
-    SqlRewriter rewriter;
+    SqlRewriter rewriter(schema);
     t.ok = rewriter.rewrite(nodes, &t.sql, &t.error);
     return t;
 }

@@ -193,11 +193,33 @@ bool SqliteConnection::fileMoved() const
     return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+const SqlSchema &SqliteConnection::schema()
+{
+    // Asked before every translated text: prepared once.
+    int version = -1;
+    if (m_db && !m_schemaVersionStatement)
+        sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersionStatement, nullptr);
+    if (m_schemaVersionStatement) {
+        if (sqlite3_step(m_schemaVersionStatement) == SQLITE_ROW)
+            version = sqlite3_column_int(m_schemaVersionStatement, 0);
+        sqlite3_reset(m_schemaVersionStatement);
+    }
+    if (version != m_schemaVersion || version < 0) {
+        m_schema = m_db ? SqlSchema::read(m_db) : SqlSchema();
+        m_schemaVersion = version;
+    }
+    return m_schema;
+}
+
 void SqliteConnection::close()
 {
+    sqlite3_finalize(m_schemaVersionStatement);
+    m_schemaVersionStatement = nullptr;
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_schema = SqlSchema();
+    m_schemaVersion = -1;
     m_path.clear();
 }
 
@@ -206,8 +228,20 @@ bool SqliteConnection::exec(const QString &sql)
     return run(sql, {}, {}, nullptr);
 }
 
+bool SqliteConnection::runOne(const QString &sql, const VariantList &positional,
+                              std::shared_ptr<ClientRecordset> *result)
+{
+    return run(sql, positional, {}, result, true);
+}
+
 bool SqliteConnection::run(const QString &sql, const VariantList &positional,
                            const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result)
+{
+    return run(sql, positional, named, result, false);
+}
+
+bool SqliteConnection::run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
+                           std::shared_ptr<ClientRecordset> *result, bool onlyOne)
 {
     m_error.clear();
     if (result)
@@ -229,6 +263,21 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
         }
         if (!st)
             continue; // blanks or a lone ';'
+        // Only blanks, comments and semicolons may follow, before anything
+        // runs; what does not compile there is something, too.
+        for (const char *rest = tail; onlyOne && rest < end;) {
+            sqlite3_stmt *next = nullptr;
+            const char *before = rest;
+            const int rc = sqlite3_prepare_v2(m_db, rest, int(end - rest), &next, &rest);
+            if (next || rc != SQLITE_OK) {
+                sqlite3_finalize(next);
+                sqlite3_finalize(st);
+                m_error = QStringLiteral("el texto lleva más de una sentencia; no se ejecutó ninguna");
+                return false;
+            }
+            if (rest == before)
+                break;
+        }
         const int params = sqlite3_bind_parameter_count(st);
         for (int p = 1; p <= params; ++p) {
             const char *pname = sqlite3_bind_parameter_name(st, p);

@@ -3,12 +3,14 @@
 // ClientRecordset.
 #pragma once
 #include "data/ClientRecordset.h"
+#include "data/SqlSchema.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qv::data {
 
@@ -39,6 +41,9 @@ public:
     bool run(const QString &sql, const VariantList &positional,
              const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result);
     bool exec(const QString &sql);
+    // run() of one statement: a second one (anything past the first but
+    // blanks, comments and semicolons) fails the call before anything runs.
+    bool runOne(const QString &sql, const VariantList &positional, std::shared_ptr<ClientRecordset> *result);
 
     // Re-analyses the tables whose row count moved tenfold from what the
     // planner's statistics (sqlite_stat1) say, a sample of each; open() runs
@@ -49,6 +54,10 @@ public:
     static bool statisticsMayBeStale(const QString &path);
     
 
+    // The tables and views of the open database, for the translator; read
+    // again when the schema changed.
+    const SqlSchema &schema();
+
     // How long a statement waits for another process's write lock.
     static constexpr int kBusyTimeoutMs = 5000;
     // The longest text a value may hold, in bytes: far above any the suite
@@ -58,8 +67,13 @@ public:
 
 private:
     QString lockedMessage() const;
+    bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
+             std::shared_ptr<ClientRecordset> *result, bool onlyOne);
 
     sqlite3 *m_db = nullptr;
+    SqlSchema m_schema;
+    sqlite3_stmt *m_schemaVersionStatement = nullptr;
+    int m_schemaVersion = -1;
     QString m_path;
     QString m_error;
 };

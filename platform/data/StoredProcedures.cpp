@@ -59,6 +59,16 @@ QList<StoredProcedure> StoredProcedures::find(const QString &name) const
     return m_byName.value(name.trimmed().toLower());
 }
 
+QList<StoredProcedure> StoredProcedures::all() const
+{
+    QStringList names = m_byName.keys();
+    names.sort();
+    QList<StoredProcedure> out;
+    for (const QString &name : names)
+        out += m_byName.value(name);
+    return out;
+}
+
 QString StoredProcedures::installedPath()
 {
     static const QString name = QStringLiteral("quovant-procedures.sql");

@@ -27,6 +27,8 @@ public:
 
     // All definitions of `name` (case-insensitive), possibly none.
     QList<StoredProcedure> find(const QString &name) const;
+    // Every definition, by name.
+    QList<StoredProcedure> all() const;
 
     // The definitions beside this library, loaded once per process.
     static const StoredProcedures &installed(QString *error);

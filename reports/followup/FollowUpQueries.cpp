@@ -7,36 +7,34 @@ namespace QvInformes::followup::queries {
 
 QString observations(const QString &condition)
 {
+    // The recommendation and the follow-up date (the later of the last
+    // request's answer and the estimated correction) are read per observation
+    // through the keys of their tables: joined as grouped results of every
+    // observation, the first was scanned whole for every row, and a console's
+    // few observations cost a pass over all of them.
     static const QString inner = QStringLiteral(
         "Select A.EntidadId , A.EjercicioId , A.ObservacionSeguimientoId , A.ObservacionSeguimientoNumero , "
         "A.AuditoriaFecha , A.AuditoriaId , A.Auditoria , A.TipoObservacionId , A.RiesgoId , A.Riesgo , A.EstadoId , "
         "A.Estado , A.PrioridadId , Coalesce(A.CorreccionEstimada,Convert(DateTime,'1900-01-01')) As CorreccionOriginal , "
-        "A.CorreccionReal , A.GerenciaId , A.Gerencia , A.Observacion , A.Descripcion , B.Recomendacion , "
-        "A.ComentarioAuditor , A.ComentarioAuditado , A.Consecuencia , C.PedidoId , C.Responsable , C.FechaSeguimiento , "
-        "C.FechaNueva , Coalesce(C.Comentario,'N/A') As Comentario , FechaSeguimientoActual As FechaX \r\n"
+        "A.CorreccionReal , A.GerenciaId , A.Gerencia , A.Observacion , A.Descripcion , ( Select "
+        "Max(Convert(VarChar(8000),Recomendacion)) From ObservacionesSeguimientoRecomendaciones Where "
+        "ObservacionSeguimientoId = A.ObservacionSeguimientoId ) As Recomendacion , A.ComentarioAuditor , "
+        "A.ComentarioAuditado , A.Consecuencia , C.PedidoId , C.Responsable , C.FechaSeguimiento , C.FechaNueva , "
+        "Coalesce(C.Comentario,'N/A') As Comentario , Case When ( Select Top 1 FechaRespuesta From "
+        "ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = A.ObservacionSeguimientoId Order By PedidoId "
+        "Desc ) > Coalesce(A.CorreccionEstimada,Convert(DateTime,'1900-01-01')) Then ( Select Top 1 FechaRespuesta From "
+        "ObservacionesSeguimientoPedidos Where ObservacionSeguimientoId = A.ObservacionSeguimientoId Order By PedidoId "
+        "Desc ) Else Coalesce(A.CorreccionEstimada,Convert(DateTime,'1900-01-01')) End As FechaX \r\n"
         "From \r\n"
         "( Select A.* , B.Estado , C.Riesgo , D.Gerencia From ObservacionesSeguimiento A Left Join TipoEstadosSeguimiento B "
         "On A.EstadoId = B.EstadoId Left Join Riesgos C On A.RiesgoId = C.RiesgoId Left Join Gerencias D On A.GerenciaId = "
         "D.GerenciaId Where A.ObservacionRelacionId = 0 ) A \r\n"
         "Left Join \r\n"
-        "( Select ObservacionSeguimientoId , Max(Convert(VarChar(8000),Recomendacion)) As Recomendacion From "
-        "ObservacionesSeguimientoRecomendaciones Group By ObservacionSeguimientoId ) B \r\n"
-        "On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId \r\n"
-        "Left Join \r\n"
         "( Select A.ObservacionSeguimientoId , A.PedidoId , A.FechaPedido As FechaSeguimiento , A.FechaRespuesta As "
         "FechaNueva , C.Gerencia As Responsable , Convert(VarChar(8000),A.Pedido)+' '+Convert(VarChar(8000),A.Respuesta) "
         "As Comentario From ObservacionesSeguimientoPedidos A Left Join Empleados B On A.AuditadoId = B.EmpleadoId Left "
         "Join Gerencias C On B.GerenciaId = C.GerenciaId ) C \r\n"
-        "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId \r\n"
-        "Inner Join \r\n"
-        "( Select ObservacionSeguimientoId , Max(FechaSeguimientoActual) As FechaSeguimientoActual From ( Select "
-        "A.ObservacionSeguimientoId , A.FechaRespuesta As FechaSeguimientoActual From ObservacionesSeguimientoPedidos A "
-        "Inner Join ( Select ObservacionSeguimientoId , Max(PedidoId) As PedidoId From ObservacionesSeguimientoPedidos "
-        "Group By ObservacionSeguimientoId ) B On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId And A.PedidoId "
-        "= B.PedidoId Union All Select ObservacionSeguimientoId , Coalesce(CorreccionEstimada,Convert(DateTime,"
-        "'1900-01-01')) From ObservacionesSeguimiento As FechaSeguimientoActual ) A Group By ObservacionSeguimientoId ) D "
-        "\r\n"
-        "On  A.ObservacionSeguimientoId = D.ObservacionSeguimientoId");
+        "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId");
     return QStringLiteral("Select * From ( ") + inner + QStringLiteral(" ) A ") + condition +
            QStringLiteral(" Order By ObservacionSeguimientoId , PedidoId");
 }

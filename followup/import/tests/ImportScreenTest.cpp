@@ -152,9 +152,13 @@ TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
     ASSERT_TRUE(s->SearchObservaciones(false));
     ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
     ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
-    // The second recommendation of the second row fails.
+    // The row the grid shows second fails on its recommendations. The search
+    // has no order of its own: which comes first is the database's choice.
+    const bool olderFirst = rowOf(s, QStringLiteral("2008005"), 3) < rowOf(s, QStringLiteral("2009003"), 3);
+    const QString secondAudit = olderFirst ? QStringLiteral("2009003") : QStringLiteral("2008005");
     exec(QStringLiteral("Create Trigger fail_rec Before Insert On ObservacionesSeguimientoRecomendaciones "
-                        "When New.RecomendacionId = 2 Begin Select Raise(Abort, 'refused'); End"));
+                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Abort, 'refused'); End")
+             .arg(before + 2));
     ui->clear();
     EXPECT_FALSE(s->IncorporateObservaciones());
     EXPECT_TRUE(messages().contains(
@@ -170,7 +174,7 @@ TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
                          .arg(before + 2).arg(today())),
               QStringLiteral("0"));
     ASSERT_TRUE(s->SearchObservaciones(true));
-    EXPECT_GE(rowOf(s, QStringLiteral("2009003"), 3), 0);
+    EXPECT_GE(rowOf(s, secondAudit, 3), 0);
 }
 
 TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)

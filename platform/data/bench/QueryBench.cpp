@@ -1,8 +1,10 @@
 // Report queries on a generated database of 2,000 audits with 25
-// observations each (50,000): the analytic detail query as the reports
-// write it, through KDProcedure (translation included), against the same
-// query written by hand for SQLite, run on the same connection code. Prints
-// the ratio of the two; the target is at most 1.1.
+// observations each (50,000), every one under follow-up: the analytic
+// detail query as the reports write it, through KDProcedure (translation
+// included), against the same query written by hand for SQLite, run on the
+// same connection code (SuiteQueriesBench.cpp adds three more pairs). Prints
+// each pair's ratio last; the target is at most 1.1 here, 1.2 for the others.
+// `data_bench --print-queries` prints each pair's translated and hand text.
 #include "Generator.h"
 
 #include "data/KDProcedure.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <string>
 
 using namespace qv::data;
@@ -29,6 +32,14 @@ QString auditId(int i)
 {
     return QStringLiteral("G%1").arg(i % kAudits + 1, 6, 10, QLatin1Char('0'));
 }
+
+} // namespace
+
+extern const char *const kBenchNow;
+QStringList suiteQueryPairs();
+QString benchAuditId(int i) { return auditId(i); }
+
+namespace {
 
 QString translatedAnalytic(const QString &id)
 {
@@ -154,11 +165,7 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--print-queries") {
-        const Translation t = translateSql(translatedAll());
-        std::printf("%s\n=====\n%s\n", qPrintable(t.sql), qPrintable(handWrittenAll()));
-        return 0;
-    }
+    const bool print = argc > 1 && std::string(argv[1]) == "--print-queries";
     QTemporaryDir dir;
     g_database = dir.filePath(QStringLiteral("bench.sqlite"));
     {
@@ -176,6 +183,7 @@ int main(int argc, char **argv)
         GeneratorOptions options;
         options.audits = kAudits;
         options.observations = kAudits * kObservations;
+        options.followup = true;
         QString error;
         if (!generateAudits(db, options, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -184,6 +192,16 @@ int main(int argc, char **argv)
         db.exec(QStringLiteral("ANALYZE"));
     }
     qputenv("QUOVANT_DB", g_database.toUtf8());
+    qputenv("QUOVANT_NOW", kBenchNow);
+    if (print) {
+        SqliteConnection db;
+        db.open(g_database);
+        const QStringList pairs = QStringList{translatedAll(), handWrittenAll()} + suiteQueryPairs();
+        for (int k = 0; k + 1 < pairs.size(); k += 2)
+            std::printf("%s\n-----\n%s\n=====\n", qPrintable(translateSql(pairs[k], &db.schema()).sql),
+                        qPrintable(pairs[k + 1]));
+        return 0;
+    }
 
     // One untimed run of each form first: the first large result grows the
     // heap, which would otherwise be charged to whichever form runs first.
@@ -196,16 +214,27 @@ int main(int argc, char **argv)
         db.run(handWrittenAll(), {}, {}, &rs);
     }
 
-    benchmark::Initialize(&argc, argv);
+    // Each pair's repetitions interleaved with the other benchmarks': the
+    // machine is shared, and a busy minute then falls on both forms.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *translated, const char *hand) {
-        const double t = reporter.times[translated], h = reporter.times[hand];
+    // Every X_Translated against its X_HandWritten.
+    for (const auto &[name, t] : reporter.times) {
+        const std::string suffix = "_Translated";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string hand = name.substr(0, name.size() - suffix.size()) + "_HandWritten";
+        const double h = reporter.times.count(hand) ? reporter.times[hand] : 0;
+        const bool analytic = name.rfind("BM_Analytic", 0) == 0;
         if (t > 0 && h > 0)
-            std::printf("ratio %s / %s = %.3f (target <= 1.1)\n", translated, hand, t / h);
-    };
-    ratio("BM_AnalyticAudit_Translated", "BM_AnalyticAudit_HandWritten");
-    ratio("BM_AnalyticAll_Translated", "BM_AnalyticAll_HandWritten");
+            std::printf("ratio %s / %s = %.3f (target <= %s)\n", name.c_str(), hand.c_str(), t / h,
+                        analytic ? "1.1" : "1.2");
+    }
     benchmark::Shutdown();
     return 0;
 }

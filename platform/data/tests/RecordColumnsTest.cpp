@@ -61,6 +61,49 @@ TEST(RecordColumns, EveryKindComesBackInItsRow)
     EXPECT_EQ(columns.value(2, 4).type(), kinds[(4 + 2) % n].type());
 }
 
+// A large set spans many chunks: texts of every length (none, and ones that
+// would straddle a chunk's end) stay whole, numbers and dates keep their
+// rows, a copy reads the same, and the chunks a set gives back serve the next.
+TEST(RecordColumns, ManyRowsAcrossChunksAndChunksReused)
+{
+    const int rows = 40000;
+    const auto textOf = [](int r) {
+        const int length = (r * 7919) % 3001; // 0 to 3,000 bytes, in no order
+        return QByteArray(length, char('a' + r % 26));
+    };
+    const auto dateOf = [](int r) { return QDateTime(QDate(2000, 1, 1).addDays(r % 4000), QTime(r % 24, 0)); };
+    const auto check = [&](const RecordColumns &set) {
+        for (int r = 0; r < rows; ++r) {
+            QByteArrayView utf8;
+            ASSERT_TRUE(set.utf8(r, 0, &utf8)) << r;
+            ASSERT_EQ(utf8, textOf(r)) << r;
+            ASSERT_EQ(set.value(r, 1).toInt(), qint64(r) * 1000003) << r;
+            ASSERT_EQ(set.value(r, 2).toDateTime(), dateOf(r)) << r;
+        }
+    };
+    {
+        RecordColumns set(3);
+        for (int r = 0; r < rows; ++r) {
+            const QByteArray t = textOf(r);
+            set.appendText(0, t.constData(), int(t.size()));
+            set.appendInt(1, qint64(r) * 1000003);
+            set.appendDate(2, dateOf(r));
+            set.endRow();
+        }
+        check(set);
+        const RecordColumns copy = set;
+        check(copy);
+    }
+    const size_t kept = memory::keptBytes();
+    EXPECT_GE(kept, size_t(rows) * 1500); // the texts' chunks, at least
+    RecordColumns next(1);
+    for (int r = 0; r < rows; ++r) {
+        next.appendInt(0, r);
+        next.endRow();
+    }
+    EXPECT_LT(memory::keptBytes(), kept);
+}
+
 TEST_F(DemoDatabase, QueryRowsKeepTheirValues)
 {
     const QString sql = QStringLiteral(

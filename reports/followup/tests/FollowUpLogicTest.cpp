@@ -69,12 +69,8 @@ TEST(FollowUpQueries, Texts)
         {"observations", queries::observations(QStringLiteral(" Where 1 = 1  And EntidadId = 1")),
          {"Select * From ( Select A.EntidadId , A.EjercicioId , A.ObservacionSeguimientoId ,", "From ",
           "( Select A.* , B.Estado , C.Riesgo , D.Gerencia From ObservacionesSeguimiento A", "Left Join ",
-          "( Select ObservacionSeguimientoId , Max(Convert(VarChar(8000),Recomendacion)) As Recomendacion",
-          "On A.ObservacionSeguimientoId = B.ObservacionSeguimientoId ", "Left Join ",
           "( Select A.ObservacionSeguimientoId , A.PedidoId , A.FechaPedido As FechaSeguimiento ,",
-          "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId ", "Inner Join ",
-          "( Select ObservacionSeguimientoId , Max(FechaSeguimientoActual) As FechaSeguimientoActual From",
-          "On  A.ObservacionSeguimientoId = D.ObservacionSeguimientoId ) A  Where 1 = 1  And EntidadId = 1"},
+          "On A.ObservacionSeguimientoId = C.ObservacionSeguimientoId ) A  Where 1 = 1  And EntidadId = 1"},
          " Order By ObservacionSeguimientoId , PedidoId"},
         {"related", queries::relatedObservations(103),
          {"Select A.ObservacionSeguimientoId , A.Observacion , Coalesce(B.AuditoriaNumero,'') As AuditoriaNumero , "
