@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace qv::report {
 
 QPageLayout pageLayoutOf(const PageDocument &doc)
@@ -27,8 +31,25 @@ QPageLayout pageLayoutOf(const PageDocument &doc)
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+namespace {
+
+// The PDF writer takes and frees a few hundred KB for every page it
+// compresses. Left to its defaults, glibc hands the freed top of the heap
+// back to the system after each page and the next page faults it in again,
+// a tenth of a long export's time; up to 16 MB freed stays with the process.
+void keepFreedHeapTop()
+{
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_TRIM_THRESHOLD, 16 << 20) == 1;
+    (void)set;
+#endif
+}
+
+} // namespace
+
 void writePdf(const PageDocument &doc, const QString &fileName)
 {
+    keepFreedHeapTop();
     qv::sys::OutputFile out(fileName);
     if (!out.open())
         throw std::runtime_error(out.errorString().toStdString());
