@@ -178,12 +178,7 @@ void paintPage(QPainter &p, const Page &page)
             } else {
                 // A saved page document keeps the formatted text only.
                 QTextDocument d;
-                d.setDocumentMargin(0);
-                d.setDefaultFont(twipsFont(st.font));
-                if (it.html.isEmpty())
-                    d.setPlainText(it.text);
-                else
-                    d.setHtml(it.html);
+                readItemDocument(it, d);
                 d.setTextWidth(area.width());
                 p.translate(area.topLeft());
                 QAbstractTextDocumentLayout::PaintContext ctx;

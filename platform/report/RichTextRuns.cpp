@@ -2,6 +2,8 @@
 // from them.
 #include "report/RichTextRuns.h"
 
+#include "report/Fonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QPainter>
@@ -104,6 +106,16 @@ QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top, bool *
         }
     }
     return runs;
+}
+
+void readItemDocument(const PageItem &it, QTextDocument &d)
+{
+    d.setDocumentMargin(0);
+    d.setDefaultFont(twipsFont(it.style.font));
+    if (it.html.isEmpty())
+        d.setPlainText(it.text);
+    else
+        d.setHtml(it.html);
 }
 
 void paintRichRuns(QPainter &p, const QPointF &origin, const QList<RichRun> &runs, const QColor &foreColor)

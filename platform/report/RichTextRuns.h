@@ -15,6 +15,10 @@ namespace qv::report {
 // cannot carry (tables, lists, images, frames).
 QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top, bool *ok);
 
+// Fills `doc` with a rich-text item's formatted text (`html`, else its
+// plain text) in the item's font, without margins, not yet laid out.
+void readItemDocument(const PageItem &item, QTextDocument &doc);
+
 // Draws `runs` from `origin`, runs without their own colour in `foreColor`.
 void paintRichRuns(QPainter &painter, const QPointF &origin, const QList<RichRun> &runs, const QColor &foreColor);
 
