@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLine>
 #include <QList>
+#include <QPointF>
+#include <QRgb>
 #include <QRect>
 
 #include <functional>
@@ -35,6 +37,22 @@ struct ItemStyle
     bool operator==(const ItemStyle &) const = default;
 };
 
+// A stretch of a rich text as the run laid it out: one line's text in one
+// format, up to a tab (or, on a justified line, a blank), drawn from where
+// its baseline starts, in twips from the top-left corner of the item's text
+// area. Painting draws these as they are and never lays the document out
+// again.
+struct RichRun
+{
+    QPointF at;
+    QString text;
+    QString font;           // QFont::toString() of the run's font
+    bool kerning = false;
+    bool ownColor = false;  // else the item's fore colour
+    QRgb color = 0;
+    bool operator==(const RichRun &) const = default;
+};
+
 struct PageItem
 {
     enum Kind { Text, RichText, Line, Shape, Picture };
@@ -59,6 +77,11 @@ struct PageItem
     QString wrapped;
     // Twips kept free each side of the text, so neighbours never touch.
     int textInset = 0;
+    // Rich text only: its part on this page as laid out by the run, when
+    // `richLaidOut` (a saved page document keeps only `html`, which is
+    // then laid out again to be drawn).
+    bool richLaidOut = false;
+    QList<RichRun> richRuns;
     // Where the run took the item from, for checks of the pages (a saved
     // page document does not keep them): its section's kind, the band it
     // was placed in (counted over the run: one number for every item of

@@ -235,6 +235,15 @@ struct PageList::Store
             w.put(it.line);
             w.put(it.text);
             w.put(it.html);
+            w.put(quint8(it.richLaidOut));
+            w.put(qint32(it.richRuns.size()));
+            for (const RichRun &run : it.richRuns) {
+                w.put(std::array<double, 2>{run.at.x(), run.at.y()});
+                w.put(run.text);
+                w.put(names.of(run.font));
+                w.put(quint8(run.kerning | (run.ownColor << 1)));
+                w.put(run.color);
+            }
             if (wrapped == WrappedPieces) {
                 w.put(qint32(pieces.size()));
                 buffer.append(reinterpret_cast<const char *>(pieces.constData()), pieces.size() * qsizetype(sizeof(qint32)));
@@ -292,6 +301,25 @@ struct PageList::Store
             it.line = r.line();
             it.text = r.text();
             it.html = r.text();
+            it.richLaidOut = r.get<quint8>() != 0;
+            const qint32 runs = r.get<qint32>();
+            for (qint32 k = 0; k < runs && r.ok; ++k) {
+                RichRun run;
+                const auto at = r.get<std::array<double, 2>>();
+                run.at = QPointF(at[0], at[1]);
+                run.text = r.text();
+                const qint32 font = r.get<qint32>();
+                const quint8 flags = r.get<quint8>();
+                run.color = r.get<QRgb>();
+                if (!names.has(font)) {
+                    r.ok = false;
+                    break;
+                }
+                run.font = names.values[font];
+                run.kerning = flags & 1;
+                run.ownColor = flags & 2;
+                it.richRuns << std::move(run);
+            }
             if (wrapped == WrappedPieces) {
                 const qint32 count = r.get<qint32>();
                 it.wrapped.reserve(it.text.size());

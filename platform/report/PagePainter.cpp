@@ -2,6 +2,7 @@
 #include "report/PagePainter.h"
 
 #include "report/Fonts.h"
+#include "report/RichTextRuns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -169,22 +170,22 @@ void paintPage(QPainter &p, const Page &page)
         case PageItem::RichText: {
             if (st.backStyle == 1)
                 p.fillRect(it.rect, colorFromOle(st.backColor));
-            QTextDocument d;
-            d.setDocumentMargin(0);
-            d.setDefaultFont(twipsFont(st.font));
-            if (it.html.isEmpty())
-                d.setPlainText(it.text);
-            else
-                d.setHtml(it.html);
             const QRectF area = textArea(it);
-            d.setTextWidth(area.width());
             p.save();
-            p.translate(area.topLeft());
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.palette.setColor(QPalette::Text, colorFromOle(st.foreColor));
-            ctx.clip = QRectF(0, 0, area.width(), it.rect.height() + 1);
-            p.setClipRect(ctx.clip);
-            d.documentLayout()->draw(&p, ctx);
+            p.setClipRect(QRectF(area.left(), area.top(), area.width(), it.rect.height() + 1));
+            if (it.richLaidOut) {
+                paintRichRuns(p, area.topLeft(), it.richRuns, colorFromOle(st.foreColor));
+            } else {
+                // A saved page document keeps the formatted text only.
+                QTextDocument d;
+                readItemDocument(it, d);
+                d.setTextWidth(area.width());
+                p.translate(area.topLeft());
+                QAbstractTextDocumentLayout::PaintContext ctx;
+                ctx.palette.setColor(QPalette::Text, colorFromOle(st.foreColor));
+                ctx.clip = QRectF(0, 0, area.width(), it.rect.height() + 1);
+                d.documentLayout()->draw(&p, ctx);
+            }
             p.restore();
             paintBorders(p, it);
             break;

@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace qv::report {
 
 QPageLayout pageLayoutOf(const PageDocument &doc)
@@ -27,8 +31,28 @@ QPageLayout pageLayoutOf(const PageDocument &doc)
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+namespace {
+
+// The PDF writer compresses every page through two buffers of 16 MB that
+// it takes and frees again (it touches only what the page needs). Left to
+// its defaults, glibc either maps and unmaps them for every page or hands
+// the freed top of the heap back to the system, and the next page faults
+// it in again: a tenth of a long export's time, and which of the two
+// depends on what else the process holds. Buffers up to 32 MB come from
+// the heap, and up to 64 MB freed at its top stays with the process.
+void keepFreedHeapTop()
+{
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    (void)set;
+#endif
+}
+
+} // namespace
+
 void writePdf(const PageDocument &doc, const QString &fileName)
 {
+    keepFreedHeapTop();
     qv::sys::OutputFile out(fileName);
     if (!out.open())
         throw std::runtime_error(out.errorString().toStdString());

@@ -10,6 +10,7 @@
 #include "report/Layout.h"
 #include "report/OutputFormat.h"
 #include "report/RichTextSeam.h"
+#include "report/RichTextRuns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -447,6 +448,7 @@ struct ReportRunner::Impl
                     const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->characterCount() - 1;
                     it.html = whole ? fi.doc->toHtml() : fragmentHtml(*fi.doc, fi.docStart, fi.docEnd);
                     it.text = plainSlice(*fi.doc, fi.docStart, fi.docEnd);
+                    it.richRuns = richRuns(*fi.doc, fi.docStart, fi.docEnd, fi.docY0, &it.richLaidOut);
                     if (it.text.endsWith(QLatin1Char('\n')))
                         it.text.chop(1);
                 }

@@ -2,6 +2,7 @@
 // item's content as paragraphs of runs.
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
+#include "report/RichTextRuns.h"
 #include "report/RtfExport_p.h"
 
 #include <QTextBlock>
@@ -110,12 +111,7 @@ Content richContent(const PageItem &it, Tables &t)
 {
     const ItemStyle &st = it.style;
     QTextDocument d;
-    d.setDocumentMargin(0);
-    d.setDefaultFont(twipsFont(st.font));
-    if (it.html.isEmpty())
-        d.setPlainText(it.text);
-    else
-        d.setHtml(it.html);
+    readItemDocument(it, d);
     d.setTextWidth(it.rect.width());
     Content c;
     c.height = d.size().height();

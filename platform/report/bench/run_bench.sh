@@ -6,7 +6,8 @@
 # The three programs run one after another, round after round (RUNS rounds,
 # default 3), so that a machine busy with other work slows each of them
 # alike; the script prints each engine's best and median wall time and the
-# median of the engine's ratio to the floor within a round.
+# median of the engine's ratio to the floor within a round (wall and user
+# CPU), printed last; and whether engine and floor print as many pages.
 #
 # usage: run_bench.sh [build dir] [rows ...]
 #   build dir defaults to build; rows default to 1000 10000 100000.
@@ -112,16 +113,27 @@ for n in "${row_counts[@]}"; do
   done
   read -ra fw <<<"${walls[floor]}"
   read -ra qw <<<"${walls[quovant]}"
+  read -ra fu <<<"${users[floor]}"
+  read -ra qu <<<"${users[quovant]}"
   read -ra fm <<<"${rss[floor]}"
   read -ra qm <<<"${rss[quovant]}"
-  ratios=()
-  for ((r = 0; r < runs; r++)); do ratios+=("$(awk -v q="${qw[r]}" -v f="${fw[r]}" 'BEGIN{printf "%.3f", q/f}')"); done
-  awk -v q="${best[quovant]}" -v f="${best[floor]}" -v p="$(median "${ratios[@]}")" -v all="${ratios[*]}" \
-    'BEGIN{printf "ratio to floor: best wall %.2f, median of the rounds %.2f (rounds: %s; target at 100,000 rows: <= 1.10)\n", q/f, p, all}'
-  awk -v q="$(median "${qm[@]}")" -v f="$(median "${fm[@]}")" \
-    'BEGIN{printf "peak memory to floor: %.2f (target at 100,000 rows: <= 1.3)\n", q/f}'
   if [ -n "${best[reportlab]:-}" ]; then
     awk -v r="${best[reportlab]}" -v f="${best[floor]}" 'BEGIN{printf "ReportLab to floor (best wall): %.2f\n", r/f}'
   fi
+  # The engine must print as many pages as the floor (the floor leaves a
+  # group heading alone at a page foot where the engine keeps it with its
+  # first row, which may cost the engine a page at some row counts).
+  fp=$(pdfinfo "$work/floor.pdf" | awk '/^Pages:/{print $2}')
+  qp=$(pdfinfo "$work/quovant.pdf" | awk '/^Pages:/{print $2}')
+  [ "$fp" = "$qp" ] && echo "pages: engine $qp, floor $fp (the same)" || echo "pages: engine $qp, floor $fp (DIFFER)"
+  awk -v q="$(median "${qm[@]}")" -v f="$(median "${fm[@]}")" \
+    'BEGIN{printf "peak memory to floor: %.2f (target at 100,000 rows: <= 1.3)\n", q/f}'
+  ratios=() uratios=()
+  for ((r = 0; r < runs; r++)); do
+    ratios+=("$(awk -v q="${qw[r]}" -v f="${fw[r]}" 'BEGIN{printf "%.3f", q/f}')")
+    uratios+=("$(awk -v q="${qu[r]}" -v f="${fu[r]}" 'BEGIN{printf "%.3f", q/f}')")
+  done
+  awk -v q="${best[quovant]}" -v f="${best[floor]}" -v p="$(median "${ratios[@]}")" -v u="$(median "${uratios[@]}")" -v all="${ratios[*]}" \
+    'BEGIN{printf "ratio to floor: best wall %.2f, median of the rounds %.2f wall, %.2f user CPU (rounds: %s; target at 100,000 rows: <= 1.05)\n", q/f, p, u, all}'
   unset walls users rss logs best
 done

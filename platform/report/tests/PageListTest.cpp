@@ -126,6 +126,12 @@ TEST(PageList, ItemsComeBackFieldForField)
         it.band = int(i) * 3;
         it.designedTop = 100 - int(i);
         it.textInset = int(i % 3) * 15;
+        if (i == 3) {
+            it.kind = PageItem::RichText;
+            it.richLaidOut = true;
+            it.richRuns = {{QPointF(12.5, 180.25), QStringLiteral("Riesgo"), QStringLiteral("Liberation Sans,-1,160,5,400"), false, false, 0},
+                           {QPointF(700, 180.25), QStringLiteral("alto"), QStringLiteral("DejaVu Sans,-1,200,5,700"), true, true, 0xffc80000}};
+        }
         page.items << it;
     }
     page.endsAtBreak = true;
@@ -156,6 +162,8 @@ TEST(PageList, ItemsComeBackFieldForField)
             EXPECT_EQ(b.band, a.band);
             EXPECT_EQ(b.designedTop, a.designedTop);
             EXPECT_EQ(b.textInset, a.textInset);
+            EXPECT_EQ(b.richLaidOut, a.richLaidOut);
+            EXPECT_EQ(b.richRuns, a.richRuns);
         }
     }
     EXPECT_TRUE(pages.at(1).items.isEmpty());
