@@ -5,6 +5,7 @@
 
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
+#include "report/RichTextRuns.h"
 
 #include <QHash>
 #include <QTextDocument>
@@ -41,12 +42,7 @@ void checkText(const PageItem &it, const QString &where, QStringList &faults)
             faults << where + named(it, shown) + QStringLiteral(" runs below its field");
     } else if (it.kind == PageItem::RichText) {
         QTextDocument d;
-        d.setDocumentMargin(0);
-        d.setDefaultFont(twipsFont(it.style.font));
-        if (it.html.isEmpty())
-            d.setPlainText(it.text);
-        else
-            d.setHtml(it.html);
+        readItemDocument(it, d);
         d.setTextWidth(textWidth(it));
         if (d.idealWidth() > textWidth(it) + 1)
             faults << where + named(it, it.text) + QStringLiteral(" runs out of its field");
