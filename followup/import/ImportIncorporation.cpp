@@ -91,9 +91,6 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                 const QString id = GetToken(audit, QStringLiteral("-"), 0);
                 const QString name = dash < 0 ? QString() : audit.mid(dash + 1).trimmed();
                 auto integer = [&](const char *k) { return Variant(qint64(WholeNumber(cell(k)))); };
-                auto idOf = [&](const char *k) {
-                    return Variant(qint64(WholeNumber(GetToken(cell(k), QStringLiteral("-"), 0))));
-                };
                 const Variant closed = cell("FechaEstado5");
                 if (closed.isBlank())
                     throw qv::AutomationError::standard(qv::AutomationError::InvalidUseOfNull, QStringLiteral("FechaEstado5"));

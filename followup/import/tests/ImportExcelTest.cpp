@@ -353,8 +353,9 @@ TEST(WorkbookDates, DateCellsTextsAndNumbers)
         QDateTime date;
         const bool ok = WorkbookDate(*book, i + 1, 2, &date);
         EXPECT_EQ(ok, *cases[i].date != 0) << i;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(date.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(), cases[i].date) << i;
+        }
     }
 }
 
