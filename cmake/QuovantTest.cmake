@@ -16,3 +16,15 @@ function(quovant_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUOVANT_TEST=1"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# quovant_generated_database(PATH COMMENT text ARGS --audits N ... SCRIPTS a.sql ...)
+# A database `qvdb generate` writes at build time for tests, written again
+# when the generator or one of its scripts changes.
+function(quovant_generated_database out)
+  cmake_parse_arguments(G "" "COMMENT" "ARGS;SCRIPTS" ${ARGN})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${out}
+    COMMAND qvdb generate ${out} ${G_ARGS} ${G_SCRIPTS}
+    DEPENDS qvdb ${G_SCRIPTS}
+    COMMENT "${G_COMMENT}" VERBATIM)
+endfunction()
