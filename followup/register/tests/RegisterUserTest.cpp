@@ -297,7 +297,7 @@ TEST_F(RegisterUserTest, AttributesUntouchedWriteNothingAndAChosenTextIsStored)
               QStringLiteral("Sistemas|20090303"));
 
     // Without attributes: the list empty, nothing written untouched; a box
-    // clicked (three states: first greyed) writes the row.
+    // clicked once is ticked and writes the row.
     const double bare = raw(QStringLiteral("Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento Where "
                                            "ObservacionSeguimientoId Not In (Select ObservacionSeguimientoId From "
                                            "ObservacionesSeguimientoAtributos) And ObservacionRelacionId = 0"))
@@ -314,7 +314,65 @@ TEST_F(RegisterUserTest, AttributesUntouchedWriteNothingAndAChosenTextIsStored)
     EXPECT_EQ(raw(QStringLiteral("Select Coalesce(Atributo001, '') || '|' || Coalesce(Atributo002, '') || '|' || "
                                  "Atributo003 From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = %1")
                       .arg(qint64(bare))),
-              QStringLiteral("||2"));
+              QStringLiteral("||1"));
+}
+
+// A click (or the space bar) ticks or clears a check-box attribute, never
+// greys it; a stored 2 shows greyed and the next click leaves that state.
+TEST_F(RegisterUserTest, ACheckBoxAttributeTakesOnlyTickedOrClearFromTheUser)
+{
+    struct Case
+    {
+        const char *stored;
+        Qt::CheckState shown;
+        int presses;
+        bool keys;
+        const char *expected;
+    } const cases[] = {
+        {"2", Qt::PartiallyChecked, 1, false, "1"},
+        {"2", Qt::PartiallyChecked, 2, false, "0"},
+        {"2", Qt::PartiallyChecked, 3, true, "1"},
+        {"0", Qt::Unchecked, 3, false, "1"},
+        {"1", Qt::Checked, 1, true, "0"},
+        {"1", Qt::Checked, 2, false, "1"},
+    };
+    FObservacionesABM *s = openActive(1);
+    Qt::CheckState shown = Qt::Unchecked;
+    QList<Qt::CheckState> passed;
+    const Case *current = nullptr;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FAtributosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        QCheckBox *box = d->chkAtributoId[2];
+        shown = box->checkState();
+        passed.clear();
+        for (int k = 0; k < current->presses; ++k) {
+            if (current->keys) {
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(box, Qt::LeftButton);
+            }
+            passed << box->checkState();
+        }
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored + ", " + std::to_string(c.presses) + (c.keys ? " spaces" : " clicks"));
+        exec(QStringLiteral("Update ObservacionesSeguimientoAtributos Set Atributo003 = '%1' Where "
+                            "ObservacionSeguimientoId = 1")
+                 .arg(QString::fromLatin1(c.stored)));
+        current = &c;
+        ASSERT_TRUE(clickDetail("ATT_OBS"));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(passed.contains(Qt::PartiallyChecked));
+        EXPECT_EQ(raw(QStringLiteral("Select Atributo003 From ObservacionesSeguimientoAtributos Where "
+                                     "ObservacionSeguimientoId = 1")),
+                  QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, 1);
 }
 
 // An extension over the limit is refused inside its dialog, which keeps
