@@ -261,6 +261,55 @@ TEST_F(RegisterUserTest, AnImportedHeaderStaysFixedAndLimpiarFreesItForANewOne)
     EXPECT_EQ(s->txtAuditoria->text(), QStringLiteral("Otra"));
 }
 
+// "Limpiar" over a stored observation of another year, then a whole header
+// filled by mouse and keys, stores the same row as "Nueva" does: the
+// current fiscal year, in the row and in its snapshot.
+TEST_F(RegisterUserTest, LimpiarThenANewObservationIsStoredAsNuevaStoresIt)
+{
+    const char *columns =
+        "EjercicioId || '|' || EntidadId || '|' || SucursalId || '|' || PlanId || '|' || CicloId || '|' || "
+        "ProcesoId || '|' || ObjetivoId || '|' || TareaId || '|' || ObservacionId || '|' || PrioridadId || '|' || "
+        "ObservacionRelacionId || '|' || RiesgoId || '|' || FResolucionId || '|' || GerenciaId || '|' || PCTAvance "
+        "|| '|' || Date(CorreccionEstimada) || '|' || Date(CorreccionReal) || '|' || EstadoId || '|' || Observacion";
+    const QString year = QString::number(qv::sys::today().year());
+    const QDate estimated = qv::sys::today().addDays(30);
+    FObservacionesABM *s = openActive();
+    QStringList stored;
+    for (const char *start : {"BTN_CLE", "BTN_NEW"}) {
+        SCOPED_TRACE(start);
+        // An observation of 2009 on screen, its audit finding and priority held.
+        ASSERT_TRUE(s->LoadObservacion(20));
+        ASSERT_EQ(s->mObservacionActual.EjercicioId, 2009);
+        ASSERT_NE(s->mObservacionActual.ObservacionId, 0);
+        ASSERT_TRUE(click(start));
+        typeNewObservation(QStringLiteral("Firmas no registradas"));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboPlanId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboCicloId, QStringLiteral("2 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboProcesoId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboObjetivoId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboTareaId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboSucursalId, QStringLiteral("2 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboRiesgoId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboFResolucionId, QStringLiteral("3 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboGerenciaId, QStringLiteral("2 - ")));
+        T::typeInto(s->dtpCorreccionEstimada, Day(estimated));
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        ASSERT_EQ(lastMessage(), QStringLiteral("La Observación Se Grabó con Exito"));
+        const double id = newestKey();
+        ASSERT_EQ(s->mObservacionActual.ObservacionSeguimientoId, id);
+        stored << row(id, columns);
+        EXPECT_EQ(raw(QStringLiteral("Select Group_Concat(EjercicioId) From ObservacionesSeguimientoHistorico Where "
+                                     "ObservacionSeguimientoId = %1")
+                          .arg(qint64(id))),
+                  year);
+    }
+    EXPECT_EQ(stored.value(0), year + QStringLiteral("|1|2|1|2|1|1|1|0|0|0|1|3|2|0|") + Iso(estimated)
+                                   + QStringLiteral("|1900-01-01|1|Firmas no registradas"))
+        << stored.value(0).toStdString();
+    EXPECT_EQ(stored.value(0).toStdString(), stored.value(1).toStdString());
+}
+
 // Attributes: an untouched Ok writes nothing; a list starts empty for an
 // observation without attributes and its bare text is the value stored.
 TEST_F(RegisterUserTest, AttributesUntouchedWriteNothingAndAChosenTextIsStored)
