@@ -112,11 +112,11 @@ bool ValidateObservacion(FObservacionesABM &form)
         // A typed text that is no date is not saved as if it were one.
         if (!TypedDatesValid(form.QVHeader))
             return false;
+        // Refused as it stands: the real date stays on screen and stored,
+        // for the user to correct one of the two.
         const QDate real = PickerDate(form.dtpCorreccionReal);
         if (real.year() > 1900 && real < PickerDate(form.dtpCorreccionEstimada)) {
             Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real"));
-            form.dtpCorreccionReal->setValue(EmptyDate());
-            form.dtpCorreccionReal->setHasDate(false);
             return false;
         }
         QCoreApplication::processEvents();

@@ -84,6 +84,14 @@ protected:
         clickTab(0);
     }
     double newestKey() { return raw(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toDouble(); }
+    // How many snapshots the history holds of observation `id`: one more
+    // for each save.
+    QString snapshots(double id)
+    {
+        return raw(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where "
+                                  "ObservacionSeguimientoId = %1")
+                       .arg(qint64(id)));
+    }
 };
 
 // The screen with the dialog over it and the list it dropped down, as the
@@ -179,6 +187,37 @@ TEST_F(RegisterUserTest, TheRealCorrectionDateSavedIsTheOneShown)
     EXPECT_FALSE(messages().contains(QStringLiteral("La Observación Se Grabó con Exito")));
     EXPECT_EQ(row(id, "Date(CorreccionReal) || '|' || Coalesce(FechaModificacion, '')"), before);
     EXPECT_EQ(s->dtpCorreccionReal->text(), QStringLiteral("31/02/2030"));
+}
+
+// A real correction date before the estimate is refused as it stands, at
+// every Grabar: «Real» keeps its date on screen and in the row. A real date
+// typed on the estimate's day is then saved.
+TEST_F(RegisterUserTest, ARealDateBeforeTheEstimateIsRefusedAndKept)
+{
+    const char *dates = "Date(CorreccionEstimada) || '|' || Date(CorreccionReal) || '|' || EstadoId || '|' || "
+                        "Coalesce(FechaModificacion, '')";
+    const QString refused = QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real");
+    FObservacionesABM *s = openActive(2);
+    const QString stored = row(2, dates);
+    ASSERT_TRUE(stored.startsWith(QStringLiteral("2009-04-15|2009-04-10|6|"))) << stored.toStdString();
+    ASSERT_EQ(s->dtpCorreccionReal->text(), QStringLiteral("10/04/2009"));
+    const QString taken = snapshots(2);
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        EXPECT_EQ(lastMessage(), refused);
+        EXPECT_FALSE(messages().contains(QStringLiteral("La Observación Se Grabó con Exito")));
+        EXPECT_EQ(s->dtpCorreccionReal->text(), QStringLiteral("10/04/2009"));
+        EXPECT_EQ(row(2, dates), stored);
+        EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, 2);
+    }
+    EXPECT_EQ(snapshots(2), taken);
+
+    T::typeInto(s->dtpCorreccionReal, QStringLiteral("15/04/2009"));
+    ASSERT_TRUE(click("BTN_SAV"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("La Observación Se Grabó con Exito"));
+    EXPECT_TRUE(row(2, dates).startsWith(QStringLiteral("2009-04-15|2009-04-15|6|")));
 }
 
 // Factibilidad: an untouched save keeps the stored value, also one no item
