@@ -220,6 +220,61 @@ TEST_F(RegisterUserTest, ARealDateBeforeTheEstimateIsRefusedAndKept)
     EXPECT_TRUE(row(2, dates).startsWith(QStringLiteral("2009-04-15|2009-04-15|6|")));
 }
 
+// "F.Corrección Estimada" is required: one the user erases from the box is
+// refused, one stored as none (the empty date, or any before 2000, shown
+// blank) is written back as it was, a date before 1900 is no date. «Real»
+// may be erased.
+TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
+{
+    const QString saved = QStringLiteral("La Observación Se Grabó con Exito");
+    const QString required = QStringLiteral("Atención, La Fecha de Corrección Estimada es un Valor Obligatorio");
+    struct Case
+    {
+        const char *what;
+        const char *estimate, *real; // stored before
+        bool intoReal;               // typed into «Real», else into the estimate
+        const char *typed;           // nullptr: untouched; "\b": erased
+        QString message;
+        const char *after; // estimate|real stored after
+    } const cases[] = {
+        {"a shown estimate erased", "2009-04-30", "1900-01-01", false, "\b", required, "2009-04-30|1900-01-01"},
+        {"the empty estimate untouched", "1900-01-01", "1900-01-01", false, nullptr, saved, "1900-01-01|1900-01-01"},
+        {"an estimate of 1999 untouched", "1999-05-05", "1900-01-01", false, nullptr, saved, "1999-05-05|1900-01-01"},
+        {"an estimate typed before 1900", "2009-04-30", "1900-01-01", false, "01/01/1899",
+         InvalidDateText(QStringLiteral("01/01/1899")), "2009-04-30|1900-01-01"},
+        {"a real date typed before 1900", "2009-04-30", "1900-01-01", true, "31/12/1899",
+         InvalidDateText(QStringLiteral("31/12/1899")), "2009-04-30|1900-01-01"},
+        {"a shown real date erased", "2009-04-30", "2009-05-10", true, "\b", saved, "2009-04-30|1900-01-01"},
+    };
+    FObservacionesABM *s = openActive();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = '%1', CorreccionReal = '%2' "
+                            "Where ObservacionSeguimientoId = 1")
+                 .arg(QString::fromLatin1(c.estimate), QString::fromLatin1(c.real)));
+        ASSERT_TRUE(s->LoadObservacion(1));
+        const int taken = snapshots(1).toInt();
+        if (c.typed)
+            T::typeInto(c.intoReal ? s->dtpCorreccionReal : s->dtpCorreccionEstimada, QString::fromLatin1(c.typed));
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(row(1, "Date(CorreccionEstimada) || '|' || Date(CorreccionReal)"), QString::fromLatin1(c.after));
+        EXPECT_EQ(snapshots(1).toInt(), taken + (c.message == saved ? 1 : 0));
+    }
+
+    // A new observation whose estimate is erased is not stored.
+    const QString observations = raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento"));
+    ASSERT_TRUE(click("BTN_NEW"));
+    typeNewObservation(QStringLiteral("Arqueos sin segundo firmante"));
+    T::typeInto(s->dtpCorreccionEstimada, QStringLiteral("\b"));
+    ui->clear();
+    ASSERT_TRUE(click("BTN_SAV"));
+    EXPECT_EQ(lastMessage(), required);
+    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), observations);
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
+}
+
 // Factibilidad: an untouched save keeps the stored value, also one no item
 // shows; an item chosen is saved.
 TEST_F(RegisterUserTest, FactibilidadIsKeptUntouchedAndSavedWhenChosen)
