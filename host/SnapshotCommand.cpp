@@ -6,11 +6,11 @@
 #include "MainWindow.h"
 #include "ReportRequestDialog.h"
 #include "RequestData.h"
+#include "widgets/DatePicker.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
@@ -100,15 +100,16 @@ QPixmap calendarPicture(const QString &code, const RequestData &data)
 {
     ReportRequestDialog dialog(*findReport(code), data);
     dialog.show();
-    auto *edit = dialog.findChild<QDateEdit *>(QStringLiteral("toEdit"));
+    auto *edit = dialog.findChild<widgets::DatePicker *>(QStringLiteral("toEdit"));
     QPixmap picture = dialog.grab();
-    if (!edit || !edit->calendarWidget())
+    if (!edit)
         return picture;
-    QCalendarWidget *calendar = edit->calendarWidget();
-    calendar->setSelectedDate(edit->date());
-    QWidget *popup = calendar->window();
-    popup->adjustSize();
-    const QPixmap drop = popup->grab();
+    edit->showCalendar();
+    QCalendarWidget *calendar = edit->calendar();
+    if (!calendar)
+        return picture;
+    const QPixmap drop = calendar->grab();
+    calendar->hide();
     const QPoint at = edit->mapTo(&dialog, QPoint(0, edit->height()));
     // Room below the dialog for a calendar that reaches past it.
     QPixmap canvas(picture.width(), qMax(picture.height(), at.y() + drop.height()));

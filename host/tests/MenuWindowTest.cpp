@@ -11,11 +11,12 @@
 #include "data/SqliteConnection.h"
 #include "system/SettingsStore.h"
 #include "ui/UnattendedUi.h"
+#include "widgets/DatePicker.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -109,17 +110,13 @@ void clickRow(QTreeWidget *list, const QString &auditId)
     ADD_FAILURE() << "no audit " << auditId.toStdString() << " in the list";
 }
 
-// Types a date into a date field as dd/mm/yyyy, day first; then the day
-// once more, as a person corrects a 31 the month shown before had no room for.
-void typeDate(QDateEdit *edit, const QDate &date)
+// Types a date into a date field as dd/mm/yyyy over what it shows: a click
+// into it, Ctrl+A, the date typed.
+void typeDate(widgets::DatePicker *edit, const QDate &date)
 {
     QApplication::setActiveWindow(edit->window());
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(edit, date.toString(QStringLiteral("ddMMyyyy")));
-    QTest::keyClick(edit, Qt::Key_Backtab);
-    QTest::keyClick(edit, Qt::Key_Backtab);
-    QTest::keyClicks(edit, date.toString(QStringLiteral("dd")));
-    EXPECT_EQ(edit->date(), date) << edit->text().toStdString();
+    widgets::testing::typeInto(edit, date.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(edit->value(), date) << edit->text().toStdString();
 }
 
 void chooseFormat(ReportRequestDialog *d, const char *format)
@@ -263,8 +260,8 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
 
     // A period typed once is proposed again by the next report of the family.
     request(w, QStringLiteral("C06R28"), [](ReportRequestDialog *d) {
-        typeDate(d->findChild<QDateEdit *>(QStringLiteral("fromEdit")), QDate(2009, 1, 1));
-        typeDate(d->findChild<QDateEdit *>(QStringLiteral("toEdit")), QDate(2009, 10, 31));
+        typeDate(d->findChild<widgets::DatePicker *>(QStringLiteral("fromEdit")), QDate(2009, 1, 1));
+        typeDate(d->findChild<widgets::DatePicker *>(QStringLiteral("toEdit")), QDate(2009, 10, 31));
         EXPECT_TRUE(d->filterText().contains(QStringLiteral("'2009-10-31',101)"))) << d->filterText().toStdString();
         chooseFormat(d, "PDF");
     });
@@ -273,8 +270,8 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     request(
         w, QStringLiteral("C06R29"),
         [&](ReportRequestDialog *d) {
-            from = d->findChild<QDateEdit *>(QStringLiteral("fromEdit"))->date();
-            to = d->findChild<QDateEdit *>(QStringLiteral("toEdit"))->date();
+            from = d->findChild<widgets::DatePicker *>(QStringLiteral("fromEdit"))->value();
+            to = d->findChild<widgets::DatePicker *>(QStringLiteral("toEdit"))->value();
         },
         "cancelButton");
     EXPECT_EQ(from, QDate(2009, 1, 1));
@@ -290,10 +287,10 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     request(w, QStringLiteral("C04R11"), [&](ReportRequestDialog *d) {
         auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList"));
         clickRow(list, QStringLiteral("2010001")); // no report issued yet
-        EXPECT_EQ(d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date(), QDate(2010, 9, 8));
+        EXPECT_EQ(d->findChild<widgets::DatePicker *>(QStringLiteral("dateEdit"))->value(), QDate(2010, 9, 8));
         clickRow(list, QStringLiteral("2009001"));
         EXPECT_EQ(d->selection().auditId, QStringLiteral("2009001"));
-        proposed = d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date();
+        proposed = d->findChild<widgets::DatePicker *>(QStringLiteral("dateEdit"))->value();
         chooseFormat(d, "PDF");
     });
     EXPECT_EQ(proposed, issued);

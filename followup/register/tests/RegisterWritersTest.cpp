@@ -178,7 +178,9 @@ TEST_F(RegisterWritersTest, EachMissingFieldIsRefusedAndNothingIsWritten)
         EXPECT_EQ(counts(), before) << c.message;
         EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
     }
-    EXPECT_FALSE(s->dtpCorreccionReal->hasDate());
+    // The refused real date stays as given, for the user to correct.
+    EXPECT_TRUE(s->dtpCorreccionReal->hasDate());
+    EXPECT_EQ(s->dtpCorreccionReal->value(), QDate(2020, 5, 1));
 }
 
 TEST_F(RegisterWritersTest, StateChangeReachesTheRelatedObservationsWithOneEntry)
