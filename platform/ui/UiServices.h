@@ -39,7 +39,7 @@ struct MailDraft
 // What a modal window showed, for the record and for scripted answers.
 struct Shown
 {
-    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog", "mail"
+    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog", "mail", "print"
     QString title;       // window title or caption
     QString text;        // message text, or the file filter
     QStringList buttons; // button roles offered: "OK", "Cancel", "Yes", "No", "Abort",
