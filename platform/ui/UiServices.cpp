@@ -1,15 +1,19 @@
 // The interactive UI service and the process-wide choice of service.
 #include "ui/UiServices.h"
 
+#include "system/UserNotice.h"
 #include "ui/UnattendedUi.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace qv::ui {
 namespace {
@@ -124,6 +128,29 @@ std::unique_ptr<UiServices> &current()
 } // namespace
 
 UiServices::~UiServices() = default;
+
+// Loaded with the services, the notices of the lower layers come here.
+const bool kNoticesShown = [] {
+    sys::setUserNoticeSink([](const QString &text) { UiServices::instance().showNotice(text); });
+    return true;
+}();
+
+void UiServices::showNotice(const QString &text)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || (!isUnattended() && QGuiApplication::platformName() == QLatin1String("offscreen"))) {
+        qWarning().noquote() << text;
+        return;
+    }
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [text] { UiServices::instance().showNotice(text); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString title = QStringLiteral("Quovant");
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    runModal(&box, Shown{QStringLiteral("message"), title, text, {QStringLiteral("OK")}, {}, 0},
+             [] { return QStringLiteral("OK"); });
+}
 
 std::optional<QStringList> UiServices::chooseFiles(QWidget *parent, const FileRequest &r)
 {
