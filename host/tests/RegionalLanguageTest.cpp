@@ -4,6 +4,7 @@
 #include "RegionalLanguage.h"
 
 #include "system/RegionalSettings.h"
+#include "ui/FileDialogs.h"
 #include "widgets/DatePicker.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace qv::host;
@@ -78,10 +81,8 @@ TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
     // The folder chooser the modules open, as the desktop's UI service builds it.
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("informes")));
-    QFileDialog dialog(nullptr, QStringLiteral("Open Folder"), folder.path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const auto made = qv::ui::makeFolderDialog(nullptr, QStringLiteral("Open Folder"), folder.path());
+    QFileDialog &dialog = *made;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QStringList texts = shownTexts(&dialog);
@@ -95,6 +96,52 @@ TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
     const QModelIndex entry = model->index(QDir(folder.path()).filePath(QStringLiteral("informes")), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }));
     EXPECT_EQ(model->data(entry).toString(), QStringLiteral("Carpeta"));
+}
+
+// The file dialogs open wide enough that every column of their list shows
+// its Spanish caption whole, without scrolling sideways (the export's save
+// dialog used to cut the last one).
+TEST_F(RegionalLanguageTest, FileDialogsShowEveryColumnCaptionWhole)
+{
+    QTemporaryDir folder;
+    qv::ui::FileRequest save;
+    save.save = true;
+    save.title = QStringLiteral("Show Open");
+    save.filter = QStringLiteral("Excel Files (*.xlsx)");
+    save.start = folder.path();
+    qv::ui::FileRequest open = save;
+    open.save = false;
+    const struct
+    {
+        const char *what;
+        std::unique_ptr<QFileDialog> dialog;
+    } cases[] = {
+        {"save", qv::ui::makeFileDialog(nullptr, save)},
+        {"open", qv::ui::makeFileDialog(nullptr, open)},
+        {"folder", qv::ui::makeFolderDialog(nullptr, QStringLiteral("Open Folder"), folder.path())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog.get()));
+        auto *list = c.dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_TRUE(list && list->isVisible());
+        const QHeaderView *header = list->header();
+        QStringList captions;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const QString caption = header->model()->headerData(i, Qt::Horizontal).toString();
+            captions << caption;
+            const int textWidth = header->fontMetrics().horizontalAdvance(caption); // pixels
+            EXPECT_GE(header->sectionSize(i), textWidth) << caption.toStdString();
+            EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), header->viewport()->width())
+                << caption.toStdString() << " runs past the list's right edge";
+        }
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Nombre"), QStringLiteral("Tamaño"), QStringLiteral("Tipo"),
+                                         QStringLiteral("Última modificación")}));
+        c.dialog->reject();
+    }
 }
 
 TEST_F(RegionalLanguageTest, PrintDialogIsSpanish)

@@ -1,6 +1,7 @@
 // The interactive UI service and the process-wide choice of service.
 #include "ui/UiServices.h"
 
+#include "ui/FileDialogs.h"
 #include "system/UserNotice.h"
 #include "ui/UnattendedUi.h"
 
@@ -8,7 +9,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -32,43 +32,39 @@ public:
     std::optional<QString> browseForFolder(QWidget *parent, const QString &title,
                                            const QString &startFolder) override
     {
-        const QString dir = QFileDialog::getExistingDirectory(parent, title, startFolder);
-        if (dir.isEmpty())
+        const auto chosen = runFileDialog(*makeFolderDialog(parent, title, startFolder));
+        if (!chosen)
             return std::nullopt;
-        noteFolderChosen(dir);
-        return dir;
+        noteFolderChosen(chosen->first());
+        return chosen->first();
     }
 
     std::optional<QString> openFileName(QWidget *parent, const QString &title,
                                         const QString &filter, const QString &startFolder) override
     {
-        const QString f = QFileDialog::getOpenFileName(parent, title, startFolder, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
+        FileRequest request;
+        request.title = title;
+        request.filter = filter;
+        request.start = startFolder;
+        const auto chosen = chooseFiles(parent, request);
+        return chosen ? std::optional<QString>(chosen->first()) : std::nullopt;
     }
 
     std::optional<QString> saveFileName(QWidget *parent, const QString &title,
                                         const QString &filter, const QString &suggested) override
     {
-        const QString f = QFileDialog::getSaveFileName(parent, title, suggested, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
+        FileRequest request;
+        request.save = true;
+        request.title = title;
+        request.filter = filter;
+        request.start = suggested;
+        const auto chosen = chooseFiles(parent, request);
+        return chosen ? std::optional<QString>(chosen->first()) : std::nullopt;
     }
 
-    std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &r) override
+    std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &request) override
     {
-        QFileDialog dialog(parent, r.title, r.start, r.filter);
-        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(r.save ? QFileDialog::AnyFile
-                                  : (r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-        if (r.save)
-            dialog.setDefaultSuffix(r.defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles();
+        return runFileDialog(*makeFileDialog(parent, request));
     }
 
     void showPreview(QWidget *window, const QString &, int, bool modal) override
