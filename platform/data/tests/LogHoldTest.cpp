@@ -6,11 +6,11 @@
 
 #include "data/LogHold.h"
 #include "data/SqliteConnection.h"
+#include "data/testing/OtherProcess.h"
 #include "system/UserNotice.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,16 +19,7 @@ namespace {
 
 const QString kApp = QStringLiteral("QVS");
 
-// `quovant sql` on the file: another process with its own connection.
-QString otherProcess(const QString &database, const QString &query)
-{
-    QProcess sql;
-    sql.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-              {QStringLiteral("sql"), QStringLiteral("--db"), database, query});
-    if (!sql.waitForFinished(60000) || sql.exitStatus() != QProcess::NormalExit || sql.exitCode() != 0)
-        return QStringLiteral("failed: ") + QString::fromUtf8(sql.readAllStandardError());
-    return QString::fromUtf8(sql.readAllStandardOutput()).trimmed();
-}
+using qv::data::testing::sqlInAnotherProcess;
 
 // Opens and closes a descriptor of `path`, as code reading the file would.
 void openAndClose(const QString &path)
@@ -63,13 +54,13 @@ protected:
     {
         openAndClose(m_path);
         openAndClose(m_path + QStringLiteral("-shm"));
-        EXPECT_FALSE(otherProcess(m_path, QStringLiteral("Select Count(*) From Gerencias")).startsWith(QLatin1String("failed")));
+        EXPECT_FALSE(sqlInAnotherProcess(m_path, QStringLiteral("Select Count(*) From Gerencias")).startsWith(QLatin1String("failed")));
         ASSERT_FALSE(QFileInfo::exists(m_path + QStringLiteral("-wal"))) << "the other process kept the log";
         ASSERT_FALSE(QFileInfo::exists(m_path + QStringLiteral("-shm")));
     }
 
     // What the file holds once this process has no connection left to it.
-    QString fileAfterwards(const QString &query) { return otherProcess(m_path, query).section(QLatin1Char('\n'), 1); }
+    QString fileAfterwards(const QString &query) { return sqlInAnotherProcess(m_path, query); }
 
     QStringList m_told;
 };
@@ -82,7 +73,7 @@ TEST_F(LostHold, NothingIsWrittenNoConnectionOpensAndTheFileStaysWhole)
     ASSERT_TRUE(write(QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9001, 'Antes')")))
         << m_proc->errDescription().toStdString();
     loseTheHold();
-    ASSERT_EQ(otherProcess(m_path, QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9002, 'Del Otro')")),
+    ASSERT_EQ(sqlInAnotherProcess(m_path, QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9002, 'Del Otro')")),
               QString());
 
     struct Case

@@ -3,6 +3,7 @@
 // closing it leaves the log alone, and writes on both sides reach the file.
 #include "data/LogHold.h"
 #include "data/SqliteConnection.h"
+#include "data/testing/OtherProcess.h"
 #include "system/UserNotice.h"
 #include "ui/FileDialogs.h"
 #include "ui/UnattendedUi.h"
@@ -14,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,17 +27,7 @@
 namespace qv::ui {
 namespace {
 
-// `quovant sql` on the file: another process with its own connection. Its
-// output without the header line.
-QString otherProcess(const QString &database, const QString &query)
-{
-    QProcess sql;
-    sql.start(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"),
-              {QStringLiteral("sql"), QStringLiteral("--db"), database, query});
-    if (!sql.waitForFinished(60000) || sql.exitStatus() != QProcess::NormalExit || sql.exitCode() != 0)
-        return QStringLiteral("failed: ") + QString::fromUtf8(sql.readAllStandardError());
-    return QString::fromUtf8(sql.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), 1);
-}
+using qv::data::testing::sqlInAnotherProcess;
 
 // The POSIX locks this process holds on `path`, as the kernel lists them:
 // "1: POSIX  ADVISORY  READ 4242 08:01:131077 1073741826 1073742335".
@@ -125,19 +115,19 @@ TEST(FileDialogLocks, ListingTheDatabasesFolderKeepsItsLocks)
     ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
 
     // Another process opens, writes and closes: it is not the last user.
-    ASSERT_EQ(otherProcess(path, QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9102, 'Del Otro')")),
+    ASSERT_EQ(sqlInAnotherProcess(path, QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9102, 'Del Otro')")),
               QString());
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-wal")));
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-shm")));
     // What this process writes next is seen at once by a third one.
     ASSERT_TRUE(db.exec(QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9101, 'Del Primero')")))
         << db.lastError().toStdString();
-    EXPECT_EQ(otherProcess(path, QStringLiteral("Select Gerencia From Gerencias Where GerenciaId = 9101")),
+    EXPECT_EQ(sqlInAnotherProcess(path, QStringLiteral("Select Gerencia From Gerencias Where GerenciaId = 9101")),
               QStringLiteral("Del Primero"));
     db.close();
-    EXPECT_EQ(otherProcess(path, QStringLiteral("Select GerenciaId From Gerencias Where GerenciaId > 9100 Order By 1")),
+    EXPECT_EQ(sqlInAnotherProcess(path, QStringLiteral("Select GerenciaId From Gerencias Where GerenciaId > 9100 Order By 1")),
               QStringLiteral("9101\n9102"));
-    EXPECT_EQ(otherProcess(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(sqlInAnotherProcess(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     EXPECT_TRUE(ui->shown().isEmpty());
     UiServices::install(nullptr);
 }
