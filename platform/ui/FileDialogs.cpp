@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QMutex>
 #include <QScreen>
@@ -34,42 +35,60 @@ void noteFolder(const QString &folder)
 }
 
 // Widens the dialog until every column of its detail list shows its caption
-// whole, the list needing no sideways scrolling; never past the screen.
-void showColumnsWhole(QFileDialog &dialog)
+// whole, and once the folder is listed every size, kind and date too, the
+// list needing no sideways scrolling. Never past the screen: there the names
+// give up room (down to their caption's width) and are elided.
+void showColumnsWhole(QFileDialog &dialog, bool values)
 {
     auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!tree)
         return;
     QHeaderView *header = tree->header();
-    int columns = 0; // pixels
+    int columns = 0; // pixels, each width below too
     for (int i = 0; i < header->count(); ++i) {
         if (header->isSectionHidden(i))
             continue;
-        const int width = qMax(header->sectionSize(i), header->sectionSizeHint(i));
+        int width = qMax(header->sectionSize(i), header->sectionSizeHint(i));
+        if (values && i > 0) {
+            tree->resizeColumnToContents(i);
+            width = qMax(width, header->sectionSize(i));
+        }
         header->resizeSection(i, width);
         columns += width;
     }
     const int missing = columns + tree->verticalScrollBar()->sizeHint().width() - tree->viewport()->width();
     if (missing <= 0)
         return;
-    int width = dialog.width() + missing;
+    int grow = missing;
     if (const QScreen *screen = dialog.screen())
-        width = qMin(width, screen->availableGeometry().width());
-    dialog.resize(width, dialog.height());
+        grow = qBound(0, screen->availableGeometry().width() - dialog.width(), missing);
+    if (grow > 0)
+        dialog.resize(dialog.width() + grow, dialog.height());
+    if (grow < missing && !header->isSectionHidden(0))
+        header->resizeSection(0, qMax(header->sectionSizeHint(0), header->sectionSize(0) - (missing - grow)));
 }
 
-// Fits the columns as the dialog shows: Qt lays the dialog out and puts
-// back the column widths it kept from the last dialog only then.
+// Fits the columns as the dialog shows (Qt lays the dialog out and puts
+// back the column widths it kept from the last dialog only then), and again
+// each time a folder's entries are in.
 class ColumnFitter : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ColumnFitter(QFileDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        if (auto *model = dialog->findChild<QFileSystemModel *>())
+            connect(model, &QFileSystemModel::directoryLoaded, this, [this] { showColumnsWhole(*m_dialog, true); });
+        dialog->installEventFilter(this);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            showColumnsWhole(*static_cast<QFileDialog *>(watched));
+        if (watched == m_dialog && event->type() == QEvent::Show)
+            showColumnsWhole(*m_dialog, false);
         return false;
     }
+
+private:
+    QFileDialog *m_dialog;
 };
 
 std::unique_ptr<QFileDialog> makeDialog(QWidget *parent, const QString &title, const QString &start,
@@ -80,7 +99,7 @@ std::unique_ptr<QFileDialog> makeDialog(QWidget *parent, const QString &title, c
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setIconProvider(NameOnlyIconProvider::shared());
     dialog->setViewMode(QFileDialog::Detail);
-    dialog->installEventFilter(new ColumnFitter(dialog.get()));
+    new ColumnFitter(dialog.get());
     return dialog;
 }
 
