@@ -51,16 +51,17 @@ struct LogHold::Shared
 
 namespace {
 
+// Both outlive every connection, static ones closing at exit included.
 QMutex &registryMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static auto *mutex = new QMutex;
+    return *mutex;
 }
 
 std::map<FileId, std::shared_ptr<LogHold::Shared>> &registry()
 {
-    static std::map<FileId, std::shared_ptr<LogHold::Shared>> held;
-    return held;
+    static auto *held = new std::map<FileId, std::shared_ptr<LogHold::Shared>>;
+    return *held;
 }
 
 // The log's two files still under their names, as first recorded. While the

@@ -9,16 +9,17 @@ Q_LOGGING_CATEGORY(lcNotice, "quovant.notice", QtInfoMsg)
 namespace qv::sys {
 namespace {
 
+// Both outlive whoever tells something at exit.
 QMutex &sinkMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static auto *mutex = new QMutex;
+    return *mutex;
 }
 
 UserNoticeSink &sink()
 {
-    static UserNoticeSink installed;
-    return installed;
+    static auto *installed = new UserNoticeSink;
+    return *installed;
 }
 
 } // namespace
