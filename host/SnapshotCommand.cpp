@@ -8,6 +8,8 @@
 #include "RequestData.h"
 #include "widgets/DatePicker.h"
 
+#include "ui/FileDialogs.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -74,14 +76,10 @@ void settle(int msecs)
 // service opens it; its caption is the one the modules give.
 QPixmap folderChooserPicture(QWidget *parent, const QString &folder)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open Folder"), folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.resize(760, 440);
-    dialog.show();
+    const auto dialog = ui::makeFolderDialog(parent, QStringLiteral("Open Folder"), folder);
+    dialog->show();
     settle(500);
-    return dialog.grab();
+    return dialog->grab();
 }
 
 // The print dialog of "Imprimir" and of the preview's print button.

@@ -9,7 +9,6 @@
 #include "runtime/MCommonDialog.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
-#include "system/SystemInfo.h"
 #include "runtime/ScreenFrames.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ProgressBar.h"
@@ -192,8 +191,8 @@ bool FObservacionesImportacionExcel::ReadWorkbook()
     ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
     ofn.Flags = 0x280204;
     ofn.lpstrTitle = QStringLiteral("Show Open");
-    static const int anchor = 0;
-    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
+    // No initial folder: the dialog starts where the user last chose (see
+    // ExportGridToFile).
     const FileDialogResult result = ShowOpenDialog(this, -1);
     if (result.Cancelled != 0 || result.FileCount != 1) {
         Import::ShowFailure(kReadFailure, result.FileCount > 1 ? QStringLiteral("se eligieron %1 archivos y se lee uno solo")

@@ -91,6 +91,13 @@ public:
     // be started, does not finish or exits with an error.
     virtual bool openMailDraft(const MailDraft &draft, QString *error = nullptr);
 
+    // A notice from a layer without windows of its own (qv::sys::tellUser,
+    // which the services take over when loaded): a warning with OK, through
+    // runModal, so unattended it is recorded as a "message" titled
+    // "Quovant". From another thread it waits for the windows' thread; with
+    // no screen to show it on (offscreen, no application) it goes to the log.
+    void showNotice(const QString &text);
+
 protected:
     static void noteFolderChosen(const QString &folder);
 };
