@@ -194,6 +194,23 @@ TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)
     EXPECT_EQ(counts(), counted);
 }
 
+// A whole number that reaches the grid as a text not in the regional form
+// ("2009,5" would be stored rounded) stops its row; nothing of it is stored.
+TEST_F(ImportScreen, ATextThatIsNoWholeNumberStopsItsRow)
+{
+    exec(QStringLiteral("Update AuditoriasHeader Set EjercicioId = '2009,5' Where AuditoriaId = '2008005'"));
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->SearchObservaciones(false));
+    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
+    const QString counted = counts();
+    ui->clear();
+    EXPECT_FALSE(s->IncorporateObservaciones());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
+        << messages().first().toStdString();
+    EXPECT_EQ(counts(), counted);
+}
+
 // Two screens on one database list the same finding. The second, its grid
 // older than the first's incorporation, looks again inside its transaction:
 // it skips the finding and names it, and stores the other row it marked.
