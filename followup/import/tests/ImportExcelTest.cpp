@@ -26,6 +26,7 @@
 #include "workbook/Workbook.h"
 #include "automation/AutomationError.h"
 #include "import/ImportCommon.h"
+#include "import/ImportSheet.h"
 #include "system/RegionalSettings.h"
 
 namespace QvSeguimiento::test {
@@ -481,11 +482,7 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
     EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1").arg(before)),
               QStringLiteral("2"));
     ASSERT_TRUE(alive);
-    QElapsedTimer waited;
-    waited.start();
-    while (alive && alive->isLoaded() && waited.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(alive && alive->isLoaded());
+    EXPECT_TRUE(WaitUnloaded(alive.data()));
 }
 
 } // namespace
@@ -514,16 +511,6 @@ TEST_F(ImportExcelAdmin, FourBlankFirstCellsEndTheReading)
 
 namespace QvSeguimiento::test {
 namespace {
-
-// Presses a toolbar button with the mouse, as a person does.
-void ClickToolbar(qv::widgets::Toolbar *bar, const QString &key)
-{
-    const QRect rect = bar->buttonRect(bar->position(key));
-    ASSERT_FALSE(rect.isEmpty()) << key.toStdString();
-    QWidget *button = bar->childAt(rect.center());
-    ASSERT_TRUE(button) << key.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(bar, rect.center()));
-}
 
 // A hostile workbook and a reading that throws, both through the toolbar:
 // each answers at once, and the screen reads the next good workbook whole.
