@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -45,12 +46,27 @@ bool hookAllows(qint64 written, qint64 size)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// ".NAME.PID.XXXXXX.part": the process id of a leftover's writer, or 0 when
+// The part of a target's name its temporary files carry: the whole name,
+// or as much of its start as leaves room within the system's limit for a
+// name (255 bytes) for "." and ".PID.XXXXXX.part" (at most 24 bytes), cut
+// between characters. The user's file keeps its whole name.
+QByteArray tempStem(const QByteArray &target)
+{
+    constexpr qsizetype limit = NAME_MAX - 24;
+    if (target.size() <= limit)
+        return target;
+    qsizetype cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(target.at(cut)) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return target.left(cut);
+}
+
+// ".STEM.PID.XXXXXX.part": the process id of a leftover's writer, or 0 when
 // `entry` is no temporary file of `target` (another target's, an older
 // name without a process id, anything else).
 pid_t writerOf(const QByteArray &entry, const QByteArray &target)
 {
-    const QByteArray prefix = '.' + target + '.';
+    const QByteArray prefix = '.' + tempStem(target) + '.';
     const QByteArray suffix(".part");
     if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
         return 0;
@@ -179,7 +195,7 @@ bool OutputFile::open()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = folder.filePath(
             QStringLiteral(".%1.%2.%3.part")
-                .arg(target.fileName())
+                .arg(QFile::decodeName(tempStem(QFile::encodeName(target.fileName()))))
                 .arg(qint64(::getpid()))
                 .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')));
         const QByteArray path = QFile::encodeName(name);
