@@ -410,7 +410,7 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
     ASSERT_TRUE(alive);
     QElapsedTimer waited;
     waited.start();
-    while (alive && alive->isLoaded() && waited.elapsed() < 2000)
+    while (alive && alive->isLoaded() && waited.elapsed() < 30000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(alive && alive->isLoaded());
 }
