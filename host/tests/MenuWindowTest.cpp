@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,14 +297,45 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     EXPECT_EQ(proposed, issued);
     ASSERT_EQ(written(), QStringList{QStringLiteral("RC04R11.pdf")}) << ui->shownTexts("message").join('|').toStdString();
 
-    // "Abrir" where no program can open it (offscreen) says so, naming the file.
+    // "Abrir" runs the desktop's opener (a stand-in first on PATH) and says,
+    // naming the file, when it ends with a failure.
     const QString file = QDir::toNativeSeparators(QDir(out.path()).filePath(QStringLiteral("RC04R11.pdf")));
     EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("writtenFileLabel"))->text().contains(file));
     auto *open = w.findChild<QPushButton *>(QStringLiteral("openFileButton"));
     ASSERT_TRUE(open && open->isVisible());
-    QTest::mouseClick(open, Qt::LeftButton);
-    EXPECT_EQ(w.statusBar()->currentMessage(),
-              QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(file));
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const struct
+    {
+        int exitCode;
+        QString message;
+    } openers[] = {
+        {3, QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(file)},
+        {4, QStringLiteral("No se pudo abrir %1: el programa del escritorio terminó con un error (código 4)").arg(file)},
+        {0, QString()},
+    };
+    for (const auto &c : openers) {
+        SCOPED_TRACE(c.exitCode);
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(opened).arg(c.exitCode).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(opened);
+        w.statusBar()->clearMessage();
+        QSignalSpy ended(&w, &MainWindow::fileOpenerEnded);
+        QTest::mouseClick(open, Qt::LeftButton);
+        // The opener's end is what the window answers to.
+        ASSERT_TRUE(ended.wait(60000));
+        EXPECT_EQ(ended.first().first().toInt(), c.exitCode);
+        QFile args(opened);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QDir::toNativeSeparators(QString::fromUtf8(args.readAll())), file);
+        EXPECT_EQ(w.statusBar()->currentMessage(), c.message);
+    }
+    qputenv("PATH", path);
     // A file removed meanwhile is named too.
     QFile::remove(file);
     QTest::mouseClick(open, Qt::LeftButton);

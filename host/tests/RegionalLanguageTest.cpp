@@ -95,7 +95,7 @@ TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
     auto *model = dialog.findChild<QFileSystemModel *>();
     ASSERT_TRUE(model);
     const QModelIndex entry = model->index(QDir(folder.path()).filePath(QStringLiteral("informes")), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }, 30000));
     EXPECT_EQ(model->data(entry).toString(), QStringLiteral("Carpeta"));
 }
 

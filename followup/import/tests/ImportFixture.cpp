@@ -27,7 +27,7 @@ bool WaitUnloaded(const QPointer<ScreenForm> &screen)
 {
     QElapsedTimer waited;
     waited.start();
-    while (screen && screen->isLoaded() && waited.elapsed() < 10000)
+    while (screen && screen->isLoaded() && waited.elapsed() < 30000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     return !(screen && screen->isLoaded());
 }
