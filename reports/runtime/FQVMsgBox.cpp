@@ -196,6 +196,9 @@ void FQVMsgBox::Load()
 
 void FQVMsgBox::fadeTick()
 {
+    // A tick that comes once the box is opaque neither fades nor beeps again.
+    if (m_alpha >= 255)
+        return;
     m_alpha += m_build == ModuleBuild::Seguimiento ? 10 : 40;
     if (m_alpha < 255) {
         setWindowOpacity(m_alpha / 255.0);

@@ -203,6 +203,8 @@ TEST_F(EditorTest, FadesInTwentyFiveTicksAndBeepsOnce)
     EXPECT_EQ(ticks, 25);
     EXPECT_DOUBLE_EQ(editor.windowOpacity(), 1.0);
     EXPECT_EQ(editor.beeps(), 1);
+    editor.fadeTick(); // a late tick
+    EXPECT_EQ(editor.beeps(), 1);
 }
 
 TEST_F(EditorTest, UnattendedAnswersWithoutShowing)

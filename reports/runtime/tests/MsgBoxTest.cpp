@@ -130,6 +130,8 @@ TEST_F(MsgBoxTest, FadeReachesFullOpacityAndBeepsOnce)
         EXPECT_FALSE(box.tmrFade->isActive());
         EXPECT_EQ(box.beeps(), 1);
         EXPECT_DOUBLE_EQ(box.windowOpacity(), 1.0);
+        box.fadeTick(); // a late tick
+        EXPECT_EQ(box.beeps(), 1);
     }
 }
 
