@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 #include <cstdio>
 
 namespace qv::host {
@@ -13,14 +14,14 @@ QString usage()
 {
     return QStringLiteral(
         "usage:\n"
-        "  quovant [--db PATH]           the menu window\n"
+        "  quovant [--db PATH] [--size WxH]   the menu window, maximised unless a size is given\n"
         "  quovant report CODE [--filter TEXT] [--format txt|preview|pdf|rtf|xls|doc|htm|print]\n"
         "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
         "                 [--orientation portrait|landscape] [--parameter TEXT] [--db PATH] [--yes]\n"
         "                 [--audit ID] [--date yyyy-mm-dd] [--entity ID] [--from yyyy-mm-dd]\n"
         "                 [--to yyyy-mm-dd] [--plan ID] [--year N] [--risk ID] [--state ID] [--model ID]\n"
         "                 (the filter the menu window builds)\n"
-        "  quovant screen MENUCODE [--db PATH] [--texts] [--grab FILE.png]\n"
+        "  quovant screen MENUCODE [--db PATH] [--size WxH] [--texts] [--grab FILE.png]\n"
         "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n"
         "  quovant sql ARGS...");
 }
@@ -43,6 +44,31 @@ bool takeOption(const QStringList &args, int &i, const QString &name, QString *v
         return true;
     }
     return false;
+}
+
+bool parseWindowSize(const QString &text, QSize *size)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return false;
+    bool wide = false;
+    bool high = false;
+    const int width = parts[0].toInt(&wide);
+    const int height = parts[1].toInt(&high);
+    if (!wide || !high || width < 100 || height < 100)
+        return false;
+    *size = QSize(width, height);
+    return true;
+}
+
+void showHostWindow(QWidget *window, const QSize &size)
+{
+    if (size.isValid()) {
+        window->resize(size);
+        window->show();
+    } else {
+        window->showMaximized();
+    }
 }
 
 bool useDatabaseFile(const QString &context, const QString &path)

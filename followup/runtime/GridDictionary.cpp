@@ -200,6 +200,8 @@ bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::Recordset
     grid->setAllowEdit(true);
     grid->setAllowAddRows(true);
     grid->setAllowDeleteRows(true);
+    // Shares of the width that cut no date or number and leave no room over.
+    grid->setFillView(true);
     if (!fields)
         return false;
 

@@ -2,7 +2,9 @@
 // missing, and with stand-in modules that show what the host hands them.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +92,8 @@ TEST(HostProgram, WrongCommandLinesExitWithUsage)
     for (const QStringList &args : QList<QStringList>{{"report"},
                                                       {"report", "C04R01", "--format", "xlsx"},
                                                       {"screen"},
+                                                      {"screen", "M01SOG", "--size", "800"},
+                                                      {"--size", "0x0"},
                                                       {"informe", "C04R01"}}) {
         const Outcome r = runQuovant(args);
         EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
@@ -332,6 +336,46 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
             for (int x = 0; x < picture.width(); x += 7)
                 colours.insert(picture.pixel(x, y));
         EXPECT_GT(colours.size(), 5) << code;
+    }
+}
+
+// The screen's window fills the display's available area (the picture is
+// what its frame holds); --size gives it another size, as pictures and
+// tests need.
+TEST(HostProgram, TheScreenWindowFillsTheDisplayUnlessASizeIsGiven)
+{
+    QTemporaryDir dir;
+    const QSize display = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const std::pair<QStringList, QSize> cases[] = {
+        {{}, display},
+        {{QStringLiteral("--size"), QStringLiteral("1024x720")}, QSize(1024, 720)},
+        {{QStringLiteral("--size=1600x1000")}, QSize(1600, 1000)},
+    };
+    for (const auto &[size, expected] : cases) {
+        const QString png = dir.filePath(QStringLiteral("M01SOG.png"));
+        QFile::remove(png);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUOVANT_DB"));
+        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+        p.setProcessEnvironment(env);
+        p.start(BinDir + QStringLiteral("/quovant"),
+                QStringList{QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--grab"), png} + size);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const std::string what = size.join(' ').toStdString() + "\n" + QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        const QSize picture = QImage(png).size();
+        if (size.isEmpty()) {
+            // Maximised: the display less the window's frame.
+            EXPECT_LE(picture.width(), expected.width()) << what;
+            EXPECT_LE(picture.height(), expected.height()) << what;
+            EXPECT_GE(picture.width(), expected.width() - 16) << what;
+            EXPECT_GE(picture.height(), expected.height() - 40) << what;
+        } else {
+            EXPECT_EQ(picture, expected) << what;
+        }
     }
 }
 

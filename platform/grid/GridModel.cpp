@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -444,9 +447,30 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    const QStyle *style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view);
+    const bool cut = !shown.text.isEmpty()
+                     && QFontMetrics(shown.font).horizontalAdvance(shown.text) > textArea.width() - 2 * margin;
+    if (cut)
+        QToolTip::showText(event->globalPos(), shown.text, view->viewport(), option.rect);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_model->rows[size_t(index.row())].groupHeading)
+        m_grid->noteShownText(index.column(), option->text);
     if (!(option->state & QStyle::State_Selected))
         return;
     const bool active = option->state & QStyle::State_Active;
