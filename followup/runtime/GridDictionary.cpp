@@ -83,6 +83,7 @@ void applyRow(GridColumn &column, qv::data::Recordset &row, int gridWidth, qv::d
         column.style.foreground = qv::grid::colourFromOle(12374989);
         column.style.fillMode = qv::grid::VerticalGradient;
         column.style.borderSides = 0;
+        column.progressBar = true;
     }
 
     switch (codeOf(row.value(QStringLiteral("SQLDataType")))) {

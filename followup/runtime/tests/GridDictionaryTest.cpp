@@ -135,6 +135,8 @@ TEST_F(GridDictionaryTest, EachRowBuildsItsColumnInOrder)
     EXPECT_EQ(risk.valueItems[1].text, QStringLiteral("Medio"));
     EXPECT_EQ(grid.column(6).caption, QStringLiteral("% Avance"));
     EXPECT_EQ(grid.column(6).style.foreground, QColor(205, 211, 188));
+    EXPECT_TRUE(grid.column(6).progressBar); // a bar, not a text colour only
+    EXPECT_FALSE(grid.column(5).progressBar);
     EXPECT_EQ(grid.column(1).style.formatText, QStringLiteral("FormatText Event"));
     // On screen: the hidden column takes no room; the date's share (60
     // pixels) would cut a date, so its column is as wide as a date needs

@@ -878,3 +878,56 @@ TEST(GridFit, ALongerNumberScrolledIntoViewWidensItsColumn)
     EXPECT_EQ(view->columnWidth(0), grid.valueWidth(0));
     EXPECT_TRUE(check::cutValueFaults(grid).isEmpty()) << check::cutValueFaults(grid).join('\n').toStdString();
 }
+
+// A progress-bar cell at 0, 37 and 100 paints a bar across that share of
+// its width in the style's colour, with its value over it in a dark,
+// readable colour; selected, the bar stays.
+TEST(GridBar, ACellPaintsABarFilledToItsValue)
+{
+    const QColor barColour(205, 211, 188);
+    Grid grid;
+    grid.resize(400, 200);
+    QList<GridColumn> columns;
+    GridColumn name;
+    name.key = QStringLiteral("Nombre");
+    name.width = 1500;
+    GridColumn progress;
+    progress.key = QStringLiteral("Avance");
+    progress.caption = QStringLiteral("% Avance");
+    progress.width = 3000;
+    progress.progressBar = true;
+    progress.valueType = IntegerValue;
+    progress.style.foreground = barColour;
+    progress.style.textAlignment = AlignRight;
+    columns << name << progress;
+    grid.setColumns(columns);
+    const int values[] = {0, 37, 100};
+    grid.setRowCount(3);
+    for (int row = 0; row < 3; ++row)
+        grid.setRowCells(row, {QStringLiteral("Fila %1").arg(row), values[row]});
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRowSelected(2, true);
+    QApplication::processEvents();
+
+    const QTableView *view = grid.view();
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(values[row]);
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        // A column of the cell is the bar's when any of its pixels is.
+        int filled = 0;
+        int dark = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            bool bar = false;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                bar = bar || c == barColour;
+                dark += qGray(c.rgb()) < 100;
+            }
+            filled += bar;
+        }
+        EXPECT_NEAR(filled, cell.width() * values[row] / 100.0, 1.0) << "cell " << cell.width() << " px";
+        EXPECT_GT(dark, 10); // the value, written over the bar
+    }
+}
