@@ -348,7 +348,7 @@ void FObservacionesImportacion::TBarDetail_ButtonClick(int, const QString &key)
         if (key == QLatin1String("EXP_XLS")) {
             ExportGrid();
         } else if (key == QLatin1String("CFG_GRD")) {
-            FGridLayout dialog;
+            FGridLayout dialog(this);
             dialog.mTable = QStringLiteral("Observaciones");
             dialog.mGrid = GRDetail;
             dialog.ShowForm();
