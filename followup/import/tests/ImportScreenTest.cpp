@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include "workbook/Workbook.h"
 
@@ -359,8 +360,9 @@ TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
               QStringLiteral("2008005|3,2009003|4"));
 }
 
-// Neither import screen has reports: their report button shows no words,
-// and a click on it shows nothing and changes nothing.
+// Neither import screen has reports: their report button shows no words
+// and no arrow (no menu is behind it), and a click on it shows nothing and
+// changes nothing.
 TEST_F(ImportScreen, ReportButtonHasNoWordsAndDoesNothing)
 {
     auto *search = open<FObservacionesImportacion>();
@@ -372,6 +374,9 @@ TEST_F(ImportScreen, ReportButtonHasNoWordsAndDoesNothing)
         const int at = bar->position(QStringLiteral("BTN_REP"));
         ASSERT_GE(at, 0);
         EXPECT_EQ(bar->buttonCaption(at).trimmed(), QString());
+        const auto *face = bar->findChild<QToolButton *>(QStringLiteral("BTN_REP"));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->text().trimmed(), QString());
         const int rows = grid->rowCount();
         ui->clear();
         ASSERT_TRUE(qv::widgets::testing::clickToolbar(bar, QStringLiteral("BTN_REP")));
