@@ -236,10 +236,11 @@ bool FObservacionesABM::ClearScreen()
         date->setValue(qv::sys::today());
         date->setLocked(DictionaryLocked(date));
     }
+    // Consulting saves nothing: its editors are read, never typed into.
     for (QVEditorCtl *editor : editors()) {
         editor->setTextRTF(QString());
         editor->setEnabled(true);
-        editor->setReadOnly(false);
+        editor->setReadOnly(mMode == QLatin1String("CON"));
     }
     // Nothing of the observation shown before may reach the next save.
     mObservacionActual = ObservacionRecord{};

@@ -394,6 +394,38 @@ TEST_F(RegisterUserTest, TheActionHistoryOpensAtItsBeginning)
     EXPECT_EQ(cursorAt, 0);
 }
 
+// Consulting saves nothing, so its editors take no typing: neither with an
+// observation loaded (one typed in the register, whose description an
+// administrator may edit) nor after "Limpiar".
+TEST_F(RegisterUserTest, ConsultingEditorsTakeNoTyping)
+{
+    const double typed = raw(QStringLiteral(
+                                 "Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento O Where Not Exists "
+                                 "(Select 1 From AuditoriasObservaciones A Where A.AuditoriaId = O.AuditoriaId And "
+                                 "A.CicloId = O.CicloId And A.ProcesoId = O.ProcesoId And A.ObjetivoId = O.ObjetivoId "
+                                 "And A.TareaId = O.TareaId And A.ObservacionId = O.ObservacionId)"))
+                             .toDouble();
+    ASSERT_GT(typed, 0);
+    FObservacionesABM *s = open(QStringLiteral("CON"), typed);
+    activate();
+    for (const char *when : {"loaded", "cleared"}) {
+        SCOPED_TRACE(when);
+        clickTab(1);
+        int tried = 0;
+        for (QVEditorCtl *editor : s->editors()) {
+            if (!editor->isVisible())
+                continue;
+            ++tried;
+            const QString before = editor->text();
+            typeInEditor(editor, QStringLiteral("tecleado"));
+            EXPECT_EQ(editor->text().toStdString(), before.toStdString()) << editor->objectName().toStdString();
+        }
+        EXPECT_GT(tried, 0);
+        clickTab(0);
+        ASSERT_TRUE(click("BTN_CLE"));
+    }
+}
+
 // What a person reads is whole and apart: the year list's item, the
 // related grid's last column, the attributes' title beside the frame's
 // caption, their labels before their controls.
