@@ -129,6 +129,13 @@ bool FObservacionesABM::ApplyDictionary()
             if (!ConfigureGridFromDictionary(GRDetail[k], mRecordset))
                 return false;
         }
+        // A request without an auditee stores 0, which names no employee:
+        // its cell shows blank rather than the bare 0.
+        if (const int at = GRDetail[7]->columnIndex(QStringLiteral("AuditadoId")); at >= 0) {
+            qv::grid::GridColumn auditee = GRDetail[7]->column(at);
+            auditee.valueItems.prepend({QStringLiteral("0"), QString()});
+            GRDetail[7]->setColumn(at, auditee);
+        }
 
         // Main observations in bold red, related ones plain.
         qv::grid::GridStyle root;

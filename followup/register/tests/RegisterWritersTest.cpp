@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <sqlite3.h>
 
 using namespace QvSeguimiento;
@@ -505,6 +506,31 @@ TEST_F(RegisterWritersTest, EditingAnUnansweredRequestKeepsItUnanswered)
     ASSERT_TRUE(W::AddPedido(*s));
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(s->GRDetail[7]->rowCount(), 1);
+}
+
+// A request without an auditee is stored with 0, which names nobody: its
+// "Auditado" shows blank, in a new row and loaded again.
+TEST_F(RegisterWritersTest, ARequestWithoutAuditeeShowsItBlank)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 4);
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
+            d->rtfPedido->setTextRTF(QStringLiteral("Sin auditado"));
+    };
+    ASSERT_TRUE(W::AddPedido(*s));
+    qv::grid::Grid *grid = s->GRDetail[7];
+    const auto auditeeShown = [&](int row) {
+        return grid->view()->model()->index(row, grid->columnIndex(QStringLiteral("AuditadoId"))).data().toString();
+    };
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(raw(QStringLiteral("Select AuditadoId From ObservacionesSeguimientoPedidos Where "
+                                 "ObservacionSeguimientoId = 4 And Pedido = 'Sin auditado'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(auditeeShown(1), QString());
+    EXPECT_FALSE(auditeeShown(0).isEmpty()); // the demo's request names its auditee
+    ASSERT_TRUE(s->LoadObservacion(4));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(auditeeShown(1), QString());
 }
 
 TEST_F(RegisterWritersTest, RelateAndUnrelate)
