@@ -338,10 +338,19 @@ TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
     EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoRiesgos Where "
                                     "ObservacionSeguimientoId = 1 And TipoRiesgoId = ") + tipo),
               kQuote);
-    // The same type again is refused: one risk per type.
+    // The same type again is refused, saying why: one risk per type. Nothing
+    // more is stored, and the grid gets no row.
+    const QString stored = raw(QStringLiteral("Select Count(*) || '|' || Group_Concat(Comentario) From "
+                                              "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1"));
+    const QString tipoName = raw(QStringLiteral("Select TipoRiesgo From TipoRiesgos Where TipoRiesgoId = ") + tipo);
     ui->clear();
     ASSERT_TRUE(W::AddRiesgo(*s));
-    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones"));
+    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las "
+                                                "Observaciones (la observación ya tiene un riesgo del tipo «%1»)")
+                                     .arg(tipoName));
+    EXPECT_EQ(raw(QStringLiteral("Select Count(*) || '|' || Group_Concat(Comentario) From "
+                                 "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1")),
+              stored);
     EXPECT_EQ(s->GRDetail[3]->rowCount(), risks + 1);
 
     const int recs = count(QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("ObservacionSeguimientoId = 1"));
@@ -475,7 +484,10 @@ TEST_F(RegisterWritersTest, ARiskChangesItsTypeButNeverOntoAnother)
     tipo = 3;
     ui->clear();
     ASSERT_TRUE(W::EditRiesgo(*s));
-    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones"));
+    EXPECT_TRUE(messages().last().startsWith(
+        QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones (la observación ya "
+                       "tiene un riesgo del tipo «")))
+        << messages().last().toStdString();
     EXPECT_EQ(raw(risks), QStringLiteral("1:1,3:2"));
     EXPECT_EQ(s->GRDetail[3]->cell(rowOfType(1), 1).toInt(), 1);
     // Onto the free type 4: the row itself changes.
