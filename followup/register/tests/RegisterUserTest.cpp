@@ -3,6 +3,7 @@
 // filled by mouse and keyboard; then the rows read back from the database.
 #include "RegisterFixture.h"
 
+#include "HeadingCheck.h"
 #include "grid/Grid.h"
 #include "register/FAtributosABM.h"
 #include "register/RegisterDialogs.h"
@@ -428,9 +429,14 @@ TEST_F(RegisterUserTest, ConsultingEditorsTakeNoTyping)
 
 // What a person reads is whole and apart: the year list's item, the
 // related grid's last column, the attributes' title beside the frame's
-// caption, their labels before their controls.
+// caption, their labels before their controls, a long observation name
+// from its start with the whole name as the tool-tip of "Elemento".
 TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
 {
+    const QString name = QStringLiteral("Conciliaciones bancarias sin firma del responsable de tesorería durante "
+                                        "todo el ejercicio, en las tres sucursales visitadas");
+    exec(QStringLiteral("Update ObservacionesSeguimiento Set Observacion = '%1' Where ObservacionSeguimientoId = 1")
+             .arg(name));
     FObservacionesABM *s = openActive(1);
     const auto fits = [](qv::widgets::ComboBox *list) {
         QStyleOptionComboBox option;
@@ -460,6 +466,13 @@ TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
         EXPECT_GT(d->lblTitulo->x(), captionRight);
         EXPECT_LE(d->lblTitulo->geometry().bottom(), QvInformes::QVFrameContainer::kCaptionHeight);
         EXPECT_EQ(d->lblTitulo->text(), QStringLiteral("Atributos de [ ObservacionesSeguimiento ]"));
+        // "Elemento" shows the name from its first letter on.
+        EXPECT_EQ(d->txtElemento->toolTip(), name);
+        EXPECT_GT(d->txtElemento->fontMetrics().horizontalAdvance(name), d->txtElemento->width());
+        const QList<qv::grid::testing::PaintedText> painted = qv::grid::testing::paintedTexts(d->txtElemento);
+        ASSERT_FALSE(painted.isEmpty());
+        EXPECT_TRUE(painted.first().text.startsWith(name.left(10))) << painted.first().text.toStdString();
+        EXPECT_GE(painted.first().box.left(), 0);
         EXPECT_LE(d->lblTitulo->fontMetrics().horizontalAdvance(d->lblTitulo->text()), d->lblTitulo->width());
         for (int i = 0; i < FAtributosABM::kSlots; ++i) {
             QLabel *label = d->lblAtributoId[i];
