@@ -48,6 +48,18 @@ Outcome runQuovant(const QStringList &args, const QString &program = BinDir + QS
     return r;
 }
 
+// `p` runs the real modules beside the program on the demo database, as
+// the administrator, offscreen.
+void onTheDemoAsAdministrator(QProcess &p)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+    p.setProcessEnvironment(env);
+}
+
 // The program and the platform libraries, without any module beside them.
 QString hostWithoutModules(const QTemporaryDir &dir)
 {
@@ -310,12 +322,7 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
     QTemporaryDir dir;
     for (const char *code : {"M01NEW", "M01CON"}) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         const QString png = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(code)));
         p.start(BinDir + QStringLiteral("/quovant"),
                 {QStringLiteral("screen"), QString::fromLatin1(code), QStringLiteral("--texts"), QStringLiteral("--grab"), png});
@@ -355,12 +362,7 @@ TEST(HostProgram, TheScreenWindowFillsTheDisplayUnlessASizeIsGiven)
         const QString png = dir.filePath(QStringLiteral("M01SOG.png"));
         QFile::remove(png);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         p.start(BinDir + QStringLiteral("/quovant"),
                 QStringList{QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--grab"), png} + size);
         ASSERT_TRUE(p.waitForFinished(60000));
@@ -392,12 +394,7 @@ TEST(HostProgram, ScreenTextsOfTheImportScreens)
     };
     for (const auto &c : cases) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QString::fromLatin1(c.code), QStringLiteral("--texts")});
         ASSERT_TRUE(p.waitForFinished(60000)) << c.code;
         const QString out = QString::fromUtf8(p.readAllStandardOutput());

@@ -314,6 +314,19 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(file));
 }
 
+namespace {
+
+// The menu window `runMainWindow` opened.
+MainWindow *shownMenuWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<MainWindow *>(top))
+            return m;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 {
     // A copy told apart from the demo by one audit's name; nothing else
@@ -329,10 +342,7 @@ TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 
     QStringList names;
     QTimer::singleShot(0, [&] {
-        MainWindow *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *m = qobject_cast<MainWindow *>(top))
-                w = m;
+        MainWindow *w = shownMenuWindow();
         ASSERT_TRUE(w);
         request(
             *w, QStringLiteral("C04R11"),
@@ -360,10 +370,7 @@ TEST_F(MenuWindowTest, TheMenuWindowFillsTheDisplayUnlessASizeIsGiven)
         bool wasMaximised = !maximised;
         QSize shown;
         QTimer::singleShot(0, [&] {
-            MainWindow *w = nullptr;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *m = qobject_cast<MainWindow *>(top))
-                    w = m;
+            MainWindow *w = shownMenuWindow();
             ASSERT_TRUE(w);
             const auto measured = [&] { return maximised ? w->frameGeometry().size() : w->size(); };
             EXPECT_TRUE(QTest::qWaitFor([&] { return measured() == expected; }));

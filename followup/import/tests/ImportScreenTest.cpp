@@ -54,6 +54,19 @@ protected:
         const int r = rowOf(s, audit, observacion);
         return r >= 0 && s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
     }
+    // Another import screen on the same database, in a window of its own.
+    QPointer<FObservacionesImportacion> secondScreen(QWidget &window)
+    {
+        window.resize(1024, 720);
+        window.show();
+        QPointer<FObservacionesImportacion> other = new FObservacionesImportacion();
+        other->HWndContainer = qv::ui::WindowObject::wrap(&window);
+        if (!other->MakeForm()) {
+            delete other.data();
+            return nullptr;
+        }
+        return other;
+    }
     qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
     QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 };
@@ -204,11 +217,8 @@ TEST_F(ImportScreen, TwoScreensIncorporateTheSameFindingOnce)
 {
     auto *first = open<FObservacionesImportacion>();
     QWidget otherWindow;
-    otherWindow.resize(1024, 720);
-    otherWindow.show();
-    QPointer<FObservacionesImportacion> second = new FObservacionesImportacion();
-    second->HWndContainer = qv::ui::WindowObject::wrap(&otherWindow);
-    ASSERT_TRUE(second->MakeForm());
+    QPointer<FObservacionesImportacion> second = secondScreen(otherWindow);
+    ASSERT_TRUE(second);
     for (FObservacionesImportacion *s : {first, second.data()}) {
         s->TBarMain->click(QStringLiteral("BTN_FIN"));
         ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
@@ -260,11 +270,8 @@ TEST_F(ImportScreen, SkippedRowsAreListedAsFarAsTheMessageShowsThem)
                                                                    "' sobre conciliaciones bancarias pendientes'"))));
     auto *first = open<FObservacionesImportacion>();
     QWidget otherWindow;
-    otherWindow.resize(1024, 720);
-    otherWindow.show();
-    QPointer<FObservacionesImportacion> second = new FObservacionesImportacion();
-    second->HWndContainer = qv::ui::WindowObject::wrap(&otherWindow);
-    ASSERT_TRUE(second->MakeForm());
+    QPointer<FObservacionesImportacion> second = secondScreen(otherWindow);
+    ASSERT_TRUE(second);
     for (FObservacionesImportacion *s : {first, second.data()})
         s->TBarMain->click(QStringLiteral("BTN_FIN"));
     // The first screen takes the copies; the second marks them and one more.
