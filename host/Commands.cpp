@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 #include <cstdio>
 
 namespace qv::host {
@@ -22,7 +23,8 @@ struct CommandHelp
 const QList<CommandHelp> &commandHelp()
 {
     static const QList<CommandHelp> commands{
-        {"", "  quovant [--db PATH]           the menu window\n", {QStringLiteral("--db")}},
+        {"", "  quovant [--db PATH] [--size WxH]   the menu window, maximised unless a size is given\n",
+         {QStringLiteral("--db"), QStringLiteral("--size")}},
         {"report",
          "  quovant report CODE [--filter TEXT] [--format txt|preview|pdf|rtf|xls|doc|htm|print]\n"
          "                 [--out FOLDER] [--file PATH] [--paper letter|legal|a3|a4]\n"
@@ -32,9 +34,9 @@ const QList<CommandHelp> &commandHelp()
          "                 (the filter the menu window builds)\n",
          reportValuedOptions()},
         {"screen",
-         "  quovant screen MENUCODE [--db PATH] [--texts] [--grab FILE.png]\n"
-         "                 (--texts and --grab need no display)\n",
-         {QStringLiteral("--db"), QStringLiteral("--grab")}},
+         "  quovant screen MENUCODE [--db PATH] [--size WxH] [--texts] [--grab FILE.png]\n"
+         "                 (maximised unless a size is given; --texts and --grab need no display)\n",
+         {QStringLiteral("--db"), QStringLiteral("--grab"), QStringLiteral("--size")}},
         {"snapshot", "  quovant snapshot FOLDER       pictures of the menu window and the request dialog\n", {}},
         {"sql", "  quovant sql [--app KEY] [--db PATH] \"QUERY\"   rows of a query, tab-separated\n",
          {QStringLiteral("--app"), QStringLiteral("--db")}},
@@ -94,6 +96,31 @@ bool takeOption(const QStringList &args, int &i, const QString &name, QString *v
         return true;
     }
     return false;
+}
+
+bool parseWindowSize(const QString &text, QSize *size)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return false;
+    bool wide = false;
+    bool high = false;
+    const int width = parts[0].toInt(&wide);
+    const int height = parts[1].toInt(&high);
+    if (!wide || !high || width < 100 || height < 100)
+        return false;
+    *size = QSize(width, height);
+    return true;
+}
+
+void showHostWindow(QWidget *window, const QSize &size)
+{
+    if (size.isValid()) {
+        window->resize(size);
+        window->show();
+    } else {
+        window->showMaximized();
+    }
 }
 
 bool useDatabaseFile(const QString &context, const QString &path)

@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent, MemberProbe probe) : QMainWindow(parent)
     statusBar()->addWidget(m_fileLabel, 1);
     statusBar()->addPermanentWidget(m_openFile);
     connect(m_openFile, &QPushButton::clicked, this, &MainWindow::openWrittenFile);
+    // Its size when it is not maximised.
     resize(1024, 720);
 }
 

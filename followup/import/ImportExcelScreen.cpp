@@ -44,8 +44,10 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_DEL"));
     TBarMain->addSeparatorItem();
-    // No report menu here: the button shows no words.
-    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
+    // No report menu here: the button shows no words and no arrow.
+    const int reports = TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    TBarMain->setButtonCaption(reports, QStringLiteral(" "));
+    TBarMain->setDropDownArrow(reports, false);
     TBarMain->addSeparatorItem();
     Place(TBarMain, 50, 45, 11175, 480);
 

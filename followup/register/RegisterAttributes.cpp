@@ -229,7 +229,9 @@ bool FAtributosABM::LoadAtributos()
 {
     try {
         lblTitulo->setText(QStringLiteral("Atributos de [ ") + mTableName + QStringLiteral(" ]"));
+        // A long name shows its start (the text box's rule), and whole in its tool-tip.
         txtElemento->setText(mElemento);
+        txtElemento->setToolTip(mElemento);
         for (int i = 0; i < kSlots; ++i) {
             if (const QString *v = Value(txtAtributoId[i]->fieldName()))
                 txtAtributoId[i]->setText(*v);

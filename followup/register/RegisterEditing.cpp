@@ -90,8 +90,10 @@ bool FObservacionesABM::SetEditingState()
                 c->setEnabled(false);
             for (DatePicker *d : datePickers())
                 d->setEnabled(false);
+            // Read and scrolled, never typed into: nothing here can save them.
             for (QVEditorCtl *e : editors()) {
                 e->setEnabled(true);
+                e->setReadOnly(true);
                 e->setToolBarNotVisible(true);
             }
         }

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +47,18 @@ Outcome runQuovant(const QStringList &args, const QString &program = BinDir + QS
     r.crashed = p.exitStatus() != QProcess::NormalExit;
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+// `p` runs the real modules beside the program on the demo database, as
+// the administrator, offscreen.
+void onTheDemoAsAdministrator(QProcess &p)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+    p.setProcessEnvironment(env);
 }
 
 // The program and the platform libraries, without any module beside them.
@@ -91,6 +105,8 @@ TEST(HostProgram, WrongCommandLinesExitWithUsage)
     for (const QStringList &args : QList<QStringList>{{"report"},
                                                       {"report", "C04R01", "--format", "xlsx"},
                                                       {"screen"},
+                                                      {"screen", "M01SOG", "--size", "800"},
+                                                      {"--size", "0x0"},
                                                       {"informe", "C04R01"}}) {
         const Outcome r = runQuovant(args);
         EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
@@ -307,12 +323,7 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
     QTemporaryDir dir;
     for (const char *code : {"M01NEW", "M01CON"}) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         const QString png = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(code)));
         p.start(BinDir + QStringLiteral("/quovant"),
                 {QStringLiteral("screen"), QString::fromLatin1(code), QStringLiteral("--texts"), QStringLiteral("--grab"), png});
@@ -336,6 +347,41 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
     }
 }
 
+// The screen's window fills the display's available area (the picture is
+// what its frame holds); --size gives it another size, as pictures and
+// tests need.
+TEST(HostProgram, TheScreenWindowFillsTheDisplayUnlessASizeIsGiven)
+{
+    QTemporaryDir dir;
+    const QSize display = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const std::pair<QStringList, QSize> cases[] = {
+        {{}, display},
+        {{QStringLiteral("--size"), QStringLiteral("1024x720")}, QSize(1024, 720)},
+        {{QStringLiteral("--size=1600x1000")}, QSize(1600, 1000)},
+    };
+    for (const auto &[size, expected] : cases) {
+        const QString png = dir.filePath(QStringLiteral("M01SOG.png"));
+        QFile::remove(png);
+        QProcess p;
+        onTheDemoAsAdministrator(p);
+        p.start(BinDir + QStringLiteral("/quovant"),
+                QStringList{QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--grab"), png} + size);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const std::string what = size.join(' ').toStdString() + "\n" + QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        const QSize picture = QImage(png).size();
+        if (size.isEmpty()) {
+            // Maximised: the display less the window's frame.
+            EXPECT_LE(picture.width(), expected.width()) << what;
+            EXPECT_LE(picture.height(), expected.height()) << what;
+            EXPECT_GE(picture.width(), expected.width() - 16) << what;
+            EXPECT_GE(picture.height(), expected.height() - 40) << what;
+        } else {
+            EXPECT_EQ(picture, expected) << what;
+        }
+    }
+}
+
 TEST(HostProgram, ScreenTextsOfTheImportScreens)
 {
     struct
@@ -349,12 +395,7 @@ TEST(HostProgram, ScreenTextsOfTheImportScreens)
     };
     for (const auto &c : cases) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QString::fromLatin1(c.code), QStringLiteral("--texts")});
         ASSERT_TRUE(p.waitForFinished(60000)) << c.code;
         const QString out = QString::fromUtf8(p.readAllStandardOutput());

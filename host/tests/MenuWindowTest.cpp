@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -342,6 +343,19 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(file));
 }
 
+namespace {
+
+// The menu window `runMainWindow` opened.
+MainWindow *shownMenuWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<MainWindow *>(top))
+            return m;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 {
     // A copy told apart from the demo by one audit's name; nothing else
@@ -357,10 +371,7 @@ TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 
     QStringList names;
     QTimer::singleShot(0, [&] {
-        MainWindow *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *m = qobject_cast<MainWindow *>(top))
-                w = m;
+        MainWindow *w = shownMenuWindow();
         ASSERT_TRUE(w);
         request(
             *w, QStringLiteral("C04R11"),
@@ -375,6 +386,31 @@ TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
     EXPECT_EQ(runMainWindow({QStringLiteral("--db"), database}), 0);
     EXPECT_TRUE(names.contains(QStringLiteral("Auditoría de la copia"))) << names.join('|').toStdString();
     EXPECT_EQ(qEnvironmentVariable("QUOVANT_DB"), QFileInfo(database).absoluteFilePath());
+}
+
+// The menu window fills the display's available area (its frame included);
+// --size gives it another size (inside its frame).
+TEST_F(MenuWindowTest, TheMenuWindowFillsTheDisplayUnlessASizeIsGiven)
+{
+    const QSize display = QApplication::primaryScreen()->availableGeometry().size();
+    for (const QStringList &size : {QStringList{}, QStringList{QStringLiteral("--size"), QStringLiteral("1024x720")}}) {
+        const bool maximised = size.isEmpty();
+        const QSize expected = maximised ? display : QSize(1024, 720);
+        bool wasMaximised = !maximised;
+        QSize shown;
+        QTimer::singleShot(0, [&] {
+            MainWindow *w = shownMenuWindow();
+            ASSERT_TRUE(w);
+            const auto measured = [&] { return maximised ? w->frameGeometry().size() : w->size(); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return measured() == expected; }));
+            wasMaximised = w->isMaximized();
+            shown = measured();
+            w->close();
+        });
+        EXPECT_EQ(runMainWindow(QStringList{QStringLiteral("--db"), database} + size), 0);
+        EXPECT_EQ(shown, expected) << size.join(' ').toStdString();
+        EXPECT_EQ(wasMaximised, maximised);
+    }
 }
 
 // What the README says the system does not do must not be what it does.

@@ -3,6 +3,7 @@
 // filled by mouse and keyboard; then the rows read back from the database.
 #include "RegisterFixture.h"
 
+#include "HeadingCheck.h"
 #include "grid/Grid.h"
 #include "register/FAtributosABM.h"
 #include "register/RegisterDialogs.h"
@@ -595,11 +596,48 @@ TEST_F(RegisterUserTest, TheActionHistoryOpensAtItsBeginning)
     EXPECT_EQ(cursorAt, 0);
 }
 
+// Consulting saves nothing, so its editors take no typing: neither with an
+// observation loaded (one typed in the register, whose description an
+// administrator may edit) nor after "Limpiar".
+TEST_F(RegisterUserTest, ConsultingEditorsTakeNoTyping)
+{
+    const double typed = raw(QStringLiteral(
+                                 "Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento O Where Not Exists "
+                                 "(Select 1 From AuditoriasObservaciones A Where A.AuditoriaId = O.AuditoriaId And "
+                                 "A.CicloId = O.CicloId And A.ProcesoId = O.ProcesoId And A.ObjetivoId = O.ObjetivoId "
+                                 "And A.TareaId = O.TareaId And A.ObservacionId = O.ObservacionId)"))
+                             .toDouble();
+    ASSERT_GT(typed, 0);
+    FObservacionesABM *s = open(QStringLiteral("CON"), typed);
+    activate();
+    for (const char *when : {"loaded", "cleared"}) {
+        SCOPED_TRACE(when);
+        clickTab(1);
+        int tried = 0;
+        for (QVEditorCtl *editor : s->editors()) {
+            if (!editor->isVisible())
+                continue;
+            ++tried;
+            const QString before = editor->text();
+            typeInEditor(editor, QStringLiteral("tecleado"));
+            EXPECT_EQ(editor->text().toStdString(), before.toStdString()) << editor->objectName().toStdString();
+        }
+        EXPECT_GT(tried, 0);
+        clickTab(0);
+        ASSERT_TRUE(click("BTN_CLE"));
+    }
+}
+
 // What a person reads is whole and apart: the year list's item, the
 // related grid's last column, the attributes' title beside the frame's
-// caption, their labels before their controls.
+// caption, their labels before their controls, a long observation name
+// from its start with the whole name as the tool-tip of "Elemento".
 TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
 {
+    const QString name = QStringLiteral("Conciliaciones bancarias sin firma del responsable de tesorería durante "
+                                        "todo el ejercicio, en las tres sucursales visitadas");
+    exec(QStringLiteral("Update ObservacionesSeguimiento Set Observacion = '%1' Where ObservacionSeguimientoId = 1")
+             .arg(name));
     FObservacionesABM *s = openActive(1);
     const auto fits = [](qv::widgets::ComboBox *list) {
         QStyleOptionComboBox option;
@@ -629,6 +667,13 @@ TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
         EXPECT_GT(d->lblTitulo->x(), captionRight);
         EXPECT_LE(d->lblTitulo->geometry().bottom(), QvInformes::QVFrameContainer::kCaptionHeight);
         EXPECT_EQ(d->lblTitulo->text(), QStringLiteral("Atributos de [ ObservacionesSeguimiento ]"));
+        // "Elemento" shows the name from its first letter on.
+        EXPECT_EQ(d->txtElemento->toolTip(), name);
+        EXPECT_GT(d->txtElemento->fontMetrics().horizontalAdvance(name), d->txtElemento->width());
+        const QList<qv::grid::testing::PaintedText> painted = qv::grid::testing::paintedTexts(d->txtElemento);
+        ASSERT_FALSE(painted.isEmpty());
+        EXPECT_TRUE(painted.first().text.startsWith(name.left(10))) << painted.first().text.toStdString();
+        EXPECT_GE(painted.first().box.left(), 0);
         EXPECT_LE(d->lblTitulo->fontMetrics().horizontalAdvance(d->lblTitulo->text()), d->lblTitulo->width());
         for (int i = 0; i < FAtributosABM::kSlots; ++i) {
             QLabel *label = d->lblAtributoId[i];
