@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qv {
 class AutomationError;
@@ -20,6 +21,9 @@ enum ExitStatus : int {
 };
 
 QString usage();
+// The usage of `command` ("" for the menu window) when `args`, the words
+// after it, ask for help (--help or -h where an option may stand).
+std::optional<QString> helpAsked(const QString &command, const QStringList &args);
 int runReportCommand(const QStringList &args);
 int runScreenCommand(const QStringList &args);
 int runSnapshotCommand(const QStringList &args);

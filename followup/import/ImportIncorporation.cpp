@@ -90,7 +90,7 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                 const int dash = audit.indexOf(QLatin1Char('-'));
                 const QString id = GetToken(audit, QStringLiteral("-"), 0);
                 const QString name = dash < 0 ? QString() : audit.mid(dash + 1).trimmed();
-                auto integer = [&](const char *k) { return Variant(qint64(WholeNumber(cell(k)))); };
+                auto integer = [&](const char *k) { return Variant(qint64(Import::WholeNumberOf(cell(k)))); };
                 const Variant closed = cell("FechaEstado5");
                 if (closed.isBlank())
                     throw qv::AutomationError::standard(qv::AutomationError::InvalidUseOfNull, QStringLiteral("FechaEstado5"));
@@ -107,12 +107,12 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                     const QString t = cell(k).toText();
                     return Variant(t.isEmpty() ? QStringLiteral("N/A") : t);
                 };
-                const qint32 planId = WholeNumber(cell("PlanId"));
-                const qint32 cicloId = WholeNumber(GetToken(cell("CicloId"), QStringLiteral("-"), 0));
-                const qint32 procesoId = WholeNumber(GetToken(cell("ProcesoId"), QStringLiteral("-"), 0));
-                const qint32 objetivoId = WholeNumber(cell("ObjetivoId"));
-                const qint32 tareaId = WholeNumber(cell("TareaId"));
-                const qint32 observacionId = WholeNumber(cell("ObservacionId"));
+                const qint32 planId = Import::WholeNumberOf(cell("PlanId"));
+                const qint32 cicloId = Import::WholeNumberOf(GetToken(cell("CicloId"), QStringLiteral("-"), 0));
+                const qint32 procesoId = Import::WholeNumberOf(GetToken(cell("ProcesoId"), QStringLiteral("-"), 0));
+                const qint32 objetivoId = Import::WholeNumberOf(cell("ObjetivoId"));
+                const qint32 tareaId = Import::WholeNumberOf(cell("TareaId"));
+                const qint32 observacionId = Import::WholeNumberOf(cell("ObservacionId"));
 
                 if (!Import::BeginTrans(mProcedure))
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion

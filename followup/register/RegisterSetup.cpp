@@ -245,6 +245,9 @@ bool FObservacionesABM::ClearScreen()
     mObservacionActual = ObservacionRecord{};
     mObservacionActual.ObservacionSeguimientoId = -1;
     mObservacionActual.EstadoId = 0;
+    // An observation typed on the cleared screen belongs to this year, as
+    // one begun with "Nueva": the reports by fiscal year find it.
+    mObservacionActual.EjercicioId = qv::sys::today().year();
     lblEstadoId->setText(QStringLiteral("Estado"));
     dtpAuditoriaFecha->setHasDate(true);
     dtpCorreccionEstimada->setHasDate(true);

@@ -2,6 +2,7 @@
 // missing, and with stand-in modules that show what the host hands them.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QProcess>
@@ -364,4 +365,99 @@ TEST(HostProgram, ScreenTextsOfTheImportScreens)
         for (const char *text : c.texts)
             EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n" << what;
     }
+}
+
+// `--help` or `-h` on every command of `quovant` and of the database tools:
+// the command's usage on standard output, exit 0, and nothing written where
+// it runs (a word after a command is never taken for a file to make).
+TEST(HostProgram, HelpOnEveryCommandPrintsItsUsageAndWritesNothing)
+{
+    const QString quovant = BinDir + QStringLiteral("/quovant"), qvdb = BinDir + QStringLiteral("/qvdb"),
+                  load = BinDir + QStringLiteral("/qvdb-load");
+    const struct
+    {
+        QString program;
+        QStringList args;
+        const char *usage; // a word of that command's usage
+    } cases[] = {
+        {quovant, {"--help"}, "quovant report"},
+        {quovant, {"-h"}, "quovant screen"},
+        {quovant, {"--db", "x.sqlite", "--help"}, "quovant [--db PATH]"},
+        {quovant, {"report", "--help"}, "--orientation"},
+        {quovant, {"report", "C06R01", "--format", "pdf", "-h"}, "--orientation"},
+        {quovant, {"screen", "--help"}, "MENUCODE"},
+        {quovant, {"screen", "M01SOG", "-h"}, "MENUCODE"},
+        {quovant, {"snapshot", "--help"}, "quovant snapshot FOLDER"},
+        {quovant, {"snapshot", "-h"}, "quovant snapshot FOLDER"},
+        {quovant, {"sql", "--help"}, "--app KEY"},
+        {quovant, {"sql", "-h"}, "--app KEY"},
+        {qvdb, {"--help"}, "qvdb generate"},
+        {qvdb, {"-h"}, "qvdb check"},
+        {qvdb, {"build", "--help"}, "qvdb build OUT.sqlite"},
+        {qvdb, {"generate", "--help"}, "--observations"},
+        {qvdb, {"generate", "-h"}, "--observations"},
+        {qvdb, {"generate", "gen.sqlite", "--help"}, "--observations"},
+        {qvdb, {"translate", "--help"}, "qvdb translate"},
+        {qvdb, {"check", "-h"}, "qvdb check DB.sqlite"},
+        {load, {"--help"}, "qvdb-load write"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = (QFileInfo(c.program).fileName() + QLatin1Char(' ') + c.args.join(' ')).toStdString();
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUOVANT_DB"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(c.program, c.args);
+        ASSERT_TRUE(p.waitForFinished(60000)) << what;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), 0) << what << "\n" << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("usage")) || out.contains(QStringLiteral("uso"))) << what << "\n" << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.usage))) << what << "\n" << out.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << what;
+    }
+}
+
+// Wrong database-tool command lines are refused without writing anything: an
+// option-like word is never a file name, an option's value is checked.
+TEST(HostProgram, DatabaseToolRefusesOptionsTakenForFiles)
+{
+    for (const QStringList &args : QList<QStringList>{{"generate", "--audits", "3"},
+                                                      {"generate", "gen.sqlite", "--audits"},
+                                                      {"generate", "gen.sqlite", "--audits", "tres"},
+                                                      {"generate", "gen.sqlite", "--colour"},
+                                                      {"build", "--x"},
+                                                      {"build", "out.sqlite"},
+                                                      {"informe"}}) {
+        const std::string what = args.join(' ').toStdString();
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(BinDir + QStringLiteral("/qvdb"), args);
+        ASSERT_TRUE(p.waitForFinished(60000)) << what;
+        EXPECT_EQ(p.exitCode(), 2) << what;
+        EXPECT_TRUE(p.readAllStandardError().contains("usage: qvdb")) << what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << what;
+    }
+}
+
+// A screen opened only for its texts needs no display: with neither DISPLAY
+// nor QT_QPA_PLATFORM set it is drawn offscreen.
+TEST(HostProgram, ScreenTextsNeedNoDisplay)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QUOVANT_DB", "QUOVANT_MODULE_PATH", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+    p.setProcessEnvironment(env);
+    p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--texts")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string what = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(p.exitCode(), 0) << what;
+    EXPECT_FALSE(p.readAllStandardOutput().isEmpty()) << what;
 }

@@ -8,10 +8,10 @@
 #include "data/KDProcedure.h"
 #include "system/SettingsStore.h"
 #include "ui/UnattendedUi.h"
+#include "widgets/DatePicker.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
@@ -161,7 +161,7 @@ TEST_F(ReportMenuTest, AnalyticReportOfTheChosenAuditAsPdf)
     const QString audit = column("Select AuditoriaId From AuditoriasHeader Where AuditoriaNumero = '001/2009'").value(0);
     pick(w, "C04R11", [&](ReportRequestDialog *d) {
         selectAudit(d, audit);
-        d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->setDate(QDate(2011, 12, 28));
+        d->findChild<qv::widgets::DatePicker *>(QStringLiteral("dateEdit"))->setValue(QDate(2011, 12, 28));
         selectFormat(d, "PDF");
     });
     const QString file = out.filePath("RC04R11.pdf");
@@ -226,8 +226,8 @@ TEST_F(ReportMenuTest, StockDetailOfTheChosenEntityAndPeriodAsPdf)
     pick(w, "C06R28", [&](ReportRequestDialog *d) {
         auto *e = d->findChild<QComboBox *>(QStringLiteral("entityCombo"));
         e->setCurrentIndex(e->findData(entity));
-        d->findChild<QDateEdit *>(QStringLiteral("fromEdit"))->setDate(QDate(stock.year(), 1, 1));
-        d->findChild<QDateEdit *>(QStringLiteral("toEdit"))->setDate(stock);
+        d->findChild<qv::widgets::DatePicker *>(QStringLiteral("fromEdit"))->setValue(QDate(stock.year(), 1, 1));
+        d->findChild<qv::widgets::DatePicker *>(QStringLiteral("toEdit"))->setValue(stock);
         selectFormat(d, "PDF");
     });
     const QString file = out.filePath("RC06R28.pdf");

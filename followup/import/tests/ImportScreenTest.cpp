@@ -177,21 +177,42 @@ TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
     EXPECT_GE(rowOf(s, secondAudit, 3), 0);
 }
 
+// A row that fails is named in the message and nothing of it is stored: a
+// closing date emptied in the grid, or a whole number that reaches the grid
+// as a text not in the regional form ("2009,5", which would be stored
+// rounded).
 TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)
 {
-    auto *s = open<FObservacionesImportacion>();
-    ASSERT_TRUE(s->SearchObservaciones(false));
-    const int r = rowOf(s, QStringLiteral("2008005"), 3);
-    ASSERT_GE(r, 0);
-    s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
-    s->GRDetail->setCell(r, QStringLiteral("FechaEstado5"), QVariant());
-    const QString counted = counts();
-    ui->clear();
-    EXPECT_FALSE(s->IncorporateObservaciones());
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
-        << messages().first().toStdString();
-    EXPECT_EQ(counts(), counted);
+    const struct
+    {
+        const char *name;
+        const char *sourceChange;   // run before the screen opens
+        const char *emptiedColumn;  // in the grid
+    } cases[] = {
+        {"no closing date", nullptr, "FechaEstado5"},
+        {"a fiscal year of 2009,5", "Update AuditoriasHeader Set EjercicioId = '2009,5' Where AuditoriaId = '2008005'", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sourceChange)
+            exec(QString::fromLatin1(c.sourceChange));
+        auto *s = open<FObservacionesImportacion>();
+        ASSERT_TRUE(s->SearchObservaciones(false));
+        const int r = rowOf(s, QStringLiteral("2008005"), 3);
+        ASSERT_GE(r, 0);
+        s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+        if (c.emptiedColumn)
+            s->GRDetail->setCell(r, QString::fromLatin1(c.emptiedColumn), QVariant());
+        const QString counted = counts();
+        ui->clear();
+        EXPECT_FALSE(s->IncorporateObservaciones());
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
+            << messages().first().toStdString();
+        EXPECT_EQ(counts(), counted);
+        s->KillForm();
+        QApplication::processEvents();
+    }
 }
 
 // Two screens on one database list the same finding. The second, its grid

@@ -178,7 +178,9 @@ TEST_F(RegisterWritersTest, EachMissingFieldIsRefusedAndNothingIsWritten)
         EXPECT_EQ(counts(), before) << c.message;
         EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
     }
-    EXPECT_FALSE(s->dtpCorreccionReal->hasDate());
+    // The refused real date stays as given, for the user to correct.
+    EXPECT_TRUE(s->dtpCorreccionReal->hasDate());
+    EXPECT_EQ(s->dtpCorreccionReal->value(), QDate(2020, 5, 1));
 }
 
 TEST_F(RegisterWritersTest, StateChangeReachesTheRelatedObservationsWithOneEntry)
@@ -565,6 +567,10 @@ TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
         };
         EXPECT_EQ(dialog.ShowForm(), QLatin1String(answer) == QLatin1String("OK")) << answer;
         EXPECT_EQ(shown, QStringLiteral("12 - ") + kQuote + QStringLiteral("|Alto - 3|Texto de la descripción"));
+        // Driven by hand alone: a tick of the live timer on a busy machine
+        // would count twice.
+        dialog.tmrFade->stop();
+        ASSERT_FALSE(dialog.tmrFade->isActive());
         for (int tick = 0; tick < 30; ++tick)
             dialog.fadeTick();
         EXPECT_EQ(dialog.beeps(), 0);
@@ -572,6 +578,8 @@ TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
     EXPECT_EQ(FObservacionesDetalle().TContainer->tabText(2), QStringLiteral("  Com.Auditor  "));
     // The register's other dialogs beep once, when opaque.
     FObservacionesRiesgosABM risk;
+    risk.tmrFade->stop();
+    ASSERT_FALSE(risk.tmrFade->isActive());
     for (int tick = 0; tick < 25; ++tick)
         risk.fadeTick();
     EXPECT_EQ(risk.beeps(), 1);

@@ -115,6 +115,10 @@ TEST_F(MsgBoxTest, FadeReachesFullOpacityAndBeepsOnce)
         EXPECT_EQ(box.alpha(), 10);
         EXPECT_TRUE(box.tmrFade->isActive());
         EXPECT_EQ(box.tmrFade->interval(), 100);
+        // The fade is driven by hand alone: a tick of the live timer on a
+        // busy machine would count twice.
+        box.tmrFade->stop();
+        ASSERT_FALSE(box.tmrFade->isActive());
         box.fadeTick();
         EXPECT_EQ(box.alpha(), firstAlpha);
         for (int t = 2; t < ticks; ++t)
@@ -134,7 +138,11 @@ TEST_F(MsgBoxTest, ButtonPressedDuringTheFadeClosesWithoutBeep)
     FQVMsgBox box;
     box.QVButtons = 4;
     box.Load();
+    box.tmrFade->stop();
+    ASSERT_FALSE(box.tmrFade->isActive());
     box.fadeTick();
+    // Still fading when the button is pressed (no event runs a tick between).
+    box.tmrFade->start();
     box.cmdYes->click();
     EXPECT_EQ(box.resultCode(), FQVMsgBox::Yes);
     EXPECT_FALSE(box.tmrFade->isActive());
@@ -182,7 +190,8 @@ TEST_F(MsgBoxTest, ScreenshotAtFullOpacityShowsTitleTextAndButtons)
     EXPECT_DOUBLE_EQ(box.windowOpacity(), 0.0);
     box.QVContainer->setCaption(QString::fromUtf8(kModuleTitle));
     box.LMessage->setText(QStringLiteral("No Hay Información para el Reporte Seleccionado"));
-    while (box.tmrFade->isActive())
+    box.tmrFade->stop();
+    while (box.alpha() < 255)
         box.fadeTick();
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
