@@ -342,6 +342,8 @@ const LaterQuery kLaterQueries[] = {
     {"C06R65", "ObservacionesSeguimientoAtributos", "matrix"},
     {"C06R66", "EntidadesEjercicios", "current fiscal year"},
     {"C06R66", "ObservacionesSeguimientoAtributos", "matrix"},
+    // C06R62 calls its procedure twice, guarded; the second call reads only
+    // what the first read. The other reports run one query.
 };
 
 // The demo's first line of a report code.
