@@ -12,15 +12,14 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QPushButton>
-#include <QUrl>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -92,16 +91,6 @@ protected:
     QTemporaryDir out;
     QTemporaryDir config;
     ui::UnattendedUi *ui = nullptr;
-};
-
-// Stands in for the desktop's default program.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
 };
 
 void selectAudit(ReportRequestDialog *d, const QString &auditId)
@@ -184,11 +173,25 @@ TEST_F(ReportMenuTest, AnalyticReportOfTheChosenAuditAsPdf)
     auto *open = w.findChild<QPushButton *>("openFileButton");
     ASSERT_TRUE(open);
     EXPECT_FALSE(open->isHidden());
-    OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    // "Abrir" hands the file to the desktop's opener (a stand-in first on PATH).
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    QSignalSpy ended(&w, &MainWindow::fileOpenerEnded);
     open->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(w.lastWrittenFile())});
+    const bool finished = ended.wait(60000);
+    qputenv("PATH", path);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(ended.first().first().toInt(), 0);
+    QFile args(opened);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(args.readAll())), QFileInfo(w.lastWrittenFile()));
 }
 
 TEST_F(ReportMenuTest, FollowUpReportOfTheChosenAuditAsPdf)
@@ -280,4 +283,3 @@ TEST_F(ReportMenuTest, EveryOfferedEntryEndsInAFileOrTheNoDataMessage)
     EXPECT_GE(runs, 3);
 }
 
-#include "ReportMenuTest.moc"
