@@ -2,6 +2,7 @@
 #include "Generator.h"
 #include "GeneratorHistory_p.h"
 #include "GeneratorInsert_p.h"
+#include "GeneratorNames_p.h"
 #include "GeneratorRatings_p.h"
 
 #include "data/SqliteConnection.h"
@@ -39,8 +40,13 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     std::mt19937 extra(o.seed ^ 0x9e3779b9u);
     auto pickExtra = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(extra); };
 
+    const generator::Names names(o.longNames);
     if (!connection.exec(QStringLiteral("BEGIN"))) {
         *error = connection.lastError();
+        return false;
+    }
+    if (!names.lengthenCodes(connection, error)) {
+        connection.exec(QStringLiteral("ROLLBACK"));
         return false;
     }
     Insert header(db, "Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, "
@@ -52,8 +58,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     Insert proceso(db, "Insert Into AuditoriasProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Proceso) Values (?1, 1, ?2, ?3, ?4)");
     Insert objetivo(db, "Insert Into AuditoriasObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance) Values (?1, 1, ?2, ?3, ?4, ?5, 'Verificar el cumplimiento de la norma.', 'Muestra del período.')");
     Insert tarea(db, "Insert Into AuditoriasTareas (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Tarea, Descripcion, TareasAdicionales, TareasNoRealizadas, Alcance, Soporte) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 'Revisión de la documentación.', '', '', 'Alcance de la muestra.', 'Papeles de trabajo')");
-    Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', 'Laura Giménez', 3, 1)");
-    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, Funcion, OrdenId) Values (?1, 'E100', 'Jorge Peña', 5, 'Gerente de Sucursal', 1)");
+    Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', ?2, 3, 1)");
+    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, Funcion, OrdenId) Values (?1, 'E100', ?2, 5, 'Gerente de Sucursal', 1)");
     Insert observacion(db, "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive) "
                                    "Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?17, ?16, 'E100', 1, 1)");
     Insert recomendacion(db, "Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?8, 1)");
@@ -111,20 +117,17 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
         const QString id = QStringLiteral("G%1").arg(a, 6, 10, QLatin1Char('0'));
         const QDate day(2000 + pick(5, 9), pick(1, 12), pick(1, 28));
         const int branch = pick(1, 4), state = pick(1, 4) == 4 ? 5 : pick(1, 4);
-        const QString name = QStringLiteral("Auditoría de sucursal %1").arg(a);
+        const QString name = names.audit(a);
         ok = header.text(1, id).text(2, QString::number(a)).text(3, name)
                  .num(4, branch).num(5, pick(1, 3)).num(6, state).text(7, iso(day)).text(8, iso(day)).num(9, day.year())
                  .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01"))
                  .text(11, iso(day)).text(12, iso(day.addDays(7))).run();
-        ok = ok && auditor.text(1, id).run() && auditado.text(1, id).run();
+        ok = ok && auditor.text(1, id).text(2, names.auditor()).run() && auditado.text(1, id).text(2, names.auditee()).run();
         // Its events: the ones held so far are fulfilled; a closed audit has held them all.
-        static const char *const kEventos[] = {"Reunión de apertura con la gerencia de la sucursal",
-                                               "Relevamiento de procesos en la sucursal", "Reunión de cierre",
-                                               "Emisión del informe final"};
         for (int e = 0; e < 4 && ok; ++e) {
             const QDate planned = day.addDays(e * 3);
             const bool held = state == 5 || e < 2 || (e == 2 && state >= 3);
-            evento.text(1, id).num(2, e + 1).text(3, QString::fromUtf8(kEventos[e])).text(4, iso(planned));
+            evento.text(1, id).num(2, e + 1).text(3, names.event(e)).text(4, iso(planned));
             if (held)
                 evento.text(5, iso(planned.addDays(pickExtra(0, 3))));
             else
@@ -135,14 +138,14 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                      .run();
         }
         for (int c = 1; c <= 2 && ok; ++c) {
-            ok = ciclo.text(1, id).num(2, c).text(3, QStringLiteral("Ciclo %1").arg(c)).run();
+            ok = ciclo.text(1, id).num(2, c).text(3, names.cycle(c)).run();
             for (int p = 1; p <= 2 && ok; ++p) {
-                ok = proceso.text(1, id).num(2, c).num(3, p).text(4, QStringLiteral("Proceso %1.%2").arg(c).arg(p)).run();
+                ok = proceso.text(1, id).num(2, c).num(3, p).text(4, names.process(c, p)).run();
                 for (int b = 1; b <= 2 && ok; ++b) {
-                    ok = objetivo.text(1, id).num(2, c).num(3, p).num(4, b).text(5, QStringLiteral("Objetivo %1.%2.%3").arg(c).arg(p).arg(b)).run();
+                    ok = objetivo.text(1, id).num(2, c).num(3, p).num(4, b).text(5, names.objective(c, p, b)).run();
                     for (int t = 1; t <= 2 && ok; ++t)
                         ok = tarea.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t)
-                                 .text(6, QStringLiteral("Tarea %1.%2.%3.%4").arg(c).arg(p).arg(b).arg(t)).run();
+                                 .text(6, names.task(c, p, b, t)).run();
                 }
             }
         }
@@ -152,8 +155,9 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
             const int leaf = (n - 1) % 16;
             const int c = leaf / 8 + 1, p = leaf / 4 % 2 + 1, b = leaf / 2 % 2 + 1, t = leaf % 2 + 1;
             const bool corrected = pick(0, 3) == 0;
-            const QString text = QString::fromUtf8(kObservaciones[pick(0, 5)]);
-            const QString description = QStringLiteral("Se verificó que ") + text.toLower() + QStringLiteral(" en la muestra analizada.");
+            const QString drawn = QString::fromUtf8(kObservaciones[pick(0, 5)]);
+            const QString text = names.observation(drawn);
+            const QString description = QStringLiteral("Se verificó que ") + drawn.toLower() + QStringLiteral(" en la muestra analizada.");
             const int risk = pick(1, 3), priority = pick(1, 3), type = pick(1, 3);
             ok = observacion.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t).num(6, n).text(7, text)
                      .text(8, description)

@@ -2,9 +2,12 @@
 // layer's collation and functions registered, and adds synthetic audits for
 // benchmarks.
 //   qvdb build OUT.sqlite script.sql...
-//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] [script.sql...]
+//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--long-names] [--seed S]
+//                [script.sql...]
 //     (M observations in all, spread over the N audits; --followup puts each under follow-up
-//     with its history; without scripts the bundled schema, code tables and dictionary serve,
+//     with its history; --long-names gives audits, the plan tree, events, observations, the
+//     entity, the plan, units and employees names of about three lines, with quotes,
+//     apostrophes, accents and dashes; without scripts the bundled schema, code tables and dictionary serve,
 //     and the dictionary is added whenever the scripts leave it empty)
 //   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
 //   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
@@ -85,7 +88,7 @@ int main(int argc, char **argv)
     }
     if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
         return fail(QStringLiteral("usage: qvdb build OUT.sqlite script.sql... | qvdb generate OUT.sqlite [--audits N] "
-                                   "[--observations M] [--followup] [--seed S] [script.sql...] | qvdb translate QUERY "
+                                   "[--observations M] [--followup] [--long-names] [--seed S] [script.sql...] | qvdb translate QUERY "
                                    "| qvdb check DB.sqlite QUERY"));
     const bool generate = args.takeFirst() == QLatin1String("generate");
     const QString out = args.takeFirst();
@@ -98,6 +101,8 @@ int main(int argc, char **argv)
             options.observations = args[++i].toInt();
         else if (args[i] == QLatin1String("--followup"))
             options.followup = true;
+        else if (args[i] == QLatin1String("--long-names"))
+            options.longNames = true;
         else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
             options.seed = args[++i].toUInt();
         else
