@@ -363,8 +363,9 @@ TEST(Generator, TheSameSeedGivesTheSameDatabase)
 }
 
 // Long names: the same rows as the short ones of the seed, every name of
-// the list long (about three lines at the layouts' widths) with a quote, an
-// apostrophe, an accented letter and a dash in it.
+// the list and every observation text long (about three lines at the
+// layouts' widths) with a quote, an apostrophe, an accented letter and a
+// dash in it.
 TEST(Generator, LongNamesRunLongOverTheSameRows)
 {
     QTemporaryDir dir;
@@ -396,7 +397,13 @@ TEST(Generator, LongNamesRunLongOverTheSameRows)
                           {"Tareas", "Tarea", 150},               {"Gerencias", "Gerencia", 110},
                           {"Empleados", "Empleado", 120},         {"AuditoriasAuditores", "Auditor", 120},
                           {"AuditoriasAuditados", "Auditado", 120}, {"AuditoriasEventos", "Evento", 80},
-                          {"AuditoriasObservaciones", "Observacion", 180}};
+                          {"AuditoriasObservaciones", "Observacion", 180},
+                          {"AuditoriasObservaciones", "Descripcion", 180},
+                          {"AuditoriasObservaciones", "Consecuencia", 180},
+                          {"AuditoriasObservaciones", "ComentarioAuditado", 180},
+                          {"AuditoriasRecomendaciones", "Recomendacion", 180},
+                          {"AuditoriasHeader", "ObjetivoAuditoria", 180},
+                          {"AuditoriasHeader", "ComentarioAuditoria", 180}};
     for (const Name &n : names) {
         const QString column = QString::fromLatin1(n.column), table = QString::fromLatin1(n.table);
         EXPECT_EQ(first(longNames, QStringLiteral("Select Min(Length(%1)) >= %2 From %3").arg(column).arg(n.shortest).arg(table)),
@@ -405,7 +412,7 @@ TEST(Generator, LongNamesRunLongOverTheSameRows)
                                                   "And %1 Glob '*[áéíóúñÁÉÍÓÚÑ]*' And (%1 Like '%—%' Or %1 Like '%–%'))")
                                       .arg(column, table)),
                   QStringLiteral("0")) << n.table;
-        EXPECT_EQ(first(shortNames, QStringLiteral("Select Max(Length(%1)) < 100 From %2").arg(column, table)),
+        EXPECT_EQ(first(shortNames, QStringLiteral("Select Max(Length(%1)) < 120 From %2").arg(column, table)),
                   QStringLiteral("1")) << n.table;
     }
 }

@@ -52,8 +52,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     Insert header(db, "Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, "
                       "TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, EjercicioId, FechaEstado5, ObjetivoAuditoria, "
                       "FechaRealIni, FechaRealFin, ComentarioAuditoria) "
-                      "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, ?9, ?10, 'Evaluar el control interno de la sucursal.', "
-                      "?11, ?12, 'El control interno de la sucursal es razonable.')");
+                      "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, ?9, ?10, ?13, "
+                      "?11, ?12, ?14)");
     Insert ciclo(db, "Insert Into AuditoriasCiclos (AuditoriaId, PlanId, CicloId, Ciclo) Values (?1, 1, ?2, ?3)");
     Insert proceso(db, "Insert Into AuditoriasProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Proceso) Values (?1, 1, ?2, ?3, ?4)");
     Insert objetivo(db, "Insert Into AuditoriasObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance) Values (?1, 1, ?2, ?3, ?4, ?5, 'Verificar el cumplimiento de la norma.', 'Muestra del período.')");
@@ -78,8 +78,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                            "Observacion, Descripcion, ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, "
                            "FResolucionId, CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance, "
                            "TipoSolucionId, EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion) Values (?1, 'OS-' || ?1, ?2, ?3, ?4, 1, ?5, ?6, 1, "
-                           "?7, ?8, ?9, ?10, ?11, ?12, ?13, 'Comentario del auditor.', 'El área tomará las medidas correctivas.', "
-                           "'Riesgo de pérdidas operativas.', ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, 1, 'lgimenez', ?27, ?28)");
+                           "?7, ?8, ?9, ?10, ?11, ?12, ?13, 'Comentario del auditor.', ?29, "
+                           "?30, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, 1, 'lgimenez', ?27, ?28)");
     Insert atributos(db, "Insert Into ObservacionesSeguimientoAtributos (ObservacionSeguimientoId, Atributo001, Atributo002, Atributo003, "
                          "IsEnabled, Usuario, FechaAlta, FechaModificacion) Values (?1, ?2, ?3, ?4, 1, 'lgimenez', ?5, '1900-01-01')");
     Insert accion(db, "Insert Into ObservacionesSeguimientoAcciones (ObservacionSeguimientoId, AccionId, AccionCode, Accion, Comentario, Usuario, FechaAlta) "
@@ -121,7 +121,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
         ok = header.text(1, id).text(2, QString::number(a)).text(3, name)
                  .num(4, branch).num(5, pick(1, 3)).num(6, state).text(7, iso(day)).text(8, iso(day)).num(9, day.year())
                  .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01"))
-                 .text(11, iso(day)).text(12, iso(day.addDays(7))).run();
+                 .text(11, iso(day)).text(12, iso(day.addDays(7)))
+                 .text(13, names.auditObjective()).text(14, names.auditConclusion()).run();
         ok = ok && auditor.text(1, id).text(2, names.auditor()).run() && auditado.text(1, id).text(2, names.auditee()).run();
         // Its events: the ones held so far are fulfilled; a closed audit has held them all.
         for (int e = 0; e < 4 && ok; ++e) {
@@ -157,19 +158,19 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
             const bool corrected = pick(0, 3) == 0;
             const QString drawn = QString::fromUtf8(kObservaciones[pick(0, 5)]);
             const QString text = names.observation(drawn);
-            const QString description = QStringLiteral("Se verificó que ") + drawn.toLower() + QStringLiteral(" en la muestra analizada.");
+            const QString description = names.description(drawn);
             const int risk = pick(1, 3), priority = pick(1, 3), type = pick(1, 3);
             ok = observacion.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t).num(6, n).text(7, text)
                      .text(8, description)
                      .text(9, QStringLiteral("Comentario del auditor sobre la observación %1.").arg(n))
-                     .text(10, QStringLiteral("Riesgo de pérdidas operativas."))
-                     .text(11, QStringLiteral("El área tomará las medidas correctivas."))
+                     .text(10, names.consequence())
+                     .text(11, names.answer())
                      .text(12, QStringLiteral("2010-06-30"))
                      .text(13, corrected ? QStringLiteral("2010-05-15") : QStringLiteral("1900-01-01"))
                      .num(14, risk).num(15, priority).num(16, type).num(17, pickExtra(1, 7)).run();
             const bool recommended = pick(0, 2) > 0;
             const int unit = pick(1, 5);
-            const QString recommendation = QStringLiteral("Regularizar la situación y documentar el control.");
+            const QString recommendation = names.recommendation();
             if (ok && recommended)
                 ok = recomendacion.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t).num(6, n)
                          .text(7, recommendation).num(8, unit).run();
@@ -189,7 +190,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                      .num(14, type).num(15, pick(1, 4)).num(16, priority).num(17, pick(0, 3)).text(18, iso(due)).text(19, iso(fixed))
                      .text(20, QStringLiteral("A00%1").arg(pick(1, 4))).text(21, auditee).num(22, unit).num(23, related)
                      .num(24, pick(0, 4) * 25).num(25, pick(1, 3)).num(26, followState).text(27, iso(entered))
-                     .text(28, QStringLiteral("1900-01-01")).run();
+                     .text(28, QStringLiteral("1900-01-01"))
+                     .text(29, names.answer()).text(30, names.consequence()).run();
             // A fiscal year kept as a text attribute on one in five.
             if (ok && pick(0, 4) == 0)
                 ok = atributos.num(1, k).text(2, QString::number(day.year() - pick(0, 1)))

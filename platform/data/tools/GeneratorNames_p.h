@@ -1,8 +1,8 @@
-// Names of a generated database: short ones, or, with long names, names
-// that run to about three lines at the widths the report layouts give them
-// (a plan-tree name at 9 pt in 8,000 twips, an event in 3,400), with quotes,
-// apostrophes, accents and dashes, so that every report can be read where
-// its texts grow most. Header-only: the programs that generate databases
+// Names and texts of a generated database: short ones, or, with long
+// names, names that run to about three lines at the widths the report
+// layouts give them (a plan-tree name at 9 pt in 8,000 twips, an event in
+// 3,400) and observation texts as long, with quotes, apostrophes, accents
+// and dashes, so that every report can be read where its texts grow most. Header-only: the programs that generate databases
 // compile the generator's one source file.
 #pragma once
 #include "data/SqliteConnection.h"
@@ -82,6 +82,50 @@ public:
                                                "sin análisis, sin depuración documentada y sin la aprobación del Jefe "
                                                "de Operaciones de la sucursal")
                       : title;
+    }
+    // The texts of an observation, and the audit's objective and conclusion.
+    QString description(const QString &title) const
+    {
+        const QString text = QStringLiteral("Se verificó que ") + title.toLower() + QStringLiteral(" en la muestra analizada.");
+        return m_long ? text + QStringLiteral(" En la Agencia \"O'Brien\" se relevaron cuarenta y dos legajos — "
+                                              "del 1.º de marzo al 31 de agosto — y en doce de ellos faltaba la firma "
+                                              "del responsable del área o la constancia de su revisión mensual.")
+                      : text;
+    }
+    QString consequence() const
+    {
+        return m_long ? QStringLiteral("Riesgo de pérdidas operativas y de sanciones del ente de control: el "
+                                       "\"descalce\" de la Agencia D'Elía no se detecta a tiempo — ni se informa "
+                                       "al Comité de Auditoría — hasta el cierre del ejercicio siguiente.")
+                      : QStringLiteral("Riesgo de pérdidas operativas.");
+    }
+    QString answer() const
+    {
+        return m_long ? QStringLiteral("El área tomará las medidas correctivas: el Jefe de Operaciones de la "
+                                       "Agencia O'Brien revisará los legajos \"uno por uno\" — con el apoyo de "
+                                       "Organización y Métodos — antes del 30 de junio próximo.")
+                      : QStringLiteral("El área tomará las medidas correctivas.");
+    }
+    QString recommendation() const
+    {
+        return m_long ? QStringLiteral("Regularizar la situación y documentar el control: designar un "
+                                       "responsable \"por oposición\" en la Agencia D'Elía, dejar constancia de "
+                                       "cada revisión — fecha, firma y alcance — y elevar un informe trimestral.")
+                      : QStringLiteral("Regularizar la situación y documentar el control.");
+    }
+    QString auditObjective() const
+    {
+        return m_long ? QStringLiteral("Evaluar el control interno de la sucursal \"Gral. O'Higgins\" y de sus "
+                                       "agencias — tesorería, créditos, tecnología y atención al público — y el "
+                                       "cumplimiento de las normas del Banco Central y de los manuales internos.")
+                      : QStringLiteral("Evaluar el control interno de la sucursal.");
+    }
+    QString auditConclusion() const
+    {
+        return m_long ? QStringLiteral("El control interno de la sucursal es razonable, salvo en la custodia del "
+                                       "tesoro y en los legajos de crédito de la Agencia O'Brien, donde las "
+                                       "observaciones \"de riesgo alto\" — tres en total — exigen acción inmediata.")
+                      : QStringLiteral("El control interno de la sucursal es razonable.");
     }
     QString auditor() const
     {
