@@ -1,10 +1,12 @@
 // Every report of the demo's list (scripts/demo-reports.txt) as a reader
 // gets it: a PDF on A4 portrait, run on the demo audit, on the long-names
-// audit 2009007 and on an audit of a small generated database. The PDF read
-// back shows no word over a word, no rule through a word, no frame short of
-// its text, no empty date, placeholder or RTF markup; the run's page model
-// has every text inside its field, every designed row on one line and no
-// heading as the last thing on a page.
+// audit 2009007, on an audit of a small generated database and on one of a
+// generated database whose names run to three lines. The PDF read back
+// shows no word over a word, no rule through a word, no frame short of its
+// text, no empty date, placeholder or RTF markup; the run's page model has
+// every text inside its field and its band, every designed row on one
+// line, no heading as the last thing on a page, no footer as the first and
+// no page with an empty body.
 #include "DemoReportList.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
@@ -27,8 +29,9 @@ namespace {
 
 const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
+const QString LongNamesDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-names.sqlite");
 
-enum class Audit { Demo, LongNames, Generated };
+enum class Audit { Demo, LongNames, Generated, GeneratedLongNames };
 
 struct PageCheckCase
 {
@@ -40,7 +43,7 @@ void PrintTo(const PageCheckCase &c, std::ostream *os) { *os << c.report.code.to
 
 // The list's filters name the demo audit 2009001: the long-names audit runs
 // the reports of one audit (its filters, its rating, its observations
-// under follow-up); the generated database runs every report.
+// under follow-up); the generated databases run every report.
 bool namesTheAudit(const DemoReport &r)
 {
     return r.filter.contains(QLatin1String("2009001"));
@@ -58,9 +61,18 @@ QList<PageCheckCase> cases()
         all << PageCheckCase{Audit::Demo, r};
         if (namesTheAudit(r))
             all << PageCheckCase{Audit::LongNames, r};
-        all << PageCheckCase{Audit::Generated, r};
+        all << PageCheckCase{Audit::Generated, r} << PageCheckCase{Audit::GeneratedLongNames, r};
     }
     return all;
+}
+
+QString databaseOf(Audit audit)
+{
+    switch (audit) {
+    case Audit::Generated: return GeneratedDb;
+    case Audit::GeneratedLongNames: return LongNamesDb;
+    default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
+    }
 }
 
 QString firstValue(const QString &database, const QString &sql)
@@ -83,13 +95,15 @@ QString filterFor(const PageCheckCase &c)
     case Audit::LongNames:
         filter.replace(QLatin1String("2009001"), QLatin1String("2009007"));
         break;
-    case Audit::Generated: {
+    case Audit::Generated:
+    case Audit::GeneratedLongNames: {
         // The first audit with a report date, and the day the register last grew.
+        const QString database = databaseOf(c.audit);
         const QString audit = firstValue(
-            GeneratedDb, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
-                                        "Order By AuditoriaId"));
+            database, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
+                                     "Order By AuditoriaId"));
         const QString seen =
-            firstValue(GeneratedDb, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
+            firstValue(database, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
         filter.replace(QLatin1String("2009001"), audit);
         filter.replace(QLatin1String("2009-06-15"), seen);
         break;
@@ -108,7 +122,7 @@ TEST_P(PageCheck, ReadsRight)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString database = work.filePath(QStringLiteral("audit.sqlite"));
-    const QString source = c.audit == Audit::Generated ? GeneratedDb : BinDir + QStringLiteral("/quovant-demo.sqlite");
+    const QString source = databaseOf(c.audit);
     ASSERT_TRUE(QFile::copy(source, database)) << "no database " << source.toStdString();
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -155,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, PageCheck, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<PageCheckCase> &info) {
                              const char *audit = info.param.audit == Audit::Demo        ? "Demo"
                                                  : info.param.audit == Audit::LongNames ? "LongNames"
-                                                                                        : "Generated";
+                                                 : info.param.audit == Audit::Generated ? "Generated"
+                                                                                        : "GeneratedLongNames";
                              return std::string(audit) + "_" + info.param.report.code.toStdString();
                          });
 
