@@ -303,6 +303,15 @@ void ReportRequestDialog::fillAudits()
     updateFilter();
 }
 
+// A date field that loses the focus while the dialog is taken down writes
+// its text again; by then the dialog it would update is half gone.
+ReportRequestDialog::~ReportRequestDialog()
+{
+    for (widgets::DatePicker *d : {m_date, m_from, m_to})
+        if (d)
+            d->disconnect(this);
+}
+
 ReportSelection ReportRequestDialog::selection() const
 {
     ReportSelection s;

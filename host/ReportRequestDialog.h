@@ -29,6 +29,7 @@ class ReportRequestDialog : public QDialog
     Q_OBJECT
 public:
     ReportRequestDialog(const ReportEntry &entry, const RequestData &data, QWidget *parent = nullptr);
+    ~ReportRequestDialog() override;
 
     ReportSelection selection() const;
     QString filterText() const;
