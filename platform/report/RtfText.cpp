@@ -5,7 +5,9 @@
 #include "report/RichTextRuns.h"
 #include "report/RtfExport_p.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <cmath>
 
@@ -107,30 +109,60 @@ int alignmentOf(Qt::Alignment a, int otherwise)
     return otherwise;
 }
 
+// The lines of a rich text as its document lays them out in the item's
+// text area, as the run did: each block a paragraph, its lines ended by
+// \line, each line as high as the block's lines are on average.
 Content richContent(const PageItem &it, Tables &t)
 {
     const ItemStyle &st = it.style;
     QTextDocument d;
     readItemDocument(it, d);
-    d.setTextWidth(it.rect.width());
+    d.setTextWidth(textWidth(it));
+    QAbstractTextDocumentLayout *layout = d.documentLayout();
     Content c;
-    c.height = d.size().height();
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *tl = b.layout();
+        if (!tl || tl->lineCount() == 0)
+            continue;
+        const QRectF box = layout->blockBoundingRect(b);
+        const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
+        const double top = box.top() + first.y();
+        const double bottom = box.top() + last.y() + last.height();
         Paragraph p;
         p.alignment = b.blockFormat().hasProperty(QTextFormat::BlockAlignment)
             ? alignmentOf(b.blockFormat().alignment(), st.alignment)
             : st.alignment;
-        for (auto f = b.begin(); !f.atEnd(); ++f) {
-            const QTextCharFormat cf = f.fragment().charFormat();
-            // The engine's fonts are sized in twips (pixel size), a stored
-            // point size aside.
-            const QFont font = cf.font().resolve(d.defaultFont());
-            const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
-            const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
-                                                                                : st.foreColor;
-            p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color,
-                          f.fragment().text());
+        p.linePitch = std::max(1, int(std::lround((bottom - top) / tl->lineCount())));
+        p.spaceBefore = std::max(0, int(std::lround(top)) - c.height);
+        const QString text = b.text();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int from = line.textStart(), to = from + line.textLength();
+            if (i > 0)
+                p.runs += QStringLiteral("\\line ");
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QTextFragment frag = f.fragment();
+                const int fs = frag.position() - b.position(), fe = fs + frag.length();
+                const int s = std::max(fs, from), e = std::min(fe, to);
+                if (s >= e)
+                    continue;
+                // The line's own break is written above.
+                QString piece = text.mid(s, e - s);
+                piece.remove(QChar::LineSeparator);
+                if (piece.isEmpty())
+                    continue;
+                const QTextCharFormat cf = frag.charFormat();
+                // The engine's fonts are sized in twips (pixel size), a
+                // stored point size aside.
+                const QFont font = cf.font().resolve(d.defaultFont());
+                const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
+                const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
+                                                                                    : st.foreColor;
+                p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color, piece);
+            }
+            c.widest = std::max(c.widest, int(std::ceil(line.naturalTextWidth())));
         }
+        c.height += p.spaceBefore + p.linePitch * tl->lineCount();
         c.paragraphs << p;
     }
     return c;
@@ -145,11 +177,16 @@ Content contentOf(const PageItem &it, Tables &t)
     const FontSpec &f = it.style.font;
     const QString lines = shownLines(it);
     Content c;
-    c.paragraphs << Paragraph{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline,
-                                                      it.style.foreColor, lines)};
-    const qsizetype n = lines.count(QLatin1Char('\n')) + 1;
-    c.height = lines.isEmpty() ? 0 : linesHeight(f, n);
-    c.linePitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
+    Paragraph p{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, lines)};
+    // Lines a whole number of twips apart, as the engine sets them.
+    p.linePitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
+    c.paragraphs << p;
+    qsizetype n = 0;
+    for (const QString &line : lines.split(QLatin1Char('\n'))) {
+        c.widest = std::max(c.widest, int(std::ceil(lineAdvance(f, line))));
+        ++n;
+    }
+    c.height = lines.isEmpty() ? 0 : int(n) * p.linePitch;
     return c;
 }
 
