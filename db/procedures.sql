@@ -140,7 +140,8 @@ Order By ObservacionSeguimientoId;
 -- counts each time; one no longer under follow-up (deleted) counts nowhere.
 -- The stock changes only on a day a snapshot was taken or an observation
 -- created, so only those days are looked at, each state found by the
--- history's index. An empty entity gives no row.
+-- history's index. An empty entity, or a period that ends before it
+-- starts, gives no row.
 -- @procedure V_Informe0662(EntidadId, FechaDesde, FechaHasta)
 With Periodo As (
   Select Cast(strftime('%Y%m%d', qv_datetime(:FechaDesde)) As Integer) As Desde,
@@ -232,5 +233,5 @@ Select F.FResolucionId, F.FResolucion,
   Coalesce(T.T99R00, 0) As T99R00, Coalesce(T.T99R01, 0) As T99R01,
   Coalesce(T.T99R02, 0) As T99R02, Coalesce(T.T99R03, 0) As T99R03
 From Factibilidades F Left Join Totales T On T.FResolucionId = F.FResolucionId
-Where Trim(:EntidadId) <> ''
+Where Trim(:EntidadId) <> '' And Not Exists (Select 1 From Periodo P Where P.Desde > P.Hasta)
 Order By F.FResolucionId;

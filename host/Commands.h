@@ -1,8 +1,12 @@
 // The subcommands of `quovant`. Each takes the arguments that follow its
 // name and returns the program's exit status.
 #pragma once
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+class QWidget;
 
 namespace qv {
 class AutomationError;
@@ -20,6 +24,9 @@ enum ExitStatus : int {
 };
 
 QString usage();
+// The usage of `command` ("" for the menu window) when `args`, the words
+// after it, ask for help (--help or -h where an option may stand).
+std::optional<QString> helpAsked(const QString &command, const QStringList &args);
 int runReportCommand(const QStringList &args);
 int runScreenCommand(const QStringList &args);
 int runSnapshotCommand(const QStringList &args);
@@ -29,6 +36,14 @@ int runMainWindow(const QStringList &args);
 // Reads option `name` at args[i] as "--name VALUE" or "--name=VALUE" into
 // `value`, moving `i` past what it took; false when args[i] is not it.
 bool takeOption(const QStringList &args, int &i, const QString &name, QString *value);
+
+// Reads "WxH" (two whole numbers of pixels, each at least 100) into `size`;
+// false when the text is no such size.
+bool parseWindowSize(const QString &text, QSize *size);
+
+// Shows a host window maximised on the display's available area, or at
+// `size` when it is valid (pictures and tests ask for one).
+void showHostWindow(QWidget *window, const QSize &size);
 
 // Makes `path` the database of this run (QUOVANT_DB, as an absolute path),
 // before any module reads it. False after printing "CONTEXT--db: no such

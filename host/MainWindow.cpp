@@ -14,16 +14,17 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
-#include <QUrl>
 
 namespace qv::host {
 
@@ -45,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent, MemberProbe probe) : QMainWindow(parent)
     statusBar()->addWidget(m_fileLabel, 1);
     statusBar()->addPermanentWidget(m_openFile);
     connect(m_openFile, &QPushButton::clicked, this, &MainWindow::openWrittenFile);
+    // Its size when it is not maximised.
     resize(1024, 720);
 }
 
@@ -163,13 +165,50 @@ void MainWindow::showWrittenFile(const QString &layout, qint64 sinceMsecs)
 void MainWindow::openWrittenFile()
 {
     // The desktop may have no program for the file, or none at all (no
-    // display session): the person is told, not left waiting.
+    // display session): the person is told, not left waiting. The opener is
+    // watched to its end, since it starts well and fails afterwards when no
+    // program takes the file.
     const QString path = QDir::toNativeSeparators(m_lastFile);
-    if (!QFileInfo::exists(m_lastFile))
+    if (!QFileInfo::exists(m_lastFile)) {
         statusBar()->showMessage(QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(path));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastFile)))
+        return;
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
         statusBar()->showMessage(
             QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(path));
+        return;
+    }
+    // Not a child of the window: a program the opener runs in the foreground
+    // outlives the menu window.
+    auto *process = new QProcess;
+    QPointer<MainWindow> window = this;
+    const auto ended = [window, path](int code, const QString &why) {
+        if (!window)
+            return;
+        if (!why.isEmpty())
+            window->statusBar()->showMessage(QStringLiteral("No se pudo abrir %1: %2").arg(path, why));
+        emit window->fileOpenerEnded(code);
+    };
+    connect(process, &QProcess::finished, process, [process, ended](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit)
+            ended(-1, QStringLiteral("el programa del escritorio terminó inesperadamente"));
+        else if (code == 3) // xdg-open: no program for this kind of file
+            ended(code, QStringLiteral("no hay un programa predeterminado para este archivo"));
+        else
+            ended(code, code == 0 ? QString()
+                                  : QStringLiteral("el programa del escritorio terminó con un error (código %1)").arg(code));
+    });
+    connect(process, &QProcess::errorOccurred, process, [process, ended](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        ended(-1, QStringLiteral("no se pudo iniciar el programa del escritorio"));
+    });
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(opener, {m_lastFile});
 }
 
 void MainWindow::openScreen(const QString &menuCode)

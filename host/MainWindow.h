@@ -41,6 +41,8 @@ public:
 signals:
     // The request dialog of a report, filled in and about to be answered.
     void requestDialogShown(qv::host::ReportRequestDialog *dialog);
+    // The desktop's opener started by "Abrir" has ended (-1: it did not run).
+    void fileOpenerEnded(int exitCode);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -49,6 +49,20 @@ QString choices(const QStringList &words)
 
 } // namespace
 
+const QStringList &reportValuedOptions()
+{
+    static const QStringList valued{QStringLiteral("--filter"), QStringLiteral("--format"),
+                                    QStringLiteral("--out"),    QStringLiteral("--file"),
+                                    QStringLiteral("--paper"),  QStringLiteral("--orientation"),
+                                    QStringLiteral("--parameter"), QStringLiteral("--db"),
+                                    QStringLiteral("--audit"),  QStringLiteral("--date"),
+                                    QStringLiteral("--entity"), QStringLiteral("--from"),
+                                    QStringLiteral("--to"),     QStringLiteral("--plan"),
+                                    QStringLiteral("--year"),   QStringLiteral("--risk"),
+                                    QStringLiteral("--state"),  QStringLiteral("--model")};
+    return valued;
+}
+
 bool parseReportArguments(const QStringList &args, ReportOptions *options, QString *error)
 {
     ReportOptions o;
@@ -56,15 +70,7 @@ bool parseReportArguments(const QStringList &args, ReportOptions *options, QStri
         *error = why;
         return false;
     };
-    const QStringList valued{QStringLiteral("--filter"), QStringLiteral("--format"),
-                             QStringLiteral("--out"),    QStringLiteral("--file"),
-                             QStringLiteral("--paper"),  QStringLiteral("--orientation"),
-                             QStringLiteral("--parameter"), QStringLiteral("--db"),
-                             QStringLiteral("--audit"),  QStringLiteral("--date"),
-                             QStringLiteral("--entity"), QStringLiteral("--from"),
-                             QStringLiteral("--to"),     QStringLiteral("--plan"),
-                             QStringLiteral("--year"),   QStringLiteral("--risk"),
-                             QStringLiteral("--state"),  QStringLiteral("--model")};
+    const QStringList &valued = reportValuedOptions();
     bool haveCode = false;
     for (int i = 0; i < args.size(); ++i) {
         QString name = args.at(i);

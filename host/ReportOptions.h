@@ -31,6 +31,9 @@ struct ReportOptions
     bool selectionGiven = false;
 };
 
+// The options of `quovant report` that take the next word as their value.
+const QStringList &reportValuedOptions();
+
 // Reads the arguments that follow "report". On a fault returns false and
 // says what was wrong in `error`.
 bool parseReportArguments(const QStringList &args, ReportOptions *options, QString *error);

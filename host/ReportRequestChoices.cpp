@@ -5,9 +5,9 @@
 #include "ReportRequestDialog.h"
 
 #include "system/SettingsStore.h"
+#include "widgets/DatePicker.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QTreeWidget>
 #include <optional>
 
@@ -66,8 +66,8 @@ void ReportRequestDialog::restoreChoices()
         const QDate from = QDate::fromString(stored("Desde").value_or(QString()), DateFormat);
         const QDate to = QDate::fromString(stored("Hasta").value_or(QString()), DateFormat);
         if (from.isValid() && to.isValid() && from <= to) {
-            m_from->setDate(from);
-            m_to->setDate(to);
+            m_from->setValue(from);
+            m_to->setValue(to);
         }
     }
     updateFilter();
@@ -87,8 +87,8 @@ void ReportRequestDialog::saveChoices() const
     if (m_audits)
         sys::SettingsStore::setValue(section, QStringLiteral("Auditoria"), selection().auditId);
     if (m_from && m_to) {
-        sys::SettingsStore::setValue(section, QStringLiteral("Desde"), m_from->date().toString(DateFormat));
-        sys::SettingsStore::setValue(section, QStringLiteral("Hasta"), m_to->date().toString(DateFormat));
+        sys::SettingsStore::setValue(section, QStringLiteral("Desde"), m_from->value().toString(DateFormat));
+        sys::SettingsStore::setValue(section, QStringLiteral("Hasta"), m_to->value().toString(DateFormat));
     }
 }
 

@@ -2,11 +2,10 @@
 // dialog the way a person would.
 #include "ReportRequestDialog.h"
 #include "system/Clock.h"
-
+#include "widgets/DatePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -50,14 +49,23 @@ QComboBox *choiceCombo(const char *name, const Choice (&choices)[N], QWidget *pa
     return combo;
 }
 
-QDateEdit *dateEdit(const char *name, const QDate &date, QWidget *parent)
+widgets::DatePicker *dateEdit(const char *name, const QDate &date, QWidget *parent)
 {
-    auto *edit = new QDateEdit(date, parent);
+    auto *edit = new widgets::DatePicker(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setValue(date);
     return edit;
 }
+
+// A date the dialog proposes is shown, also in a field the user emptied.
+void propose(widgets::DatePicker *edit, const QDate &date)
+{
+    edit->setValue(date);
+    edit->setHasDate(true);
+}
+
+// The date a field shows; none when it is blank or holds a text that is no date.
+QDate shownDate(const widgets::DatePicker *edit) { return edit->hasDate() ? edit->value() : QDate(); }
 
 QComboBox *optionalCombo(const char *name, const QList<NamedRow> &rows, bool showId, QWidget *parent)
 {
@@ -216,9 +224,9 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
             followAuditDate();
             updateFilter();
         });
-    for (QDateEdit *d : {m_date, m_from, m_to})
+    for (widgets::DatePicker *d : {m_date, m_from, m_to})
         if (d)
-            connect(d, &QDateEdit::dateChanged, this, &ReportRequestDialog::updateFilter);
+            connect(d, &QLineEdit::textChanged, this, &ReportRequestDialog::updateFilter);
     for (QComboBox *c : {m_plan, m_year, m_risk, m_state, m_model})
         if (c)
             connect(c, &QComboBox::currentIndexChanged, this, &ReportRequestDialog::updateFilter);
@@ -260,7 +268,7 @@ void ReportRequestDialog::followAuditDate()
     if (!item)
         return;
     const QDate issued = item->data(0, ReportDateRole).toDate();
-    m_date->setDate(issued.isValid() ? issued : qv::sys::today());
+    propose(m_date, issued.isValid() ? issued : qv::sys::today());
 }
 
 void ReportRequestDialog::fillAudits()
@@ -302,11 +310,11 @@ ReportSelection ReportRequestDialog::selection() const
     if (m_audits && m_audits->currentItem())
         s.auditId = m_audits->currentItem()->data(0, Qt::UserRole).toString();
     if (m_date && (!m_useDate || m_useDate->isChecked()))
-        s.date = m_date->date();
+        s.date = shownDate(m_date);
     if (m_from)
-        s.from = m_from->date();
+        s.from = shownDate(m_from);
     if (m_to)
-        s.to = m_to->date();
+        s.to = shownDate(m_to);
     if (m_plan)
         s.planId = m_plan->currentData().toString();
     if (m_model)
@@ -323,6 +331,12 @@ ReportSelection ReportRequestDialog::selection() const
 
 bool ReportRequestDialog::canAccept() const
 {
+    // A date field in use that is blank, or holds a text that is no date,
+    // gives no period to report on.
+    const bool dateInUse = m_date && (!m_useDate || m_useDate->isChecked());
+    for (const widgets::DatePicker *d : {dateInUse ? m_date : nullptr, m_from, m_to})
+        if (d && !d->hasDate())
+            return false;
     const bool needsAudit = m_entry.style == FilterStyle::AuditAndDate || m_entry.style == FilterStyle::Audit;
     if (needsAudit && selection().auditId.isEmpty())
         return false;

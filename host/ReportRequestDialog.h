@@ -12,12 +12,15 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
+
+namespace qv::widgets {
+class DatePicker;
+}
 
 namespace qv::host {
 
@@ -53,9 +56,11 @@ private:
     QTreeWidget *m_audits = nullptr;
     QLabel *m_noAudits = nullptr;
     QCheckBox *m_useDate = nullptr;
-    QDateEdit *m_date = nullptr;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    // Dates are typed (what is typed over a selection is the date kept) or
+    // picked from the calendar their arrow drops down.
+    widgets::DatePicker *m_date = nullptr;
+    widgets::DatePicker *m_from = nullptr;
+    widgets::DatePicker *m_to = nullptr;
     QComboBox *m_plan = nullptr;
     QComboBox *m_year = nullptr;
     QComboBox *m_risk = nullptr;

@@ -63,11 +63,13 @@ int runScreenCommand(const QStringList &args)
     QString code;
     QString database;
     QString grabFile;
+    QString sizeText;
     bool texts = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (takeOption(args, i, QStringLiteral("--db"), &database)
-            || takeOption(args, i, QStringLiteral("--grab"), &grabFile)) {
+            || takeOption(args, i, QStringLiteral("--grab"), &grabFile)
+            || takeOption(args, i, QStringLiteral("--size"), &sizeText)) {
             continue;
         } else if (a == QLatin1String("--texts")) {
             texts = true;
@@ -77,6 +79,12 @@ int runScreenCommand(const QStringList &args)
             printMessage(QStringLiteral("screen: unexpected argument '%1'\n%2").arg(a, usage()));
             return ExitUsage;
         }
+    }
+    QSize size;
+    if (!sizeText.isEmpty() && !parseWindowSize(sizeText, &size)) {
+        printMessage(QStringLiteral("screen: --size: '%1' is not a size WxH in pixels (e.g. 1024x720)\n%2")
+                         .arg(sizeText, usage()));
+        return ExitUsage;
     }
     if (code.isEmpty()) {
         printMessage(QStringLiteral("screen: a menu code is needed (%1)\n%2")
@@ -107,8 +115,9 @@ int runScreenCommand(const QStringList &args)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Quovant - %1").arg(code));
+    // The size it takes when it is no longer maximised.
     window.resize(1024, 720);
-    window.show();
+    showHostWindow(&window, size);
     ScreenHost host(&window); // ends before the window it serves
     try {
         host.open(code, entry);

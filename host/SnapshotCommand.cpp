@@ -6,11 +6,13 @@
 #include "MainWindow.h"
 #include "ReportRequestDialog.h"
 #include "RequestData.h"
+#include "widgets/DatePicker.h"
+
+#include "ui/FileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
@@ -74,14 +76,10 @@ void settle(int msecs)
 // service opens it; its caption is the one the modules give.
 QPixmap folderChooserPicture(QWidget *parent, const QString &folder)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open Folder"), folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.resize(760, 440);
-    dialog.show();
+    const auto dialog = ui::makeFolderDialog(parent, QStringLiteral("Open Folder"), folder);
+    dialog->show();
     settle(500);
-    return dialog.grab();
+    return dialog->grab();
 }
 
 // The print dialog of "Imprimir" and of the preview's print button.
@@ -100,15 +98,16 @@ QPixmap calendarPicture(const QString &code, const RequestData &data)
 {
     ReportRequestDialog dialog(*findReport(code), data);
     dialog.show();
-    auto *edit = dialog.findChild<QDateEdit *>(QStringLiteral("toEdit"));
+    auto *edit = dialog.findChild<widgets::DatePicker *>(QStringLiteral("toEdit"));
     QPixmap picture = dialog.grab();
-    if (!edit || !edit->calendarWidget())
+    if (!edit)
         return picture;
-    QCalendarWidget *calendar = edit->calendarWidget();
-    calendar->setSelectedDate(edit->date());
-    QWidget *popup = calendar->window();
-    popup->adjustSize();
-    const QPixmap drop = popup->grab();
+    edit->showCalendar();
+    QCalendarWidget *calendar = edit->calendar();
+    if (!calendar)
+        return picture;
+    const QPixmap drop = calendar->grab();
+    calendar->hide();
     const QPoint at = edit->mapTo(&dialog, QPoint(0, edit->height()));
     // Room below the dialog for a calendar that reaches past it.
     QPixmap canvas(picture.width(), qMax(picture.height(), at.y() + drop.height()));

@@ -7,6 +7,7 @@
 #include "data/KDProcedure.h"
 
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -21,8 +22,12 @@ QString cellText(const qv::Variant &v)
     }
     if (v.type() == qv::Variant::Type::Double)
         return QString::number(v.toDouble(), 'g', 15);
-    // Tabs and line breaks inside a value would break the row apart.
+    // Tabs and line breaks inside a value would break the row apart; most
+    // values hold none, and are printed as they are.
     QString text = v.toText();
+    const auto breaksRow = [](QChar c) { return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    if (std::none_of(text.cbegin(), text.cend(), breaksRow))
+        return text;
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));

@@ -5,6 +5,7 @@
 #include "RegionalLanguage.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -17,16 +18,29 @@ int main(int argc, char **argv)
         std::printf("%s\n", qv::host::usage().toLocal8Bit().constData());
         return qv::host::ExitOk;
     }
+    const bool menuWindow = command.isEmpty() || command.startsWith(QLatin1Char('-'));
+    if (const auto help = qv::host::helpAsked(menuWindow ? QString() : command, menuWindow ? args : args.mid(1))) {
+        std::printf("%s\n", help->toLocal8Bit().constData());
+        return qv::host::ExitOk;
+    }
     const bool headless = command == QLatin1String("report") || command == QLatin1String("sql")
         || command == QLatin1String("snapshot");
+    // A screen opened only to print its texts or save its picture is drawn
+    // offscreen when there is no display to draw it on.
+    const bool unattendedScreen = command == QLatin1String("screen")
+        && (args.contains(QLatin1String("--texts")) || args.contains(QLatin1String("--grab"))
+            || std::any_of(args.cbegin(), args.cend(), [](const QString &a) { return a.startsWith(QLatin1String("--grab=")); }));
     if (!headless && !command.isEmpty() && command != QLatin1String("screen")
         && !command.startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "quovant: unknown command '%s'\n%s\n", command.toLocal8Bit().constData(),
                      qv::host::usage().toLocal8Bit().constData());
         return qv::host::ExitUsage;
     }
-    if (!headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !args.contains(QLatin1String("-platform"))) {
+    const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !args.contains(QLatin1String("-platform"));
+    if (unattendedScreen && noDisplay) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!headless && noDisplay) {
         std::fprintf(stderr, "quovant: no display to open windows on; set DISPLAY, or "
                              "QT_QPA_PLATFORM=offscreen to run without one\n");
         return qv::host::ExitFailed;

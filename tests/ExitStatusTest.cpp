@@ -2,9 +2,12 @@
 // serves, each run as the demo runs it (scripts/demo-reports.txt): into a
 // folder that cannot be written it exits 4 and leaves no file; on a database
 // whose tables are gone it exits 5; with a quote left open in a filter the
-// report hands to the database it exits 5. Batch runs rely on these to tell
-// a failure from a report written or found empty.
+// report hands to the database it exits 5; when one query after the first
+// fails, it exits 5 where the report needs that query and prints without its
+// part where it does not. Batch runs rely on these to tell a failure from a
+// report written or found empty.
 #include "DemoReportList.h"
+#include "OutputText.h"
 
 #include "data/SqlCollation.h"
 #include "runtime/DispatchTable.h"
@@ -62,9 +65,10 @@ QList<DemoReport> reportsRun()
     return run;
 }
 
-// A copy of the demo database whose tables but the settings and the users
-// carry other names; views and procedures still name the old ones.
-QString databaseWithoutTables(const QTemporaryDir &work)
+// A copy of the demo database whose tables carry other names: `only` of
+// them, or all but the settings and the users; views and procedures still
+// name the old ones.
+QString databaseWithoutTables(const QTemporaryDir &work, const QStringList &only = {})
 {
     const QString path = work.filePath(QStringLiteral("gone.sqlite"));
     if (!QFile::copy(BinDir + QStringLiteral("/quovant-demo.sqlite"), path))
@@ -76,15 +80,17 @@ QString databaseWithoutTables(const QTemporaryDir &work)
     // Indexes on text columns name the suite's collation: renaming a table
     // reparses the schema, which needs it.
     qv::data::registerCollation(db);
-    QStringList tables;
+    QStringList tables = only;
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "Select name From sqlite_master Where type = 'table' And name Not Like 'sqlite%' "
-                       "And name Not In ('AplicationParameters', 'Users')",
-                       -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    if (only.isEmpty()) {
+        sqlite3_prepare_v2(db,
+                           "Select name From sqlite_master Where type = 'table' And name Not Like 'sqlite%' "
+                           "And name Not In ('AplicationParameters', 'Users')",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
     bool ok = sqlite3_exec(db, "PRAGMA legacy_alter_table = ON", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const QString &t : std::as_const(tables))
         ok = ok && sqlite3_exec(db, QStringLiteral("Alter Table \"%1\" Rename To \"%1_gone\"").arg(t).toUtf8().constData(),
@@ -107,7 +113,9 @@ struct Outcome
     QString err;
 };
 
-class ExitStatus : public ::testing::TestWithParam<DemoReport>
+// A run of `quovant report` in a folder of its own, on a copy of the demo.
+template<class Param>
+class QuovantRun : public ::testing::TestWithParam<Param>
 {
 protected:
     void SetUp() override
@@ -168,6 +176,10 @@ protected:
     QString database, out, temp;
 };
 
+class ExitStatus : public QuovantRun<DemoReport>
+{
+};
+
 TEST_P(ExitStatus, AFolderThatCannotBeWrittenExits4AndLeavesNoFile)
 {
     const DemoReport r = GetParam();
@@ -213,6 +225,178 @@ TEST_P(ExitStatus, AQuoteLeftOpenInAFilterTheDatabaseReadsExits5)
 INSTANTIATE_TEST_SUITE_P(Demo, ExitStatus, ::testing::ValuesIn(reportsRun()),
                          [](const ::testing::TestParamInfo<DemoReport> &info) {
                              return info.param.caseName().toStdString();
+                         });
+
+// One query a report runs after its first, made to fail alone: a table only
+// it reads (of the report's queries) carries another name. A guarded query
+// ends the run: exit 5, no file, the failure message. A query the report
+// prints on without (`leftOut` set) leaves its part out: exit 0, the files
+// written, and a text the demo's report prints from that query missing.
+// Where no table is that query's alone, the one renamed is read first by
+// this query, and the table says so.
+struct LaterQuery
+{
+    const char *code;
+    const char *table;
+    const char *query;
+    const char *leftOut = nullptr;
+    // A query of a layout's handler fails the export it runs in.
+    const char *message = "No Hay Información para el Reporte Seleccionado";
+};
+
+void PrintTo(const LaterQuery &q, std::ostream *os) { *os << q.code << " " << q.table; }
+
+const char *const Exported = "La Exportación Finalizó con Éxito";
+const char *const ExportFailed = "La Exportación No se Pudo Realizar";
+// The delivery box of the analytic reports dates itself by the report date
+// when the delivery event cannot be read.
+const char *const DeliveryDate = "23/03/2009";
+
+const LaterQuery kLaterQueries[] = {
+    {"C04R01", "AuditoriasAuditados", "auditees"},
+    {"C04R01", "AuditoriasAuditores", "auditors"},
+    {"C04R01", "AuditoriasObjetivos", "detail"},
+    {"C04R02", "AuditoriasAuditados", "auditees"},
+    {"C04R02", "AuditoriasAuditores", "auditors"},
+    {"C04R02", "AuditoriasTareas", "detail"},
+    {"C04R03", "AuditoriasAuditados", "auditees"},
+    {"C04R03", "AuditoriasAuditores", "auditors"},
+    {"C04R03", "AuditoriasTareas", "detail"},
+    {"C04R11", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R11", "AuditoriasAuditores", "auditors"},
+    {"C04R11", "AuditoriasObservaciones", "detail"},
+    {"C04R12", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R12", "AuditoriasAuditores", "auditors"},
+    {"C04R12", "AuditoriasObservaciones", "detail"},
+    {"C04R13", "AuditoriasAuditados", "auditees"},
+    {"C04R13", "AuditoriasAuditores", "auditors (the supervisor's reads it after)"},
+    {"C04R13", "Funciones", "supervisor (the audit manager's reads it after)"},
+    {"C04R13", "Empleados", "audit manager"},
+    {"C04R13", "AuditoriasTareas", "detail"},
+    {"C04R14", "AuditoriasAuditores", "supervisor"},
+    {"C04R14", "Empleados", "audit manager"},
+    {"C04R14", "AuditoriasObservaciones", "detail"},
+    {"C04R15", "AuditoriasAuditados", "auditees"},
+    {"C04R15", "AuditoriasAuditores", "auditors (the supervisor's reads it after)"},
+    {"C04R15", "EntidadesSucursales", "branch of the objective"},
+    {"C04R15", "Funciones", "supervisor (the audit manager's reads it after)"},
+    {"C04R15", "Empleados", "audit manager"},
+    {"C04R15", "AuditoriasTareas", "detail"},
+    {"C04R16", "AuditoriasAuditores", "supervisor"},
+    {"C04R16", "Empleados", "audit manager"},
+    {"C04R16", "AuditoriasObservaciones", "detail"},
+    // The split reports: the list of units or auditees is tolerant too (one
+    // report of the whole audit), but the passes read every table it reads
+    // (AnalyticVariantsTest fails it alone); a pass whose query fails is
+    // passed over, and when every pass failed the run has failed.
+    {"C04R17", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R17", "AuditoriasAuditores", "auditors"},
+    {"C04R17", "AuditoriasObservaciones", "detail of every pass"},
+    {"C04R18", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R18", "AuditoriasAuditores", "auditors"},
+    {"C04R18", "AuditoriasObservaciones", "detail of every pass"},
+    {"C04R19", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R19", "AuditoriasAuditores", "auditors"},
+    {"C04R19", "AuditoriasObservaciones", "detail of every pass"},
+    {"C04R20", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R20", "AuditoriasAuditores", "auditors"},
+    {"C04R20", "AuditoriasObservaciones", "detail of every pass"},
+    {"C04R21", "AuditoriasObservaciones", "detail"},
+    {"C04R22", "AuditoriasObservaciones", "detail"},
+    {"C04R23", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R23", "AuditoriasAuditores", "auditors"},
+    {"C04R23", "AuditoriasObservaciones", "detail"},
+    {"C04R24", "AuditoriasEventos", "delivery event", DeliveryDate},
+    {"C04R24", "AuditoriasAuditores", "auditors"},
+    {"C04R24", "AuditoriasObservaciones", "detail"},
+    {"C04R31", "AuditoriasObservaciones", "detail (the recommendations' reads it after)"},
+    {"C04R31", "AuditoriasRecomendaciones", "recommendations"},
+    {"C04R32", "AuditoriasObservaciones", "detail"},
+    {"C04R32", "AuditoriasAuditores", "supervisor"},
+    {"C04R32", "Empleados", "audit manager"},
+    {"C04R33", "AuditoriasAuditados", "auditees"},
+    {"C04R33", "AuditoriasAuditores", "auditors (the supervisor's reads it after)"},
+    {"C04R33", "EntidadesSucursales", "branch of the objective"},
+    {"C04R33", "Funciones", "supervisor (the audit manager's reads it after)"},
+    {"C04R33", "Empleados", "audit manager"},
+    {"C04R36", "AuditoriasAuditados", "copy list"},
+    {"C04R36", "AuditoriasObservaciones", "observations"},
+    {"C04R37", "AuditoriasAuditados", "copy list"},
+    {"C04R38", "AuditoriasAuditados", "addressee"},
+    {"C04R38", "AuditoriasObservaciones", "chapter II, observations"},
+    {"C04R38", "AuditoriasTareas", "tasks"},
+    {"C04R39", "AuditoriasAuditados", "addressee"},
+    {"C04R39", "AuditoriasObservaciones", "observations"},
+    {"C04R39", "AuditoriasTareas", "tasks"},
+    {"C04R51", "AuditoriasTareas", "detail"},
+    {"C04R52", "AuditoriasAuditores", "auditors", "A002 - Ricardo Núñez"},
+    {"C04R52", "AuditoriasObservacionesPacks", "detail"},
+    {"C04R53", "AuditoriasAuditores", "auditors", "A002 - Ricardo Núñez"},
+    {"C04R53", "AuditoriasObservacionesPacks", "detail"},
+    {"C04R55", "AuditoriasObservaciones", "detail"},
+    {"C05R04", "ModelosCalificacionCiclos", "formulas"},
+    {"C05R07", "AuditoriasObservaciones", "detail"},
+    {"C05R07", "ModelosCalificacionPuntajes", "score band"},
+    {"C06R01", "AuditoriasHeader", "related observations, in the group footer's handler", nullptr, ExportFailed},
+    {"C06R65", "EntidadesEjercicios", "current fiscal year"},
+    {"C06R65", "ObservacionesSeguimientoAtributos", "matrix"},
+    {"C06R66", "EntidadesEjercicios", "current fiscal year"},
+    {"C06R66", "ObservacionesSeguimientoAtributos", "matrix"},
+    // C06R62 calls its procedure twice, guarded; the second call reads only
+    // what the first read. The other reports run one query.
+};
+
+// The demo's first line of a report code.
+DemoReport demoLineOf(const QString &code)
+{
+    for (const DemoReport &r : reportsRun())
+        if (r.code == code)
+            return r;
+    return {};
+}
+
+class LaterQueryFails : public QuovantRun<LaterQuery>
+{
+};
+
+TEST_P(LaterQueryFails, EndsTheRunOrLeavesItsPartOut)
+{
+    const LaterQuery &q = GetParam();
+    const DemoReport r = demoLineOf(QLatin1String(q.code));
+    ASSERT_FALSE(r.code.isEmpty()) << q.code << " is in no line of scripts/demo-reports.txt";
+    const QString gone = databaseWithoutTables(work, {QString::fromUtf8(q.table)});
+    ASSERT_FALSE(gone.isEmpty());
+    Outcome run;
+    quovant(r, r.filter, gone, false, &run);
+    const std::string what = std::string(q.query) + "\n" + run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QString::fromUtf8(Exported)) && !q.leftOut) << what;
+    if (!q.leftOut) {
+        EXPECT_EQ(run.exitCode, 5) << what;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(q.message))) << what;
+        EXPECT_EQ(leftIn(out), QStringList()) << what;
+        return;
+    }
+    EXPECT_EQ(run.exitCode, 0) << what;
+    const QStringList files = leftIn(out);
+    ASSERT_FALSE(files.isEmpty()) << what;
+    // The part is the query's: the demo's report prints it, this one not.
+    const QString part = QString::fromUtf8(q.leftOut);
+    bool printedByTheDemo = false;
+    for (const QString &file : files) {
+        QString error;
+        const QString text = qv::demo::outputText(QDir(out).filePath(file), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(text.contains(part)) << file.toStdString() << " prints " << q.leftOut;
+        QFile golden(QStringLiteral(QUOVANT_SOURCE_DIR "/tests/demo-texts/") + file + QStringLiteral(".txt"));
+        printedByTheDemo = printedByTheDemo
+                           || (golden.open(QIODevice::ReadOnly) && QString::fromUtf8(golden.readAll()).contains(part));
+    }
+    EXPECT_TRUE(printedByTheDemo) << "no demo text of " << q.code << " prints " << q.leftOut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, LaterQueryFails, ::testing::ValuesIn(kLaterQueries),
+                         [](const ::testing::TestParamInfo<LaterQuery> &info) {
+                             return std::string(info.param.code) + "_" + info.param.table;
                          });
 
 TEST(ExitStatusList, EveryReportCodeIsRun)

@@ -13,7 +13,6 @@
 #include "runtime/MFunctions.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "system/SystemInfo.h"
-#include "ui/UiServices.h"
 #include "widgets/Toolbar.h"
 
 #include <QAction>
@@ -31,13 +30,15 @@ bool ObservationConsole::SharedButton(const QString &key, int position, const QP
     if (key == QLatin1String("BTN_KIL")) {
         KillForm();
     } else if (key == QLatin1String("BTN_REP")) {
-        TBarMain->setButtonState(position, 4);
-        if (!qv::ui::UiServices::instance().isUnattended()) {
-            const QPoint at = fromArrow ? TBarMain->mapToGlobal(point)
-                                        : TBarMain->mapToGlobal(QPoint(point.x(), TBarMain->height()));
-            mnuReportes->exec(at);
-        }
-        TBarMain->setButtonState(position, 0);
+        // Not modal, as the grid's pop-up: the item chosen runs its report,
+        // and the button stays down while the menu is open.
+        TBarMain->setButtonState(position, Toolbar::StatePressed);
+        const QPoint at = fromArrow ? TBarMain->mapToGlobal(point)
+                                    : TBarMain->mapToGlobal(QPoint(point.x(), TBarMain->height()));
+        connect(mnuReportes, &QMenu::aboutToHide, this,
+                [this, position] { TBarMain->setButtonState(position, Toolbar::StateNormal); },
+                Qt::SingleShotConnection);
+        mnuReportes->popup(at);
     } else {
         return false;
     }

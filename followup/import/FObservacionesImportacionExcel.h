@@ -5,13 +5,13 @@
 #include "data/Recordset.h"
 #include "runtime/ScreenForm.h"
 
+#include <atomic>
+
+class QShortcut;
 class QStatusBar;
 
 namespace qv::grid {
 class Grid;
-}
-namespace qv::workbook {
-class Workbook;
 }
 namespace qv::widgets {
 class CaptionFrame;
@@ -25,12 +25,12 @@ class FObservacionesImportacionExcel : public ScreenForm
 {
     Q_OBJECT
 public:
-    static constexpr int kWorkbookColumns = 31;
-
     explicit FObservacionesImportacionExcel(QWidget *parent = nullptr);
     ~FObservacionesImportacionExcel() override;
 
     bool MakeForm() override;
+    // Stops a reading in progress, then unloads once it has ended.
+    bool KillForm() override;
     void Form_Resize() override;
 
     bool ApplyDictionary();
@@ -39,7 +39,9 @@ public:
     // Asks for the file, then reads it.
     bool ReadWorkbook();
     // Reads the workbook at `path` into the grid: all rows or, on a failure
-    // of any kind, none (with the failure message and its reason).
+    // of any kind, none (with the failure message and its reason). The file
+    // is read off the window's thread, the bar moving; "Limpiar Pantalla",
+    // Escape or "Salir" stop it, leaving the screen clear and saying nothing.
     bool ReadWorkbookFile(const QString &path);
     bool IncorporateObservaciones();
     bool DeleteAllObservaciones();
@@ -63,11 +65,10 @@ private:
 
     // The headings (sheet row 1) of the workbook the grid holds, by column.
     QStringList mHeadings;
+    // A workbook is being read, and whether it is to stop.
+    bool mReading = false;
+    std::atomic<bool> mCancelRead{false};
+    QShortcut *mCancelKey = nullptr;
 };
-
-// A workbook date cell (4, 23, 24) as the grid takes it: a date cell gives
-// its date; a text or number of exactly 8 characters is yyyymmdd (false when
-// they form no date); anything else is 1900-01-01.
-bool WorkbookDate(const qv::workbook::Workbook &book, int row, int column, QDateTime *out);
 
 } // namespace QvSeguimiento

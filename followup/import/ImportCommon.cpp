@@ -3,10 +3,15 @@
 
 #include "automation/AutomationError.h"
 
+#include "runtime/MFunciones.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
+#include "system/RegionalSettings.h"
 
 #include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace QvSeguimiento::Import {
 
@@ -62,6 +67,35 @@ void RollbackTrans(const qv::ObjectPtr &procedure)
 {
     if (procedure)
         procedure->call(QStringLiteral("RollbackTrans"));
+}
+
+namespace {
+
+// Digits alone, or one to three digits followed by groups of three, each
+// opened by the regional thousands separator; a sign may lead.
+bool IsRegionalWholeNumber(const QString &text)
+{
+    const QString separator = QRegularExpression::escape(QString(qv::sys::RegionalSettings::current().thousandSeparator));
+    const QRegularExpression form(QStringLiteral("^[-+]?([0-9]+|[0-9]{1,3}(%1[0-9]{3})+)$").arg(separator));
+    return form.match(text).hasMatch();
+}
+
+} // namespace
+
+qint32 WholeNumberOf(const Variant &value)
+{
+    if (value.type() == Variant::Type::String) {
+        const QString text = value.toText().trimmed();
+        if (!IsRegionalWholeNumber(text))
+            throw qv::AutomationError::standard(qv::AutomationError::TypeMismatch,
+                                                QStringLiteral("\"%1\" is not a whole number").arg(text));
+    } else if (value.type() == Variant::Type::Double) {
+        const double d = value.toDouble();
+        if (d != std::floor(d))
+            throw qv::AutomationError::standard(qv::AutomationError::TypeMismatch,
+                                                QStringLiteral("%1 is not a whole number").arg(d));
+    }
+    return QvSeguimiento::WholeNumber(value);
 }
 
 void ShowInfo(const QString &text)

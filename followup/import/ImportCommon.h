@@ -29,6 +29,11 @@ void ShowFailure(const QString &sentence, const QString &reason);
 // (the heading is row 1), the column's letter with its heading and the value
 // ("fila 4, columna E «EntidadId»: 'uno'"). `column` counts from 1.
 QString CellPlace(int sheetRow, int column, const QString &heading, const QString &value);
+// A value of a whole-number column as it is stored. A text must be a whole
+// number in the regional form ("12", "-3", "1.000" with "." grouping
+// thousands): "1.0", "1,5" or "1.00.0" raise error 13 rather than being read
+// as 10, 2 or 100. A number must be whole. Otherwise as `WholeNumber`.
+qint32 WholeNumberOf(const qv::Variant &value);
 // True only on Yes; `icon` false asks without the question icon.
 bool Ask(const QString &text, bool icon = true);
 

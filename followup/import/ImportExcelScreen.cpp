@@ -1,48 +1,31 @@
 // FObservacionesImportacionExcel: its controls, the screen protocol and the
-// reading of a workbook into the grid (any failure on the way, exceptions
-// included, taken to the one failure message with its reason).
+// reading of a workbook into the grid, off the window's thread and
+// cancellable (any failure on the way, exceptions included, taken to the one
+// failure message with its reason).
 #include "import/FObservacionesImportacionExcel.h"
 
 #include "grid/Grid.h"
 #include "import/ImportCommon.h"
+#include "import/ImportSheet.h"
 #include "runtime/GridDictionary.h"
 #include "runtime/MCommonDialog.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
-#include "system/SystemInfo.h"
 #include "runtime/ScreenFrames.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ProgressBar.h"
 #include "widgets/Toolbar.h"
-#include "workbook/Workbook.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QThread>
 
 namespace QvSeguimiento {
 
 using namespace qv::widgets;
-
-bool WorkbookDate(const qv::workbook::Workbook &book, int row, int column, QDateTime *out)
-{
-    const qv::workbook::Cell cell = book.cell(row, column);
-    if (cell.kind == qv::workbook::Cell::Kind::Date) {
-        *out = cell.date;
-        return true;
-    }
-    const QString text = cell.shownText().trimmed();
-    if (text.size() != 8) {
-        *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
-        return true;
-    }
-    bool y = false, m = false, d = false;
-    const QDate date(text.left(4).toInt(&y), text.mid(4, 2).toInt(&m), text.mid(6, 2).toInt(&d));
-    if (!y || !m || !d || !date.isValid())
-        return false;
-    *out = QDateTime(date, QTime(0, 0));
-    return true;
-}
 
 FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) : ScreenForm(parent)
 {
@@ -61,8 +44,10 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_DEL"));
     TBarMain->addSeparatorItem();
-    // No report menu here: the button shows no words.
-    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
+    // No report menu here: the button shows no words and no arrow.
+    const int reports = TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    TBarMain->setButtonCaption(reports, QStringLiteral(" "));
+    TBarMain->setDropDownArrow(reports, false);
     TBarMain->addSeparatorItem();
     Place(TBarMain, 50, 45, 11175, 480);
 
@@ -84,6 +69,12 @@ FObservacionesImportacionExcel::FObservacionesImportacionExcel(QWidget *parent) 
 
     connect(TBarMain, &Toolbar::buttonClicked, this,
             [this](int pos, const QString &key, const QPoint &, bool) { TBarMain_ButtonClick(pos, key); });
+    // Escape stops a reading in progress; at any other time it is left to
+    // the controls.
+    mCancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    mCancelKey->setContext(Qt::WidgetWithChildrenShortcut);
+    mCancelKey->setEnabled(false);
+    connect(mCancelKey, &QShortcut::activated, this, [this] { mCancelRead = true; });
     Form_Resize();
 }
 
@@ -154,10 +145,27 @@ void FObservacionesImportacionExcel::Form_Resize()
     ApplyDictionaryWidths(GRDetail);
 }
 
+bool FObservacionesImportacionExcel::KillForm()
+{
+    // A reading in progress stops first; the unload follows its end.
+    if (mReading)
+        mCancelRead = true;
+    return ScreenForm::KillForm();
+}
+
 void FObservacionesImportacionExcel::TBarMain_ButtonClick(int position, const QString &key)
 {
-    if (isWorking())
+    if (isWorking()) {
+        // While a workbook is read, "Limpiar Pantalla" (once confirmed) and
+        // "Salir" stop it; every other command waits for the screen.
+        if (mReading && key == QLatin1String("BTN_CLE")) {
+            if (Import::Ask(QStringLiteral("Desea Limpiar los datos de la Ventana?")))
+                mCancelRead = true;
+        } else if (mReading && key == QLatin1String("BTN_KIL")) {
+            KillForm();
+        }
         return;
+    }
     try {
         if (key == QLatin1String("BTN_KIL")) {
             KillForm();
@@ -184,7 +192,29 @@ void FObservacionesImportacionExcel::TBarMain_ButtonClick(int position, const QS
 
 namespace {
 const QString kReadFailure = QStringLiteral("Se Produjo un Error al Incorporar las Observaciones del Archivo");
+
+// Runs `work` on a thread of its own while this one goes on with the
+// window's events (painting, the progress posted to it, a cancel), and
+// returns when it ends; what it threw is thrown here.
+void RunBesideWindow(const std::function<void()> &work)
+{
+    std::exception_ptr thrown;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
+} // namespace
 
 bool FObservacionesImportacionExcel::ReadWorkbook()
 {
@@ -192,8 +222,8 @@ bool FObservacionesImportacionExcel::ReadWorkbook()
     ofn.lpstrFilter = QStringLiteral("Excel Files (*.xls;*.xlsx)") + QChar(0) + QStringLiteral("*.xls;*.xlsx");
     ofn.Flags = 0x280204;
     ofn.lpstrTitle = QStringLiteral("Show Open");
-    static const int anchor = 0;
-    ofn.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
+    // No initial folder: the dialog starts where the user last chose (see
+    // ExportGridToFile).
     const FileDialogResult result = ShowOpenDialog(this, -1);
     if (result.Cancelled != 0 || result.FileCount != 1) {
         Import::ShowFailure(kReadFailure, result.FileCount > 1 ? QStringLiteral("se eligieron %1 archivos y se lee uno solo")
@@ -226,6 +256,13 @@ bool FObservacionesImportacionExcel::ReadWorkbookFile(const QString &path)
         QString reason, detail;
         if (ReadRows(path, &reason, &detail))
             return true;
+        if (reason.isEmpty()) {
+            // Stopped by the person: the screen cleared, nothing to tell.
+            qCInfo(lcQvSeguimiento) << "ReadWorkbook:" << detail;
+            GRDetail->removeAllRows();
+            QVProgressBar->setCurrentValue(QVProgressBar->minimum());
+            return false;
+        }
         return failed(reason, detail);
     } catch (const std::bad_alloc &) {
         return failed(QStringLiteral("no hay memoria suficiente para leer el archivo «%1»").arg(name),
@@ -240,62 +277,44 @@ bool FObservacionesImportacionExcel::ReadWorkbookFile(const QString &path)
 
 bool FObservacionesImportacionExcel::ReadRows(const QString &path, QString *reason, QString *detail)
 {
-    // The bar tells the file's reading first (in thousandths), then the rows.
+    // The bar tells the file's reading, in thousandths.
     QVProgressBar->setMinimumValue(0);
     QVProgressBar->setMaximumValue(1000);
-    qv::workbook::ReadOptions options;
-    options.limits.columns = kWorkbookColumns;
-    options.progress = [this](int permille) {
-        QVProgressBar->setCurrentValue(permille);
-        QVProgressBar->repaint();
+    QVProgressBar->setCurrentValue(0);
+    qv::widgets::ProgressBar *bar = QVProgressBar;
+    const auto progress = [bar](int permille) {
+        QMetaObject::invokeMethod(bar, [bar, permille] { bar->setCurrentValue(permille); }, Qt::QueuedConnection);
     };
-    qv::workbook::ReadError error;
-    const auto book = qv::workbook::Workbook::open(path, options, &error);
-    if (!book) {
-        *reason = error.message;
-        *detail = error.detail;
+    ImportSheet::Reading reading;
+    mCancelRead = false;
+    mReading = true;
+    mCancelKey->setEnabled(true);
+    struct Done
+    {
+        FObservacionesImportacionExcel *screen;
+        ~Done()
+        {
+            screen->mReading = false;
+            screen->mCancelKey->setEnabled(false);
+        }
+    } done{this};
+    // The window keeps painting and answering while the file is read; the
+    // grid takes the rows only once the whole sheet is read and checked.
+    RunBesideWindow([&] { reading = ImportSheet::read(path, progress, &mCancelRead); });
+    if (mCancelRead || reading.cancelled) {
+        *detail = QStringLiteral("%1: reading cancelled").arg(path);
         return false;
     }
-    const int last = book->lastRow();
-    QVProgressBar->setMinimumValue(1);
-    QVProgressBar->setMaximumValue(std::max(last, 1));
-    // Every row is read before the grid takes any, so a failure leaves no
-    // part of a workbook behind.
-    QList<QList<QVariant>> rows;
-    for (int i = 2; i <= last; ++i) {
-        QVProgressBar->setCurrentValue(i);
-        bool blank = true;
-        for (int c = 1; c <= 4; ++c)
-            blank = blank && book->shownText(i, c).trimmed().isEmpty();
-        if (blank)
-            break;
-        QList<QVariant> values;
-        for (int c = 1; c <= kWorkbookColumns; ++c) {
-            if (c == 4 || c == 23 || c == 24) {
-                QDateTime date;
-                if (!WorkbookDate(*book, i, c, &date)) {
-                    *reason = Import::CellPlace(i, c, book->shownText(1, c), book->shownText(i, c));
-                    *detail = QStringLiteral("%1: row %2, column %3: \"%4\" is no date").arg(path).arg(i).arg(c).arg(book->shownText(i, c));
-                    return false;
-                }
-                values << date;
-            } else {
-                values << book->shownText(i, c).trimmed();
-            }
-        }
-        rows << values;
+    if (!reading.sheet) {
+        *reason = reading.reason;
+        *detail = reading.detail;
+        return false;
     }
-    mHeadings.clear();
-    for (int c = 1; c <= kWorkbookColumns; ++c)
-        mHeadings << book->shownText(1, c);
-    GRDetail->removeAllRows();
-    GRDetail->setAllowEdit(true);
-    GRDetail->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 1; c <= kWorkbookColumns && c < GRDetail->columnCount(); ++c)
-            GRDetail->setCell(r, c, rows[r][c - 1]);
+    mHeadings = reading.sheet->headings();
     GRDetail->setAllowEdit(false);
-    Import::ShowInfo(QStringLiteral("Se han Incorporado [ %1 ] Observaciones Correctamente").arg(rows.size()));
+    GRDetail->setRows(reading.sheet);
+    QVProgressBar->setCurrentValue(QVProgressBar->maximum());
+    Import::ShowInfo(QStringLiteral("Se han Incorporado [ %1 ] Observaciones Correctamente").arg(reading.sheet->rowCount()));
     return true;
 }
 

@@ -58,7 +58,7 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
             auto text = [&](const char *k) { return Variant(cell(k).toText()); };
             auto integer = [&](const char *k) {
                 converting = k;
-                const Variant v(qint64(WholeNumber(cell(k))));
+                const Variant v(qint64(Import::WholeNumberOf(cell(k))));
                 converting = nullptr;
                 return v;
             };

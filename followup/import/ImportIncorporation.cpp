@@ -15,6 +15,7 @@
 #include "automation/AutomationError.h"
 #include "runtime/MFunciones.h"
 #include "runtime/ModuleSettings.h"
+#include "runtime/FQVMsgBox.h"
 #include "runtime/QvSeguimientoLog.h"
 
 #include <QCoreApplication>
@@ -38,15 +39,27 @@ QDateTime DateOf(const Variant &value)
     }
 }
 
-// The message for the rows found under follow-up when their turn came.
+// The message for the rows found under follow-up when their turn came: the
+// outcome first, then as many of those rows as the message box shows without
+// scrolling, and how many more there are.
 QString SkippedText(const QStringList &skipped, int stored)
 {
-    QString text = QStringLiteral("Las Siguientes Observaciones ya se Encuentran en Seguimiento y no se Incorporaron "
-                                  "Nuevamente:");
-    for (const QString &line : skipped)
-        text += QStringLiteral("\r\n") + line;
-    if (stored > 0)
-        text += QStringLiteral("\r\nLas Demás Observaciones Se Incorporaron con Exito");
+    using QvInformes::FQVMsgBox;
+    const auto more = [](qsizetype left) { return QStringLiteral("\r\ny %1 más").arg(left); };
+    QString text = QStringLiteral("Se Incorporaron %1 Observaciones; %2 ya se Encuentran en Seguimiento:")
+                       .arg(stored)
+                       .arg(skipped.size());
+    const int room = FQVMsgBox::MessageLinesShown();
+    qsizetype listed = 0;
+    for (; listed < skipped.size(); ++listed) {
+        const QString longer = text + QStringLiteral("\r\n") + skipped[listed];
+        const qsizetype left = skipped.size() - listed - 1;
+        if (FQVMsgBox::MessageLines(left > 0 ? longer + more(left) : longer) > room)
+            break;
+        text = longer;
+    }
+    if (listed < skipped.size())
+        text += more(skipped.size() - listed);
     return text;
 }
 
@@ -90,7 +103,7 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                 const int dash = audit.indexOf(QLatin1Char('-'));
                 const QString id = GetToken(audit, QStringLiteral("-"), 0);
                 const QString name = dash < 0 ? QString() : audit.mid(dash + 1).trimmed();
-                auto integer = [&](const char *k) { return Variant(qint64(WholeNumber(cell(k)))); };
+                auto integer = [&](const char *k) { return Variant(qint64(Import::WholeNumberOf(cell(k)))); };
                 const Variant closed = cell("FechaEstado5");
                 if (closed.isBlank())
                     throw qv::AutomationError::standard(qv::AutomationError::InvalidUseOfNull, QStringLiteral("FechaEstado5"));
@@ -107,12 +120,12 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                     const QString t = cell(k).toText();
                     return Variant(t.isEmpty() ? QStringLiteral("N/A") : t);
                 };
-                const qint32 planId = WholeNumber(cell("PlanId"));
-                const qint32 cicloId = WholeNumber(GetToken(cell("CicloId"), QStringLiteral("-"), 0));
-                const qint32 procesoId = WholeNumber(GetToken(cell("ProcesoId"), QStringLiteral("-"), 0));
-                const qint32 objetivoId = WholeNumber(cell("ObjetivoId"));
-                const qint32 tareaId = WholeNumber(cell("TareaId"));
-                const qint32 observacionId = WholeNumber(cell("ObservacionId"));
+                const qint32 planId = Import::WholeNumberOf(cell("PlanId"));
+                const qint32 cicloId = Import::WholeNumberOf(GetToken(cell("CicloId"), QStringLiteral("-"), 0));
+                const qint32 procesoId = Import::WholeNumberOf(GetToken(cell("ProcesoId"), QStringLiteral("-"), 0));
+                const qint32 objetivoId = Import::WholeNumberOf(cell("ObjetivoId"));
+                const qint32 tareaId = Import::WholeNumberOf(cell("TareaId"));
+                const qint32 observacionId = Import::WholeNumberOf(cell("ObservacionId"));
 
                 if (!Import::BeginTrans(mProcedure))
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion

@@ -76,8 +76,10 @@ void FObservacionesImportacion::CreateControls()
     TBarMain->addSeparatorItem();
     TBarMain->addButton(QStringLiteral("BTN_FIN"), QStringLiteral("Buscar Observaciones"));
     TBarMain->addSeparatorItem();
-    // No report menu here: the button shows no words.
-    TBarMain->setButtonCaption(TBarMain->addDropDownButton(QStringLiteral("BTN_REP")), QStringLiteral(" "));
+    // No report menu here: the button shows no words and no arrow.
+    const int reports = TBarMain->addDropDownButton(QStringLiteral("BTN_REP"));
+    TBarMain->setButtonCaption(reports, QStringLiteral(" "));
+    TBarMain->setDropDownArrow(reports, false);
     TBarMain->addSeparatorItem();
     Place(TBarMain, 50, 45, 11175, 480);
 
@@ -348,7 +350,7 @@ void FObservacionesImportacion::TBarDetail_ButtonClick(int, const QString &key)
         if (key == QLatin1String("EXP_XLS")) {
             ExportGrid();
         } else if (key == QLatin1String("CFG_GRD")) {
-            FGridLayout dialog;
+            FGridLayout dialog(this);
             dialog.mTable = QStringLiteral("Observaciones");
             dialog.mGrid = GRDetail;
             dialog.ShowForm();

@@ -46,6 +46,17 @@ QLabel *BoldLabel(QWidget *parent, const QString &name, const QString &caption)
     label->setPalette(p);
     return label;
 }
+
+// A click ticks or clears the box, never greys it: the greyed state (a
+// stored 2) is shown as it was loaded and left by the next click.
+class AttributeCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
 } // namespace
 
 FAtributosABM::FAtributosABM(QWidget *parent) : FDialog(QStringLiteral("FAtributosABM"), 10, kWidth, kHeight, parent)
@@ -86,9 +97,8 @@ FAtributosABM::FAtributosABM(QWidget *parent) : FDialog(QStringLiteral("FAtribut
         dtpAtributoId[i] = new qv::widgets::DatePicker(QVClasificacion);
         dtpAtributoId[i]->setObjectName(QStringLiteral("dtpAtributoId%1").arg(i + 1));
         dtpAtributoId[i]->setGeometry(0, px(kControlTop[row]), px(1455), px(315));
-        chkAtributoId[i] = new QCheckBox(QVClasificacion);
+        chkAtributoId[i] = new AttributeCheckBox(QVClasificacion);
         chkAtributoId[i]->setObjectName(QStringLiteral("chkAtributoId%1").arg(i + 1));
-        chkAtributoId[i]->setTristate(true);
         chkAtributoId[i]->setGeometry(0, px(kControlTop[row] + 20), px(225), px(285));
         for (QWidget *w : {static_cast<QWidget *>(txtAtributoId[i]), static_cast<QWidget *>(cboAtributoId[i]),
                            static_cast<QWidget *>(dtpAtributoId[i]), static_cast<QWidget *>(chkAtributoId[i])})
@@ -219,7 +229,9 @@ bool FAtributosABM::LoadAtributos()
 {
     try {
         lblTitulo->setText(QStringLiteral("Atributos de [ ") + mTableName + QStringLiteral(" ]"));
+        // A long name shows its start (the text box's rule), and whole in its tool-tip.
         txtElemento->setText(mElemento);
+        txtElemento->setToolTip(mElemento);
         for (int i = 0; i < kSlots; ++i) {
             if (const QString *v = Value(txtAtributoId[i]->fieldName()))
                 txtAtributoId[i]->setText(*v);

@@ -13,6 +13,7 @@
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "widgets/ComboBox.h"
 #include "widgets/DatePicker.h"
 
 #include <QApplication>
@@ -77,6 +78,14 @@ void PutRow(qv::grid::Grid *grid, int row, const QList<std::pair<int, QVariant>>
     grid->setAllowAddRows(false);
 }
 
+// The risk failure, with its reason: the observation has a risk of the
+// dialog's type already.
+QString SameRiskType(const FObservacionesRiesgosABM &dialog)
+{
+    return kRiskFailure + QStringLiteral(" (la observación ya tiene un riesgo del tipo «%1»)")
+                              .arg(qv::widgets::ComboBox::itemName(dialog.cboTipoRiesgoId->currentText()));
+}
+
 // A numbered detail: key read and row written in one transaction.
 bool AddNumbered(FObservacionesABM &form, const QString &table, const QString &keyColumn, const QString &procedure,
                  const std::function<qv::VariantList(qint64)> &values, qint64 *key)
@@ -103,14 +112,18 @@ bool AddRiesgo(FObservacionesABM &form)
         if (dialog.ShowForm() != ResultAccepted)
             return true;
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
-        // One risk per type and observation.
+        // One risk per type and observation: a second is refused before
+        // anything is written, and the message says why.
         auto same = T::Query(form.procedure(), QStringLiteral("Select TipoRiesgoId From ObservacionesSeguimientoRiesgos "
                                                              "Where ObservacionSeguimientoId = ")
                                                   + Id(id) + QStringLiteral(" And TipoRiesgoId = ")
                                                   + QString::number(dialog.mTipoRiesgoId));
-        if ((same && !same->isEOF())
-            || !T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Add"),
-                                {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today()})) {
+        if (same && !same->isEOF()) {
+            Inform(SameRiskType(dialog));
+            return true;
+        }
+        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Add"),
+                             {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today()})) {
             Inform(kRiskFailure);
             return true;
         }
@@ -150,10 +163,12 @@ bool EditRiesgo(FObservacionesABM &form)
                                                       + QString::number(dialog.mTipoRiesgoId));
             refused = same && !same->isEOF();
         }
-        if (refused
-            || !T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Update"),
-                                {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today(),
-                                 before})) {
+        if (refused) {
+            Inform(SameRiskType(dialog));
+            return true;
+        }
+        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Update"),
+                             {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today(), before})) {
             Inform(kRiskFailure);
             return true;
         }

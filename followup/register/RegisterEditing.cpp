@@ -1,7 +1,6 @@
 // Which parts of the register may be edited: a new observation, a loaded
 // one by its origin and the screen's mode, and the main toolbar by mode.
 #include "register/FObservacionesABM.h"
-#include "system/Clock.h"
 
 #include "grid/Grid.h"
 #include "register/RegisterQueries.h"
@@ -29,7 +28,7 @@ bool FObservacionesABM::SetToolbarByMode()
 bool FObservacionesABM::NewObservacion()
 {
     try {
-        ClearScreen(); // a fresh record: nothing of the observation before stays
+        ClearScreen(); // a fresh record of this year: nothing of the observation before stays
         for (int k : {3, 5, 7})
             GRDetail[k]->setEnabled(true);
         for (int pos = 1; pos <= TBarDetail->buttonCount(); ++pos) {
@@ -44,7 +43,6 @@ bool FObservacionesABM::NewObservacion()
         const QString entity = cboEntidadId->currentText();
         mObservacionActual.EntidadId =
             entity.isEmpty() ? 0 : WholeNumber(GetToken(entity, QStringLiteral("-"), 0));
-        mObservacionActual.EjercicioId = qv::sys::today().year();
         mObservacionActual.EstadoId = 1;
 
         SetToolbarByMode();
@@ -92,8 +90,10 @@ bool FObservacionesABM::SetEditingState()
                 c->setEnabled(false);
             for (DatePicker *d : datePickers())
                 d->setEnabled(false);
+            // Read and scrolled, never typed into: nothing here can save them.
             for (QVEditorCtl *e : editors()) {
                 e->setEnabled(true);
+                e->setReadOnly(true);
                 e->setToolBarNotVisible(true);
             }
         }

@@ -129,6 +129,13 @@ bool FObservacionesABM::ApplyDictionary()
             if (!ConfigureGridFromDictionary(GRDetail[k], mRecordset))
                 return false;
         }
+        // A request without an auditee stores 0, which names no employee:
+        // its cell shows blank rather than the bare 0.
+        if (const int at = GRDetail[7]->columnIndex(QStringLiteral("AuditadoId")); at >= 0) {
+            qv::grid::GridColumn auditee = GRDetail[7]->column(at);
+            auditee.valueItems.prepend({QStringLiteral("0"), QString()});
+            GRDetail[7]->setColumn(at, auditee);
+        }
 
         // Main observations in bold red, related ones plain.
         qv::grid::GridStyle root;
@@ -236,15 +243,19 @@ bool FObservacionesABM::ClearScreen()
         date->setValue(qv::sys::today());
         date->setLocked(DictionaryLocked(date));
     }
+    // Consulting saves nothing: its editors are read, never typed into.
     for (QVEditorCtl *editor : editors()) {
         editor->setTextRTF(QString());
         editor->setEnabled(true);
-        editor->setReadOnly(false);
+        editor->setReadOnly(mMode == QLatin1String("CON"));
     }
     // Nothing of the observation shown before may reach the next save.
     mObservacionActual = ObservacionRecord{};
     mObservacionActual.ObservacionSeguimientoId = -1;
     mObservacionActual.EstadoId = 0;
+    // An observation typed on the cleared screen belongs to this year, as
+    // one begun with "Nueva": the reports by fiscal year find it.
+    mObservacionActual.EjercicioId = qv::sys::today().year();
     lblEstadoId->setText(QStringLiteral("Estado"));
     dtpAuditoriaFecha->setHasDate(true);
     dtpCorreccionEstimada->setHasDate(true);

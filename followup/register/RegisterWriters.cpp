@@ -45,15 +45,22 @@ QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy
 QString User() { return QvInformes::GetWindowsUserName(); }
 QString Id(double id) { return QString::number(qint64(id)); }
 
+// A picker the user emptied: it shows no date, and the date it keeps is
+// one it would show. One loaded without a date keeps a date before 2000.
+bool Emptied(const qv::widgets::DatePicker *picker)
+{
+    const QDate kept = picker->value();
+    return !picker->hasDate() && !(kept.isValid() && kept.year() < 2000);
+}
+
 // What a picker shows is what is saved: its date, or the stored empty date
-// when it shows none. A stored date that counts as none (before 2000) is
-// kept, so a save leaves it as it was.
+// when the user emptied it. A stored date that counts as none (before 2000)
+// is kept, so a save leaves it as it was.
 QDate PickerDate(const qv::widgets::DatePicker *picker)
 {
     if (picker->hasDate())
         return picker->value();
-    const QDate kept = picker->value();
-    return kept.isValid() && kept.year() < 2000 ? kept : EmptyDate();
+    return Emptied(picker) ? EmptyDate() : picker->value();
 }
 
 // A list's id as text: the chosen item's, or the id it was given that no
@@ -112,11 +119,17 @@ bool ValidateObservacion(FObservacionesABM &form)
         // A typed text that is no date is not saved as if it were one.
         if (!TypedDatesValid(form.QVHeader))
             return false;
+        // An estimate erased is not saved as the empty date, which would
+        // count the observation overdue since 1900.
+        if (Emptied(form.dtpCorreccionEstimada)) {
+            Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada es un Valor Obligatorio"));
+            return false;
+        }
+        // Refused as it stands: the real date stays on screen and stored,
+        // for the user to correct one of the two.
         const QDate real = PickerDate(form.dtpCorreccionReal);
         if (real.year() > 1900 && real < PickerDate(form.dtpCorreccionEstimada)) {
             Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real"));
-            form.dtpCorreccionReal->setValue(EmptyDate());
-            form.dtpCorreccionReal->setHasDate(false);
             return false;
         }
         QCoreApplication::processEvents();

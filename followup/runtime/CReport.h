@@ -57,8 +57,18 @@ public:
     qv::data::RecordsetPtr data() const { return mData; }
     qint32 totalWidth() const { return mTotalWidth; }
 
+    // A column too narrow for its caption on two lines at 7 pt takes the
+    // width it lacks from the columns with room to spare (the last step of
+    // the fitting).
+    void WidenToCaptions();
+
 private:
     bool hasPicture() const;
+    qv::report::FontSpec captionFont() const;
+    static QString captionText(const ReportColumn &c);
+    // Sets each caption's size and answers the heading row's height.
+    int fitCaptions(const QList<qv::report::ControlPtr> &captions) const;
+    static int informWidth(const qv::report::Control &inform, int room);
     int printWidth() const { return mReport->printWidth; }
     void shrink(const std::function<bool(const ReportColumn &)> &which);
     bool ExportToExcel();

@@ -94,6 +94,10 @@ void FDialog::Form_Load()
 
 void FDialog::fadeTick()
 {
+    // A tick that comes once the dialog is opaque (one already queued when
+    // the fade ended) neither fades nor beeps again.
+    if (m_fadeLevel >= 255)
+        return;
     m_fadeLevel += m_fadeStep;
     if (m_fadeLevel < 255) {
         setWindowOpacity(m_fadeLevel / 255.0);

@@ -41,7 +41,10 @@ bool isAlignmentCode(int code)
 
 FGridLayout::FGridLayout(QWidget *parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A fixed tool window: a title and a close box, never a minimise or
+    // maximise box (the hints given alone, not added to the system's).
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(px(9435), px(4905));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -102,6 +105,8 @@ void FGridLayout::LoadColumnList()
     align.dropDownRows = int(align.valueItems.size());
     FlexData->setColumn(FlexData->columnIndex(kAlign), align);
     FrameControl->setCaption(QStringLiteral("Parametrización de la Tabla : ") + mTable);
+    // The window is titled as its frame: by the table, not by the program.
+    setWindowTitle(FrameControl->caption());
 }
 
 void FGridLayout::ShowForm()

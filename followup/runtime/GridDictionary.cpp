@@ -83,6 +83,7 @@ void applyRow(GridColumn &column, qv::data::Recordset &row, int gridWidth, qv::d
         column.style.foreground = qv::grid::colourFromOle(12374989);
         column.style.fillMode = qv::grid::VerticalGradient;
         column.style.borderSides = 0;
+        column.progressBar = true;
     }
 
     switch (codeOf(row.value(QStringLiteral("SQLDataType")))) {
@@ -200,6 +201,8 @@ bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::Recordset
     grid->setAllowEdit(true);
     grid->setAllowAddRows(true);
     grid->setAllowDeleteRows(true);
+    // Shares of the width that cut no date or number and leave no room over.
+    grid->setFillView(true);
     if (!fields)
         return false;
 

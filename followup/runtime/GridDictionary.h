@@ -9,7 +9,9 @@
 namespace QvSeguimiento {
 
 // Appends one column per row, in the record set's order, and gives the grid
-// its named styles. False when `fields` is nothing or a row cannot be
+// its named styles; the grid then fills its view (Grid::setFillView), so a
+// share that would cut a date or a number is widened and the last column
+// takes what the shares leave. False when `fields` is nothing or a row cannot be
 // applied (the columns appended so far stay; the styles are then not set).
 bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::RecordsetPtr &fields);
 

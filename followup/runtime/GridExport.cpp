@@ -4,7 +4,6 @@
 #include "runtime/MCommonDialog.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
-#include "system/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +32,8 @@ bool ExportGridToFile(QWidget *owner, const qv::grid::Grid *grid)
     // The question of an existing file comes below, once the name is mended.
     request.Flags = 0x280204;
     request.lpstrTitle = QStringLiteral("Show Open");
-    static const int anchor = 0;
-    request.lpstrInitialDir = qv::sys::moduleFolder(&anchor) + QLatin1Char('\\');
+    // No initial folder: the dialog starts where the user last chose, or in
+    // the home folder, never among the program's files and its database.
     const FileDialogResult chosen = ShowSaveDialog(owner, -1);
     request.lpstrDefExt.clear();
     if (chosen.Cancelled != 0 || chosen.FileNames.isEmpty())

@@ -4,6 +4,7 @@
 #include "runtime/CReport.h"
 
 #include "automation/AutomationError.h"
+#include "report/Fonts.h"
 #include "report/ReportTypes.h"
 #include "runtime/MFunciones.h"
 #include "runtime/MFunctions.h"
@@ -17,6 +18,14 @@ namespace QvSeguimiento {
 namespace {
 
 constexpr int kMargin = 360;
+// Caption boxes stand this much narrower than their columns, leaving a gap.
+constexpr int kCaptionGap = 15;
+// A heading row of one line; a caption that wraps makes it taller.
+constexpr int kCaptionHeight = 300;
+// Headings are never set smaller than this, in points.
+constexpr double kLeastCaptionSize = 7;
+// Room above and below the lines of a heading row that wraps.
+constexpr int kCaptionPadding = 30;
 
 qint32 roundTwips(double v) { return qint32(std::nearbyint(v)); }
 
@@ -54,7 +63,71 @@ qv::report::ControlPtr addControl(qv::report::Layout &layout, const QString &sec
     return layout.section(section)->addControl(kind, name);
 }
 
+// The least width in twips `text` takes on at most two lines broken at
+// blanks: its longest word alone, or the longer half of its best cut.
+double twoLineWidth(const qv::report::FontSpec &font, const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    double least = qv::report::lineAdvance(font, words.join(QLatin1Char(' ')));
+    for (qsizetype cut = 1; cut < words.size(); ++cut)
+        least = std::min(least, std::max(qv::report::lineAdvance(font, words.mid(0, cut).join(QLatin1Char(' '))),
+                                         qv::report::lineAdvance(font, words.mid(cut).join(QLatin1Char(' ')))));
+    return least;
+}
+
 } // namespace
+
+qv::report::FontSpec CReport::captionFont() const
+{
+    return {FontName, std::max<double>(FontSize, kLeastCaptionSize), true};
+}
+
+QString CReport::captionText(const ReportColumn &c) { return ShortenText(c.Caption, qint16(c.Caption.size())); }
+
+void CReport::WidenToCaptions()
+{
+    // What each column needs: its caption on two lines at the least size,
+    // inside the box's gap and the room its text keeps from its neighbours.
+    qv::report::FontSpec least = captionFont();
+    least.size = kLeastCaptionSize;
+    QList<qint32> need;
+    qint64 deficit = 0, spare = 0;
+    for (const ReportColumn &c : mColumns) {
+        need << qint32(std::ceil(twoLineWidth(least, captionText(c)))) + 2 * qv::report::kTextInset + kCaptionGap + 1;
+        deficit += std::max(0, need.last() - c.Width);
+        spare += std::max(0, c.Width - need.last());
+    }
+    if (deficit == 0 || spare == 0)
+        return;
+    // The columns with room give it in proportion to their room; when they
+    // have too little, the narrow ones get a share of it each.
+    const double give = std::min(1.0, double(deficit) / spare);
+    const double take = std::min(1.0, double(spare) / deficit);
+    qint64 moved = 0;
+    int roomiest = -1;
+    for (int i = 0; i < mColumns.size(); ++i) {
+        ReportColumn &c = mColumns[i];
+        if (c.Width > need[i]) {
+            const qint32 d = roundTwips((c.Width - need[i]) * give);
+            c.Width -= d;
+            moved += d;
+            if (roomiest < 0 || c.Width - need[i] > mColumns[roomiest].Width - need[roomiest])
+                roomiest = i;
+        }
+    }
+    for (int i = 0; i < mColumns.size(); ++i) {
+        ReportColumn &c = mColumns[i];
+        if (c.Width < need[i]) {
+            const qint32 d = std::min<qint64>(roundTwips((need[i] - c.Width) * take), moved);
+            c.Width += d;
+            moved -= d;
+        }
+    }
+    // The rounding left over goes back where it came from, so the sum stays.
+    if (roomiest >= 0)
+        mColumns[roomiest].Width += qint32(moved);
+    mTotalWidth = SumColumnWidths();
+}
 
 bool CReport::LoadColumns()
 {
@@ -175,11 +248,51 @@ bool CReport::FitColumnsToPage()
         mTotalWidth = SumColumnWidths();
         mReport->pageTopMargin = mReport->pageLeftMargin = mReport->pageRightMargin = mReport->pageBottomMargin = kMargin;
         mReport->printWidth = printer.paperWidth() - 2 * kMargin;
+        WidenToCaptions();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcQvSeguimiento) << "CReport.FitColumnsToPage:" << e.what();
     }
     return false;
+}
+
+int CReport::fitCaptions(const QList<qv::report::ControlPtr> &captions) const
+{
+    qsizetype lines = 1;
+    for (const qv::report::ControlPtr &c : captions) {
+        // The largest size, in quarter points down to the least, at which the
+        // caption takes two lines at most without a word broken; the
+        // engine then sets it at that size as it is.
+        const int width = qv::report::textWidth(*c);
+        qv::report::FontSpec font = c->font;
+        QList<qsizetype> starts;
+        for (; font.size >= kLeastCaptionSize; font.size -= 0.25) {
+            starts = qv::report::lineStarts(font, width, c->caption);
+            if (starts.size() <= 2 && !qv::report::breaksInsideWord(c->caption, starts))
+                break;
+        }
+        if (font.size < kLeastCaptionSize) {
+            // A page too narrow for every caption: the least size, however
+            // many lines it takes.
+            font.size = kLeastCaptionSize;
+            starts = qv::report::lineStarts(font, width, c->caption);
+        }
+        c->font = font;
+        lines = std::max(lines, starts.size());
+    }
+    if (lines == 1)
+        return kCaptionHeight;
+    return std::max<int>(kCaptionHeight,
+                         int(std::ceil(qv::report::linesHeight(captionFont(), lines))) + 2 * kCaptionPadding);
+}
+
+int CReport::informWidth(const qv::report::Control &inform, int room)
+{
+    constexpr int kDesigned = 8000;
+    qv::report::FontSpec least = inform.font;
+    least.size *= qv::report::kSmallestFit;
+    const int needed = int(std::ceil(qv::report::lineAdvance(least, inform.caption))) + 1;
+    return needed <= kDesigned ? kDesigned : std::min(needed, std::max(kDesigned, room - qv::report::kTextInset));
 }
 
 bool CReport::BuildLayout()
@@ -226,16 +339,26 @@ bool CReport::BuildLayout()
         if (mData->isEOF())
             throw qv::AutomationError(3021, QStringLiteral("CReport.BuildLayout"), QStringLiteral("no rows"));
         mNextLeft = 0;
+        const int captionTop = picture ? 1800 : 1080;
+        const qv::report::FontSpec captionFace = captionFont();
+        QList<qv::report::ControlPtr> captions;
         for (int i = 0; i < mColumns.size(); ++i) {
             const ReportColumn &c = mColumns[i];
-            place(addControl(l, header, "DDActiveReports.Label", QStringLiteral("lblTitle%1").arg(i)),
-                  {{"Caption", ShortenText(c.Caption, qint16(c.Caption.size()))}, {"WordWrap", false},
-                   {"BackStyle", 1}, {"VerticalAlignment", 1}, {"Alignment", 2}, {"Width", c.Width - 15},
-                   {"Height", 300}, {"Left", mNextLeft}, {"FontName", FontName}, {"FontBold", true},
-                   {"FontSize", FontSize}, {"ForeColor", 0xFFFFFF}, {"BackColor", 14467501},
-                   {"Top", picture ? 1800 : 1080}});
+            captions << addControl(l, header, "DDActiveReports.Label", QStringLiteral("lblTitle%1").arg(i));
+            place(captions.last(),
+                  {{"Caption", captionText(c)}, {"WordWrap", true}, {"MultiLine", true}, {"CanGrow", true},
+                   {"BackStyle", 1}, {"VerticalAlignment", 1}, {"Alignment", 2}, {"Width", c.Width - kCaptionGap},
+                   {"Height", kCaptionHeight}, {"Left", mNextLeft}, {"FontName", captionFace.name},
+                   {"FontBold", true}, {"FontSize", captionFace.size}, {"ForeColor", 0xFFFFFF},
+                   {"BackColor", 14467501}, {"Top", captionTop}});
             mNextLeft += c.Width;
         }
+        // A caption wider than its box wraps rather than being cut: every
+        // box of the row takes the height of the caption with the most lines.
+        const int rowHeight = fitCaptions(captions);
+        for (const qv::report::ControlPtr &c : captions)
+            c->set(QStringLiteral("Height"), rowHeight);
+        l.section(header)->set(QStringLiteral("Height"), (picture ? 2160 : 1440) + rowHeight - kCaptionHeight);
         addControl(l, detail, "DDActiveReports.DataControl", QStringLiteral("RGDataControl"))
             ->set(QStringLiteral("Recordset"), qv::Variant(qv::ObjectPtr(mData)));
         mNextLeft = 0;
@@ -251,12 +374,15 @@ bool CReport::BuildLayout()
         const QDateTime now = qv::sys::now();
         place(addControl(l, footer, "DDActiveReports.Line", QStringLiteral("Line01")),
               {{"LineWeight", 2}, {"LineColor", 0}, {"LineStyle", 1}, {"X1", 0}, {"Y1", 0}, {"X2", w}, {"Y2", 0}});
-        place(addControl(l, footer, "DDActiveReports.Label", QStringLiteral("lblReportInform")),
-              {{"Caption", QStringLiteral("[ RC06R99] - [ Reporte Emitido por el Usuario : ") +
-                               QvInformes::GetWindowsUserName() + QStringLiteral(" el día ") +
-                               now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a las ") +
-                               now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ]")},
-               {"FontName", FontName}, {"Alignment", 0}, {"Width", 8000}, {"Left", 0}, {"Top", 0}});
+        const qv::report::ControlPtr inform = addControl(l, footer, "DDActiveReports.Label", QStringLiteral("lblReportInform"));
+        place(inform, {{"Caption", QStringLiteral("[ RC06R99] - [ Reporte Emitido por el Usuario : ") +
+                                       QvInformes::GetWindowsUserName() + QStringLiteral(" el día ") +
+                                       now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a las ") +
+                                       now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" ]")},
+                       {"FontName", FontName}, {"Alignment", 0}, {"WordWrap", false}, {"Left", 0}, {"Top", 0}});
+        // One line, set smaller when it is long; wider than its 8,000 twips
+        // only when even that does not hold it, up to the page numbers.
+        inform->set(QStringLiteral("Width"), informWidth(*inform, w - 1700));
         place(addControl(l, footer, "DDActiveReports.Label", QStringLiteral("lblPaginas")),
               {{"Caption", QStringLiteral("Página")}, {"FontName", FontName}, {"Alignment", 0}, {"Width", 1000},
                {"Left", w - 1700}, {"Top", 0}});

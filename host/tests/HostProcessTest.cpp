@@ -2,7 +2,10 @@
 // missing, and with stand-in modules that show what the host hands them.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,6 +47,18 @@ Outcome runQuovant(const QStringList &args, const QString &program = BinDir + QS
     r.crashed = p.exitStatus() != QProcess::NormalExit;
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+// `p` runs the real modules beside the program on the demo database, as
+// the administrator, offscreen.
+void onTheDemoAsAdministrator(QProcess &p)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUOVANT_DB"));
+    env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+    p.setProcessEnvironment(env);
 }
 
 // The program and the platform libraries, without any module beside them.
@@ -90,6 +105,8 @@ TEST(HostProgram, WrongCommandLinesExitWithUsage)
     for (const QStringList &args : QList<QStringList>{{"report"},
                                                       {"report", "C04R01", "--format", "xlsx"},
                                                       {"screen"},
+                                                      {"screen", "M01SOG", "--size", "800"},
+                                                      {"--size", "0x0"},
                                                       {"informe", "C04R01"}}) {
         const Outcome r = runQuovant(args);
         EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
@@ -306,12 +323,7 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
     QTemporaryDir dir;
     for (const char *code : {"M01NEW", "M01CON"}) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         const QString png = dir.filePath(QStringLiteral("%1.png").arg(QLatin1String(code)));
         p.start(BinDir + QStringLiteral("/quovant"),
                 {QStringLiteral("screen"), QString::fromLatin1(code), QStringLiteral("--texts"), QStringLiteral("--grab"), png});
@@ -335,6 +347,41 @@ TEST(HostProgram, ScreenTextsAndPictureOfTheRegister)
     }
 }
 
+// The screen's window fills the display's available area (the picture is
+// what its frame holds); --size gives it another size, as pictures and
+// tests need.
+TEST(HostProgram, TheScreenWindowFillsTheDisplayUnlessASizeIsGiven)
+{
+    QTemporaryDir dir;
+    const QSize display = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const std::pair<QStringList, QSize> cases[] = {
+        {{}, display},
+        {{QStringLiteral("--size"), QStringLiteral("1024x720")}, QSize(1024, 720)},
+        {{QStringLiteral("--size=1600x1000")}, QSize(1600, 1000)},
+    };
+    for (const auto &[size, expected] : cases) {
+        const QString png = dir.filePath(QStringLiteral("M01SOG.png"));
+        QFile::remove(png);
+        QProcess p;
+        onTheDemoAsAdministrator(p);
+        p.start(BinDir + QStringLiteral("/quovant"),
+                QStringList{QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--grab"), png} + size);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const std::string what = size.join(' ').toStdString() + "\n" + QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << what;
+        const QSize picture = QImage(png).size();
+        if (size.isEmpty()) {
+            // Maximised: the display less the window's frame.
+            EXPECT_LE(picture.width(), expected.width()) << what;
+            EXPECT_LE(picture.height(), expected.height()) << what;
+            EXPECT_GE(picture.width(), expected.width() - 16) << what;
+            EXPECT_GE(picture.height(), expected.height() - 40) << what;
+        } else {
+            EXPECT_EQ(picture, expected) << what;
+        }
+    }
+}
+
 TEST(HostProgram, ScreenTextsOfTheImportScreens)
 {
     struct
@@ -348,12 +395,7 @@ TEST(HostProgram, ScreenTextsOfTheImportScreens)
     };
     for (const auto &c : cases) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
-        p.setProcessEnvironment(env);
+        onTheDemoAsAdministrator(p);
         p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QString::fromLatin1(c.code), QStringLiteral("--texts")});
         ASSERT_TRUE(p.waitForFinished(60000)) << c.code;
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -364,4 +406,99 @@ TEST(HostProgram, ScreenTextsOfTheImportScreens)
         for (const char *text : c.texts)
             EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n" << what;
     }
+}
+
+// `--help` or `-h` on every command of `quovant` and of the database tools:
+// the command's usage on standard output, exit 0, and nothing written where
+// it runs (a word after a command is never taken for a file to make).
+TEST(HostProgram, HelpOnEveryCommandPrintsItsUsageAndWritesNothing)
+{
+    const QString quovant = BinDir + QStringLiteral("/quovant"), qvdb = BinDir + QStringLiteral("/qvdb"),
+                  load = BinDir + QStringLiteral("/qvdb-load");
+    const struct
+    {
+        QString program;
+        QStringList args;
+        const char *usage; // a word of that command's usage
+    } cases[] = {
+        {quovant, {"--help"}, "quovant report"},
+        {quovant, {"-h"}, "quovant screen"},
+        {quovant, {"--db", "x.sqlite", "--help"}, "quovant [--db PATH]"},
+        {quovant, {"report", "--help"}, "--orientation"},
+        {quovant, {"report", "C06R01", "--format", "pdf", "-h"}, "--orientation"},
+        {quovant, {"screen", "--help"}, "MENUCODE"},
+        {quovant, {"screen", "M01SOG", "-h"}, "MENUCODE"},
+        {quovant, {"snapshot", "--help"}, "quovant snapshot FOLDER"},
+        {quovant, {"snapshot", "-h"}, "quovant snapshot FOLDER"},
+        {quovant, {"sql", "--help"}, "--app KEY"},
+        {quovant, {"sql", "-h"}, "--app KEY"},
+        {qvdb, {"--help"}, "qvdb generate"},
+        {qvdb, {"-h"}, "qvdb check"},
+        {qvdb, {"build", "--help"}, "qvdb build OUT.sqlite"},
+        {qvdb, {"generate", "--help"}, "--observations"},
+        {qvdb, {"generate", "-h"}, "--observations"},
+        {qvdb, {"generate", "gen.sqlite", "--help"}, "--observations"},
+        {qvdb, {"translate", "--help"}, "qvdb translate"},
+        {qvdb, {"check", "-h"}, "qvdb check DB.sqlite"},
+        {load, {"--help"}, "qvdb-load write"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = (QFileInfo(c.program).fileName() + QLatin1Char(' ') + c.args.join(' ')).toStdString();
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUOVANT_DB"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(c.program, c.args);
+        ASSERT_TRUE(p.waitForFinished(60000)) << what;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), 0) << what << "\n" << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("usage")) || out.contains(QStringLiteral("uso"))) << what << "\n" << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.usage))) << what << "\n" << out.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << what;
+    }
+}
+
+// Wrong database-tool command lines are refused without writing anything: an
+// option-like word is never a file name, an option's value is checked.
+TEST(HostProgram, DatabaseToolRefusesOptionsTakenForFiles)
+{
+    for (const QStringList &args : QList<QStringList>{{"generate", "--audits", "3"},
+                                                      {"generate", "gen.sqlite", "--audits"},
+                                                      {"generate", "gen.sqlite", "--audits", "tres"},
+                                                      {"generate", "gen.sqlite", "--colour"},
+                                                      {"build", "--x"},
+                                                      {"build", "out.sqlite"},
+                                                      {"informe"}}) {
+        const std::string what = args.join(' ').toStdString();
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(BinDir + QStringLiteral("/qvdb"), args);
+        ASSERT_TRUE(p.waitForFinished(60000)) << what;
+        EXPECT_EQ(p.exitCode(), 2) << what;
+        EXPECT_TRUE(p.readAllStandardError().contains("usage: qvdb")) << what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << what;
+    }
+}
+
+// A screen opened only for its texts needs no display: with neither DISPLAY
+// nor QT_QPA_PLATFORM set it is drawn offscreen.
+TEST(HostProgram, ScreenTextsNeedNoDisplay)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QUOVANT_DB", "QUOVANT_MODULE_PATH", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("admin"));
+    p.setProcessEnvironment(env);
+    p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QStringLiteral("M01SOG"), QStringLiteral("--texts")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string what = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(p.exitCode(), 0) << what;
+    EXPECT_FALSE(p.readAllStandardOutput().isEmpty()) << what;
 }

@@ -11,11 +11,12 @@
 #include "data/SqliteConnection.h"
 #include "system/SettingsStore.h"
 #include "ui/UnattendedUi.h"
+#include "widgets/DatePicker.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,17 +112,13 @@ void clickRow(QTreeWidget *list, const QString &auditId)
     ADD_FAILURE() << "no audit " << auditId.toStdString() << " in the list";
 }
 
-// Types a date into a date field as dd/mm/yyyy, day first; then the day
-// once more, as a person corrects a 31 the month shown before had no room for.
-void typeDate(QDateEdit *edit, const QDate &date)
+// Types a date into a date field as dd/mm/yyyy over what it shows: a click
+// into it, Ctrl+A, the date typed.
+void typeDate(widgets::DatePicker *edit, const QDate &date)
 {
     QApplication::setActiveWindow(edit->window());
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(edit, date.toString(QStringLiteral("ddMMyyyy")));
-    QTest::keyClick(edit, Qt::Key_Backtab);
-    QTest::keyClick(edit, Qt::Key_Backtab);
-    QTest::keyClicks(edit, date.toString(QStringLiteral("dd")));
-    EXPECT_EQ(edit->date(), date) << edit->text().toStdString();
+    widgets::testing::typeInto(edit, date.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(edit->value(), date) << edit->text().toStdString();
 }
 
 void chooseFormat(ReportRequestDialog *d, const char *format)
@@ -263,8 +262,8 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
 
     // A period typed once is proposed again by the next report of the family.
     request(w, QStringLiteral("C06R28"), [](ReportRequestDialog *d) {
-        typeDate(d->findChild<QDateEdit *>(QStringLiteral("fromEdit")), QDate(2009, 1, 1));
-        typeDate(d->findChild<QDateEdit *>(QStringLiteral("toEdit")), QDate(2009, 10, 31));
+        typeDate(d->findChild<widgets::DatePicker *>(QStringLiteral("fromEdit")), QDate(2009, 1, 1));
+        typeDate(d->findChild<widgets::DatePicker *>(QStringLiteral("toEdit")), QDate(2009, 10, 31));
         EXPECT_TRUE(d->filterText().contains(QStringLiteral("'2009-10-31',101)"))) << d->filterText().toStdString();
         chooseFormat(d, "PDF");
     });
@@ -273,8 +272,8 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     request(
         w, QStringLiteral("C06R29"),
         [&](ReportRequestDialog *d) {
-            from = d->findChild<QDateEdit *>(QStringLiteral("fromEdit"))->date();
-            to = d->findChild<QDateEdit *>(QStringLiteral("toEdit"))->date();
+            from = d->findChild<widgets::DatePicker *>(QStringLiteral("fromEdit"))->value();
+            to = d->findChild<widgets::DatePicker *>(QStringLiteral("toEdit"))->value();
         },
         "cancelButton");
     EXPECT_EQ(from, QDate(2009, 1, 1));
@@ -290,28 +289,72 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     request(w, QStringLiteral("C04R11"), [&](ReportRequestDialog *d) {
         auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList"));
         clickRow(list, QStringLiteral("2010001")); // no report issued yet
-        EXPECT_EQ(d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date(), QDate(2010, 9, 8));
+        EXPECT_EQ(d->findChild<widgets::DatePicker *>(QStringLiteral("dateEdit"))->value(), QDate(2010, 9, 8));
         clickRow(list, QStringLiteral("2009001"));
         EXPECT_EQ(d->selection().auditId, QStringLiteral("2009001"));
-        proposed = d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date();
+        proposed = d->findChild<widgets::DatePicker *>(QStringLiteral("dateEdit"))->value();
         chooseFormat(d, "PDF");
     });
     EXPECT_EQ(proposed, issued);
     ASSERT_EQ(written(), QStringList{QStringLiteral("RC04R11.pdf")}) << ui->shownTexts("message").join('|').toStdString();
 
-    // "Abrir" where no program can open it (offscreen) says so, naming the file.
+    // "Abrir" runs the desktop's opener (a stand-in first on PATH) and says,
+    // naming the file, when it ends with a failure.
     const QString file = QDir::toNativeSeparators(QDir(out.path()).filePath(QStringLiteral("RC04R11.pdf")));
     EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("writtenFileLabel"))->text().contains(file));
     auto *open = w.findChild<QPushButton *>(QStringLiteral("openFileButton"));
     ASSERT_TRUE(open && open->isVisible());
-    QTest::mouseClick(open, Qt::LeftButton);
-    EXPECT_EQ(w.statusBar()->currentMessage(),
-              QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(file));
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const struct
+    {
+        int exitCode;
+        QString message;
+    } openers[] = {
+        {3, QStringLiteral("No se pudo abrir %1: no hay un programa predeterminado para este archivo").arg(file)},
+        {4, QStringLiteral("No se pudo abrir %1: el programa del escritorio terminó con un error (código 4)").arg(file)},
+        {0, QString()},
+    };
+    for (const auto &c : openers) {
+        SCOPED_TRACE(c.exitCode);
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(opened).arg(c.exitCode).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(opened);
+        w.statusBar()->clearMessage();
+        QSignalSpy ended(&w, &MainWindow::fileOpenerEnded);
+        QTest::mouseClick(open, Qt::LeftButton);
+        // The opener's end is what the window answers to.
+        ASSERT_TRUE(ended.wait(60000));
+        EXPECT_EQ(ended.first().first().toInt(), c.exitCode);
+        QFile args(opened);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QDir::toNativeSeparators(QString::fromUtf8(args.readAll())), file);
+        EXPECT_EQ(w.statusBar()->currentMessage(), c.message);
+    }
+    qputenv("PATH", path);
     // A file removed meanwhile is named too.
     QFile::remove(file);
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(file));
 }
+
+namespace {
+
+// The menu window `runMainWindow` opened.
+MainWindow *shownMenuWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<MainWindow *>(top))
+            return m;
+    return nullptr;
+}
+
+} // namespace
 
 TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 {
@@ -328,10 +371,7 @@ TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 
     QStringList names;
     QTimer::singleShot(0, [&] {
-        MainWindow *w = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *m = qobject_cast<MainWindow *>(top))
-                w = m;
+        MainWindow *w = shownMenuWindow();
         ASSERT_TRUE(w);
         request(
             *w, QStringLiteral("C04R11"),
@@ -346,6 +386,31 @@ TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
     EXPECT_EQ(runMainWindow({QStringLiteral("--db"), database}), 0);
     EXPECT_TRUE(names.contains(QStringLiteral("Auditoría de la copia"))) << names.join('|').toStdString();
     EXPECT_EQ(qEnvironmentVariable("QUOVANT_DB"), QFileInfo(database).absoluteFilePath());
+}
+
+// The menu window fills the display's available area (its frame included);
+// --size gives it another size (inside its frame).
+TEST_F(MenuWindowTest, TheMenuWindowFillsTheDisplayUnlessASizeIsGiven)
+{
+    const QSize display = QApplication::primaryScreen()->availableGeometry().size();
+    for (const QStringList &size : {QStringList{}, QStringList{QStringLiteral("--size"), QStringLiteral("1024x720")}}) {
+        const bool maximised = size.isEmpty();
+        const QSize expected = maximised ? display : QSize(1024, 720);
+        bool wasMaximised = !maximised;
+        QSize shown;
+        QTimer::singleShot(0, [&] {
+            MainWindow *w = shownMenuWindow();
+            ASSERT_TRUE(w);
+            const auto measured = [&] { return maximised ? w->frameGeometry().size() : w->size(); };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return measured() == expected; }));
+            wasMaximised = w->isMaximized();
+            shown = measured();
+            w->close();
+        });
+        EXPECT_EQ(runMainWindow(QStringList{QStringLiteral("--db"), database} + size), 0);
+        EXPECT_EQ(shown, expected) << size.join(' ').toStdString();
+        EXPECT_EQ(wasMaximised, maximised);
+    }
 }
 
 // What the README says the system does not do must not be what it does.

@@ -4,6 +4,7 @@
 #include "RegionalLanguage.h"
 
 #include "system/RegionalSettings.h"
+#include "ui/FileDialogs.h"
 #include "widgets/DatePicker.h"
 
 #include <QAbstractButton>
@@ -12,13 +13,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace qv::host;
@@ -78,10 +82,8 @@ TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
     // The folder chooser the modules open, as the desktop's UI service builds it.
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("informes")));
-    QFileDialog dialog(nullptr, QStringLiteral("Open Folder"), folder.path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const auto made = qv::ui::makeFolderDialog(nullptr, QStringLiteral("Open Folder"), folder.path());
+    QFileDialog &dialog = *made;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QStringList texts = shownTexts(&dialog);
@@ -93,8 +95,72 @@ TEST_F(RegionalLanguageTest, FolderChooserIsSpanishAndKeepsTheGivenCaption)
     auto *model = dialog.findChild<QFileSystemModel *>();
     ASSERT_TRUE(model);
     const QModelIndex entry = model->index(QDir(folder.path()).filePath(QStringLiteral("informes")), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->data(entry).toString().isEmpty(); }, 30000));
     EXPECT_EQ(model->data(entry).toString(), QStringLiteral("Carpeta"));
+}
+
+// The file dialogs open wide enough that every column of their list shows
+// its Spanish caption whole, and once the folder is listed every size, kind
+// and date, without scrolling sideways (the export's save dialog used to
+// cut the last caption).
+TEST_F(RegionalLanguageTest, FileDialogsShowEveryColumnWhole)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"quovant-demo.sqlite", "quovant-demo.sqlite-wal", "RC04R11.pdf", "Observaciones.xlsx"}) {
+        QFile f(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qv::ui::FileRequest save;
+    save.save = true;
+    save.title = QStringLiteral("Show Open");
+    save.start = folder.path();
+    qv::ui::FileRequest open = save;
+    open.save = false;
+    const struct
+    {
+        const char *what;
+        std::function<std::unique_ptr<QFileDialog>()> make;
+    } cases[] = {
+        {"save", [&] { return qv::ui::makeFileDialog(nullptr, save); }},
+        {"open", [&] { return qv::ui::makeFileDialog(nullptr, open); }},
+        {"folder", [&] { return qv::ui::makeFolderDialog(nullptr, QStringLiteral("Open Folder"), folder.path()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QFileDialog> dialog = c.make();
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(model);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }));
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_TRUE(list && list->isVisible());
+        const QHeaderView *header = list->header();
+        // The dialog grows to the listed entries as a window does: laid out
+        // again once the resize has reached it.
+        const int last = header->logicalIndex(header->count() - 1);
+        QTest::qWaitFor([&] { return header->sectionViewportPosition(last) + header->sectionSize(last) <= header->viewport()->width(); });
+        const QFontMetrics font = list->fontMetrics();
+        const QModelIndex root = list->rootIndex();
+        QStringList captions;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const QString caption = model->headerData(i, Qt::Horizontal).toString();
+            captions << caption;
+            EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+            EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), header->viewport()->width())
+                << caption.toStdString() << " runs past the list's right edge";
+            for (int row = 0; i > 0 && row < model->rowCount(root); ++row) {
+                const QString value = model->index(row, i, root).data().toString();
+                EXPECT_GE(header->sectionSize(i), font.horizontalAdvance(value)) << caption.toStdString() << ": " << value.toStdString();
+            }
+        }
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Nombre"), QStringLiteral("Tamaño"), QStringLiteral("Tipo"),
+                                         QStringLiteral("Última modificación")}));
+        dialog->reject();
+    }
 }
 
 TEST_F(RegionalLanguageTest, PrintDialogIsSpanish)

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "system/Clock.h"
+#include "widgets/DatePicker.h"
+#include "widgets/testing/UserInput.h"
 
 using namespace qv::host;
 
@@ -81,8 +82,8 @@ void choose(ReportRequestDialog &dialog, const Choices &c)
         dialog.findChild<QCheckBox *>(QStringLiteral("useDateCheck"))->setChecked(true);
     for (const auto &[name, text] : {std::pair{"dateEdit", c.date}, {"fromEdit", c.from}, {"toEdit", c.to}})
         if (!text.isEmpty())
-            dialog.findChild<QDateEdit *>(QString::fromLatin1(name))
-                ->setDate(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
+            dialog.findChild<qv::widgets::DatePicker *>(QString::fromLatin1(name))
+                ->setValue(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
 }
 
 // "Name=value(Type);..." in write order.
@@ -277,7 +278,7 @@ TEST(ReportFilters, ReportDateFollowsTheAuditClicked)
     ReportRequestDialog dialog(*findReport("C04R11"), fixture());
     dialog.show();
     auto *list = dialog.findChild<QTreeWidget *>("auditList");
-    auto *date = dialog.findChild<QDateEdit *>("dateEdit");
+    auto *date = dialog.findChild<qv::widgets::DatePicker *>("dateEdit");
     const auto click = [list](const char *number) {
         const QList<QTreeWidgetItem *> found = list->findItems(QString::fromLatin1(number), Qt::MatchExactly, 0);
         ASSERT_EQ(found.size(), 1) << number;
@@ -292,7 +293,7 @@ TEST(ReportFilters, ReportDateFollowsTheAuditClicked)
     };
     for (const Case &c : {Case{"002/2009", today}, Case{"001/2009", QDate(2009, 4, 30)}, Case{"002/2009", today}}) {
         click(c.audit);
-        EXPECT_EQ(date->date(), c.date) << c.audit;
+        EXPECT_EQ(date->value(), c.date) << c.audit;
         EXPECT_TRUE(dialog.filterText().endsWith(
             QStringLiteral("Convert(DateTime, '%1'), FechaInforme) = 0").arg(c.date.toString("yyyy-MM-dd"))))
             << dialog.filterText().toStdString();
@@ -301,7 +302,55 @@ TEST(ReportFilters, ReportDateFollowsTheAuditClicked)
     QApplication::setActiveWindow(&dialog);
     date->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(date, "15052009");
-    EXPECT_EQ(date->date(), QDate(2009, 5, 15)) << date->text().toStdString();
+    EXPECT_EQ(date->value(), QDate(2009, 5, 15)) << date->text().toStdString();
+}
+
+// A date typed over the whole of a period field is the date the filter
+// carries, whatever day the field showed; a field left blank, or with a
+// text that is no date (none before 1900), gives no filter and no Aceptar.
+TEST(ReportFilters, ADateTypedOverAPeriodFieldIsTheDateKept)
+{
+    ReportRequestDialog dialog(*findReport("C06R28"), fixture());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    auto *entity = dialog.findChild<QComboBox *>("entityCombo");
+    entity->setCurrentIndex(entity->findData(QStringLiteral("1")));
+    auto *ok = dialog.findChild<QPushButton *>("acceptButton");
+    struct Case
+    {
+        const char *field;
+        const char *shown; // typed first, as the field shows it
+        const char *typed;
+        const char *clause; // in the filter; nullptr: no filter
+    } const cases[] = {
+        {"fromEdit", "01/01/2026", "15/03/2009", "'2009-03-15',101), FechaDH) >= 0"},
+        {"toEdit", "13/12/2026", "31/10/2009", "'2009-10-31',101), FechaDH) <= 0"},
+        {"toEdit", "28/02/2010", "31/12/2010", "'2010-12-31',101), FechaDH) <= 0"},
+        {"fromEdit", "15/03/2009", "\b", nullptr},
+        {"fromEdit", "15/03/2009", "01/01/1899", nullptr},
+        {"toEdit", "31/12/2010", "31/02/2011", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.shown + " <- " + c.typed);
+        auto *field = dialog.findChild<qv::widgets::DatePicker *>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field);
+        qv::widgets::testing::typeInto(field, QString::fromLatin1(c.shown));
+        ASSERT_EQ(field->text(), QString::fromLatin1(c.shown));
+        qv::widgets::testing::typeInto(field, QString::fromLatin1(c.typed));
+        if (c.clause) {
+            EXPECT_TRUE(dialog.filterText().contains(QString::fromLatin1(c.clause))) << dialog.filterText().toStdString();
+            EXPECT_TRUE(ok->isEnabled());
+        } else {
+            EXPECT_EQ(dialog.filterText(), QString());
+            EXPECT_FALSE(ok->isEnabled());
+        }
+        // Put right for the next case.
+        qv::widgets::testing::typeInto(field, QStringLiteral("15/03/2009"));
+    }
+    EXPECT_EQ(dialog.selection().from, QDate(2009, 3, 15));
+    EXPECT_EQ(dialog.selection().to, QDate(2009, 3, 15));
+    EXPECT_TRUE(ok->isEnabled());
 }
 
 TEST(ReportFilters, RatingModelsFollowTheEntity)

@@ -8,19 +8,18 @@
 #include "data/KDProcedure.h"
 #include "system/SettingsStore.h"
 #include "ui/UnattendedUi.h"
+#include "widgets/DatePicker.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDesktopServices>
 #include <QPushButton>
-#include <QUrl>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -94,16 +93,6 @@ protected:
     ui::UnattendedUi *ui = nullptr;
 };
 
-// Stands in for the desktop's default program.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 void selectAudit(ReportRequestDialog *d, const QString &auditId)
 {
     auto *list = d->findChild<QTreeWidget *>(QStringLiteral("auditList"));
@@ -161,7 +150,7 @@ TEST_F(ReportMenuTest, AnalyticReportOfTheChosenAuditAsPdf)
     const QString audit = column("Select AuditoriaId From AuditoriasHeader Where AuditoriaNumero = '001/2009'").value(0);
     pick(w, "C04R11", [&](ReportRequestDialog *d) {
         selectAudit(d, audit);
-        d->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->setDate(QDate(2011, 12, 28));
+        d->findChild<qv::widgets::DatePicker *>(QStringLiteral("dateEdit"))->setValue(QDate(2011, 12, 28));
         selectFormat(d, "PDF");
     });
     const QString file = out.filePath("RC04R11.pdf");
@@ -184,11 +173,25 @@ TEST_F(ReportMenuTest, AnalyticReportOfTheChosenAuditAsPdf)
     auto *open = w.findChild<QPushButton *>("openFileButton");
     ASSERT_TRUE(open);
     EXPECT_FALSE(open->isHidden());
-    OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    // "Abrir" hands the file to the desktop's opener (a stand-in first on PATH).
+    QTemporaryDir bin;
+    const QString opened = bin.filePath(QStringLiteral("opened"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    QSignalSpy ended(&w, &MainWindow::fileOpenerEnded);
     open->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(w.lastWrittenFile())});
+    const bool finished = ended.wait(60000);
+    qputenv("PATH", path);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(ended.first().first().toInt(), 0);
+    QFile args(opened);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(args.readAll())), QFileInfo(w.lastWrittenFile()));
 }
 
 TEST_F(ReportMenuTest, FollowUpReportOfTheChosenAuditAsPdf)
@@ -226,8 +229,8 @@ TEST_F(ReportMenuTest, StockDetailOfTheChosenEntityAndPeriodAsPdf)
     pick(w, "C06R28", [&](ReportRequestDialog *d) {
         auto *e = d->findChild<QComboBox *>(QStringLiteral("entityCombo"));
         e->setCurrentIndex(e->findData(entity));
-        d->findChild<QDateEdit *>(QStringLiteral("fromEdit"))->setDate(QDate(stock.year(), 1, 1));
-        d->findChild<QDateEdit *>(QStringLiteral("toEdit"))->setDate(stock);
+        d->findChild<qv::widgets::DatePicker *>(QStringLiteral("fromEdit"))->setValue(QDate(stock.year(), 1, 1));
+        d->findChild<qv::widgets::DatePicker *>(QStringLiteral("toEdit"))->setValue(stock);
         selectFormat(d, "PDF");
     });
     const QString file = out.filePath("RC06R28.pdf");
@@ -280,4 +283,3 @@ TEST_F(ReportMenuTest, EveryOfferedEntryEndsInAFileOrTheNoDataMessage)
     EXPECT_GE(runs, 3);
 }
 
-#include "ReportMenuTest.moc"

@@ -191,8 +191,11 @@ bool KDProcedure::commitTransaction()
     m_failed = false;
     if (!m_inTransaction)
         return failed(QStringLiteral("no hay una transacción abierta"));
-    if (!m_connection.exec(QStringLiteral("COMMIT")))
+    if (!m_connection.exec(QStringLiteral("COMMIT"))) {
+        // A commit SQLite turned into a rollback leaves no transaction open.
+        m_inTransaction = m_connection.inTransaction();
         return failed(m_connection.lastError());
+    }
     m_inTransaction = false;
     // A committed batch (an import run) may have outgrown the statistics.
     m_connection.refreshStatistics();

@@ -165,13 +165,13 @@ bool isMultiplicative(const SqlNode &n)
     return n.isOperator("*") || n.isOperator("/");
 }
 
-// A column reference (Name, A.Name, [Name], db.A.Name): SQLite gives it the
-// column's type, so comparing it keeps the server's conversions and the
-// table's indexes.
 } // namespace
 
 namespace rewrite {
 
+// A column reference (Name, A.Name, [Name], db.A.Name): SQLite gives it the
+// column's type, so comparing it with another column, a bound value or a
+// text keeps the table's indexes.
 bool isColumnReference(const Nodes &items, int from, int to)
 {
     const int n = to - from;
@@ -249,7 +249,6 @@ QString SqlRewriter::underQv(const QString &operand)
 bool SqlRewriter::rewrite(const QList<SqlNode> &nodes, QString *sql, QString *error)
 {
     m_error.clear();
-    m_sources = 0;
     m_scope = nullptr;
     const QString out = sequence(nodes);
     if (!m_error.isEmpty()) {
@@ -268,32 +267,21 @@ QString SqlRewriter::sequence(const Nodes &items)
     // The expression just written (its place in `out` and whether SQLite
     // compares it natively), and a comparison waiting for its right side.
     int lastOperand = -1;
-    bool lastNative = false, lastColumn = false, lastNumber = false;
+    bool lastNative = false, lastNumber = false;
     // Where the last operand and a comparison's left side lie: their kinds
     // are read only when a comparison needs them.
     int lastFrom = -1, lastTo = -1;
     int pendingComparison = -1;
-    bool pendingLeftNative = false, pendingLeftColumn = false, pendingLeftNumber = false;
+    bool pendingLeftNative = false, pendingLeftNumber = false;
     int pendingLeftFrom = -1, pendingLeftTo = -1;
-    // Whether the current statement reads base tables only (known once its
-    // From list has been seen): their columns carry SQLite's types, so a
-    // column against a number compares as the server does and keeps the
-    // indexes. A derived table's computed columns carry none.
     // A parenthesised condition, a Case block or a function's arguments
     // belong to the statement around them; a subquery starts its own.
-    const int inherited = m_sources;
     struct Restore
     {
-        int &at;
-        int value;
         const Scope *&scopeAt;
         const Scope *scope;
-        ~Restore()
-        {
-            at = value;
-            scopeAt = scope;
-        }
-    } restore{m_sources, inherited, m_scope, m_scope};
+        ~Restore() { scopeAt = scope; }
+    } restore{m_scope, m_scope};
     // The relations of the Select being rewritten, for the kinds of its
     // columns; a subquery's scope has this one around it.
     const Scope *const outerScope = m_scope;
@@ -309,16 +297,12 @@ QString SqlRewriter::sequence(const Nodes &items)
         scope->readFrom(items, at, end);
         m_scope = scope.get();
     };
-    enum class Sources { Unknown, Tables, Derived };
-    Sources sources = !items.isEmpty() && items[0].isWord("SELECT") ? Sources::Unknown : Sources(inherited);
-    bool inFromList = false;
     // Update ... Set x = value: assignments, not comparisons.
     bool inSetList = false;
     auto flush = [&](int end) {
         if (runStart < 0)
             return;
         const bool native = comparesNatively(items, runStart, end);
-        const bool column = isColumnReference(items, runStart, end);
         const bool number = isNumberLiteral(items, runStart, end);
         const int from = runStart;
         const QString operand = expression(items, runStart, end);
@@ -326,17 +310,17 @@ QString SqlRewriter::sequence(const Nodes &items)
         if (pendingComparison >= 0 && pendingComparison == out.size() - 1) {
             // A comparison between a number and a text converts the text, as
             // the server does; operands SQLite types itself stay as written,
-            // and so do two of one kind the schema tells.
+            // and so do two of one kind the schema tells. A column against a
+            // number needs the schema, in a table as through a subquery: a
+            // text column would turn the number into text.
             const QString op = out.takeLast();
             const QString left = out.takeLast();
             pendingComparison = -1;
-            const bool tables = sources == Sources::Tables
-                && ((pendingLeftColumn && number) || (pendingLeftNumber && column));
             // A number column of a table, passed through subqueries, keeps
             // its numeric affinity: a number literal compares as the server
-            // compares it. A text column would turn the number into text.
+            // compares it.
             const auto numericColumn = [](const Typed &c) { return c.base && isNumeric(c.kind); };
-            const bool plain = (pendingLeftNative && native) || tables;
+            const bool plain = pendingLeftNative && native;
             const Typed leftKind = plain ? Typed() : typed(items, pendingLeftFrom, pendingLeftTo);
             const Typed kind = plain ? Typed() : typed(items, from, end);
             const bool ofColumn = (numericColumn(leftKind) && number) || (pendingLeftNumber && numericColumn(kind));
@@ -353,7 +337,6 @@ QString SqlRewriter::sequence(const Nodes &items)
         out << operand;
         lastOperand = int(out.size()) - 1;
         lastNative = native;
-        lastColumn = column;
         lastNumber = number;
         lastFrom = from;
         lastTo = end;
@@ -365,7 +348,6 @@ QString SqlRewriter::sequence(const Nodes &items)
 
     for (int i = 0; i < items.size(); ++i) {
         const SqlNode &n = items[i];
-        m_sources = int(sources);
         if (n.kind == SqlNode::Kind::Leaf && n.token.kind == TokenKind::Word
             && refusedWords().contains(upperWord(n)))
             return fail(QStringLiteral("construcción no soportada: \"%1\"").arg(n.token.text));
@@ -415,22 +397,6 @@ QString SqlRewriter::sequence(const Nodes &items)
             inSetList = true;
         else if (isClauseWord(n))
             inSetList = false;
-        const bool sourceFollows = i + 1 < items.size() && items[i + 1].kind == SqlNode::Kind::Group;
-        if (n.isWord("SELECT") || n.isWord("UNION") || n.isWord("EXCEPT") || n.isWord("INTERSECT")) {
-            sources = Sources::Unknown;
-            inFromList = false;
-        } else if (n.isWord("FROM") || n.isWord("JOIN") || n.isWord("UPDATE") || n.isWord("DELETE")) {
-            const bool target = n.isWord("UPDATE") || n.isWord("DELETE");
-            if (sources != Sources::Derived)
-                sources = sourceFollows && !target ? Sources::Derived : Sources::Tables;
-            inFromList = !target;
-        } else if (inFromList && n.isKind(TokenKind::Comma)) {
-            if (sourceFollows)
-                sources = Sources::Derived;
-        } else if (isClauseWord(n) && !n.isWord("AS") && !n.isWord("INNER") && !n.isWord("LEFT") && !n.isWord("RIGHT")
-                   && !n.isWord("FULL") && !n.isWord("OUTER") && !n.isWord("CROSS") && !n.isWord("WITH")) {
-            inFromList = false;
-        }
         if (isComparison(n)) {
             const bool afterOperand = !(inSetList && n.isOperator("="))
                 && lastOperand >= 0 && lastOperand == out.size() - 1;
@@ -438,7 +404,6 @@ QString SqlRewriter::sequence(const Nodes &items)
             if (afterOperand) {
                 pendingComparison = int(out.size()) - 1;
                 pendingLeftNative = lastNative;
-                pendingLeftColumn = lastColumn;
                 pendingLeftNumber = lastNumber;
                 pendingLeftFrom = lastFrom;
                 pendingLeftTo = lastTo;
@@ -453,7 +418,6 @@ QString SqlRewriter::sequence(const Nodes &items)
             // A list of values: compared as the comparison above compares.
             const QList<Nodes> values = splitArguments(items[i + 1].children);
             bool native = lastNative;
-            bool tables = sources == Sources::Tables && lastColumn;
             // Values all of the operand's kind, told by the schema.
             const Typed lastTyped = typed(items, lastFrom, lastTo);
             bool ofKind = lastTyped.kind != ValueKind::Unknown;
@@ -461,7 +425,6 @@ QString SqlRewriter::sequence(const Nodes &items)
             for (const Nodes &v : values) {
                 native = native && v.size() == 1 && v[0].isKind(TokenKind::String);
                 const bool number = isNumberLiteral(v, 0, int(v.size()));
-                tables = tables && number;
                 const ValueKind k = v.size() == 1 && v[0].kind == SqlNode::Kind::Leaf && m_scope && m_typing
                                         ? m_typing->kindOf(v, 0, 1, *m_scope)
                                         : ValueKind::Unknown;
@@ -469,7 +432,7 @@ QString SqlRewriter::sequence(const Nodes &items)
                                     || (k != ValueKind::Text && sameFamily(lastTyped.kind, k)));
                 args << sequence(v);
             }
-            native = native || tables || ofKind;
+            native = native || ofKind;
             if (!native) {
                 const bool negated = lastOperand == out.size() - 2;
                 while (out.size() > lastOperand)
@@ -552,7 +515,6 @@ QString SqlRewriter::sequence(const Nodes &items)
         }
         out << n.token.text;
     }
-    m_sources = int(sources);
     flush(items.size());
     if (!pendingLimit.isEmpty())
         out << QStringLiteral("LIMIT") << pendingLimit;

@@ -56,9 +56,6 @@ private:
     QString m_error;
     std::unique_ptr<rewrite::Typing> m_typing;
     const rewrite::Scope *m_scope = nullptr; // of the Select being rewritten
-    // What the statement being rewritten reads (0 not known yet, 1 base
-    // tables only, 2 a derived table too), for the groups inside it.
-    int m_sources = 0;
 };
 
 } // namespace qv::data

@@ -81,7 +81,8 @@ bool isStoredDate(const QString &literal)
 void Scope::readFrom(const Nodes &items, int from, int to)
 {
     int i = from;
-    if (i < to && items[i].isWord("UPDATE")) {
+    // Update T, and Delete T without its From: the one table changed.
+    if (i < to && (items[i].isWord("UPDATE") || (items[i].isWord("DELETE") && i + 1 < to && !items[i + 1].isWord("FROM")))) {
         Relation r;
         if (i + 1 < to && (items[i + 1].isKind(TokenKind::Word) || items[i + 1].isKind(TokenKind::QuotedName)))
             r.table = nameOf(items[i + 1]);

@@ -95,6 +95,12 @@ bool SqliteConnection::open(const QString &path, bool create)
         m_error = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
         return false;
     }
+    // A second connection to a file whose log the process lost would share
+    // SQLite's stale index of that log, and can corrupt the file.
+    if (!LogHold::mayOpen(path)) {
+        m_error = LogHold::lostMessage();
+        return false;
+    }
     // A connection serves one thread at a time, so SQLite's own lock on every
     // call (a pair for each value of each row read) is left out.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
@@ -105,6 +111,7 @@ bool SqliteConnection::open(const QString &path, bool create)
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_commit_hook(m_db, &SqliteConnection::beforeCommit, this);
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     if (!registerSqlFunctions(m_db)) {
         m_error = QStringLiteral("no se pueden registrar las funciones SQL en \"%1\"").arg(path);
@@ -116,7 +123,10 @@ bool SqliteConnection::open(const QString &path, bool create)
         // Screens write while reports read the same file: readers never
         // block the writer in WAL mode. Both steps are best-effort; a file
         // that cannot change (read-only, busy) is used as it is.
-        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        std::shared_ptr<ClientRecordset> mode;
+        if (run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, {}, &mode) && mode && mode->recordCount() > 0
+            && mode->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            m_hold.join(m_db); // the pragma read the file: its log is open
         if (statisticsMayBeStale(path))
             refreshStatistics();
         m_error.clear();
@@ -187,6 +197,25 @@ QString SqliteConnection::lockedMessage() const
         .arg(kBusyTimeoutMs / 1000);
 }
 
+bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+int SqliteConnection::beforeCommit(void *connection)
+{
+    auto *self = static_cast<SqliteConnection *>(connection);
+    if (self->m_holdChecked || self->m_hold.held())
+        return 0;
+    self->m_commitRefused = true;
+    return 1; // SQLite turns the commit into a rollback
+}
+
+bool SqliteConnection::refuseLostHold()
+{
+    m_commitRefused = false;
+    m_error = LogHold::lostMessage();
+    m_hold.tellLost();
+    return false;
+}
+
 bool SqliteConnection::fileMoved() const
 {
     int moved = 0;
@@ -215,8 +244,10 @@ void SqliteConnection::close()
 {
     sqlite3_finalize(m_schemaVersionStatement);
     m_schemaVersionStatement = nullptr;
-    if (m_db)
+    if (m_db) {
+        m_hold.leave(m_db);
         sqlite3_close_v2(m_db);
+    }
     m_db = nullptr;
     m_schema = SqlSchema();
     m_schemaVersion = -1;
@@ -277,6 +308,17 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
             }
             if (rest == before)
                 break;
+        }
+        // A write transaction begins only while the process still holds the
+        // file's log; one begun earlier is checked again as it commits. A
+        // statement that commits what it began was checked just now.
+        m_holdChecked = false;
+        if (!sqlite3_stmt_readonly(st) && sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_WRITE) {
+            if (!m_hold.held()) {
+                sqlite3_finalize(st);
+                return refuseLostHold();
+            }
+            m_holdChecked = true;
         }
         const int params = sqlite3_bind_parameter_count(st);
         for (int p = 1; p <= params; ++p) {
@@ -370,9 +412,11 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
             m_error = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? lockedMessage()
                                                                                  : QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_finalize(st);
-            return false;
+            m_holdChecked = false;
+            return m_commitRefused ? refuseLostHold() : false;
         }
         sqlite3_finalize(st);
+        m_holdChecked = false;
         if (result && columns > 0)
             *result = std::make_shared<ClientRecordset>(std::move(cols), std::move(rows));
     }

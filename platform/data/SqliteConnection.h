@@ -3,6 +3,7 @@
 // ClientRecordset.
 #pragma once
 #include "data/ClientRecordset.h"
+#include "data/LogHold.h"
 #include "data/SqlSchema.h"
 
 #include <QHash>
@@ -33,6 +34,8 @@ public:
     // Whether the file now under path() is no longer the one opened (it was
     // renamed, removed or replaced); false when nothing is open.
     bool fileMoved() const;
+    // Whether a transaction begun by BEGIN is still open.
+    bool inTransaction() const;
 
     // Runs every statement of `sql`. '?' takes the next value of
     // `positional`; ':name' takes `named[name]` (case-insensitive). The
@@ -67,6 +70,10 @@ public:
 
 private:
     QString lockedMessage() const;
+    // Refuses a write once the process has lost its hold on the file's log
+    // (LogHold): sets the error, tells the user once, rolls back what is open.
+    bool refuseLostHold();
+    static int beforeCommit(void *connection);
     bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
              std::shared_ptr<ClientRecordset> *result, bool onlyOne);
 
@@ -76,6 +83,9 @@ private:
     int m_schemaVersion = -1;
     QString m_path;
     QString m_error;
+    LogHold m_hold;
+    bool m_holdChecked = false; // by the statement now stepping
+    bool m_commitRefused = false;
 };
 
 } // namespace qv::data

@@ -40,6 +40,7 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &Grid::headingClicked);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    watchModelForFit();
 }
 
 Grid::~Grid() = default;
@@ -94,6 +95,10 @@ void Grid::setColumns(const QList<GridColumn> &columns)
     m_model->regroup({});
     m_view->clearSpans();
     m_model->replaceColumns(columns);
+    if (m_fillView) {
+        fitColumns();
+        return;
+    }
     for (int i = 0; i < columnCount(); ++i)
         applyColumnGeometry(i);
 }
@@ -275,6 +280,9 @@ void Grid::commitEdit()
 
 bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_fillView
+        && m_view->viewport()->width() != m_fittedWidth)
+        fitColumns();
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress && !m_pressForwarded) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex at = m_view->indexAt(mouse->position().toPoint());
@@ -303,6 +311,10 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
 
 void Grid::applyColumnGeometry(int index)
 {
+    if (m_fillView) {
+        fitColumns();
+        return;
+    }
     const GridColumn &column = m_model->columns[index];
     m_view->setColumnHidden(index, column.hidden);
     if (!column.hidden)

@@ -9,6 +9,7 @@
 #include "grid/GridStyle.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -80,6 +81,25 @@ public:
 
     // Width of the grid in twips, the unit of the column widths.
     int widthTwips() const;
+
+    // The columns fill the view: each shown column takes its width, widened
+    // where a date or a number it shows would be cut (valueWidth); when that
+    // makes the columns wider than the view, the wider columns that show no
+    // such values give up the difference, down to half their width beyond
+    // 40 pixels; the last shown column takes what the others leave. The fit
+    // follows the view's width, the columns, the cells and the look. Off in
+    // a new grid: each column is as wide as its width says.
+    void setFillView(bool fill);
+    bool fillsView() const { return m_fillView; }
+    // Pixels a column needs to show its widest date or number whole in the
+    // fonts its cells are drawn in (plain, selected, row styles): a date is
+    // measured as its pattern ("00/00/0000"), a number by its digits; a
+    // text with letters counts for nothing. 0 for a column showing none.
+    int valueWidth(int column) const;
+    // A cell of `column` was drawn showing `text`: a number longer than any
+    // its column was measured with widens the column (a large grid is
+    // measured on some of its rows).
+    void noteShownText(int column, const QString &text);
 
     // Editing permissions; all off in a new grid.
     bool allowEdit() const { return m_allowEdit; }
@@ -162,6 +182,18 @@ protected:
 
 private:
     void applyColumnGeometry(int index);
+    // The shown widths of every column, as setFillView says.
+    void fitColumns();
+    // A fit after the events queued now: the cells changed.
+    void scheduleFit();
+    // Value widths of columns [first, last] to be measured again.
+    void forgetValueWidths(int first, int last);
+    // The rows a value width is measured on.
+    static constexpr int kMeasuredRows = 2048;
+    std::vector<int> measuredRows() const;
+    // Pixels the widest of `patterns` needs in a cell, in every cell font.
+    int patternWidth(const QSet<QString> &patterns) const;
+    void watchModelForFit();
     void applyLook();
     bool insideHiddenPanel() const;
     void regroup();
@@ -175,6 +207,14 @@ private:
     bool m_allowDeleteRows = false;
     // A right press sent on to the view ahead of the grid's own signal.
     bool m_pressForwarded = false;
+    bool m_fillView = false;
+    bool m_fitPending = false;
+    bool m_fitting = false;
+    int m_fittedWidth = -1;
+    // Per column, its value width in pixels (-1 until measured) and the
+    // characters of its longest date or number.
+    mutable std::vector<int> m_valueWidths;
+    mutable std::vector<qsizetype> m_valueChars;
     GridModel *m_model;
     QTableView *m_view;
     QMap<QString, GridStyle> m_styles;

@@ -43,6 +43,9 @@ struct GridColumn
     int editorKind = NoEditor;
     int dropDownRows = 8;
     QList<ValueItem> valueItems;
+    // Cells draw a bar across the cell filled to their value (0 to 100) in
+    // the style's text colour, the value written over it in the grid's.
+    bool progressBar = false;
     // Order of the last sort by this column: 0 none, 1 ascending, 2 descending.
     int sortOrder = 0;
 

@@ -77,6 +77,11 @@ bool Grid::setStyles(const QList<QPair<QString, GridStyle>> &styles)
 
 bool Grid::event(QEvent *event)
 {
+    // Another font draws the cells another width.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_valueWidths.clear();
+        scheduleFit();
+    }
     // Polished before its view: the view is then styled once, as it is drawn.
     // Inside a panel put away (a tab not open), nothing of it is drawn until
     // the panel shows: the look waits for that, and is often given its own
@@ -102,6 +107,9 @@ bool Grid::insideHiddenPanel() const
 void Grid::applyLook()
 {
     m_lookPending = false;
+    // The selection and row styles may draw the cells bold.
+    m_valueWidths.clear();
+    scheduleFit();
     const GridStyle heading = m_styles.value(QStringLiteral("Heading"));
     const GridStyle normal = m_styles.value(QStringLiteral("Normal"));
     const GridStyle backdrop = m_styles.value(QStringLiteral("GridBackground"));
@@ -152,6 +160,8 @@ bool Grid::addRowStyle(const QString &name, const GridStyle &style)
         return false;
     m_styles.insert(name, style);
     m_rowStyles.append(RowStyle{name, {}});
+    m_valueWidths.clear();
+    scheduleFit();
     return true;
 }
 

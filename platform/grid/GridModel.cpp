@@ -1,13 +1,18 @@
 // The grid's model: its columns, its rows of cells, what each cell shows
 // (value items, dates, check boxes, row styles), sorting and grouping; and
-// the delegate that edits the cells.
+// the delegate that edits the cells and draws progress bars.
 #include "grid/GridModel_p.h"
 #include "system/RegionalSettings.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -444,9 +449,72 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn &column = m_model->columns[size_t(index.column())];
+    if (!column.progressBar || m_model->rows[size_t(index.row())].groupHeading) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell's background and selection, as any cell has them.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    // The bar across the cell, a little inside its top and bottom.
+    bool number = false;
+    const double value = index.data(Qt::EditRole).toDouble(&number);
+    const QRect track = option.rect.adjusted(0, 2, 0, -2);
+    const QColor colour = column.style.foreground.isValid() ? column.style.foreground
+                                                            : option.palette.color(QPalette::Highlight);
+    if (number && track.width() > 0 && track.height() > 0) {
+        QRect filled = track;
+        filled.setWidth(qRound(track.width() * std::clamp(value, 0.0, 100.0) / 100.0));
+        painter->fillRect(filled, colour);
+    }
+    // The value over the bar in the grid's own text colour: the style's
+    // colour is the bar's, too light to read on white. A selected row's
+    // text colour unless it would vanish on the bar.
+    QColor pen = option.palette.color(QPalette::Text);
+    if (option.state & QStyle::State_Selected) {
+        const QColor selected = option.palette.color(QPalette::HighlightedText);
+        if (qAbs(selected.lightness() - colour.lightness()) >= qAbs(pen.lightness() - colour.lightness()))
+            pen = selected;
+    }
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(pen);
+    painter->drawText(option.rect, int(qtAlignment(column.style.textAlignment) | Qt::AlignVCenter), text);
+    painter->restore();
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    const QStyle *style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view);
+    const bool cut = !shown.text.isEmpty()
+                     && QFontMetrics(shown.font).horizontalAdvance(shown.text) > textArea.width() - 2 * margin;
+    if (cut)
+        QToolTip::showText(event->globalPos(), shown.text, view->viewport(), option.rect);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_model->rows[size_t(index.row())].groupHeading)
+        m_grid->noteShownText(index.column(), option->text);
     if (!(option->state & QStyle::State_Selected))
         return;
     const bool active = option->state & QStyle::State_Active;

@@ -1,6 +1,7 @@
 // Printing of pages through Qt print support with the report's paper,
-// orientation and copies. Unattended with no printer configured, the pages
-// go to "<job>.pdf" in the unattended service's folder instead.
+// orientation and copies. The print dialog may send them to a PDF file;
+// unattended with no printer configured and no file chosen, they go to
+// "<job>.pdf" in the unattended service's folder.
 #pragma once
 #include "report/PageDocument.h"
 
@@ -14,12 +15,13 @@ namespace qv::report {
 // AutomationError naming the printer or file when printing fails.
 bool printPages(const PageDocument &doc, const QString &jobName, bool prompt);
 
-// The preview library installs the print dialog here; it returns false
-// when the user cancels. Without it, printing goes to the default printer.
+// The preview library installs the print dialog here (run through the UI
+// service); it returns false when the user cancels. Without it, printing
+// goes to the default printer.
 using PrintDialogHook = std::function<bool(QPrinter &)>;
 void setPrintDialogHook(PrintDialogHook hook);
 
-// Where the last unattended print went (empty when it went to a printer).
+// The file the last print went into (empty when it went to a printer).
 QString lastPrintFile();
 
 } // namespace qv::report

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -45,12 +46,27 @@ bool hookAllows(qint64 written, qint64 size)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// ".NAME.PID.XXXXXX.part": the process id of a leftover's writer, or 0 when
+// The part of a target's name its temporary files carry: the whole name,
+// or as much of its start as leaves room within the system's limit for a
+// name (255 bytes) for "." and ".PID.XXXXXX.part" (at most 24 bytes), cut
+// between characters. The user's file keeps its whole name.
+QByteArray tempStem(const QByteArray &target)
+{
+    constexpr qsizetype limit = NAME_MAX - 24;
+    if (target.size() <= limit)
+        return target;
+    qsizetype cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(target.at(cut)) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 sequence
+    return target.left(cut);
+}
+
+// ".STEM.PID.XXXXXX.part": the process id of a leftover's writer, or 0 when
 // `entry` is no temporary file of `target` (another target's, an older
 // name without a process id, anything else).
 pid_t writerOf(const QByteArray &entry, const QByteArray &target)
 {
-    const QByteArray prefix = '.' + target + '.';
+    const QByteArray prefix = '.' + tempStem(target) + '.';
     const QByteArray suffix(".part");
     if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
         return 0;
@@ -105,25 +121,38 @@ void removeLeftovers(const QByteArray &folder, const QByteArray &target)
 
 } // namespace
 
+// Writes are gathered into pieces of 64 KB before they reach the file: a
+// writer such as the PDF writer hands over a few bytes at a time, and a
+// system call for each was a few per cent of a long export. A piece that
+// fails fails every later write and the commit.
 class OutputFile::Device : public QIODevice
 {
 public:
-    explicit Device(int fd) : m_fd(fd) {}
+    explicit Device(int fd) : m_fd(fd) { m_buffer.reserve(kPiece); }
     ~Device() override { closeHandle(); }
 
     bool isSequential() const override { return true; }
-    qint64 written() const { return m_written; }
+    qint64 written() const { return m_written + m_buffer.size(); }
     QString failure() const { return m_failure; }
 
+    // Writes what is gathered and closes the file.
     bool closeHandle()
     {
         if (m_fd < 0)
             return true;
+        flushPiece();
         const int rc = ::close(m_fd);
         m_fd = -1;
         if (rc != 0 && m_failure.isEmpty())
             m_failure = systemError(errno);
-        return rc == 0;
+        return rc == 0 && m_failure.isEmpty();
+    }
+
+    // Closes the file, leaving out what is gathered: it is being discarded.
+    void drop()
+    {
+        m_buffer.clear();
+        closeHandle();
     }
 
 protected:
@@ -132,30 +161,57 @@ protected:
     {
         if (!m_failure.isEmpty() || m_fd < 0)
             return -1;
-        if (!hookAllows(m_written, size)) {
-            m_failure = systemError(ENOSPC);
-            setErrorString(m_failure);
+        if (!hookAllows(written(), size))
+            return failWith(ENOSPC);
+        if (m_buffer.size() + size > kPiece && !flushPiece())
             return -1;
-        }
+        if (size >= kPiece)
+            return writeAll(data, size) ? size : -1;
+        m_buffer.append(data, size);
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    qint64 failWith(int code)
+    {
+        m_failure = systemError(code);
+        setErrorString(m_failure);
+        return -1;
+    }
+
+    bool flushPiece()
+    {
+        if (m_buffer.isEmpty())
+            return true;
+        const bool ok = writeAll(m_buffer.constData(), m_buffer.size());
+        m_buffer.clear();
+        return ok;
+    }
+
+    bool writeAll(const char *data, qint64 size)
+    {
+        if (!m_failure.isEmpty())
+            return false;
         qint64 done = 0;
         while (done < size) {
             const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                m_failure = systemError(errno);
-                setErrorString(m_failure);
-                return -1;
+                failWith(errno);
+                return false;
             }
             done += n;
         }
         m_written += done;
-        return done;
+        return true;
     }
 
-private:
     int m_fd;
-    qint64 m_written = 0;
+    qint64 m_written = 0; // in the file
+    QByteArray m_buffer;  // gathered, not yet in the file
     QString m_failure;
 };
 
@@ -179,7 +235,7 @@ bool OutputFile::open()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = folder.filePath(
             QStringLiteral(".%1.%2.%3.part")
-                .arg(target.fileName())
+                .arg(QFile::decodeName(tempStem(QFile::encodeName(target.fileName()))))
                 .arg(qint64(::getpid()))
                 .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')));
         const QByteArray path = QFile::encodeName(name);
@@ -257,7 +313,7 @@ bool OutputFile::commit()
 void OutputFile::discard()
 {
     if (m_device)
-        m_device->closeHandle();
+        m_device->drop();
     if (!m_tempName.isEmpty())
         ::unlink(QFile::encodeName(m_tempName).constData());
     m_tempName.clear();

@@ -22,8 +22,8 @@ public:
 
     // Creates the temporary file in the target's folder.
     bool open();
-    // Checked, unbuffered writes to the temporary file; a failed write fails
-    // every later one and the commit.
+    // Checked writes to the temporary file, gathered into 64 KB pieces; a
+    // failed write fails every later one and the commit.
     QIODevice *device();
     // For writers that open files by name (a library, a copy): they write
     // the temporary file themselves and commit() checks what they left.

@@ -1,15 +1,19 @@
 // The interactive UI service and the process-wide choice of service.
 #include "ui/UiServices.h"
 
+#include "ui/FileDialogs.h"
+#include "system/UserNotice.h"
 #include "ui/UnattendedUi.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace qv::ui {
 namespace {
@@ -28,43 +32,39 @@ public:
     std::optional<QString> browseForFolder(QWidget *parent, const QString &title,
                                            const QString &startFolder) override
     {
-        const QString dir = QFileDialog::getExistingDirectory(parent, title, startFolder);
-        if (dir.isEmpty())
+        const auto chosen = runFileDialog(*makeFolderDialog(parent, title, startFolder));
+        if (!chosen)
             return std::nullopt;
-        noteFolderChosen(dir);
-        return dir;
+        noteFolderChosen(chosen->first());
+        return chosen->first();
     }
 
     std::optional<QString> openFileName(QWidget *parent, const QString &title,
                                         const QString &filter, const QString &startFolder) override
     {
-        const QString f = QFileDialog::getOpenFileName(parent, title, startFolder, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
+        FileRequest request;
+        request.title = title;
+        request.filter = filter;
+        request.start = startFolder;
+        const auto chosen = chooseFiles(parent, request);
+        return chosen ? std::optional<QString>(chosen->first()) : std::nullopt;
     }
 
     std::optional<QString> saveFileName(QWidget *parent, const QString &title,
                                         const QString &filter, const QString &suggested) override
     {
-        const QString f = QFileDialog::getSaveFileName(parent, title, suggested, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
+        FileRequest request;
+        request.save = true;
+        request.title = title;
+        request.filter = filter;
+        request.start = suggested;
+        const auto chosen = chooseFiles(parent, request);
+        return chosen ? std::optional<QString>(chosen->first()) : std::nullopt;
     }
 
-    std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &r) override
+    std::optional<QStringList> chooseFiles(QWidget *parent, const FileRequest &request) override
     {
-        QFileDialog dialog(parent, r.title, r.start, r.filter);
-        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(r.save ? QFileDialog::AnyFile
-                                  : (r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-        if (r.save)
-            dialog.setDefaultSuffix(r.defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles();
+        return runFileDialog(*makeFileDialog(parent, request));
     }
 
     void showPreview(QWidget *window, const QString &, int, bool modal) override
@@ -124,6 +124,29 @@ std::unique_ptr<UiServices> &current()
 } // namespace
 
 UiServices::~UiServices() = default;
+
+// Loaded with the services, the notices of the lower layers come here.
+const bool kNoticesShown = [] {
+    sys::setUserNoticeSink([](const QString &text) { UiServices::instance().showNotice(text); });
+    return true;
+}();
+
+void UiServices::showNotice(const QString &text)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || (!isUnattended() && QGuiApplication::platformName() == QLatin1String("offscreen"))) {
+        qWarning().noquote() << text;
+        return;
+    }
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [text] { UiServices::instance().showNotice(text); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString title = QStringLiteral("Quovant");
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    runModal(&box, Shown{QStringLiteral("message"), title, text, {QStringLiteral("OK")}, {}, 0},
+             [] { return QStringLiteral("OK"); });
+}
 
 std::optional<QStringList> UiServices::chooseFiles(QWidget *parent, const FileRequest &r)
 {

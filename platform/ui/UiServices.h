@@ -39,7 +39,7 @@ struct MailDraft
 // What a modal window showed, for the record and for scripted answers.
 struct Shown
 {
-    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog", "mail"
+    QString kind;        // "message", "folder", "open-file", "save-file", "preview", "dialog", "mail", "print"
     QString title;       // window title or caption
     QString text;        // message text, or the file filter
     QStringList buttons; // button roles offered: "OK", "Cancel", "Yes", "No", "Abort",
@@ -90,6 +90,13 @@ public:
     // bounded time for it. False with the program's error text when it cannot
     // be started, does not finish or exits with an error.
     virtual bool openMailDraft(const MailDraft &draft, QString *error = nullptr);
+
+    // A notice from a layer without windows of its own (qv::sys::tellUser,
+    // which the services take over when loaded): a warning with OK, through
+    // runModal, so unattended it is recorded as a "message" titled
+    // "Quovant". From another thread it waits for the windows' thread; with
+    // no screen to show it on (offscreen, no application) it goes to the log.
+    void showNotice(const QString &text);
 
 protected:
     static void noteFolderChosen(const QString &folder);

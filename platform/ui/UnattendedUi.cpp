@@ -44,6 +44,10 @@ QString UnattendedUi::nextAnswer(const Shown &what)
         return answerYes ? QStringLiteral("Yes") : QStringLiteral("No");
     if (has("OK") && has("Cancel"))
         return answerYes ? QStringLiteral("OK") : QStringLiteral("Cancel");
+    // The print dialog follows a print the caller asked for: it prints
+    // (with no printer, into the folder's PDF file).
+    if (what.kind == QLatin1String("print") && has("Print"))
+        return QStringLiteral("Print");
     for (const char *b : {"OK", "Cancel", "Abort", "No"})
         if (has(b))
             return QString::fromLatin1(b);
@@ -109,6 +113,8 @@ void UnattendedUi::showPreview(QWidget *window, const QString &caption, int page
 {
     Shown s{QStringLiteral("preview"), caption, {}, {}, {}, pages};
     record(s);
+    if (window && onPreview)
+        onPreview(window, s);
     if (window)
         window->close();
 }

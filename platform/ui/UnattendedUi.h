@@ -1,6 +1,8 @@
 // The unattended UI service: records every modal window and answers it
 // from a script. Questions (Yes/No, OK/Cancel) are declined unless
-// `answerYes` is set; Retry is never chosen unless scripted.
+// `answerYes` is set; Retry is never chosen unless scripted; a print dialog
+// ("print") prints unless scripted otherwise (a script may answer it with
+// the name of a PDF file to print into).
 #pragma once
 #include "ui/UiServices.h"
 
@@ -46,6 +48,9 @@ public:
     // Runs for every modal window a caller built, before its answer is
     // taken: a test fills the dialog (or queues the answer) here.
     std::function<void(QDialog *dialog, const Shown &what)> onDialog;
+    // Runs for every preview window before it is closed again: a test works
+    // the window here as a person would while it is open.
+    std::function<void(QWidget *window, const Shown &what)> onPreview;
 
     const QList<Shown> &shown() const { return m_shown; }
     // The texts of what was shown of one kind ("message", ...), in order.

@@ -42,6 +42,8 @@ DatePicker::DatePicker(QWidget *parent) : QLineEdit(parent), m_value(qv::sys::to
 
 DatePicker::~DatePicker() { delete m_calendar; }
 
+QDate DatePicker::firstDate() { return QDate(1900, 1, 1); }
+
 QString DatePicker::dateText(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QDate DatePicker::readDate(const QString &text)
@@ -54,7 +56,10 @@ QDate DatePicker::readDate(const QString &text)
         m = packed.match(t);
     if (!m.hasMatch())
         return {};
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    // Before 1900 is no date here: the stored empty date is 1900-01-01, and
+    // an earlier one would be saved to show as none.
+    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return date.isValid() && date >= firstDate() ? date : QDate();
 }
 
 void DatePicker::display(const QString &text)
@@ -136,6 +141,7 @@ void DatePicker::showCalendar()
         m_calendar->setObjectName(QStringLiteral("calendar"));
         m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->setGridVisible(true);
+        m_calendar->setMinimumDate(firstDate());
         m_calendar->setFont(font());
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &date) {
             m_calendar->hide();

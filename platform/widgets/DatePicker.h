@@ -39,8 +39,9 @@ public:
     QCalendarWidget *calendar() const { return m_calendar; }
     void showCalendar();
 
-    // A date typed or picked by the user.
+    // A date typed or picked by the user; none before firstDate().
     static QDate readDate(const QString &text);
+    static QDate firstDate();
     static QString dateText(const QDate &date);
 
 signals:

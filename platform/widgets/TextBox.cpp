@@ -4,7 +4,16 @@
 
 namespace qv::widgets {
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    // A text the program sets shows from its start: a long name is read by
+    // its first words, not its last (the line edit would put the cursor at
+    // the end). What a person types is theirs to place.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!isModified())
+            setCursorPosition(0);
+    });
+}
 
 void TextBox::setAlignmentCode(int code)
 {

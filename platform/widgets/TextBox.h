@@ -1,5 +1,6 @@
 // The text box of the screens: a line edit with a `FieldName` carrying the
-// field's default value, the dictionary's alignment code and a locked switch.
+// field's default value, the dictionary's alignment code and a locked switch;
+// a text the program sets shows from its start.
 #pragma once
 #include <QLineEdit>
 

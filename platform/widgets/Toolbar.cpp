@@ -170,7 +170,7 @@ void Toolbar::showCaption(const Item &item)
     if (!item.button)
         return;
     const QString face = item.caption.trimmed();
-    if (!item.dropDown)
+    if (!item.dropDown || !item.arrow)
         item.button->setText(face);
     else
         item.button->setText(face.isEmpty() ? QStringLiteral("\u25BE") : QStringLiteral("%1 \u25BE").arg(face));
@@ -182,6 +182,19 @@ void Toolbar::setButtonCaption(int position, const QString &caption)
         return;
     m_items[position - 1].caption = caption;
     showCaption(m_items[position - 1]);
+}
+
+void Toolbar::setDropDownArrow(int position, bool shown)
+{
+    if (!isDropDown(position))
+        return;
+    m_items[position - 1].arrow = shown;
+    showCaption(m_items[position - 1]);
+}
+
+bool Toolbar::showsDropDownArrow(int position) const
+{
+    return isDropDown(position) && m_items[position - 1].arrow;
 }
 
 QString Toolbar::buttonCaption(int position) const

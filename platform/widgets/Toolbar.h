@@ -43,6 +43,10 @@ public:
     // blank leaves the face empty.
     void setButtonCaption(int position, const QString &caption);
     QString buttonCaption(int position) const;
+    // Whether a drop-down button shows its arrow ("▾"); on in a new one. A
+    // button with no menu behind it shows none: it promises nothing.
+    void setDropDownArrow(int position, bool shown);
+    bool showsDropDownArrow(int position) const;
 
     // The button's rectangle in toolbar coordinates (empty for none).
     QRect buttonRect(int position) const;
@@ -61,6 +65,7 @@ private:
         QString key;
         bool separator = false;
         bool dropDown = false;
+        bool arrow = true;
         bool enabled = true;
         int state = StateNormal;
         QString caption;

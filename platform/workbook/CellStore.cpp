@@ -28,6 +28,61 @@ CellStore::Block<T> CellStore::allocate(qint64 count)
     return Block<T>(static_cast<T *>(p));  // left unfilled: each slot or byte is written before it is read
 }
 
+namespace {
+
+// A text of blanks alone (as a person trims it) holds no value.
+bool isBlankUtf8(QByteArrayView text)
+{
+    for (const char c : text) {
+        const uchar u = uchar(c);
+        if (u >= 0x80)
+            return QString::fromUtf8(text).trimmed().isEmpty();
+        if (u != ' ' && (u < '\t' || u > '\r'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CellStore::isBlankText(TextRef ref) const
+{
+    if (ref.length == 0)
+        return true;
+    return isBlankUtf8(QByteArrayView(m_text[ref.offset >> 21].get() + (ref.offset & 0x1FFFFF), qsizetype(ref.length)));
+}
+
+Failure CellStore::tableTooLong(bool whole) const
+{
+    const QString es = whole ? QStringLiteral("tiene %1 filas de datos, más de las %2 que se leen")
+                             : QStringLiteral("tiene al menos %1 filas de datos, más de las %2 que se leen");
+    const QString en = whole ? QStringLiteral("%1 rows of data, more than the %2 read")
+                             : QStringLiteral("at least %1 rows of data (counting stopped), more than the %2 read");
+    return {es.arg(spanishNumber(m_table.rows()), spanishNumber(m_limits.tableRows)),
+            en.arg(m_table.rows()).arg(m_limits.tableRows)};
+}
+
+Failure CellStore::track(int row, int column, bool value, bool *keep)
+{
+    *keep = !m_tableOver;
+    if (m_tableShape.firstRow <= 0 || !m_tableInOrder)
+        return {};
+    if (row < m_table.row()) {
+        // Rows out of order: the table is counted again from the sorted
+        // cells at the end (past the limit, the count so far stands).
+        m_tableInOrder = false;
+        return {};
+    }
+    m_table.see(row, value && column <= m_tableShape.keyColumns);
+    if (!m_tableOver && m_table.rows() > m_limits.tableRows) {
+        m_tableOver = true;
+        *keep = false;
+    }
+    if (m_tableOver && m_table.ended())
+        return tableTooLong();
+    return {};
+}
+
 Failure CellStore::add(Slot s)
 {
     if (s.column > m_limits.columns)
@@ -50,6 +105,9 @@ Failure CellStore::add(Slot s)
 
 Failure CellStore::addNumber(int row, int column, double number)
 {
+    bool keep = true;
+    if (Failure f = track(row, column, true, &keep); f.failed() || !keep)
+        return f;
     Slot s{quint32(row), quint16(column), NumberSlot, 0, {}};
     s.number = number;
     return add(s);
@@ -57,6 +115,9 @@ Failure CellStore::addNumber(int row, int column, double number)
 
 Failure CellStore::addDate(int row, int column, const QDateTime &date)
 {
+    bool keep = true;
+    if (Failure f = track(row, column, true, &keep); f.failed() || !keep)
+        return f;
     Slot s{quint32(row), quint16(column), DateSlot, 0, {}};
     s.when = date.date().toJulianDay() * 86400000 + date.time().msecsSinceStartOfDay();
     return add(s);
@@ -84,8 +145,12 @@ Failure CellStore::keepText(QByteArrayView utf8, TextRef *ref)
 
 Failure CellStore::addText(int row, int column, QByteArrayView utf8)
 {
-    if (utf8.isEmpty() || column > m_limits.columns)
+    if (utf8.isEmpty())
         return {};
+    bool keep = true;
+    const bool key = m_tableShape.firstRow > 0 && column <= m_tableShape.keyColumns && !isBlankUtf8(utf8);
+    if (Failure f = track(row, column, key, &keep); f.failed() || !keep || column > m_limits.columns)
+        return f;
     Slot s{quint32(row), quint16(column), TextSlot, 0, {}};
     if (Failure f = keepText(utf8, &s.text); f.failed())
         return f;
@@ -99,6 +164,10 @@ Failure CellStore::addShared(int row, int column, quint32 index)
                        QStringLiteral("la celda nombra el texto compartido %1 y hay %2").arg(index).arg(m_shared.size()));
     if (m_shared[index].length == 0)
         return {};
+    bool keep = true;
+    const bool key = m_tableShape.firstRow > 0 && column <= m_tableShape.keyColumns && !isBlankText(m_shared[index]);
+    if (Failure f = track(row, column, key, &keep); f.failed() || !keep)
+        return f;
     Slot s{quint32(row), quint16(column), SharedSlot, 0, {}};
     s.shared = index;
     return add(s);
@@ -117,7 +186,30 @@ Failure CellStore::addSharedText(QByteArrayView utf8)
     return {};
 }
 
-void CellStore::finish()
+Failure CellStore::finish()
+{
+    if (m_tableShape.firstRow > 0 && m_tableInOrder)
+        m_table.close();
+    if (m_tableOver)
+        return tableTooLong();
+    sortCells();
+    if (m_tableShape.firstRow > 0 && !m_tableInOrder) {
+        m_table = TableCount(m_tableShape.firstRow);
+        for (qint64 i = 0; i < m_count && !m_table.ended(); ++i) {
+            const Slot &s = slot(i);
+            const bool value = s.kind == TextSlot ? !isBlankText(s.text)
+                : s.kind == SharedSlot           ? !isBlankText(m_shared[s.shared])
+                                                 : true;
+            m_table.see(int(s.row), value && s.column <= m_tableShape.keyColumns);
+        }
+        m_table.close();
+        if (m_table.rows() > m_limits.tableRows)
+            return tableTooLong();
+    }
+    return {};
+}
+
+void CellStore::sortCells()
 {
     if (m_ordered)
         return;
@@ -160,6 +252,19 @@ qint64 CellStore::firstNotBefore(qint64 lo, qint64 hi, Before before) const
     return lo;
 }
 
+// The first slot from `lo` on for which `before` is false, all slots before
+// `lo` being before: steps of growing length, then halving the last.
+template <class Before>
+qint64 CellStore::gallop(qint64 lo, Before before) const
+{
+    qint64 hi = lo;
+    for (qint64 step = 1; hi < m_count && before(slot(hi)); step *= 2) {
+        lo = hi + 1;
+        hi = lo + step;
+    }
+    return firstNotBefore(lo, std::min(hi, m_count), before);
+}
+
 void CellStore::rowRange(int row, qint64 *first, qint64 *end) const
 {
     if (row == m_hintRow) {
@@ -168,8 +273,11 @@ void CellStore::rowRange(int row, qint64 *first, qint64 *end) const
         return;
     }
     const quint32 r = quint32(row);
-    const qint64 from = firstNotBefore(0, m_count, [r](const Slot &s) { return s.row < r; });
-    const qint64 to = firstNotBefore(from, m_count, [r](const Slot &s) { return s.row <= r; });
+    // Rows are mostly asked for in turn: past the last one asked, gallop from
+    // its end, through memory just read, rather than halve the whole store.
+    const auto below = [r](const Slot &s) { return s.row < r; };
+    const qint64 from = m_hintRow > 0 && row > m_hintRow ? gallop(m_hintEnd, below) : firstNotBefore(0, m_count, below);
+    const qint64 to = gallop(from, [r](const Slot &s) { return s.row <= r; });
     m_hintRow = row;
     m_hintFirst = *first = from;
     m_hintEnd = *end = to;
@@ -189,16 +297,36 @@ QString CellStore::textOf(TextRef ref) const
     return QString::fromUtf8(m_text[ref.offset >> 21].get() + (ref.offset & 0x1FFFFF), qsizetype(ref.length));
 }
 
-Cell CellStore::cell(int row, int column) const
+const CellStore::Slot *CellStore::find(int row, int column) const
 {
     if (row < 1 || column < 1 || column > Workbook::kMaxColumns)
-        return {};
+        return nullptr;
     qint64 first = 0, end = 0;
     rowRange(row, &first, &end);
     const qint64 lo = firstNotBefore(first, end, [column](const Slot &s) { return s.column < column; });
     if (lo >= end || slot(lo).column != column)
+        return nullptr;
+    return &slot(lo);
+}
+
+Cell::Kind CellStore::kind(int row, int column) const
+{
+    const Slot *s = find(row, column);
+    if (!s)
+        return Cell::Kind::Empty;
+    switch (s->kind) {
+    case NumberSlot: return Cell::Kind::Number;
+    case DateSlot: return Cell::Kind::Date;
+    default: return Cell::Kind::Text;
+    }
+}
+
+Cell CellStore::cell(int row, int column) const
+{
+    const Slot *found = find(row, column);
+    if (!found)
         return {};
-    const Slot &s = slot(lo);
+    const Slot &s = *found;
     Cell cell;
     switch (s.kind) {
     case NumberSlot:

@@ -15,14 +15,56 @@
 
 namespace qv::workbook::detail {
 
+// The rows of a table (TableShape) counted as its cells are seen in row
+// order: a row holding a key value (a value in a key column) adds one, a
+// row without one, or a row missing, ends it.
+class TableCount
+{
+public:
+    explicit TableCount(int firstRow = 0) : m_first(firstRow), m_next(firstRow) {}
+    // A cell of `row`, rows never going back.
+    void see(int row, bool keyValue)
+    {
+        if (row != m_row) {
+            close();
+            m_row = row;
+            m_keyed = false;
+            m_ended = m_ended || (m_first > 0 && row > m_next);
+        }
+        m_keyed = m_keyed || keyValue;
+    }
+    // The row last seen is whole (at the end of the sheet).
+    void close()
+    {
+        if (m_ended || m_first <= 0 || m_row != m_next)
+            return;
+        if (m_keyed)
+            ++m_next;
+        else
+            m_ended = true;
+    }
+    int row() const { return m_row; }
+    bool ended() const { return m_ended; }
+    qint64 rows() const { return m_next - m_first; }
+
+private:
+    int m_first;
+    int m_next;
+    int m_row = 0;
+    bool m_keyed = false;
+    bool m_ended = false;
+};
+
 class CellStore
 {
 public:
     CellStore() = default;
-    void setLimits(const ReadLimits &limits)
+    void setLimits(const ReadLimits &limits, const TableShape &table = {})
     {
         m_limits = limits;
         m_limits.textBytes = std::min<qint64>(limits.textBytes, qint64(1) << 30);  // what a text's offset can name
+        m_tableShape = table;
+        m_table = TableCount(table.firstRow);
     }
 
     // Each adds a cell (row and column from 1, within the sheet); a column
@@ -34,13 +76,23 @@ public:
     // The shared texts, listed before the sheet; a cell names one by index.
     Failure addSharedText(QByteArrayView utf8);
     qsizetype sharedCount() const { return qsizetype(m_shared.size()); }
-    // Puts cells given out of order in order; called once the sheet is read.
-    void finish();
+    // Puts cells given out of order in order and counts the table's rows;
+    // called once the sheet is read. A table past its limit fails here when
+    // the sheet ended before the table did.
+    Failure finish();
 
     qint64 count() const { return m_count; }
+    qint64 tableRows() const { return m_tableShape.firstRow > 0 ? m_table.rows() : 0; }
+    // Past the table's limit: rows are counted, no cell kept.
+    bool countingOnly() const { return m_tableOver; }
+    // The refusal of a table past its limit; `whole` false when the reading
+    // stopped counting before the table's end (it names the rows counted as
+    // the least there are).
+    Failure tableTooLong(bool whole = true) const;
     int lastRow() const;
     int lastColumn(int row) const;
     Cell cell(int row, int column) const;
+    Cell::Kind kind(int row, int column) const;
 
 private:
     struct TextRef
@@ -81,6 +133,11 @@ private:
     static Block<T> allocate(qint64 count);
 
     Failure add(Slot slot);
+    void sortCells();
+    // Counts a cell towards the table; *keep false past the table's limit,
+    // where rows are only counted, and a failure once such a table ends.
+    Failure track(int row, int column, bool value, bool *keep);
+    bool isBlankText(TextRef ref) const;
     Failure keepText(QByteArrayView utf8, TextRef *ref);
     QString textOf(TextRef ref) const;
     Slot &slot(qint64 i) { return const_cast<Slot &>(std::as_const(*this).slot(i)); }
@@ -93,10 +150,20 @@ private:
     }
     template <class Before>
     qint64 firstNotBefore(qint64 lo, qint64 hi, Before before) const;
+    template <class Before>
+    qint64 gallop(qint64 lo, Before before) const;
     // The slots of `row`: [first, end); empty when it has none.
     void rowRange(int row, qint64 *first, qint64 *end) const;
+    // The slot of a cell; null where nothing is kept.
+    const Slot *find(int row, int column) const;
 
     ReadLimits m_limits;
+    TableShape m_tableShape;
+    TableCount m_table;
+    // Rows came in order so far, so the count as they came holds.
+    bool m_tableInOrder = true;
+    // Past the table's limit: its rows counted, no cell kept.
+    bool m_tableOver = false;
     Block<Slot> m_firstSlots;
     std::vector<Block<Slot>> m_slots;
     qint64 m_count = 0;

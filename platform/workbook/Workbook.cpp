@@ -49,20 +49,23 @@ Workbook::Workbook() : d(std::make_unique<detail::CellStore>()) {}
 Workbook::~Workbook() = default;
 
 int Workbook::lastRow() const { return d->lastRow(); }
+qint64 Workbook::tableRows() const { return d->tableRows(); }
 int Workbook::lastColumn(int row) const { return d->lastColumn(row); }
 qint64 Workbook::cellCount() const { return d->count(); }
 Cell Workbook::cell(int row, int column) const { return d->cell(row, column); }
+Cell::Kind Workbook::kind(int row, int column) const { return d->kind(row, column); }
 
 std::unique_ptr<Workbook> Workbook::open(const QString &path, const ReadOptions &options, ReadError *error)
 {
+    detail::ReadContext context(options);
     auto failed = [&](const detail::Failure &f) -> std::unique_ptr<Workbook> {
         if (error) {
             error->message = QStringLiteral("el archivo «%1» %2").arg(QFileInfo(path).fileName(), f.es);
             error->detail = QStringLiteral("%1: %2").arg(path, f.en);
+            error->cancelled = context.cancelled();
         }
         return nullptr;
     };
-    detail::ReadContext context(options);
     context.tell(0);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -77,7 +80,7 @@ std::unique_ptr<Workbook> Workbook::open(const QString &path, const ReadOptions 
     file.close();
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     auto book = std::make_unique<Workbook>();
-    book->d->setLimits(options.limits);
+    book->d->setLimits(options.limits, options.table);
     detail::Failure reason;
     if (head == ole2)
         reason = detail::readXls(path, *book->d, context);
@@ -86,9 +89,10 @@ std::unique_ptr<Workbook> Workbook::open(const QString &path, const ReadOptions 
     else
         return failed({QStringLiteral("no es un libro de Excel (ni .xls ni .xlsx)"),
                        QStringLiteral("not a workbook (neither an OLE2 file nor a zip archive)")});
+    if (!reason.failed())
+        reason = book->d->finish();
     if (reason.failed())
         return failed(reason);
-    book->d->finish();
     context.tell(1000);
     return book;
 }
@@ -127,6 +131,21 @@ void ReadContext::advance(qint64 bytes)
     m_done += bytes;
     if (m_total > 0)
         tell(int(std::min<qint64>(m_done, m_total) * 1000 / m_total));
+}
+
+Failure ReadContext::claimInflated(qint64 bytes, const QString &parts)
+{
+    m_claimed += std::max<qint64>(bytes, 0);
+    const qint64 limit = m_options.limits.inflatedBytes;
+    if (m_claimed <= limit)
+        return {};
+    return {QStringLiteral("se descomprime en más de %1 MB, el máximo que se lee").arg(spanishNumber(limit / (1024 * 1024))),
+            QStringLiteral("its parts inflate to %1 bytes or more (%2), more than the %3 read").arg(m_claimed).arg(parts).arg(limit)};
+}
+
+Failure ReadContext::cancellation()
+{
+    return {QStringLiteral("no se terminó de leer: se canceló la lectura"), QStringLiteral("reading cancelled")};
 }
 
 void ReadContext::tell(int permille)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -38,13 +39,33 @@ struct ReadLimits
     qint64 rows = 1'048'576;
     // Bytes of text kept (UTF-8), shared texts included.
     qint64 textBytes = 128LL * 1024 * 1024;
+    // Bytes the parts of an .xlsx read inflate to, all of them together (as
+    // the archive lists their sizes, claimed before any is read).
+    qint64 inflatedBytes = 512LL * 1024 * 1024;
+    // Rows of the sheet's table (ReadOptions::table): a longer one is refused
+    // naming how many rows it has; rows past this are counted, never kept.
+    qint64 tableRows = 1'048'576;
+};
+
+// A list under a heading, as a person reads one: its rows run from
+// `firstRow` to the last before the first row without a value in columns 1
+// to `keyColumns` (a text of blanks is no value), or to the sheet's end.
+struct TableShape
+{
+    int firstRow = 0;  // 0: the sheet is read as no table
+    int keyColumns = 1;
 };
 
 struct ReadOptions
 {
     ReadLimits limits;
-    // Told how far the reading has come, in thousandths, as it goes.
+    TableShape table;
+    // Told how far the reading has come, in thousandths, as it goes (on the
+    // thread that reads).
     std::function<void(int permille)> progress;
+    // Looked at as the reading goes: once true, it stops and is refused as
+    // cancelled. May be set from another thread.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 struct ReadError
@@ -54,6 +75,8 @@ struct ReadError
     QString message;
     // For the log, in English: the path and the native reason.
     QString detail;
+    // The reading stopped because ReadOptions::cancel turned true.
+    bool cancelled = false;
 };
 
 namespace detail {
@@ -65,8 +88,6 @@ class Workbook
 public:
     // Files larger than this are refused before they are read.
     static constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
-    // Largest part of an Office Open XML archive read, once inflated.
-    static constexpr qint64 kMaxPartSize = 512LL * 1024 * 1024;
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
 
@@ -85,8 +106,13 @@ public:
     int lastColumn(int row) const;
     // How many cells hold a value (only those are kept).
     qint64 cellCount() const;
+    // The rows of the table the reading was given (ReadOptions::table); 0
+    // without one.
+    qint64 tableRows() const;
     // The cell at (row, column), both from 1; empty where nothing is kept.
     Cell cell(int row, int column) const;
+    // Its kind alone, without making its text or date.
+    Cell::Kind kind(int row, int column) const;
     QString shownText(int row, int column) const { return cell(row, column).shownText(); }
 
 private:

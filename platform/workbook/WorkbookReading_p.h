@@ -35,16 +35,25 @@ class ReadContext
 public:
     explicit ReadContext(const ReadOptions &options);
     const ReadLimits &limits() const { return m_options.limits; }
+    const TableShape &table() const { return m_options.table; }
     // The bytes the reading expects to go through, for the share done.
     void setTotal(qint64 bytes) { m_total = bytes; }
     void advance(qint64 bytes);
     // Progress told directly, in thousandths.
     void tell(int permille);
+    // Takes `bytes` of inflated parts from the reading's budget
+    // (ReadLimits::inflatedBytes), before they are read; the failure once
+    // the parts claimed pass it.
+    Failure claimInflated(qint64 bytes, const QString &parts);
+    // The caller asked the reading to stop; and the failure that says so.
+    bool cancelled() const { return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed); }
+    static Failure cancellation();
 
 private:
     const ReadOptions &m_options;
     qint64 m_total = 0;
     qint64 m_done = 0;
+    qint64 m_claimed = 0;
     int m_told = -1;
 };
 

@@ -148,6 +148,8 @@ Failure XlsAnswer::line(QByteArrayView text)
     if (count != 4 || !readWhole(fields[0], Workbook::kMaxRows, &row) || row < 1 || !readWhole(fields[1], Workbook::kMaxColumns, &column)
         || column < 1 || fields[2].size() != 1)
         return unreadable(QStringLiteral("a cell line without row, column and kind"));
+    if (m_context.cancelled())
+        return ReadContext::cancellation();
     if (m_rows > 0)
         m_context.tell(int(std::min<qint64>(row * 1000 / m_rows, 999)));
     const QByteArrayView value = fields[3];
@@ -199,6 +201,8 @@ Failure readXls(const QString &path, CellStore &store, ReadContext &context)
     // The answer is read as it comes, so a file past a limit stops the
     // reader early; a reader stuck on a damaged file is stopped.
     for (;;) {
+        if (context.cancelled())
+            return stop(ReadContext::cancellation());
         if (reader.state() != QProcess::NotRunning && reader.bytesAvailable() == 0)
             reader.waitForReadyRead(100);
         const QByteArray piece = reader.readAllStandardOutput();

@@ -290,6 +290,11 @@ struct Reader
         });
     }
 
+    // Past a table's limit its rows are counted for the refusal, through at
+    // most this much more of the sheet: a sheet of hundreds of MB is not read
+    // to its end for a number.
+    static constexpr qint64 kCountingBytes = 32LL * 1024 * 1024;
+
     Failure readSheet(const QString &name)
     {
         const ReadLimits &limits = context.limits();
@@ -297,6 +302,7 @@ struct Reader
         qint64 rows = 0;
         int row = 0;
         int column = 0;
+        qint64 countingFrom = -1;
         return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
             XmlScanner &xml = part.xml;
             if (!start) {
@@ -313,6 +319,12 @@ struct Reader
                 return readCell(part, row, &column);
             if (xml.depth() != sheetData + 1 || xml.name() != "row")
                 return {};
+            if (store.countingOnly()) {
+                if (countingFrom < 0)
+                    countingFrom = part.source.bytesRead();
+                else if (part.source.bytesRead() - countingFrom > kCountingBytes)
+                    return store.tableTooLong(false);
+            }
             if (++rows > limits.rows)
                 return overLimit(limits.rows, QStringLiteral("filas"), QStringLiteral("rows"));
             bool given = false;
@@ -461,11 +473,25 @@ Failure readXlsx(const QString &path, CellStore &store, ReadContext &context)
     if (zip.failure().failed())
         return zip.failure();
     Reader reader(zip, store, context);
+    // Every part read takes its listed size from one budget before any is
+    // read, so five parts each just under a limit are refused at once.
+    const QString shared = QStringLiteral("xl/sharedStrings.xml");
+    const QString styles = QStringLiteral("xl/styles.xml");
+    qint64 fixed = 0;
+    QStringList fixedParts;
+    for (const QString &part : {QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels"), shared, styles}) {
+        fixed += std::max<qint64>(zip.inflatedSize(part), 0);
+        fixedParts << part;
+    }
+    if (Failure f = context.claimInflated(fixed, fixedParts.join(QStringLiteral(", "))); f.failed())
+        return f;
     QString sheet;
     if (Failure f = reader.firstSheetPart(&sheet); f.failed())
         return f;
+    if (Failure f = context.claimInflated(zip.inflatedSize(sheet), sheet); f.failed())
+        return f;
     qint64 total = 0;
-    for (const QString &part : {QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/styles.xml"), sheet})
+    for (const QString &part : {shared, styles, sheet})
         total += std::max<qint64>(zip.inflatedSize(part), 0);
     context.setTotal(total);
     if (Failure f = reader.readSharedStrings(); f.failed())

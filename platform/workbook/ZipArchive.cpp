@@ -90,12 +90,6 @@ ZipPart::ZipPart(ZipArchive &archive, const QString &name, ReadContext &context)
         m_failure = damaged(QStringLiteral("missing part %1").arg(name), QStringLiteral("le falta la parte %1").arg(name));
         return;
     }
-    if (m_size > Workbook::kMaxPartSize) {
-        m_failure = {QStringLiteral("tiene una parte (%1) de más de %2 MB una vez descomprimida, el máximo que se lee")
-                         .arg(name, spanishNumber(Workbook::kMaxPartSize / (1024 * 1024))),
-                     QStringLiteral("part %1 inflates to %2 bytes, more than the %3 read").arg(name).arg(m_size).arg(Workbook::kMaxPartSize)};
-        return;
-    }
     m_file = zip_fopen(archive.handle(), name.toUtf8().constData(), 0);
     if (!m_file)
         m_failure = damaged(QStringLiteral("damaged archive: part %1 (%2)").arg(name, QString::fromUtf8(zip_strerror(archive.handle()))),
@@ -112,6 +106,10 @@ qint64 ZipPart::read(char *data, qint64 max)
 {
     if (!m_file || m_failure.failed())
         return -1;
+    if (m_context.cancelled()) {
+        m_failure = ReadContext::cancellation();
+        return -1;
+    }
     // One byte more than the directory gives, so a part longer than it
     // says is caught; at the end libzip checks the checksum.
     const qint64 room = std::min(max, m_size - m_read + 1);

@@ -35,9 +35,10 @@ private:
     Failure m_failure;
 };
 
-// One part as a byte source. Reads tell the context's progress; a part
-// larger than its directory entry says, or than kMaxPartSize, fails, and
-// so does a checksum that does not match once the end is reached.
+// One part as a byte source. Reads tell the context's progress and stop
+// once the reading is cancelled; a part larger than its directory entry
+// says fails (its listed size is what the reading claimed of its budget),
+// and so does a checksum that does not match once the end is reached.
 class ZipPart : public ByteSource
 {
 public:
@@ -47,6 +48,8 @@ public:
     ZipPart &operator=(const ZipPart &) = delete;
 
     qint64 read(char *data, qint64 max) override;
+    // Inflated bytes read so far.
+    qint64 bytesRead() const { return m_read; }
     // Why the part cannot be read (set on open or by a read that failed).
     const Failure &failure() const { return m_failure; }
 

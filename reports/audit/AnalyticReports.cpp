@@ -40,7 +40,7 @@ void analyticBody(ReportFrame &f)
     if (!rows) {
         if (layoutB)
             throw NoData(QStringLiteral("la auditoría %1 no tiene observaciones para informar").arg(id));
-        rows = f.query(queries::analyticSubstitute(Settings().mTextoAnaliticoVacio));
+        rows = f.rowsOrFailure(queries::analyticSubstitute(Settings().mTextoAnaliticoVacio));
         if (!rows)
             throw NoData(QStringLiteral("no se pudo leer la fila sustituta de la auditoría %1").arg(id));
     }

@@ -26,9 +26,12 @@ void deliveryBox(ReportFrame &f, const QString &id)
     }, "report date");
     f.tolerant([&] {
         std::optional<qv::Variant> fechaReal;
-        const QList<qv::Variant> events = columnValues(f, queries::eventoEntrega(id), QStringLiteral("FechaReal"));
-        if (!events.isEmpty())
-            fechaReal = events.first();
+        // Tolerant: a failed query reads as no delivery; the report date dates the box.
+        f.report.mRecordset2 = f.tolerantQuery(queries::eventoEntrega(id));
+        if (const qv::data::RecordsetPtr &events = f.report.mRecordset2) {
+            events->moveFirst();
+            fechaReal = events->value(QStringLiteral("FechaReal"));
+        }
         if (const auto dates = deliveryDates(fechaReal, reportDate)) {
             f.tolerant([&] { setText(f, QStringLiteral("FFechaEntrega"), formatDate(dates->entrega)); }, "delivery date");
             f.tolerant([&] { setText(f, QStringLiteral("FFechaContestacion"), formatDate(dates->contestacion)); },

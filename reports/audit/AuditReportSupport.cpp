@@ -14,7 +14,7 @@ namespace QvInformes::audit {
 QList<qv::Variant> columnValues(ReportFrame &frame, const QString &sql, const QString &column)
 {
     QList<qv::Variant> values;
-    qv::data::RecordsetPtr rs = frame.query(sql);
+    qv::data::RecordsetPtr rs = frame.rowsOrFailure(sql);
     frame.report.mRecordset2 = rs;
     if (!rs)
         return values;
@@ -77,7 +77,7 @@ QList<Placeholder> headerPlaceholders(ReportFrame &frame, bool withBranch)
     qv::Variant sucursal = header("Sucursal");
     if (!carries("Sucursal") && withBranch) {
         const qv::data::RecordsetPtr names =
-            frame.query(queries::sucursal(textOf(header("EntidadId")), textOf(header("SucursalId"))));
+            frame.rowsOrFailure(queries::sucursal(textOf(header("EntidadId")), textOf(header("SucursalId"))));
         if (names && !names->isEOF())
             sucursal = names->value(QStringLiteral("Sucursal"));
     }

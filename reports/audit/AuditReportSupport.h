@@ -14,7 +14,7 @@ namespace qv::report { class Layout; }
 namespace QvInformes::audit {
 
 // The values of `column` over all rows of a query, in order; none when the
-// query gives nothing.
+// query finds nothing. A failed query throws (ReportFrame::rowsOrFailure).
 QList<qv::Variant> columnValues(ReportFrame &frame, const QString &sql, const QString &column);
 
 void setText(ReportFrame &frame, const QString &control, const QString &text);

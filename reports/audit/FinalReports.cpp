@@ -84,9 +84,9 @@ void attach(ReportFrame &f, const Chapter &chapter, const qv::data::RecordsetPtr
 void chapters(ReportFrame &f, const FinalVariant &v, const QString &auditoriaId)
 {
     CReportCategory &report = f.report;
-    // Observations: left out when none fall in the synthetic risk list (or
-    // the list is missing, which the database rejects).
-    report.mRecordset2 = f.query(finalq::observations(auditoriaId, Settings().mRiesgoSintetico));
+    // Observations: left out when none fall in the synthetic risk list (a
+    // list missing or malformed in the settings selects none).
+    report.mRecordset2 = f.rowsOrFailure(finalq::observations(auditoriaId, Settings().mRiesgoSintetico));
     if (report.mRecordset2)
         attach(f, v.observations, report.mRecordset2);
     else
@@ -97,7 +97,7 @@ void chapters(ReportFrame &f, const FinalVariant &v, const QString &auditoriaId)
     report.mRecordset2 = f.requireRows(finalq::pendingFallback());
     attach(f, v.pending, report.mRecordset2);
 
-    report.mRecordset2 = f.query(finalq::tasks(auditoriaId));
+    report.mRecordset2 = f.rowsOrFailure(finalq::tasks(auditoriaId));
     if (report.mRecordset2)
         attach(f, v.tasks, report.mRecordset2);
     else
@@ -126,7 +126,7 @@ void finalBody(ReportFrame &f)
     f.logo();
 
     QString auditado, funcion;
-    report.mRecordset2 = f.query(finalq::addressee(auditoriaId));
+    report.mRecordset2 = f.rowsOrFailure(finalq::addressee(auditoriaId));
     if (report.mRecordset2) {
         report.mRecordset2->moveFirst();
         auditado = textOf(report.mRecordset2->value(QStringLiteral("Auditado")));

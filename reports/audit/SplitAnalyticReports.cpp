@@ -68,7 +68,8 @@ bool runSplit(CReportCategory &report, const ReportRow &row)
         // order the database gives them; none stands for the whole audit.
         const QString listSql = column == QLatin1String("GerenciaId") ? queries::gerenciasDeAuditoria(f.auditPredicate)
                                                                         : queries::auditadosDeAuditoria(f.auditPredicate);
-        report.mRecordset3 = f.query(listSql);
+        // Tolerant: a failed list leaves one report of the whole audit.
+        report.mRecordset3 = f.tolerantQuery(listSql);
         QList<qv::Variant> elements;
         if (report.mRecordset3)
             for (report.mRecordset3->moveFirst(); !report.mRecordset3->isEOF(); report.mRecordset3->moveNext())
@@ -88,6 +89,7 @@ bool runSplit(CReportCategory &report, const ReportRow &row)
         binding.answer = s.answer;
 
         int produced = 0;
+        QString failedPass; // why the last pass that failed did
         for (int i = 0; i < elements.size(); ++i) {
             report.mReport = CreateLayout(QLatin1String(s.layout));
             f.logo();
@@ -100,8 +102,13 @@ bool runSplit(CReportCategory &report, const ReportRow &row)
                     throw NoRows(QStringLiteral("the risk list \"%1\" names no risk").arg(Settings().mRiesgoAnalitico));
                 rows = f.requireRows(queries::analyticWrapped(inner, id, column));
             } else if (const std::optional<QString> literal = literalOf(elements.at(i)); literal && inList) {
-                // A pass whose query finds nothing, or fails, is passed over.
-                rows = f.query(queries::analyticWrapped(inner, id, column, column, *literal));
+                // Tolerant: a pass whose query fails is passed over, as one
+                // that finds nothing, and the next keeps its own number.
+                try {
+                    rows = f.rowsOrFailure(queries::analyticWrapped(inner, id, column, column, *literal));
+                } catch (const QueryFailed &e) {
+                    failedPass = QString::fromUtf8(e.what());
+                }
             }
             if (!rows)
                 continue;
@@ -117,7 +124,9 @@ bool runSplit(CReportCategory &report, const ReportRow &row)
             ++produced;
         }
         // Passes that all came out empty are a report without data, not a
-        // silent success.
+        // silent success; when queries failed, a failed report.
+        if (produced == 0 && !failedPass.isEmpty())
+            throw QueryFailed(failedPass);
         if (produced == 0)
             throw NoRows(QStringLiteral("no %1 of audit %2 has an observation to report").arg(column, id));
     });

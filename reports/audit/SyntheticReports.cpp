@@ -41,12 +41,12 @@ QString syntheticRisks()
 }
 
 // The recommendations print once, in the report footer; an audit whose
-// query gives nothing prints without them.
+// query finds nothing prints without them, and a failed query is a failure.
 void recommendations(ReportFrame &f, const QString &id, const QString &inList)
 {
     auto &report = dynamic_cast<CReportC04 &>(f.report);
     report.mSubReport = CreateLayout(QStringLiteral("RC04R31SR01"));
-    report.mRecordset3 = f.query(queries::syntheticRecommendations(id, inList));
+    report.mRecordset3 = f.rowsOrFailure(queries::syntheticRecommendations(id, inList));
     if (!report.mRecordset3)
         return;
     const qv::ObjectPtr &sub = report.mSubReport;

@@ -16,7 +16,8 @@ namespace {
 QString keyAuditors(ReportFrame &f)
 {
     QString text;
-    f.report.mRecordset2 = f.query(finalq::keyAuditors(textOf(f.header(QStringLiteral("AuditoriaId")))));
+    // Tolerant: the sheets print on with the auditors' field empty when this fails.
+    f.report.mRecordset2 = f.tolerantQuery(finalq::keyAuditors(textOf(f.header(QStringLiteral("AuditoriaId")))));
     const qv::data::RecordsetPtr rows = f.report.mRecordset2;
     if (!rows)
         return text;

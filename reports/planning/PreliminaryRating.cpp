@@ -27,7 +27,7 @@ void preliminaryBody(ReportFrame &f)
 
     // The bands of the model the first audit is rated with.
     const QString model = queries::auditModel(ReportFrame::quoted(f.header(QStringLiteral("AuditoriaId")).toText()));
-    f.report.mRecordset3 = f.query(queries::band(total, model));
+    f.report.mRecordset3 = f.rowsOrFailure(queries::band(total, model));
     if (f.report.mRecordset3) {
         f.report.mRecordset3->moveFirst();
         setText(f, "FPuntaje", f.report.mRecordset3->value(QStringLiteral("Puntaje")).toText());

@@ -1,4 +1,5 @@
-// The preview window over the report engine's page view.
+// The window of a saved page document over the report viewer, the one the
+// preview window shows its pages in.
 #include "runtime/FPrintReport.h"
 
 #include "automation/AutomationError.h"
@@ -9,11 +10,10 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
 
 #ifdef QV_HAVE_REPORT_WIDGETS
 #include "report/PageDocument.h"
-#include "report/widgets/PageView.h"
+#include "report/widgets/PageViewer.h"
 #endif
 
 namespace QvInformes {
@@ -24,12 +24,14 @@ FPrintReport::FPrintReport(ModuleBuild build, QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(true);
     // 4680 x 3195 twips at design time.
     resize(312, 213);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(build == ModuleBuild::Seguimiento ? QStringLiteral("RqvtNET") : QStringLiteral("arvPrevisiones"));
-    scroll->setGeometry(3, 3, 307, 208);
-    scroll->setAlignment(Qt::AlignHCenter);
-    scroll->setBackgroundRole(QPalette::Dark);
-    m_viewer = scroll;
+#ifdef QV_HAVE_REPORT_WIDGETS
+    m_viewer = new qv::report::PageViewer(this);
+#else
+    m_viewer = new QWidget(this);
+#endif
+    m_viewer->setObjectName(build == ModuleBuild::Seguimiento ? QStringLiteral("RqvtNET")
+                                                              : QStringLiteral("arvPrevisiones"));
+    m_viewer->setGeometry(3, 3, 307, 208);
 }
 
 FPrintReport::~FPrintReport() = default;
@@ -38,8 +40,7 @@ void FPrintReport::loadDocument(const QString &fileName)
 {
 #ifdef QV_HAVE_REPORT_WIDGETS
     auto pages = qv::report::PageDocument::fromFile(qv::sys::nativePath(fileName));
-    auto *view = new qv::report::PageView(pages);
-    static_cast<QScrollArea *>(m_viewer)->setWidget(view);
+    static_cast<qv::report::PageViewer *>(m_viewer)->setDocument(pages, windowTitle());
     m_pageCount = pages->count();
 #else
     throw qv::AutomationError::standard(qv::AutomationError::CannotCreateObject,

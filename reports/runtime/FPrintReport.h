@@ -1,6 +1,7 @@
 // FPrintReport: the window that shows a saved page document (the file of
-// export format 1) in the report viewer, sized to the screen and modal until
-// the user closes it. The follow-up module's build passes over every failure.
+// export format 1) in the report viewer (the preview window's: pages, zoom
+// and print), sized to the screen and modal until the user closes it. The
+// follow-up module's build passes over every failure.
 #pragma once
 #include "runtime/ModuleBuild.h"
 

@@ -5,13 +5,19 @@
 #include "ui/UiServices.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace QvInformes {
 namespace {
@@ -21,6 +27,16 @@ const QColor kFormBlue(0x2E, 0x43, 0x98);
 constexpr int kButtonTop = 1800;
 constexpr int kButtonWidth = 915;
 constexpr int kButtonHeight = 330;
+constexpr int kFormWidth = 7785;
+constexpr int kFormHeight = 2310;
+constexpr int kPanelHeight = 2265;
+// The message label: left, top, width, height.
+constexpr int kMessageLeft = 1620;
+constexpr int kMessageTop = 675;
+constexpr int kMessageWidth = 5865;
+constexpr int kMessageHeight = 915;
+// Lines a message shows in the box's own size.
+constexpr int kOwnLines = 4;
 
 QPointer<FQVMsgBox> &currentBox()
 {
@@ -54,6 +70,56 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(FQVMsgBox::px(left), FQVMsgBox::px(top), FQVMsgBox::px(width), FQVMsgBox::px(height));
 }
 
+QFont formFont()
+{
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(9.75);
+    return verdana;
+}
+
+QFont messageFont()
+{
+    QFont font = formFont();
+    font.setBold(true);
+    return font;
+}
+
+// Pixels of `text` wrapped at `width` in the message's font, as the label
+// lays it out (lines of fractional height, as the font gives them).
+qreal messageHeightF(const QString &text, int width)
+{
+    return QFontMetricsF(messageFont())
+        .boundingRect(QRectF(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+        .height();
+}
+
+int messageHeight(const QString &text, int width) { return int(std::ceil(messageHeightF(text, width))); }
+
+// A message of one line, and each line more (the font's leading goes
+// between lines only).
+qreal firstLineHeight() { return messageHeightF(QStringLiteral("X"), FQVMsgBox::px(kMessageWidth)); }
+qreal lineHeight()
+{
+    return messageHeightF(QStringLiteral("X\nX"), FQVMsgBox::px(kMessageWidth)) - firstLineHeight();
+}
+
+// The label's height in the box's own size: its design height, or four
+// lines of its font when they take more (they still end above the buttons).
+int ownMessageHeight()
+{
+    return std::max(FQVMsgBox::px(kMessageHeight),
+                    int(std::ceil(firstLineHeight() + (kOwnLines - 1) * lineHeight())));
+}
+
+// The tallest the box may grow on `screen`: two thirds of its available height.
+int tallestBox(const QScreen *screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const int own = FQVMsgBox::px(kFormHeight);
+    return screen ? std::max(own, screen->availableGeometry().height() * 2 / 3) : own;
+}
+
 } // namespace
 
 FQVMsgBox::FQVMsgBox(ModuleBuild build, QWidget *parent)
@@ -61,10 +127,8 @@ FQVMsgBox::FQVMsgBox(ModuleBuild build, QWidget *parent)
 {
     setObjectName(QStringLiteral("FQVMsgBox"));
     setModal(true);
-    setFixedSize(px(7785), px(2310));
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(9.75);
-    setFont(verdana);
+    setFixedSize(px(kFormWidth), px(kFormHeight));
+    setFont(formFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFormBlue);
     pal.setColor(QPalette::ButtonText, palette().color(QPalette::ButtonText));
@@ -72,7 +136,7 @@ FQVMsgBox::FQVMsgBox(ModuleBuild build, QWidget *parent)
     setAutoFillBackground(true);
 
     QVContainer = new QVFrameContainer(this);
-    QVContainer->setGeometry(twipsRect(60, 0, 7720, 2265));
+    QVContainer->setGeometry(twipsRect(60, 0, 7720, kPanelHeight));
     QVContainer->setBorderColor(kFormBlue);
 
     cmdPrint = makeButton("cmdPrint", QStringLiteral("&Imprimir"), 90, Print, "Print");
@@ -99,13 +163,11 @@ FQVMsgBox::FQVMsgBox(ModuleBuild build, QWidget *parent)
 
     LMessage = new QLabel(QStringLiteral("Message"), QVContainer);
     LMessage->setObjectName(QStringLiteral("LMessage"));
-    LMessage->setGeometry(twipsRect(1620, 675, 5865, 915));
+    LMessage->setGeometry(twipsRect(kMessageLeft, kMessageTop, kMessageWidth, kMessageHeight));
     LMessage->setWordWrap(true);
     LMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont message = font();
-    message.setBold(true);
-    LMessage->setFont(message);
+    LMessage->setFont(messageFont());
 
     // Two empty picture boxes on the form itself, outside the panel.
     for (const auto &[name, rect] : {std::pair{"Picture3", twipsRect(7695, 1800, 330, 1230)},
@@ -196,6 +258,9 @@ void FQVMsgBox::Load()
 
 void FQVMsgBox::fadeTick()
 {
+    // A tick that comes once the box is opaque neither fades nor beeps again.
+    if (m_alpha >= 255)
+        return;
     m_alpha += m_build == ModuleBuild::Seguimiento ? 10 : 40;
     if (m_alpha < 255) {
         setWindowOpacity(m_alpha / 255.0);
@@ -232,8 +297,61 @@ void FQVMsgBox::press(const QString &role)
     done(QDialog::Rejected);
 }
 
+int FQVMsgBox::MessageLines(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return 1 + int(std::lround((messageHeightF(text, px(kMessageWidth)) - firstLineHeight()) / lineHeight()));
+}
+
+int FQVMsgBox::MessageLinesShown(const QScreen *screen)
+{
+    const int growth = tallestBox(screen) - px(kFormHeight);
+    return kOwnLines + int(growth / lineHeight());
+}
+
+void FQVMsgBox::FitMessage()
+{
+    const int width = px(kMessageWidth);
+    const int own = ownMessageHeight();
+    const int text = messageHeight(LMessage->text(), width);
+    // The growth is a departure of ours: the design cut every text after
+    // about four lines.
+    const int wanted = std::max(0, text - own);
+    const int growth = std::min(wanted, tallestBox(screen()) - px(kFormHeight));
+    const QRect area(px(kMessageLeft), px(kMessageTop), width, own + growth);
+    if (growth < wanted) {
+        // Taller than the box may grow: the message scrolls in its place.
+        if (!m_scroll) {
+            m_scroll = new QScrollArea(QVContainer);
+            m_scroll->setObjectName(QStringLiteral("LMessageScroll"));
+            m_scroll->setFrameShape(QFrame::NoFrame);
+            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            m_scroll->viewport()->setAutoFillBackground(false);
+            m_scroll->setAutoFillBackground(false);
+            m_scroll->setWidget(LMessage);
+            m_scroll->show();
+        }
+        m_scroll->setGeometry(area);
+        const int inner = width - m_scroll->verticalScrollBar()->sizeHint().width();
+        LMessage->resize(inner, messageHeight(LMessage->text(), inner));
+    } else {
+        LMessage->setGeometry(area);
+    }
+    setFixedSize(px(kFormWidth), px(kFormHeight) + growth);
+    QVContainer->resize(QVContainer->width(), px(kPanelHeight) + growth);
+    for (QPushButton *b : {cmdPrint, cmdOK, cmdIgnore, cmdAbort, cmdRetry, cmdCancel, cmdYes, cmdNo})
+        b->move(b->x(), px(kButtonTop) + growth);
+    if (QWidget *picture = findChild<QWidget *>(QStringLiteral("Picture3")))
+        picture->move(picture->x(), px(kButtonTop) + growth);
+    if (const QScreen *where = screen())
+        move(where->geometry().center() - rect().center());
+}
+
 int FQVMsgBox::ShowForm()
 {
+    FitMessage();
     qv::ui::Shown what;
     what.kind = QStringLiteral("message");
     what.title = QVContainer->caption();

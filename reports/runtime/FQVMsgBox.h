@@ -12,6 +12,8 @@
 
 class QLabel;
 class QPushButton;
+class QScreen;
+class QScrollArea;
 class QTimer;
 
 namespace QvInformes {
@@ -31,8 +33,22 @@ public:
     // Arranges the buttons of the set, shows the picture, starts the fade.
     void Load();
     // Shows the box modally through the UI service and returns the code of
-    // the button pressed; 0 when the box was closed any other way.
+    // the button pressed; 0 when the box was closed any other way. The box
+    // is first fitted to its text (FitMessage).
     int ShowForm();
+    // Makes room for the message's text: a text of up to four lines keeps
+    // the box's own 7,785 x 2,310 twips; a longer one grows the box in
+    // height, its buttons moving down, up to two thirds of the display's
+    // height, and scrolls beyond that. Width, colours and buttons stay.
+    void FitMessage();
+    // Whether the message scrolls (a text taller than the box may grow).
+    bool messageScrolls() const { return m_scroll != nullptr; }
+
+    // Lines `text` takes in the message, at its width and in its font.
+    static int MessageLines(const QString &text);
+    // Lines the message shows without scrolling on `screen` (the primary
+    // screen when null): four, and as many more as the box may grow.
+    static int MessageLinesShown(const QScreen *screen = nullptr);
 
     // The module-wide reference to the box on screen.
     static FQVMsgBox *current();
@@ -87,6 +103,7 @@ private:
     void placeButton(QPushButton *button, int left, bool visible);
 
     ModuleBuild m_build;
+    QScrollArea *m_scroll = nullptr;
     int m_result = 0;
     int m_alpha = 0;
     int m_beeps = 0;

@@ -354,7 +354,7 @@ bool ReportFrame::failurePath(const QString &error)
     return false;
 }
 
-qv::data::RecordsetPtr ReportFrame::query(const QString &sql) const
+qv::data::RecordsetPtr ReportFrame::tolerantQuery(const QString &sql) const
 {
     return getData(report.mProcedure, sql);
 }

@@ -83,14 +83,17 @@ public:
     bool endedForNoRows = false; // the failure path was taken because a query found no rows
     QString exportName;      // export file name before the extension; a pass may change it
 
+    // Every query a report runs after its first is one of these two.
+    // The rows, or null when the query found nothing; a failed call throws
+    // with the database's own text, which a guarded step turns into the
+    // failure path (and the host's exit status for a failed query).
+    qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
     // GetData of a query under mApplicationName: the rows, or null whether
-    // the query found nothing or failed.
-    qv::data::RecordsetPtr query(const QString &sql) const;
+    // the query found nothing or failed. Only for a query the report prints
+    // on without, which its caller says beside it.
+    qv::data::RecordsetPtr tolerantQuery(const QString &sql) const;
     // The same through any data-access object (a layout's own, in a handler).
     static qv::data::RecordsetPtr getData(const qv::ObjectPtr &procedure, const QString &sql);
-    // The rows, or null when the query found nothing; a failed call throws
-    // with the database's own text.
-    qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
     static qv::data::RecordsetPtr rowsOrFailure(const qv::ObjectPtr &procedure, const QString &sql);
     // The same, but no rows throws NoRows naming the query.
     qv::data::RecordsetPtr requireRows(const QString &sql) const;

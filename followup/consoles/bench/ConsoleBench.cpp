@@ -9,8 +9,8 @@
 //   Search/Bare    the same query text through KDProcedure alone, every row
 //                  read into the client record set.
 // Screen and bare rounds take turns in random order; the ratio of their
-// medians is printed last. `--print-query` prints the search text and ends,
-// for timing the same query through `quovant sql` on the same file;
+// medians is printed last: the screen against its fetch alone. `--print-query`
+// prints the search text and ends;
 // CONSOLE_BENCH_VIEW=1 or 2 searches grouped by report, or by cycle and
 // process; CONSOLE_BENCH_GRAB=FILE.png keeps the grid as it was painted.
 #include "automation/ClassRegistry.h"

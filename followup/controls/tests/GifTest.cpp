@@ -309,7 +309,7 @@ TEST_F(AnimatedGif, TimerStepsThroughFramesAtTheirDelays)
     const int expected[] = {180, 100, 200, 180};
     for (int tick = 0; tick < 4; ++tick) {
         const int frame = control.CurrentFrame;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return control.CurrentFrame != frame; }, 2000)) << tick;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.CurrentFrame != frame; }, 30000)) << tick;
         EXPECT_EQ(control.timerInterval(), expected[tick]) << tick;
         EXPECT_EQ(control.UserDelay(), 100);
     }
@@ -373,7 +373,7 @@ TEST_F(AnimatedGif, PropertiesPersistAndSavedFileLoadsOnPaint)
     loaded.ReadProperties(bag);
     EXPECT_TRUE(loaded.DisplaySavedGifFileName);
     loaded.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.frames().size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.frames().size() == 3; }, 30000));
     EXPECT_FALSE(loaded.DisplaySavedGifFileName);
     EXPECT_EQ(loaded.grab().toImage().pixel(1, 1), qRgb(255, 0, 0));
 

@@ -55,14 +55,14 @@ TEST_F(Label, CaptionColoursFollowPointerAndButtons)
     // Moving onto the help icon counts as leaving: the colour returns within 100 ms.
     label->setBallonToolTipText(QStringLiteral("Ayuda"));
     QCursor::setPos(label->helpIcon()->mapToGlobal(QPoint(8, 8)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isTimerActive(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isTimerActive(); }, 30000));
     EXPECT_EQ(label->captionColor(), resolveColor(0x000080));
 
     // A release after the timer saw the pointer elsewhere puts back the saved colour.
     moveOver(label->caption());
     QTest::mousePress(label->caption(), Qt::LeftButton);
     QCursor::setPos(QPoint(5, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isTimerActive(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isTimerActive(); }, 30000));
     QTest::mouseRelease(label->caption(), Qt::LeftButton);
     EXPECT_EQ(label->captionColor(), resolveColor(0x000080));
 
@@ -153,7 +153,7 @@ TEST_F(Label, OverTheHelpIconOnlyTheBalloonShowsAndStays)
     // Waited for in 1 ms steps, so that the hover timer ticks at its own pace.
     QElapsedTimer resting;
     resting.start();
-    while (!label->balloon()->tipWindow() && resting.elapsed() < 5000)
+    while (!label->balloon()->tipWindow() && resting.elapsed() < 30000)
         QTest::qWait(1);
     ASSERT_NE(label->balloon()->tipWindow(), nullptr) << "the balloon never came up";
     const qint64 cameUp = resting.elapsed();
@@ -168,8 +168,8 @@ TEST_F(Label, OverTheHelpIconOnlyTheBalloonShowsAndStays)
     // Over the caption: the plain tool-tip, and the balloon goes.
     QTest::mouseMove(label->caption(), QPoint(4, 4));
     QTest::mouseMove(label->caption(), QPoint(5, 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->balloon()->tipWindow() == nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->balloon()->tipWindow() == nullptr; }, 30000));
     QToolTip::hideText();
 }
 

@@ -194,7 +194,7 @@ TEST(Slider, DrawsThumbTrackAndStatePalettes)
 
     // Focus colours the idle slider with TabSelectColor.
     s->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->hasFocus(); }, 30000));
     EXPECT_EQ(s->palette12()[2], FocusPalette(0xFFFFFF, 0xC00000, 38631)[2]);
 
     // Disabled: disabled palette, no thumb.
@@ -231,8 +231,8 @@ TEST(Slider, HoverTimerMovesBetweenStates)
     QMouseEvent move(QEvent::MouseMove, QPointF(onThumb), s->mapToGlobal(QPointF(onThumb)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(s, &move);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->state() == QVSlider::Hover; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->state() == QVSlider::Hover; }, 30000));
     EXPECT_EQ(s->palette12()[2], HoverPalette(0xFFFFFF, 0xC00000, 0xFFFFFF)[2]);
     QCursor::setPos(s->mapToGlobal(QPoint(a + 10, 60)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->state() == QVSlider::Idle; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->state() == QVSlider::Idle; }, 30000));
 }

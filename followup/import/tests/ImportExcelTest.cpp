@@ -24,6 +24,10 @@
 #include <QTest>
 
 #include "workbook/Workbook.h"
+#include "automation/AutomationError.h"
+#include "import/ImportCommon.h"
+#include "import/ImportSheet.h"
+#include "system/RegionalSettings.h"
 
 namespace QvSeguimiento::test {
 namespace {
@@ -161,24 +165,30 @@ TEST_P(ImportExcel, BadWorkbooksStoreNothingAndLeaveTheGridEmpty)
     }
 }
 
-// A value that is no number, in the third data row: nothing stored, and the
-// message names the sheet's row, the column with its heading and the value.
-TEST_P(ImportExcel, LettersInANumberRollTheWholeRunBackAndAreNamed)
+// A value that is no whole number, in the third data row: nothing stored,
+// and the message names the sheet's row, the column with its heading and the
+// value. "." groups thousands here, so "1.0" read as a number would be 10.
+TEST_P(ImportExcel, ValuesThatAreNoWholeNumberRollTheWholeRunBackAndAreNamed)
 {
     const struct
     {
         int column; // 0-based in the sheet
-        const char *value;
+        QVariant value;
         const char *place;
     } cases[] = {
-        {4, "UNO", "fila 4, columna E «Columna 5»: 'UNO'"},
-        {26, "dos", "fila 4, columna AA «Columna 27»: 'dos'"},
+        {4, QStringLiteral("UNO"), "fila 4, columna E «Columna 5»: 'UNO'"},
+        {26, QStringLiteral("dos"), "fila 4, columna AA «Columna 27»: 'dos'"},
+        {4, QStringLiteral("1.0"), "fila 4, columna E «Columna 5»: '1.0'"},
+        {6, QStringLiteral(" 1,5 "), "fila 4, columna G «Columna 7»: '1,5'"},
+        {12, QStringLiteral("1.00.0"), "fila 4, columna M «Columna 13»: '1.00.0'"},
+        {18, QStringLiteral("1.0000"), "fila 4, columna S «Columna 19»: '1.0000'"},
+        {20, 2.5, "fila 4, columna U «Columna 21»: '2.5'"},
     };
     auto *s = open<FObservacionesImportacionExcel>();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.place);
         std::vector<FixtureRow> rows = ThreeRows();
-        rows[3][c.column] = QString::fromUtf8(c.value);
+        rows[3][c.column] = c.value;
         const QString path = file(QStringLiteral("letras%1.").arg(c.column) + format());
         ASSERT_TRUE(Write(format(), path, rows));
         ASSERT_TRUE(s->ReadWorkbookFile(path));
@@ -193,6 +203,24 @@ TEST_P(ImportExcel, LettersInANumberRollTheWholeRunBackAndAreNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImportExcel, ::testing::Values("xlsx", "xls"));
+
+// Whole numbers written in the regional form are stored as written.
+TEST_P(ImportExcel, WholeNumbersInTheRegionalFormAreStored)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    std::vector<FixtureRow> rows = ThreeRows();
+    rows[1][12] = QStringLiteral(" 1.234 ");  // ObservacionId
+    rows[1][11] = QStringLiteral("+5");       // TareaId
+    rows[1][10] = 4.0;                        // ObjetivoId, a number cell
+    const QString path = file(QStringLiteral("enteros.") + format());
+    ASSERT_TRUE(Write(format(), path, rows));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const qint64 before = maxKey();
+    ASSERT_TRUE(s->IncorporateObservaciones());
+    EXPECT_EQ(values(QStringLiteral("Select ObjetivoId , TareaId , ObservacionId From ObservacionesSeguimiento "
+                                    "Where ObservacionSeguimientoId = %1").arg(before + 1)),
+              QStringLiteral("4|5|1234"));
+}
 
 class ImportExcelAdmin : public ImportFixture
 {
@@ -323,6 +351,52 @@ TEST_F(ImportExcelAdmin, AFailedRecommendationRollsTheWholeRunBack)
     EXPECT_EQ(counts(), counted);
 }
 
+// Both imports take whole-number columns through one rule: a text is a whole
+// number in the regional form or it is refused, whichever separator groups
+// thousands there.
+TEST(ImportWholeNumbers, TextsInTheRegionalFormOnly)
+{
+    struct Case
+    {
+        const char *locale;
+        qv::Variant value;
+        qint32 expected; // when `converts`
+        bool converts;
+    };
+    const Case cases[] = {
+        {"es_AR", QStringLiteral("12"), 12, true},
+        {"es_AR", QStringLiteral(" -7 "), -7, true},
+        {"es_AR", QStringLiteral("1.000.000"), 1000000, true},
+        {"es_AR", qint64(42), 42, true},
+        {"es_AR", 3.0, 3, true},
+        {"es_AR", QStringLiteral("1.0"), 0, false},
+        {"es_AR", QStringLiteral("1,5"), 0, false},
+        {"es_AR", QStringLiteral("1.00.0"), 0, false},
+        {"es_AR", QStringLiteral("1000.000.0"), 0, false},
+        {"es_AR", QStringLiteral(".100"), 0, false},
+        {"es_AR", QStringLiteral("1e3"), 0, false},
+        {"es_AR", QStringLiteral("١٢"), 0, false},  // digits, but not ours
+        {"es_AR", 2.5, 0, false},
+        {"es_AR", QString(), 0, false},
+        {"en_US", QStringLiteral("1,000"), 1000, true},
+        {"en_US", QStringLiteral("1.0"), 0, false},
+        {"en_US", QStringLiteral("1,0"), 0, false},
+    };
+    const auto kept = qv::sys::RegionalSettings::current();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.value.toText().toStdString());
+        qv::sys::RegionalSettings::setCurrent(qv::sys::RegionalSettings::forLocale(QString::fromLatin1(c.locale)));
+        try {
+            EXPECT_EQ(Import::WholeNumberOf(c.value), c.expected);
+            EXPECT_TRUE(c.converts);
+        } catch (const qv::AutomationError &e) {
+            EXPECT_FALSE(c.converts);
+            EXPECT_EQ(e.number(), qv::AutomationError::TypeMismatch);
+        }
+    }
+    qv::sys::RegionalSettings::setCurrent(kept);
+}
+
 struct DateCase
 {
     QVariant cell;
@@ -408,11 +482,7 @@ TEST_F(ImportExcelAdmin, CommandsDuringARunAreIgnoredAndAnUnloadWaits)
     EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1").arg(before)),
               QStringLiteral("2"));
     ASSERT_TRUE(alive);
-    QElapsedTimer waited;
-    waited.start();
-    while (alive && alive->isLoaded() && waited.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(alive && alive->isLoaded());
+    EXPECT_TRUE(WaitUnloaded(alive.data()));
 }
 
 } // namespace
@@ -441,16 +511,6 @@ TEST_F(ImportExcelAdmin, FourBlankFirstCellsEndTheReading)
 
 namespace QvSeguimiento::test {
 namespace {
-
-// Presses a toolbar button with the mouse, as a person does.
-void ClickToolbar(qv::widgets::Toolbar *bar, const QString &key)
-{
-    const QRect rect = bar->buttonRect(bar->position(key));
-    ASSERT_FALSE(rect.isEmpty()) << key.toStdString();
-    QWidget *button = bar->childAt(rect.center());
-    ASSERT_TRUE(button) << key.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(bar, rect.center()));
-}
 
 // A hostile workbook and a reading that throws, both through the toolbar:
 // each answers at once, and the screen reads the next good workbook whole.

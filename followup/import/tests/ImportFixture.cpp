@@ -4,10 +4,33 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/ScreenForm.h"
 #include "ui/WindowObject.h"
+#include "widgets/Toolbar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace QvSeguimiento::test {
+
+void ClickToolbar(qv::widgets::Toolbar *bar, const QString &key)
+{
+    const QRect rect = bar->buttonRect(bar->position(key));
+    ASSERT_FALSE(rect.isEmpty()) << key.toStdString();
+    QWidget *button = bar->childAt(rect.center());
+    ASSERT_TRUE(button) << key.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(bar, rect.center()));
+}
+
+bool WaitUnloaded(const QPointer<ScreenForm> &screen)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (screen && screen->isLoaded() && waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !(screen && screen->isLoaded());
+}
 
 void ImportFixture::SetUp()
 {

@@ -8,7 +8,21 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace qv::widgets {
+class Toolbar;
+}
+
+namespace QvSeguimiento {
+class ScreenForm;
+}
+
 namespace QvSeguimiento::test {
+
+// Presses a toolbar button with the mouse, as a person does.
+void ClickToolbar(qv::widgets::Toolbar *bar, const QString &key);
+// Lets events run until the screen has unloaded or 10 s have passed; true
+// when it has.
+bool WaitUnloaded(const QPointer<ScreenForm> &screen);
 
 class ImportFixture : public RuntimeFixture
 {

@@ -27,6 +27,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
 
 #include "workbook/Workbook.h"
 
@@ -50,6 +53,19 @@ protected:
     {
         const int r = rowOf(s, audit, observacion);
         return r >= 0 && s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+    }
+    // Another import screen on the same database, in a window of its own.
+    QPointer<FObservacionesImportacion> secondScreen(QWidget &window)
+    {
+        window.resize(1024, 720);
+        window.show();
+        QPointer<FObservacionesImportacion> other = new FObservacionesImportacion();
+        other->HWndContainer = qv::ui::WindowObject::wrap(&window);
+        if (!other->MakeForm()) {
+            delete other.data();
+            return nullptr;
+        }
+        return other;
     }
     qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
     QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
@@ -177,21 +193,42 @@ TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
     EXPECT_GE(rowOf(s, secondAudit, 3), 0);
 }
 
+// A row that fails is named in the message and nothing of it is stored: a
+// closing date emptied in the grid, or a whole number that reaches the grid
+// as a text not in the regional form ("2009,5", which would be stored
+// rounded).
 TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)
 {
-    auto *s = open<FObservacionesImportacion>();
-    ASSERT_TRUE(s->SearchObservaciones(false));
-    const int r = rowOf(s, QStringLiteral("2008005"), 3);
-    ASSERT_GE(r, 0);
-    s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
-    s->GRDetail->setCell(r, QStringLiteral("FechaEstado5"), QVariant());
-    const QString counted = counts();
-    ui->clear();
-    EXPECT_FALSE(s->IncorporateObservaciones());
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
-        << messages().first().toStdString();
-    EXPECT_EQ(counts(), counted);
+    const struct
+    {
+        const char *name;
+        const char *sourceChange;   // run before the screen opens
+        const char *emptiedColumn;  // in the grid
+    } cases[] = {
+        {"no closing date", nullptr, "FechaEstado5"},
+        {"a fiscal year of 2009,5", "Update AuditoriasHeader Set EjercicioId = '2009,5' Where AuditoriaId = '2008005'", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sourceChange)
+            exec(QString::fromLatin1(c.sourceChange));
+        auto *s = open<FObservacionesImportacion>();
+        ASSERT_TRUE(s->SearchObservaciones(false));
+        const int r = rowOf(s, QStringLiteral("2008005"), 3);
+        ASSERT_GE(r, 0);
+        s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
+        if (c.emptiedColumn)
+            s->GRDetail->setCell(r, QString::fromLatin1(c.emptiedColumn), QVariant());
+        const QString counted = counts();
+        ui->clear();
+        EXPECT_FALSE(s->IncorporateObservaciones());
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
+            << messages().first().toStdString();
+        EXPECT_EQ(counts(), counted);
+        s->KillForm();
+        QApplication::processEvents();
+    }
 }
 
 // Two screens on one database list the same finding. The second, its grid
@@ -201,11 +238,8 @@ TEST_F(ImportScreen, TwoScreensIncorporateTheSameFindingOnce)
 {
     auto *first = open<FObservacionesImportacion>();
     QWidget otherWindow;
-    otherWindow.resize(1024, 720);
-    otherWindow.show();
-    QPointer<FObservacionesImportacion> second = new FObservacionesImportacion();
-    second->HWndContainer = qv::ui::WindowObject::wrap(&otherWindow);
-    ASSERT_TRUE(second->MakeForm());
+    QPointer<FObservacionesImportacion> second = secondScreen(otherWindow);
+    ASSERT_TRUE(second);
     for (FObservacionesImportacion *s : {first, second.data()}) {
         s->TBarMain->click(QStringLiteral("BTN_FIN"));
         ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
@@ -221,9 +255,8 @@ TEST_F(ImportScreen, TwoScreensIncorporateTheSameFindingOnce)
     ui->clear();
     second->TBarMain->click(QStringLiteral("BTN_VAL"));
     EXPECT_TRUE(messages().contains(
-        QStringLiteral("Las Siguientes Observaciones ya se Encuentran en Seguimiento y no se Incorporaron Nuevamente:\r\n"
-                       "Auditoría [ 2009003 ] - Observación [ 3 - %1 ] - Seguimiento [ %2 ]\r\n"
-                       "Las Demás Observaciones Se Incorporaron con Exito")
+        QStringLiteral("Se Incorporaron 1 Observaciones; 1 ya se Encuentran en Seguimiento:\r\n"
+                       "Auditoría [ 2009003 ] - Observación [ 3 - %1 ] - Seguimiento [ %2 ]")
             .arg(title)
             .arg(before + 1)))
         << messages().join(u'\n').toStdString();
@@ -236,6 +269,68 @@ TEST_F(ImportScreen, TwoScreensIncorporateTheSameFindingOnce)
         EXPECT_EQ(rowOf(s, QStringLiteral("2009003"), 3), -1);
         EXPECT_EQ(rowOf(s, QStringLiteral("2008005"), 3), -1);
     }
+    second->KillForm();
+    QApplication::processEvents();
+}
+
+// Many rows found under follow-up when their turn came: the message says
+// the outcome first, lists as many of them as the message box shows without
+// scrolling, and counts the rest.
+TEST_F(ImportScreen, SkippedRowsAreListedAsFarAsTheMessageShowsThem)
+{
+    // Forty more findings of one audit, each with a long title.
+    const QString columns = QStringLiteral(
+        "AuditoriaId , PlanId , CicloId , ProcesoId , ObjetivoId , TareaId , ObservacionId , Observacion , Descripcion , "
+        "ComentarioAuditor , Consecuencia , ComentarioAuditado , CorreccionEstimada , CorreccionReal , RiesgoId , "
+        "PrioridadId , Valor , TipoObservacionId , AuditadoId , IsEnabled , IsActive , Usuario");
+    exec(QStringLiteral("With Recursive N(K) As (Select 1 Union All Select K + 1 From N Where K < 40) "
+                        "Insert Into AuditoriasObservaciones (%1) Select %2 From AuditoriasObservaciones , N "
+                        "Where AuditoriaId = '2009003' And ObservacionId = 3")
+             .arg(columns, QString(columns).replace(QStringLiteral("ObservacionId , Observacion"),
+                                                    QStringLiteral("100 + K , 'Hallazgo copiado número ' || K || "
+                                                                   "' sobre conciliaciones bancarias pendientes'"))));
+    auto *first = open<FObservacionesImportacion>();
+    QWidget otherWindow;
+    QPointer<FObservacionesImportacion> second = secondScreen(otherWindow);
+    ASSERT_TRUE(second);
+    for (FObservacionesImportacion *s : {first, second.data()})
+        s->TBarMain->click(QStringLiteral("BTN_FIN"));
+    // The first screen takes the copies; the second marks them and one more.
+    for (int k = 1; k <= 40; ++k) {
+        ASSERT_TRUE(mark(first, QStringLiteral("2009003"), 100 + k)) << k;
+        ASSERT_TRUE(mark(second, QStringLiteral("2009003"), 100 + k)) << k;
+    }
+    ASSERT_TRUE(mark(second, QStringLiteral("2008005"), 3));
+    ui->clear();
+    first->TBarMain->click(QStringLiteral("BTN_VAL"));
+    ui->clear();
+    // The box as it is shown: its text whole without scrolling, and grown
+    // so far that another row would not have fitted.
+    bool looked = false;
+    ui->onDialog = [&](QDialog *box, const qv::ui::Shown &what) {
+        if (what.kind != QLatin1String("message") || !what.text.contains(QStringLiteral("ya se Encuentran")))
+            return;
+        looked = true;
+        EXPECT_EQ(box->findChild<QScrollArea *>(), nullptr);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("LMessage"));
+        ASSERT_TRUE(label);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        const int tallest = box->screen()->availableGeometry().height() * 2 / 3;
+        EXPECT_LE(box->height(), tallest);
+        EXPECT_GT(box->height() + 3 * label->fontMetrics().lineSpacing(), tallest);
+    };
+    second->TBarMain->click(QStringLiteral("BTN_VAL"));
+    ui->onDialog = nullptr;
+    EXPECT_TRUE(looked);
+    const QStringList shown = messages().filter(QStringLiteral("ya se Encuentran"));
+    ASSERT_EQ(shown.size(), 1) << messages().join(u'\n').toStdString();
+    const QStringList lines = shown.first().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), QStringLiteral("Se Incorporaron 1 Observaciones; 40 ya se Encuentran en Seguimiento:"));
+    const qsizetype listed = lines.size() - 2;
+    ASSERT_GT(listed, 0);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Auditoría [ 2009003 ] - Observación [ 101 - Hallazgo copiado")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("y %1 más").arg(40 - listed));
     second->KillForm();
     QApplication::processEvents();
 }
@@ -293,8 +388,9 @@ TEST_F(ImportScreen, GroupRowsAreSkippedAndUseNoKey)
               QStringLiteral("2008005|3,2009003|4"));
 }
 
-// Neither import screen has reports: their report button shows no words,
-// and a click on it shows nothing and changes nothing.
+// Neither import screen has reports: their report button shows no words
+// and no arrow (no menu is behind it), and a click on it shows nothing and
+// changes nothing.
 TEST_F(ImportScreen, ReportButtonHasNoWordsAndDoesNothing)
 {
     auto *search = open<FObservacionesImportacion>();
@@ -306,6 +402,9 @@ TEST_F(ImportScreen, ReportButtonHasNoWordsAndDoesNothing)
         const int at = bar->position(QStringLiteral("BTN_REP"));
         ASSERT_GE(at, 0);
         EXPECT_EQ(bar->buttonCaption(at).trimmed(), QString());
+        const auto *face = bar->findChild<QToolButton *>(QStringLiteral("BTN_REP"));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->text().trimmed(), QString());
         const int rows = grid->rowCount();
         ui->clear();
         ASSERT_TRUE(qv::widgets::testing::clickToolbar(bar, QStringLiteral("BTN_REP")));

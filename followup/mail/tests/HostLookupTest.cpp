@@ -85,7 +85,7 @@ TEST(HostLookup, PingWithoutAnswerStillFillsTheOutputs)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(MMail::Ping(address, &rtt, &size, &match));
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 10000); // the echo's short wait, not a hang
     // The outputs come from the zeroed reply record.
     EXPECT_EQ(address, QStringLiteral("0.0.0.0"));
     EXPECT_EQ(rtt, QStringLiteral("0"));

@@ -3,6 +3,7 @@
 // filled by mouse and keyboard; then the rows read back from the database.
 #include "RegisterFixture.h"
 
+#include "HeadingCheck.h"
 #include "grid/Grid.h"
 #include "register/FAtributosABM.h"
 #include "register/RegisterDialogs.h"
@@ -84,6 +85,14 @@ protected:
         clickTab(0);
     }
     double newestKey() { return raw(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toDouble(); }
+    // How many snapshots the history holds of observation `id`: one more
+    // for each save.
+    QString snapshots(double id)
+    {
+        return raw(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where "
+                                  "ObservacionSeguimientoId = %1")
+                       .arg(qint64(id)));
+    }
 };
 
 // The screen with the dialog over it and the list it dropped down, as the
@@ -181,6 +190,92 @@ TEST_F(RegisterUserTest, TheRealCorrectionDateSavedIsTheOneShown)
     EXPECT_EQ(s->dtpCorreccionReal->text(), QStringLiteral("31/02/2030"));
 }
 
+// A real correction date before the estimate is refused as it stands, at
+// every Grabar: «Real» keeps its date on screen and in the row. A real date
+// typed on the estimate's day is then saved.
+TEST_F(RegisterUserTest, ARealDateBeforeTheEstimateIsRefusedAndKept)
+{
+    const char *dates = "Date(CorreccionEstimada) || '|' || Date(CorreccionReal) || '|' || EstadoId || '|' || "
+                        "Coalesce(FechaModificacion, '')";
+    const QString refused = QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real");
+    FObservacionesABM *s = openActive(2);
+    const QString stored = row(2, dates);
+    ASSERT_TRUE(stored.startsWith(QStringLiteral("2009-04-15|2009-04-10|6|"))) << stored.toStdString();
+    ASSERT_EQ(s->dtpCorreccionReal->text(), QStringLiteral("10/04/2009"));
+    const QString taken = snapshots(2);
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        EXPECT_EQ(lastMessage(), refused);
+        EXPECT_FALSE(messages().contains(QStringLiteral("La Observación Se Grabó con Exito")));
+        EXPECT_EQ(s->dtpCorreccionReal->text(), QStringLiteral("10/04/2009"));
+        EXPECT_EQ(row(2, dates), stored);
+        EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, 2);
+    }
+    EXPECT_EQ(snapshots(2), taken);
+
+    T::typeInto(s->dtpCorreccionReal, QStringLiteral("15/04/2009"));
+    ASSERT_TRUE(click("BTN_SAV"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("La Observación Se Grabó con Exito"));
+    EXPECT_TRUE(row(2, dates).startsWith(QStringLiteral("2009-04-15|2009-04-15|6|")));
+}
+
+// "F.Corrección Estimada" is required: one the user erases from the box is
+// refused, one stored as none (the empty date, or any before 2000, shown
+// blank) is written back as it was, a date before 1900 is no date. «Real»
+// may be erased.
+TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
+{
+    const QString saved = QStringLiteral("La Observación Se Grabó con Exito");
+    const QString required = QStringLiteral("Atención, La Fecha de Corrección Estimada es un Valor Obligatorio");
+    struct Case
+    {
+        const char *what;
+        const char *estimate, *real; // stored before
+        bool intoReal;               // typed into «Real», else into the estimate
+        const char *typed;           // nullptr: untouched; "\b": erased
+        QString message;
+        const char *after; // estimate|real stored after
+    } const cases[] = {
+        {"a shown estimate erased", "2009-04-30", "1900-01-01", false, "\b", required, "2009-04-30|1900-01-01"},
+        {"the empty estimate untouched", "1900-01-01", "1900-01-01", false, nullptr, saved, "1900-01-01|1900-01-01"},
+        {"an estimate of 1999 untouched", "1999-05-05", "1900-01-01", false, nullptr, saved, "1999-05-05|1900-01-01"},
+        {"an estimate typed before 1900", "2009-04-30", "1900-01-01", false, "01/01/1899",
+         InvalidDateText(QStringLiteral("01/01/1899")), "2009-04-30|1900-01-01"},
+        {"a real date typed before 1900", "2009-04-30", "1900-01-01", true, "31/12/1899",
+         InvalidDateText(QStringLiteral("31/12/1899")), "2009-04-30|1900-01-01"},
+        {"a shown real date erased", "2009-04-30", "2009-05-10", true, "\b", saved, "2009-04-30|1900-01-01"},
+    };
+    FObservacionesABM *s = openActive();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = '%1', CorreccionReal = '%2' "
+                            "Where ObservacionSeguimientoId = 1")
+                 .arg(QString::fromLatin1(c.estimate), QString::fromLatin1(c.real)));
+        ASSERT_TRUE(s->LoadObservacion(1));
+        const int taken = snapshots(1).toInt();
+        if (c.typed)
+            T::typeInto(c.intoReal ? s->dtpCorreccionReal : s->dtpCorreccionEstimada, QString::fromLatin1(c.typed));
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(row(1, "Date(CorreccionEstimada) || '|' || Date(CorreccionReal)"), QString::fromLatin1(c.after));
+        EXPECT_EQ(snapshots(1).toInt(), taken + (c.message == saved ? 1 : 0));
+    }
+
+    // A new observation whose estimate is erased is not stored.
+    const QString observations = raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento"));
+    ASSERT_TRUE(click("BTN_NEW"));
+    typeNewObservation(QStringLiteral("Arqueos sin segundo firmante"));
+    T::typeInto(s->dtpCorreccionEstimada, QStringLiteral("\b"));
+    ui->clear();
+    ASSERT_TRUE(click("BTN_SAV"));
+    EXPECT_EQ(lastMessage(), required);
+    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), observations);
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
+}
+
 // Factibilidad: an untouched save keeps the stored value, also one no item
 // shows; an item chosen is saved.
 TEST_F(RegisterUserTest, FactibilidadIsKeptUntouchedAndSavedWhenChosen)
@@ -261,6 +356,55 @@ TEST_F(RegisterUserTest, AnImportedHeaderStaysFixedAndLimpiarFreesItForANewOne)
     EXPECT_EQ(s->txtAuditoria->text(), QStringLiteral("Otra"));
 }
 
+// "Limpiar" over a stored observation of another year, then a whole header
+// filled by mouse and keys, stores the same row as "Nueva" does: the
+// current fiscal year, in the row and in its snapshot.
+TEST_F(RegisterUserTest, LimpiarThenANewObservationIsStoredAsNuevaStoresIt)
+{
+    const char *columns =
+        "EjercicioId || '|' || EntidadId || '|' || SucursalId || '|' || PlanId || '|' || CicloId || '|' || "
+        "ProcesoId || '|' || ObjetivoId || '|' || TareaId || '|' || ObservacionId || '|' || PrioridadId || '|' || "
+        "ObservacionRelacionId || '|' || RiesgoId || '|' || FResolucionId || '|' || GerenciaId || '|' || PCTAvance "
+        "|| '|' || Date(CorreccionEstimada) || '|' || Date(CorreccionReal) || '|' || EstadoId || '|' || Observacion";
+    const QString year = QString::number(qv::sys::today().year());
+    const QDate estimated = qv::sys::today().addDays(30);
+    FObservacionesABM *s = openActive();
+    QStringList stored;
+    for (const char *start : {"BTN_CLE", "BTN_NEW"}) {
+        SCOPED_TRACE(start);
+        // An observation of 2009 on screen, its audit finding and priority held.
+        ASSERT_TRUE(s->LoadObservacion(20));
+        ASSERT_EQ(s->mObservacionActual.EjercicioId, 2009);
+        ASSERT_NE(s->mObservacionActual.ObservacionId, 0);
+        ASSERT_TRUE(click(start));
+        typeNewObservation(QStringLiteral("Firmas no registradas"));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboPlanId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboCicloId, QStringLiteral("2 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboProcesoId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboObjetivoId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboTareaId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboSucursalId, QStringLiteral("2 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboRiesgoId, QStringLiteral("1 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboFResolucionId, QStringLiteral("3 - ")));
+        ASSERT_TRUE(T::chooseWithMouse(s->cboGerenciaId, QStringLiteral("2 - ")));
+        T::typeInto(s->dtpCorreccionEstimada, Day(estimated));
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        ASSERT_EQ(lastMessage(), QStringLiteral("La Observación Se Grabó con Exito"));
+        const double id = newestKey();
+        ASSERT_EQ(s->mObservacionActual.ObservacionSeguimientoId, id);
+        stored << row(id, columns);
+        EXPECT_EQ(raw(QStringLiteral("Select Group_Concat(EjercicioId) From ObservacionesSeguimientoHistorico Where "
+                                     "ObservacionSeguimientoId = %1")
+                          .arg(qint64(id))),
+                  year);
+    }
+    EXPECT_EQ(stored.value(0), year + QStringLiteral("|1|2|1|2|1|1|1|0|0|0|1|3|2|0|") + Iso(estimated)
+                                   + QStringLiteral("|1900-01-01|1|Firmas no registradas"))
+        << stored.value(0).toStdString();
+    EXPECT_EQ(stored.value(0).toStdString(), stored.value(1).toStdString());
+}
+
 // Attributes: an untouched Ok writes nothing; a list starts empty for an
 // observation without attributes and its bare text is the value stored.
 TEST_F(RegisterUserTest, AttributesUntouchedWriteNothingAndAChosenTextIsStored)
@@ -297,7 +441,7 @@ TEST_F(RegisterUserTest, AttributesUntouchedWriteNothingAndAChosenTextIsStored)
               QStringLiteral("Sistemas|20090303"));
 
     // Without attributes: the list empty, nothing written untouched; a box
-    // clicked (three states: first greyed) writes the row.
+    // clicked once is ticked and writes the row.
     const double bare = raw(QStringLiteral("Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento Where "
                                            "ObservacionSeguimientoId Not In (Select ObservacionSeguimientoId From "
                                            "ObservacionesSeguimientoAtributos) And ObservacionRelacionId = 0"))
@@ -314,7 +458,65 @@ TEST_F(RegisterUserTest, AttributesUntouchedWriteNothingAndAChosenTextIsStored)
     EXPECT_EQ(raw(QStringLiteral("Select Coalesce(Atributo001, '') || '|' || Coalesce(Atributo002, '') || '|' || "
                                  "Atributo003 From ObservacionesSeguimientoAtributos Where ObservacionSeguimientoId = %1")
                       .arg(qint64(bare))),
-              QStringLiteral("||2"));
+              QStringLiteral("||1"));
+}
+
+// A click (or the space bar) ticks or clears a check-box attribute, never
+// greys it; a stored 2 shows greyed and the next click leaves that state.
+TEST_F(RegisterUserTest, ACheckBoxAttributeTakesOnlyTickedOrClearFromTheUser)
+{
+    struct Case
+    {
+        const char *stored;
+        Qt::CheckState shown;
+        int presses;
+        bool keys;
+        const char *expected;
+    } const cases[] = {
+        {"2", Qt::PartiallyChecked, 1, false, "1"},
+        {"2", Qt::PartiallyChecked, 2, false, "0"},
+        {"2", Qt::PartiallyChecked, 3, true, "1"},
+        {"0", Qt::Unchecked, 3, false, "1"},
+        {"1", Qt::Checked, 1, true, "0"},
+        {"1", Qt::Checked, 2, false, "1"},
+    };
+    FObservacionesABM *s = openActive(1);
+    Qt::CheckState shown = Qt::Unchecked;
+    QList<Qt::CheckState> passed;
+    const Case *current = nullptr;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FAtributosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        QCheckBox *box = d->chkAtributoId[2];
+        shown = box->checkState();
+        passed.clear();
+        for (int k = 0; k < current->presses; ++k) {
+            if (current->keys) {
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(box, Qt::LeftButton);
+            }
+            passed << box->checkState();
+        }
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored + ", " + std::to_string(c.presses) + (c.keys ? " spaces" : " clicks"));
+        exec(QStringLiteral("Update ObservacionesSeguimientoAtributos Set Atributo003 = '%1' Where "
+                            "ObservacionSeguimientoId = 1")
+                 .arg(QString::fromLatin1(c.stored)));
+        current = &c;
+        ASSERT_TRUE(clickDetail("ATT_OBS"));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(passed.contains(Qt::PartiallyChecked));
+        EXPECT_EQ(raw(QStringLiteral("Select Atributo003 From ObservacionesSeguimientoAtributos Where "
+                                     "ObservacionSeguimientoId = 1")),
+                  QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, 1);
 }
 
 // An extension over the limit is refused inside its dialog, which keeps
@@ -394,11 +596,48 @@ TEST_F(RegisterUserTest, TheActionHistoryOpensAtItsBeginning)
     EXPECT_EQ(cursorAt, 0);
 }
 
+// Consulting saves nothing, so its editors take no typing: neither with an
+// observation loaded (one typed in the register, whose description an
+// administrator may edit) nor after "Limpiar".
+TEST_F(RegisterUserTest, ConsultingEditorsTakeNoTyping)
+{
+    const double typed = raw(QStringLiteral(
+                                 "Select Min(ObservacionSeguimientoId) From ObservacionesSeguimiento O Where Not Exists "
+                                 "(Select 1 From AuditoriasObservaciones A Where A.AuditoriaId = O.AuditoriaId And "
+                                 "A.CicloId = O.CicloId And A.ProcesoId = O.ProcesoId And A.ObjetivoId = O.ObjetivoId "
+                                 "And A.TareaId = O.TareaId And A.ObservacionId = O.ObservacionId)"))
+                             .toDouble();
+    ASSERT_GT(typed, 0);
+    FObservacionesABM *s = open(QStringLiteral("CON"), typed);
+    activate();
+    for (const char *when : {"loaded", "cleared"}) {
+        SCOPED_TRACE(when);
+        clickTab(1);
+        int tried = 0;
+        for (QVEditorCtl *editor : s->editors()) {
+            if (!editor->isVisible())
+                continue;
+            ++tried;
+            const QString before = editor->text();
+            typeInEditor(editor, QStringLiteral("tecleado"));
+            EXPECT_EQ(editor->text().toStdString(), before.toStdString()) << editor->objectName().toStdString();
+        }
+        EXPECT_GT(tried, 0);
+        clickTab(0);
+        ASSERT_TRUE(click("BTN_CLE"));
+    }
+}
+
 // What a person reads is whole and apart: the year list's item, the
 // related grid's last column, the attributes' title beside the frame's
-// caption, their labels before their controls.
+// caption, their labels before their controls, a long observation name
+// from its start with the whole name as the tool-tip of "Elemento".
 TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
 {
+    const QString name = QStringLiteral("Conciliaciones bancarias sin firma del responsable de tesorería durante "
+                                        "todo el ejercicio, en las tres sucursales visitadas");
+    exec(QStringLiteral("Update ObservacionesSeguimiento Set Observacion = '%1' Where ObservacionSeguimientoId = 1")
+             .arg(name));
     FObservacionesABM *s = openActive(1);
     const auto fits = [](qv::widgets::ComboBox *list) {
         QStyleOptionComboBox option;
@@ -428,6 +667,13 @@ TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
         EXPECT_GT(d->lblTitulo->x(), captionRight);
         EXPECT_LE(d->lblTitulo->geometry().bottom(), QvInformes::QVFrameContainer::kCaptionHeight);
         EXPECT_EQ(d->lblTitulo->text(), QStringLiteral("Atributos de [ ObservacionesSeguimiento ]"));
+        // "Elemento" shows the name from its first letter on.
+        EXPECT_EQ(d->txtElemento->toolTip(), name);
+        EXPECT_GT(d->txtElemento->fontMetrics().horizontalAdvance(name), d->txtElemento->width());
+        const QList<qv::grid::testing::PaintedText> painted = qv::grid::testing::paintedTexts(d->txtElemento);
+        ASSERT_FALSE(painted.isEmpty());
+        EXPECT_TRUE(painted.first().text.startsWith(name.left(10))) << painted.first().text.toStdString();
+        EXPECT_GE(painted.first().box.left(), 0);
         EXPECT_LE(d->lblTitulo->fontMetrics().horizontalAdvance(d->lblTitulo->text()), d->lblTitulo->width());
         for (int i = 0; i < FAtributosABM::kSlots; ++i) {
             QLabel *label = d->lblAtributoId[i];

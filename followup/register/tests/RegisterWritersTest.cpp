@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <sqlite3.h>
 
 using namespace QvSeguimiento;
@@ -178,7 +179,9 @@ TEST_F(RegisterWritersTest, EachMissingFieldIsRefusedAndNothingIsWritten)
         EXPECT_EQ(counts(), before) << c.message;
         EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
     }
-    EXPECT_FALSE(s->dtpCorreccionReal->hasDate());
+    // The refused real date stays as given, for the user to correct.
+    EXPECT_TRUE(s->dtpCorreccionReal->hasDate());
+    EXPECT_EQ(s->dtpCorreccionReal->value(), QDate(2020, 5, 1));
 }
 
 TEST_F(RegisterWritersTest, StateChangeReachesTheRelatedObservationsWithOneEntry)
@@ -337,10 +340,19 @@ TEST_F(RegisterWritersTest, RisksRecommendationsAndRequestsAreAddedAndEdited)
     EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoRiesgos Where "
                                     "ObservacionSeguimientoId = 1 And TipoRiesgoId = ") + tipo),
               kQuote);
-    // The same type again is refused: one risk per type.
+    // The same type again is refused, saying why: one risk per type. Nothing
+    // more is stored, and the grid gets no row.
+    const QString stored = raw(QStringLiteral("Select Count(*) || '|' || Group_Concat(Comentario) From "
+                                              "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1"));
+    const QString tipoName = raw(QStringLiteral("Select TipoRiesgo From TipoRiesgos Where TipoRiesgoId = ") + tipo);
     ui->clear();
     ASSERT_TRUE(W::AddRiesgo(*s));
-    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones"));
+    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las "
+                                                "Observaciones (la observación ya tiene un riesgo del tipo «%1»)")
+                                     .arg(tipoName));
+    EXPECT_EQ(raw(QStringLiteral("Select Count(*) || '|' || Group_Concat(Comentario) From "
+                                 "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1")),
+              stored);
     EXPECT_EQ(s->GRDetail[3]->rowCount(), risks + 1);
 
     const int recs = count(QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("ObservacionSeguimientoId = 1"));
@@ -474,7 +486,10 @@ TEST_F(RegisterWritersTest, ARiskChangesItsTypeButNeverOntoAnother)
     tipo = 3;
     ui->clear();
     ASSERT_TRUE(W::EditRiesgo(*s));
-    EXPECT_EQ(messages().last(), QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones"));
+    EXPECT_TRUE(messages().last().startsWith(
+        QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones (la observación ya "
+                       "tiene un riesgo del tipo «")))
+        << messages().last().toStdString();
     EXPECT_EQ(raw(risks), QStringLiteral("1:1,3:2"));
     EXPECT_EQ(s->GRDetail[3]->cell(rowOfType(1), 1).toInt(), 1);
     // Onto the free type 4: the row itself changes.
@@ -505,6 +520,31 @@ TEST_F(RegisterWritersTest, EditingAnUnansweredRequestKeepsItUnanswered)
     ASSERT_TRUE(W::AddPedido(*s));
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(s->GRDetail[7]->rowCount(), 1);
+}
+
+// A request without an auditee is stored with 0, which names nobody: its
+// "Auditado" shows blank, in a new row and loaded again.
+TEST_F(RegisterWritersTest, ARequestWithoutAuditeeShowsItBlank)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 4);
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
+            d->rtfPedido->setTextRTF(QStringLiteral("Sin auditado"));
+    };
+    ASSERT_TRUE(W::AddPedido(*s));
+    qv::grid::Grid *grid = s->GRDetail[7];
+    const auto auditeeShown = [&](int row) {
+        return grid->view()->model()->index(row, grid->columnIndex(QStringLiteral("AuditadoId"))).data().toString();
+    };
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(raw(QStringLiteral("Select AuditadoId From ObservacionesSeguimientoPedidos Where "
+                                 "ObservacionSeguimientoId = 4 And Pedido = 'Sin auditado'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(auditeeShown(1), QString());
+    EXPECT_FALSE(auditeeShown(0).isEmpty()); // the demo's request names its auditee
+    ASSERT_TRUE(s->LoadObservacion(4));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(auditeeShown(1), QString());
 }
 
 TEST_F(RegisterWritersTest, RelateAndUnrelate)
@@ -565,6 +605,10 @@ TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
         };
         EXPECT_EQ(dialog.ShowForm(), QLatin1String(answer) == QLatin1String("OK")) << answer;
         EXPECT_EQ(shown, QStringLiteral("12 - ") + kQuote + QStringLiteral("|Alto - 3|Texto de la descripción"));
+        // Driven by hand alone: a tick of the live timer on a busy machine
+        // would count twice.
+        dialog.tmrFade->stop();
+        ASSERT_FALSE(dialog.tmrFade->isActive());
         for (int tick = 0; tick < 30; ++tick)
             dialog.fadeTick();
         EXPECT_EQ(dialog.beeps(), 0);
@@ -572,6 +616,8 @@ TEST_F(RegisterWritersTest, TheDetailDialogMarksOnlyOnMarcarAndFadesSilently)
     EXPECT_EQ(FObservacionesDetalle().TContainer->tabText(2), QStringLiteral("  Com.Auditor  "));
     // The register's other dialogs beep once, when opaque.
     FObservacionesRiesgosABM risk;
+    risk.tmrFade->stop();
+    ASSERT_FALSE(risk.tmrFade->isActive());
     for (int tick = 0; tick < 25; ++tick)
         risk.fadeTick();
     EXPECT_EQ(risk.beeps(), 1);

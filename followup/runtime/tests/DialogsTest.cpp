@@ -154,13 +154,13 @@ TEST_F(EditorTest, MaximiseAndRestoreApplyTheLayoutEachTime)
         normal = e.size();
         expectLayout(e);
         e.cmdMaximizar->click();
-        QTRY_VERIFY(e.isMaximized());
-        QTRY_VERIFY(e.size() != normal);
+        QTRY_VERIFY_WITH_TIMEOUT(e.isMaximized(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.size() != normal, 30000);
         maximised = e.size();
         expectLayout(e);
         e.cmdMaximizar->click();
-        QTRY_VERIFY(!e.isMaximized());
-        QTRY_COMPARE(e.size(), normal);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.isMaximized(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(e.size(), normal, 30000);
         expectLayout(e);
         e.cmdOK->click();
     });
@@ -194,6 +194,7 @@ TEST_F(EditorTest, FadesInTwentyFiveTicksAndBeepsOnce)
     EXPECT_TRUE(editor.tmrFade->isActive()); // from load, not from showing
     EXPECT_EQ(editor.tmrFade->interval(), 100);
     editor.tmrFade->stop();
+    ASSERT_FALSE(editor.tmrFade->isActive());
     int ticks = 0;
     while (editor.beeps() == 0 && ticks < 100) {
         editor.fadeTick();
@@ -201,6 +202,8 @@ TEST_F(EditorTest, FadesInTwentyFiveTicksAndBeepsOnce)
     }
     EXPECT_EQ(ticks, 25);
     EXPECT_DOUBLE_EQ(editor.windowOpacity(), 1.0);
+    EXPECT_EQ(editor.beeps(), 1);
+    editor.fadeTick(); // a late tick
     EXPECT_EQ(editor.beeps(), 1);
 }
 

@@ -135,10 +135,17 @@ TEST_F(GridDictionaryTest, EachRowBuildsItsColumnInOrder)
     EXPECT_EQ(risk.valueItems[1].text, QStringLiteral("Medio"));
     EXPECT_EQ(grid.column(6).caption, QStringLiteral("% Avance"));
     EXPECT_EQ(grid.column(6).style.foreground, QColor(205, 211, 188));
+    EXPECT_TRUE(grid.column(6).progressBar); // a bar, not a text colour only
+    EXPECT_FALSE(grid.column(5).progressBar);
     EXPECT_EQ(grid.column(1).style.formatText, QStringLiteral("FormatText Event"));
-    // On screen: the hidden column takes no room.
+    // On screen: the hidden column takes no room; the date's share (60
+    // pixels) would cut a date, so its column is as wide as a date needs
+    // (in the bold of a selected row too, once the styles are in).
+    QApplication::processEvents();
     EXPECT_TRUE(grid.view()->isColumnHidden(9));
-    EXPECT_EQ(grid.view()->columnWidth(1), 900 / Grid::kTwipsPerPixel);
+    EXPECT_TRUE(grid.fillsView());
+    EXPECT_GT(grid.valueWidth(5), 900 / Grid::kTwipsPerPixel);
+    EXPECT_EQ(grid.view()->columnWidth(5), grid.valueWidth(5));
 }
 
 TEST_F(GridDictionaryTest, NamedStylesGiveTheGridItsLook)

@@ -69,6 +69,20 @@ TEST_F(GridLayoutDialogTest, ListShowsTheGridsColumns)
     EXPECT_EQ(list->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Visibilidad"));
 }
 
+// A fixed tool window, not the program's main kind: no minimise or
+// maximise box, titled for its table as its frame is.
+TEST_F(GridLayoutDialogTest, AFixedToolWindowTitledForItsTable)
+{
+    dialog.ShowForm();
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Parametrización de la Tabla : Eventos"));
+}
+
 TEST_F(GridLayoutDialogTest, ApplyWritesAtOnceAndCancelKeepsIt)
 {
     dialog.LoadColumnList();

@@ -1,6 +1,7 @@
 // The list report on a copy of the demo database: created by class name,
 // exported and read back (pdftotext, openpyxl), its failures and messages
 // under the unattended UI, and the fitting of the columns to the paper.
+#include "ListReportPdf.h"
 #include "RuntimeFixture.h"
 #include "automation/ClassRegistry.h"
 #include "data/ClientRecordset.h"
@@ -186,6 +187,63 @@ TEST_F(ListReportTest, SecondRunWritesTheSameFileWithoutDoubledControls)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_EQ(text.count(QStringLiteral("Diferencia en arqueo de caja")), 1) << text.toStdString();
+}
+
+// Captions wider than their columns, and a long user name in the issuer
+// line: every caption reads whole inside its box, on at most the lines its
+// row gives, never under 7 pt; the columns too narrow for a caption's word
+// took the width from the others; the issuer line keeps its time and "]".
+TEST_F(ListReportTest, HeadingsReadWholeAndTheIssuerLineKeepsItsTime)
+{
+    setUser(QStringLiteral("usuario.con.un.nombre.bastante.largo"));
+    const QList<Col> cols = {
+        {"ObservacionSeguimientoNumero", "Número", 1, 3, 1},
+        {"Observacion", "Observación", 1, 70, 1},
+        {"CorreccionEstimada", "Fecha Corrección Estimada", 1, 5, 2},
+        {"PCTAvance", "% Avance", 1, 3, 2},
+        {"EstadoId", "Días De Atraso", 1, 4, 2},
+        {"RiesgoId", "Riesgo", 1, 2, 2},
+        {"Usuario", "Usuario", 1, 13, 1},
+    };
+    CReport r;
+    Settings().mApplicationName = QStringLiteral("QvSeguimiento");
+    r.RFields = rfields(cols);
+    r.RecordSource = kSource;
+    r.ExportFormat = 2;
+    r.FileSource = m_dir.filePath(QStringLiteral("encabezados.pdf"));
+    r.setPaperSize(9);
+    r.setPaperOrientation(2);
+    ASSERT_TRUE(r.LoadReport());
+    // The narrow columns widened, and together they still fill the print width.
+    EXPECT_NEAR(r.SumColumnWidths(), r.layout()->printWidth, 1);
+    EXPECT_GT(r.columns()[5].Width, r.layout()->printWidth * 2 / 100 + 20); // "Riesgo"
+
+    const auto pages = qv::report::testing::readPdfPages(r.FileSource);
+    ASSERT_GE(pages.size(), 1);
+    const auto &page = pages[0];
+    const double perPoint = test::boxHeightPerPoint(page, QStringLiteral("Seguimiento"), 14);
+    ASSERT_GT(perPoint, 0);
+    // The caption boxes on the page, in points (margins of 360 twips); one
+    // row height for every caption.
+    QList<QRectF> cells;
+    const int rowHeight = r.layout()->control(QStringLiteral("lblTitle0"))->height;
+    for (int i = 0; i < cols.size(); ++i) {
+        const auto box = r.layout()->control(QStringLiteral("lblTitle%1").arg(i));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->height, rowHeight);
+        cells << QRectF(QPointF((box->left + 360) / 20.0, (box->top + 360) / 20.0),
+                        QSizeF(box->width / 20.0, box->height / 20.0));
+    }
+    QStringList faults;
+    const QStringList read = test::cellTexts(page, cells, perPoint, &faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    for (int i = 0; i < cols.size(); ++i)
+        EXPECT_EQ(read[i].toLower().toStdString(), cols[i].caption.toLower().toStdString());
+    // "Fecha Corrección Estimada" wraps: the row takes two lines and the
+    // header grows by as much.
+    EXPECT_GT(rowHeight, 300);
+    EXPECT_EQ(r.layout()->section(QStringLiteral("PageHeader"))->height, 1440 + rowHeight - 300);
+    EXPECT_EQ(test::issuerLineFault(page), QString());
 }
 
 // Column descriptions -> widths after the fitting.

@@ -15,7 +15,9 @@
 #include "controls/QVLabel.h"
 #include "controls/QVSlider.h"
 #include "grid/Grid.h"
+#include "data/KDProcedure.h"
 #include "import/FObservacionesImportacion.h"
+#include "register/FObservacionesABM.h"
 #include "runtime/FSearch.h"
 #include "runtime/QVEditorCtl.h"
 #include "ui/UnattendedUi.h"
@@ -226,9 +228,12 @@ QStringList faultsOf(const QWidget *window)
                               .arg(both.y());
         }
     }
-    for (const qv::grid::Grid *grid : grids)
+    for (const qv::grid::Grid *grid : grids) {
         for (const QString &fault : qv::grid::testing::headingFaults(*grid))
             faults << nameOf(grid) + QStringLiteral(": ") + fault;
+        for (const QString &fault : qv::grid::testing::cutValueFaults(*grid))
+            faults << nameOf(grid) + QStringLiteral(": ") + fault;
+    }
     return faults;
 }
 
@@ -237,6 +242,31 @@ void keepPicture(QWidget *window, const QString &name)
     const QString folder = qEnvironmentVariable("QUOVANT_SCREEN_PICTURES");
     if (!folder.isEmpty() && QDir().mkpath(folder))
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The faults of the window as it stands and of every other tab a person can
+// click open (each tab's picture kept as `name`-tab), back on the first tab.
+QStringList faultsOnEveryTab(QWidget *window, const QString &name)
+{
+    QStringList faults = faultsOf(window);
+    for (QTabBar *tabs : window->findChildren<QTabBar *>()) {
+        if (!tabs->isVisibleTo(window))
+            continue;
+        const int first = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == first)
+                continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            const QString tab = tabs->tabText(i).trimmed();
+            keepPicture(window, name + QLatin1Char('-') + tab.section(QLatin1Char('/'), 0, 0));
+            for (const QString &fault : faultsOf(window))
+                faults << QStringLiteral("tab \"%1\": %2").arg(tab, fault);
+        }
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(first).center());
+    }
+    faults.removeDuplicates();
+    return faults;
 }
 
 struct Size
@@ -294,26 +324,8 @@ TEST_P(ScreenRender, NothingOverlapsAndEveryHeadingFits)
         << code.toStdString() << " opened nothing";
     const QString name = QStringLiteral("%1-%2x%3").arg(code).arg(size.width).arg(size.height);
     keepPicture(&container, name);
-    QStringList faults = faultsOf(&container);
     // Every tab a person can click open shows its own panel.
-    for (QTabBar *tabs : container.findChildren<QTabBar *>()) {
-        if (!tabs->isVisibleTo(&container))
-            continue;
-        const int first = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == first)
-                continue;
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-            QApplication::processEvents();
-            const QString tab = tabs->tabText(i).trimmed();
-            keepPicture(&container, name + QLatin1Char('-') + tab.section(QLatin1Char('/'), 0, 0));
-            for (const QString &fault : faultsOf(&container))
-                faults << QStringLiteral("tab \"%1\": %2").arg(tab, fault);
-        }
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(first).center());
-    }
-    faults.removeDuplicates();
-    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(faultsOnEveryTab(&container, name).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenRender,
@@ -328,10 +340,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenRender,
 
 // The screens as a person leaves them after working them: the console after
 // a search grouped by report, the audit view with an audit loaded, the
-// import screen after "Buscar". Group rows, dates and the stretched header
-// must fit as the empty screens do. Pictures of these go in docs/.
+// import screen after "Buscar", the register with the observation of most
+// requests chosen in its search. Group rows, dates, numbers and the
+// stretched header must fit as the empty screens do, on every tab. Pictures
+// of these go in docs/.
 class WorkedScreenRender : public ScreenRender
 {
+protected:
+    // The observation with the most requests.
+    qint64 mostRequested()
+    {
+        qv::data::KDProcedure procedure;
+        auto rows = procedure.getData(QStringLiteral("QvSeguimiento"),
+                                      QStringLiteral("Select ObservacionSeguimientoId From ObservacionesSeguimientoPedidos "
+                                                     "Group By ObservacionSeguimientoId Order By Count(*) Desc"),
+                                      qv::Variant::null(), 1);
+        return rows && !rows->isEOF() ? rows->value(0).toInt() : -1;
+    }
 };
 
 TEST_P(WorkedScreenRender, NothingOverlapsWithRowsShown)
@@ -351,16 +376,32 @@ TEST_P(WorkedScreenRender, NothingOverlapsWithRowsShown)
     } else if (auto *import = container.findChild<FObservacionesImportacion *>()) {
         ASSERT_TRUE(qv::widgets::testing::clickToolbar(import->TBarMain, QStringLiteral("BTN_FIN")));
         grid = import->GRDetail;
+    } else if (auto *reg = container.findChild<FObservacionesABM *>()) {
+        const QString most = QStringLiteral("%1").arg(mostRequested());
+        ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+            auto *search = qobject_cast<FSearch *>(dialog);
+            ASSERT_TRUE(search);
+            for (int row = 0; row < search->GRDetail->rowCount(); ++row)
+                if (search->GRDetail->cell(row, QStringLiteral("ObservacionSeguimientoId")).toString() == most)
+                    search->GRDetail->setCurrentRow(row);
+            ui->queueAnswer(QStringLiteral("OK"));
+        };
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(reg->TBarMain, QStringLiteral("BTN_FIN")));
+        ui->onDialog = nullptr;
+        ASSERT_EQ(QString::number(reg->mObservacionActual.ObservacionSeguimientoId), most);
+        grid = reg->GRDetail[7];
     }
     ASSERT_NE(grid, nullptr) << code.toStdString();
     QApplication::processEvents();
     EXPECT_GT(grid->rowCount(), 0);
-    keepPicture(&container, QStringLiteral("%1-%2x%3-worked").arg(code).arg(size.width).arg(size.height));
-    EXPECT_EQ(faultsOf(&container).join(QLatin1Char('\n')).toStdString(), "");
+    const QString name = QStringLiteral("%1-%2x%3-worked").arg(code).arg(size.width).arg(size.height);
+    keepPicture(&container, name);
+    EXPECT_EQ(faultsOnEveryTab(&container, name).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WorkedScreenRender,
-                         ::testing::Combine(::testing::Values("M01SOG", "M01INF", "M01IMP"), ::testing::ValuesIn(kSizes)),
+                         ::testing::Combine(::testing::Values("M01SOG", "M01INF", "M01IMP", "M01CON"),
+                                            ::testing::ValuesIn(kSizes)),
                          [](const auto &info) {
                              const Size size = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param)) + "_" + std::to_string(size.width) + "x"

@@ -25,6 +25,10 @@ struct PlainCase
 #define D "Select * From ( Select * From T ) A "
 
 const PlainCase kPlain[] = {
+    // a table's number column, read straight, against numbers
+    {"Select Id From T Where Nivel >= 2 And Id In (1, 2, 5) Order By Id", "qv_cmp"},
+    {"Select Id From T Where Id In (1, 2, 5) Order By Id", "qv_in"},
+    {"Delete T Where Id = 9", "qv_cmp"},
     // numbers
     {D "Where A.Nivel = 2 Order By Id", "qv_cmp"},
     {D "Where A.Monto >= 2 Order By Id", "qv_cmp"},
@@ -60,6 +64,8 @@ const PlainCase kPlain[] = {
 // Kinds the schema cannot vouch for keep the server's rules.
 const PlainCase kKept[] = {
     {"Select Id From ( Select * From T ) A Where A.Nombre = 1", "qv_cmp"},  // a text meets a number
+    {"Select Id From T Where Nombre = 1", "qv_cmp"},                         // in the table as well
+    {"Select Id From T Where Nombre In (1, 2)", "qv_in"},
     {"Select Id From T Where Year(Nombre) = 2009", "qv_year"},              // a text read as a date
     {"Select Id From T Where Coalesce(Nivel, 'x') = 1", "qv_cmp"},          // of no one kind
     {"Select Id From T Where DateDiff(week, Fecha, Hasta) = 1", "qv_datediff"}, // no plain week count
@@ -97,6 +103,8 @@ protected:
         if (!m_db.run(sql, {}, {}, &rs))
             return "error: " + m_db.lastError().toStdString();
         QStringList out;
+        if (!rs) // a statement without rows
+            return {};
         for (rs->moveFirst(); !rs->isEOF(); rs->moveNext()) {
             QStringList row;
             for (int i = 0; i < rs->fieldCount(); ++i)
@@ -139,9 +147,12 @@ TEST_F(PlainForms, UnknownKindsKeepTheServerRules)
         ASSERT_TRUE(t.ok) << c.tsql << ": " << t.error.toStdString();
         EXPECT_TRUE(t.sql.contains(QLatin1String(c.replaced))) << c.tsql << " became " << t.sql.toStdString();
     }
-    // The server's failure stays a failure: 'Ana' is no number.
-    const Translation t = translateSql(QString::fromUtf8(kKept[0].tsql), &m_schema);
-    EXPECT_NE(rows(t.sql).find("'Ana'"), std::string::npos);
+    // The server's failure stays a failure: 'Ana' is no number, read from
+    // the table or through a subquery.
+    for (const PlainCase &c : {kKept[0], kKept[1]}) {
+        const Translation t = translateSql(QString::fromUtf8(c.tsql), &m_schema);
+        EXPECT_NE(rows(t.sql).find("'Ana'"), std::string::npos) << c.tsql;
+    }
 }
 
 // The schema is read again once it changes: a column added later is typed.

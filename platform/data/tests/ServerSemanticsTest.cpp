@@ -29,6 +29,11 @@ const SemanticsCase kCases[] = {
     {"Select Case When Convert(DateTime, '1900-01-03') = 2 Then 'igual' Else 'distinto' End", "igual", ""},
     // a text id filtered with a bare number, as the keyword filters write it
     {"Select Count(*) From AuditoriasHeader Where AuditoriaId = 2009001", "1", ""},
+    // one answer for one comparison, from the table as through a subquery
+    {"Select Count(*) From AuditoriasHeader Where AuditoriaId > 999999", "7", ""},
+    {"Select Count(*) From ( Select * From AuditoriasHeader ) A Where AuditoriaId > 999999", "7", ""},
+    {"Select Count(*) From AuditoriasHeader Where Auditoria > 1", "", "Conversion failed"},
+    {"Select Count(*) From ( Select * From AuditoriasHeader ) A Where Auditoria > 1", "", "Conversion failed"},
     // the year of a follow-up row read from a text attribute
     {"Select Count(*) From ( Select Coalesce(Null, '2009') As EjercicioId Union All Select 2009 Union All Select 2008 ) A"
      " Where EjercicioId = 2009", "2", ""},

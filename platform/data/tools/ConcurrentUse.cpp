@@ -31,8 +31,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
+    const char *usage = "uso: qvdb-load write DB PRIMERO CANTIDAD | read DB ARCHIVO_FIN";
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << usage << Qt::endl;
+        return 0;
+    }
     if (args.size() < 3) {
-        QTextStream(stderr) << "uso: qvdb-load write DB PRIMERO CANTIDAD | read DB ARCHIVO_FIN" << Qt::endl;
+        QTextStream(stderr) << usage << Qt::endl;
         return 2;
     }
     qputenv("QUOVANT_DB", args[1].toUtf8());

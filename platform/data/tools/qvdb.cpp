@@ -15,6 +15,8 @@
 #include "data/SqlTranslator.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <limits>
 #include <QStringList>
 #include <QFile>
 #include <QTextStream>
@@ -28,6 +30,46 @@ int fail(const QString &message)
 {
     QTextStream(stderr) << "qvdb: " << message << Qt::endl;
     return 1;
+}
+
+const char *const Usage[] = {
+    "qvdb build OUT.sqlite script.sql...",
+    "qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--seed S] [script.sql...]",
+    "qvdb translate \"T-SQL QUERY\"",
+    "qvdb check DB.sqlite \"T-SQL QUERY\"",
+};
+
+// The usage of one command, or of all when `command` is none of them.
+QString usage(const QString &command)
+{
+    QStringList lines;
+    for (const char *line : Usage)
+        if (QString::fromLatin1(line).section(QLatin1Char(' '), 1, 1) == command)
+            lines << QString::fromLatin1(line);
+    if (lines.isEmpty())
+        for (const char *line : Usage)
+            lines << QString::fromLatin1(line);
+    return QStringLiteral("usage: ") + lines.join(QStringLiteral("\n       "));
+}
+
+int usageError(const QString &command, const QString &message)
+{
+    QTextStream(stderr) << "qvdb: " << message << "\n" << usage(command) << Qt::endl;
+    return 2;
+}
+
+bool isHelp(const QString &word) { return word == QLatin1String("--help") || word == QLatin1String("-h"); }
+
+// The whole number after option args[i], moving i past it.
+bool takeNumber(const QStringList &args, int &i, qint64 least, qint64 *value)
+{
+    bool ok = false;
+    if (i + 1 < args.size())
+        *value = args[i + 1].toLongLong(&ok);
+    if (!ok || *value < least || *value > std::numeric_limits<int>::max())
+        return false;
+    ++i;
+    return true;
 }
 
 const QString BundledDictionary = QStringLiteral(":/scripts/dictionary.sql");
@@ -67,14 +109,23 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("translate")) {
+    const QString command = args.value(0);
+    if (args.isEmpty() || isHelp(command) || std::any_of(args.cbegin() + 1, args.cend(), isHelp)) {
+        QTextStream(args.isEmpty() ? stderr : stdout) << usage(command) << Qt::endl;
+        return args.isEmpty() ? 2 : 0;
+    }
+    if (command == QLatin1String("translate")) {
+        if (args.size() != 2)
+            return usageError(command, QStringLiteral("translate takes one query"));
         const Translation t = translateSql(args[1]);
         if (!t.ok)
             return fail(t.error);
         QTextStream(stdout) << t.sql << Qt::endl;
         return 0;
     }
-    if (args.size() == 3 && args[0] == QLatin1String("check")) {
+    if (command == QLatin1String("check")) {
+        if (args.size() != 3)
+            return usageError(command, QStringLiteral("check takes a database file and one query"));
         qputenv("QUOVANT_DB", args[1].toUtf8());
         KDProcedure proc;
         auto rs = proc.getData(QStringLiteral("Quovant"), args[2], qv::Variant(), KDProcedure::CommandText);
@@ -83,26 +134,41 @@ int main(int argc, char **argv)
         QTextStream(stdout) << (rs ? rs->recordCount() : 0) << " rows" << Qt::endl;
         return 0;
     }
-    if (args.size() < 2 || (args[0] != QLatin1String("build") && args[0] != QLatin1String("generate")))
-        return fail(QStringLiteral("usage: qvdb build OUT.sqlite script.sql... | qvdb generate OUT.sqlite [--audits N] "
-                                   "[--observations M] [--followup] [--seed S] [script.sql...] | qvdb translate QUERY "
-                                   "| qvdb check DB.sqlite QUERY"));
-    const bool generate = args.takeFirst() == QLatin1String("generate");
+    if (command != QLatin1String("build") && command != QLatin1String("generate"))
+        return usageError(QString(), QStringLiteral("unknown command '%1'").arg(command));
+    const bool generate = command == QLatin1String("generate");
+    args.removeFirst();
+    // An option-like word is never taken for a file name.
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-')))
+        return usageError(command, QStringLiteral("%1 needs the database file to write first").arg(command));
     const QString out = args.takeFirst();
     GeneratorOptions options;
     QStringList scripts;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--audits") && i + 1 < args.size())
-            options.audits = args[++i].toInt();
-        else if (args[i] == QLatin1String("--observations") && i + 1 < args.size())
-            options.observations = args[++i].toInt();
-        else if (args[i] == QLatin1String("--followup"))
+        const QString &word = args[i];
+        qint64 n = 0;
+        if (generate && word == QLatin1String("--audits")) {
+            if (!takeNumber(args, i, 1, &n))
+                return usageError(command, QStringLiteral("--audits needs a whole number of at least 1"));
+            options.audits = int(n);
+        } else if (generate && word == QLatin1String("--observations")) {
+            if (!takeNumber(args, i, 0, &n))
+                return usageError(command, QStringLiteral("--observations needs a whole number"));
+            options.observations = int(n);
+        } else if (generate && word == QLatin1String("--followup")) {
             options.followup = true;
-        else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
-            options.seed = args[++i].toUInt();
-        else
-            scripts << args[i];
+        } else if (generate && word == QLatin1String("--seed")) {
+            if (!takeNumber(args, i, 0, &n))
+                return usageError(command, QStringLiteral("--seed needs a whole number"));
+            options.seed = unsigned(n);
+        } else if (word.startsWith(QLatin1Char('-'))) {
+            return usageError(command, QStringLiteral("unknown option '%1'").arg(word));
+        } else {
+            scripts << word;
+        }
     }
+    if (!generate && scripts.isEmpty())
+        return usageError(command, QStringLiteral("build needs at least one script"));
     if (generate && scripts.isEmpty())
         scripts = BundledScripts;
     // Build beside the target and rename at the end, so a failed run never

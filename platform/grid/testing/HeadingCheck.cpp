@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTextItem>
 
+#include <algorithm>
+
 namespace qv::grid::testing {
 
 namespace {
@@ -139,6 +141,61 @@ QStringList headingFaults(const Grid &grid)
                           .arg(caption)
                           .arg(qRound(width))
                           .arg(qRound(right - left));
+    }
+    return faults;
+}
+
+QStringList cutValueFaults(const Grid &grid)
+{
+    QStringList faults;
+    const QTableView *view = grid.view();
+    if (!view->isVisible())
+        return faults;
+    QWidget *viewport = view->viewport();
+    const QList<PaintedText> texts = paintedTexts(viewport);
+    const QAbstractItemModel *model = view->model();
+    const auto valueLike = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
+               && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+    };
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int top = view->rowViewportPosition(row);
+        const int height = view->rowHeight(row);
+        if (view->isRowHidden(row) || top + height <= 0 || top >= viewport->height())
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (view->isColumnHidden(column) || view->columnSpan(row, column) > 1)
+                continue;
+            const int left = view->columnViewportPosition(column);
+            const int width = view->columnWidth(column);
+            if (width <= 0 || left < 0 || left + width > viewport->width())
+                continue;
+            const QString shown = model->data(model->index(row, column)).toString();
+            if (!valueLike(shown))
+                continue;
+            QString painted;
+            QFont font = view->font();
+            for (const PaintedText &t : texts) {
+                const double middle = t.box.center().y();
+                if (t.box.left() < left - 0.5 || t.box.left() >= left + width || middle < top || middle >= top + height)
+                    continue;
+                painted += t.text;
+                font = t.font;
+            }
+            const QString caption = model->headerData(column, Qt::Horizontal).toString();
+            const double needed = QFontMetricsF(font, viewport).horizontalAdvance(shown);
+            if (painted != shown)
+                faults << QStringLiteral("row %1 \"%2\": \"%3\" painted as \"%4\" (section %5 px)")
+                              .arg(row)
+                              .arg(caption, shown, painted)
+                              .arg(width);
+            else if (needed > width)
+                faults << QStringLiteral("row %1 \"%2\": \"%3\" is %4 px wide in its font, its section %5 px")
+                              .arg(row)
+                              .arg(caption, shown)
+                              .arg(qRound(needed))
+                              .arg(width);
+        }
     }
     return faults;
 }

@@ -34,4 +34,12 @@ QList<PaintedText> paintedTexts(QWidget *widget);
 // Hidden sections and a grid not shown have none.
 QStringList headingFaults(const Grid &grid);
 
+// One text per date or number a grid's rows in view do not show whole: a
+// cell whose text has a digit and no letter, elided or wider (in the font
+// it is painted in) than its section. Sections the view shows only in part
+// are left to scrolling.
+//   row 3 "Fecha": "10/02/2009" painted as "10/02/…" (section 58 px)
+//   row 3 "Auditoría": "2009001" is 61 px wide in its font, its section 55 px
+QStringList cutValueFaults(const Grid &grid);
+
 } // namespace qv::grid::testing

@@ -1,9 +1,12 @@
 #include "grid/Grid.h"
+#include "grid/GridRowSource.h"
 #include "system/RegionalSettings.h"
 #include "GridInput.h"
 #include "HeadingCheck.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QScrollBar>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -758,4 +761,173 @@ TEST(GridHeading, PaintedTextsCarryTheFontTheyArePaintedIn)
     EXPECT_EQ(texts[0].font.pointSizeF(), 14);
     EXPECT_NEAR(texts[0].box.width(), QFontMetricsF(texts[0].font, &label).horizontalAdvance(QStringLiteral("Buscador")),
                 1);
+}
+
+namespace {
+
+// Rows read through: an audit number and a date a row, one row far down
+// holding a longer number than every other.
+class AuditRows : public GridRowSource
+{
+public:
+    explicit AuditRows(int count, int longRow) : m_count(count), m_longRow(longRow) {}
+    int rowCount() const override { return m_count; }
+    QVariant value(int row, int column) const override
+    {
+        if (column == 0)
+            return row == m_longRow ? QStringLiteral("200900123456789") : QString::number(2009000 + row % 1000);
+        if (column == 1)
+            return QDate(2009, 1 + row % 12, 1 + row % 28);
+        return QStringLiteral("Observación número %1 del informe").arg(row);
+    }
+
+private:
+    int m_count;
+    int m_longRow;
+};
+
+// A grid of an audit number, a date and a text, each given a width too
+// narrow for a number or a date but for the text.
+void auditColumns(Grid &grid)
+{
+    QList<GridColumn> columns;
+    for (const auto &[key, width] : {std::pair{"Auditoria", 450}, std::pair{"Fecha", 450}, std::pair{"Texto", 3000}}) {
+        GridColumn column;
+        column.key = QString::fromLatin1(key);
+        column.caption = column.key;
+        column.width = width;
+        columns << column;
+    }
+    columns[1].dataKind = DateData;
+    grid.setColumns(columns);
+}
+
+} // namespace
+
+// A grid that fills its view widens a column whose width would cut its
+// dates or numbers to its widest one (a date by its pattern), takes what
+// that costs from the wide text column, and gives the last column what the
+// others leave; one that does not fill its view cuts them.
+TEST(GridFit, DatesAndNumbersShowWholeAndTheLastColumnTakesTheRest)
+{
+    for (const bool fill : {false, true}) {
+        SCOPED_TRACE(fill);
+        Grid grid;
+        grid.resize(500, 200);
+        grid.setFillView(fill);
+        auditColumns(grid);
+        grid.setRows(std::make_shared<AuditRows>(5, -1));
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        QApplication::processEvents();
+        const QStringList faults = check::cutValueFaults(grid);
+        if (!fill) {
+            EXPECT_EQ(faults.size(), 10) << faults.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        const QTableView *view = grid.view();
+        EXPECT_GT(grid.valueWidth(0), 30);
+        EXPECT_EQ(view->columnWidth(0), grid.valueWidth(0));
+        EXPECT_EQ(view->columnWidth(1), grid.valueWidth(1));
+        EXPECT_EQ(grid.valueWidth(2), 0); // a text with letters counts for nothing
+        // The last column ends at the view's edge: nothing empty, nothing to scroll.
+        EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), view->viewport()->width());
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        // Twice as wide: the asked widths grow, the last column still fills.
+        grid.resize(1000, 200);
+        QApplication::processEvents();
+        EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), view->viewport()->width());
+
+        // Too narrow for the text: it is cut, and its tool-tip holds it
+        // whole; a whole date shows none.
+        grid.resize(250, 200);
+        QApplication::processEvents();
+        const auto toolTip = [&](int column) {
+            QToolTip::hideText();
+            const QPoint at = view->visualRect(view->model()->index(0, column)).center();
+            QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        EXPECT_EQ(toolTip(1), QString());
+        EXPECT_EQ(toolTip(2), QStringLiteral("Observación número 0 del informe"));
+        EXPECT_TRUE(check::cutValueFaults(grid).isEmpty());
+    }
+}
+
+// A large grid is measured on some of its rows; a longer number drawn
+// later widens its column then, as the reader scrolls to it.
+TEST(GridFit, ALongerNumberScrolledIntoViewWidensItsColumn)
+{
+    Grid grid;
+    grid.resize(500, 200);
+    grid.setFillView(true);
+    auditColumns(grid);
+    grid.setRows(std::make_shared<AuditRows>(20000, 12345));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+    const int measured = grid.valueWidth(0);
+    QTableView *view = grid.view();
+    // Scrolled as a person scrolls, until the row is drawn.
+    view->scrollTo(view->model()->index(12345, 0));
+    view->viewport()->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.valueWidth(0) > measured; }));
+    QApplication::processEvents();
+    EXPECT_EQ(view->columnWidth(0), grid.valueWidth(0));
+    EXPECT_TRUE(check::cutValueFaults(grid).isEmpty()) << check::cutValueFaults(grid).join('\n').toStdString();
+}
+
+// A progress-bar cell at 0, 37 and 100 paints a bar across that share of
+// its width in the style's colour, with its value over it in a dark,
+// readable colour; selected, the bar stays.
+TEST(GridBar, ACellPaintsABarFilledToItsValue)
+{
+    const QColor barColour(205, 211, 188);
+    Grid grid;
+    grid.resize(400, 200);
+    QList<GridColumn> columns;
+    GridColumn name;
+    name.key = QStringLiteral("Nombre");
+    name.width = 1500;
+    GridColumn progress;
+    progress.key = QStringLiteral("Avance");
+    progress.caption = QStringLiteral("% Avance");
+    progress.width = 3000;
+    progress.progressBar = true;
+    progress.valueType = IntegerValue;
+    progress.style.foreground = barColour;
+    progress.style.textAlignment = AlignRight;
+    columns << name << progress;
+    grid.setColumns(columns);
+    const int values[] = {0, 37, 100};
+    grid.setRowCount(3);
+    for (int row = 0; row < 3; ++row)
+        grid.setRowCells(row, {QStringLiteral("Fila %1").arg(row), values[row]});
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRowSelected(2, true);
+    QApplication::processEvents();
+
+    const QTableView *view = grid.view();
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(values[row]);
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        // A column of the cell is the bar's when any of its pixels is.
+        int filled = 0;
+        int dark = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            bool bar = false;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = shot.pixelColor(x, y);
+                bar = bar || c == barColour;
+                dark += qGray(c.rgb()) < 100;
+            }
+            filled += bar;
+        }
+        EXPECT_NEAR(filled, cell.width() * values[row] / 100.0, 1.0) << "cell " << cell.width() << " px";
+        EXPECT_GT(dark, 10); // the value, written over the bar
+    }
 }

@@ -8,6 +8,7 @@
 # alike; the script prints each engine's best and median wall time and the
 # median of the engine's ratio to the floor within a round (wall and user
 # CPU), printed last; and whether engine and floor print as many pages.
+# Floor and engine run with the same heap settings (said at the start).
 #
 # usage: run_bench.sh [build dir] [rows ...]
 #   build dir defaults to build; rows default to 1000 10000 100000.
@@ -76,9 +77,16 @@ check() { # pdf rows
   [ $ok -eq 1 ] && echo "  valid: $pages pages" || echo "  INVALID"
 }
 
+# The engine asks glibc to serve buffers up to 32 MB from the heap and keep up
+# to 64 MB freed at its top (PdfExporter.cpp); the floor gets the same heap
+# through glibc's tunables, so that neither is timed with a heap the other lacks.
+heap_tunables="glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=67108864"
+echo "heap: floor and engine both with glibc's mmap threshold 32 MB and trim threshold 64 MB" \
+  "(the floor through GLIBC_TUNABLES=$heap_tunables, the engine by mallopt)"
+
 command_of() { # engine rows -> cmd array
   case $1 in
-    floor) cmd=("$build/bin/report_qp_bench" "$work/data.tsv" "$work/$1.pdf") ;;
+    floor) cmd=(env "GLIBC_TUNABLES=$heap_tunables" "$build/bin/report_qp_bench" "$work/data.tsv" "$work/$1.pdf") ;;
     quovant) cmd=("$build/bin/qv_report_throughput" "$work/data.tsv" "$work/$1.pdf") ;;
     reportlab) cmd=(/usr/bin/python3 "$shared/rl_bench.py" "$work/data.tsv" "$work/$1.pdf" --font liberation --mode rowtable) ;;
   esac

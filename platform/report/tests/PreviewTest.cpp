@@ -1,13 +1,17 @@
 // The preview window offscreen: page 2 of a report drawn on screen, page
-// navigation and zoom, Show through the UI service, and a saved page
-// document opened again.
+// navigation and zoom, Show through the UI service, a saved page document
+// opened again, and the print dialog answered through the UI service.
 #include "FakeRecordset.h"
+#include "PdfPageCheck.h"
 #include "TestLayouts.h"
+#include "report/Printing.h"
 #include "report/widgets/PageView.h"
+#include "report/widgets/PageViewer.h"
 #include "report/widgets/PreviewWindow.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,17 +64,18 @@ TEST_F(PreviewTest, ScreenshotOfPageTwoShowsThePage)
     LayoutPtr l = threePages();
     l->run();
     ASSERT_EQ(l->pages()->count(), 3);
-    PreviewWindow w(l->pages());
-    w.resize(900, 800);
+    PreviewWindow window(l->pages());
+    window.resize(900, 800);
+    PageViewer &w = *window.viewer();
     w.setZoom(0.75);
-    w.show();
+    window.show();
     w.setCurrentPage(1);
     EXPECT_EQ(w.currentPage(), 1);
-    EXPECT_EQ(w.findChild<QLabel *>("pageLabel")->text().trimmed(), "2 / 3");
+    EXPECT_EQ(window.findChild<QLabel *>("pageLabel")->text().trimmed(), "2 / 3");
     const QImage page2 = w.pageView()->grab().toImage();
     page2.save(QStringLiteral(QUOVANT_BINARY_DIR "/preview-page2.png"));
     // The window itself, as a user sees it.
-    w.grab().save(QStringLiteral(QUOVANT_BINARY_DIR "/preview-window-page2.png"));
+    window.grab().save(QStringLiteral(QUOVANT_BINARY_DIR "/preview-window-page2.png"));
     ASSERT_FALSE(page2.isNull());
     EXPECT_GT(darkPixels(page2), 500);
     // It is page 2 that is drawn: its image matches page 2 rendered directly,
@@ -86,6 +91,67 @@ TEST_F(PreviewTest, ScreenshotOfPageTwoShowsThePage)
     const QSize small = w.pageView()->size();
     w.setZoom(1.5);
     EXPECT_EQ(w.pageView()->width(), qRound(small.width() * 2.0) - 1);
+    // Zoom steps up and down from where it stands, within the steps offered.
+    w.zoomIn();
+    EXPECT_DOUBLE_EQ(w.zoom(), 2.0);
+    w.setZoom(0.6);
+    w.zoomOut();
+    EXPECT_DOUBLE_EQ(w.zoom(), 0.5);
+    w.zoomOut();
+    EXPECT_DOUBLE_EQ(w.zoom(), 0.5);
+}
+
+// The viewer's print goes through the print dialog the UI service answers:
+// a PDF file name prints into that file, Cancel prints nothing, and by
+// default an unattended print with no printer goes to the folder's file. A
+// file that cannot be written is told, not thrown through the click.
+TEST_F(PreviewTest, PrintDialogIsAnsweredThroughTheUiService)
+{
+    QTemporaryDir dir;
+    LayoutPtr l = threePages();
+    l->run();
+    PageViewer viewer;
+    viewer.setDocument(l->pages(), QStringLiteral("RPREVIEW"));
+    unattended->folder = dir.path();
+    struct Case
+    {
+        const char *name;
+        QString answer; // empty: the default answer
+        bool printed;
+        QString file;   // where the pages went
+    };
+    const Case cases[] = {
+        {"a PDF file chosen", dir.filePath("elegido.pdf"), true, dir.filePath("elegido.pdf")},
+        {"cancelled", QStringLiteral("Cancel"), false, {}},
+        {"the default", {}, true, dir.filePath("RPREVIEW.pdf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        unattended->clear();
+        if (!c.answer.isEmpty())
+            unattended->queueAnswer(c.answer);
+        EXPECT_EQ(viewer.print(), c.printed);
+        ASSERT_EQ(unattended->shown().size(), 1);
+        EXPECT_EQ(unattended->shown()[0].kind, "print");
+        EXPECT_EQ(unattended->shown()[0].title, "RPREVIEW");
+        EXPECT_EQ(lastPrintFile(), c.file);
+        if (c.printed) {
+            const auto pages = qv::report::testing::readPdfPages(c.file);
+            ASSERT_EQ(pages.size(), 3);
+            QStringList words;
+            for (const auto &page : pages)
+                for (const auto &w : page.words)
+                    words << w.text;
+            for (const char *t : {"PRIMERA", "SEGUNDA", "TERCERA", "CUARTA", "QUINTA"})
+                EXPECT_TRUE(words.contains(QLatin1String(t))) << t;
+        }
+    }
+    unattended->clear();
+    unattended->queueAnswer(QStringLiteral("/nonexistent/folder/impreso.pdf"));
+    EXPECT_FALSE(viewer.print());
+    ASSERT_EQ(unattended->shown().size(), 2);
+    EXPECT_EQ(unattended->shown()[1].kind, "message");
+    EXPECT_EQ(unattended->shown()[1].text, QString::fromUtf8("No se pudo imprimir el informe."));
 }
 
 TEST_F(PreviewTest, ShowOpensThePreviewThroughTheUiService)

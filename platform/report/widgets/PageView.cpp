@@ -13,6 +13,15 @@ PageView::PageView(PageDocumentPtr pages, QWidget *parent) : QWidget(parent), m_
     resize(sizeHint());
 }
 
+void PageView::setDocument(PageDocumentPtr pages)
+{
+    m_pages = std::move(pages);
+    m_page = 0;
+    resize(sizeHint());
+    updateGeometry();
+    update();
+}
+
 void PageView::setPage(int page)
 {
     m_page = page;
@@ -34,6 +43,8 @@ double PageView::scale() const
 
 QSize PageView::sizeHint() const
 {
+    if (!m_pages)
+        return QSize(0, 0);
     return QSize(int(m_pages->paperWidth * scale()) + 1, int(m_pages->paperHeight * scale()) + 1);
 }
 
@@ -43,7 +54,7 @@ void PageView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), Qt::white);
-    if (m_page < 0 || m_page >= m_pages->pages.size())
+    if (!m_pages || m_page < 0 || m_page >= m_pages->pages.size())
         return;
     p.scale(scale(), scale());
     paintPage(p, m_pages->pages[m_page]);

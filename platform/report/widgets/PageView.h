@@ -11,6 +11,8 @@ class PageView : public QWidget
     Q_OBJECT
 public:
     explicit PageView(PageDocumentPtr pages, QWidget *parent = nullptr);
+    // The pages drawn; none draws an empty sheet of no size.
+    void setDocument(PageDocumentPtr pages);
     void setPage(int page);
     void setZoom(double zoom);
     QSize sizeHint() const override;

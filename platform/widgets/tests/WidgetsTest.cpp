@@ -224,6 +224,9 @@ TEST(DatePicker, WhatIsTypedIsWhatItHolds)
         {"15032011", true, false, QDate(2011, 3, 15), "15/03/2011"},
         {"31/02/2011", false, true, QDate(2009, 5, 9), "31/02/2011"},
         {"15/03/11", false, true, QDate(2009, 5, 9), "15/03/11"},
+        {"01/01/1899", false, true, QDate(2009, 5, 9), "01/01/1899"}, // before 1900: no date
+        {"31121899", false, true, QDate(2009, 5, 9), "31121899"},
+        {"01/01/1900", true, false, QDate(1900, 1, 1), "01/01/1900"},
         {"\b", false, false, QDate(2009, 5, 9), ""}, // erased: no date
         {"ab", false, false, QDate(2009, 5, 9), ""},  // letters cannot be typed
     };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -144,10 +145,12 @@ inline std::vector<ZipPiece> workbookPieces(ZipPiece sheet, std::optional<ZipPie
     std::vector<ZipPiece> pieces;
     pieces.push_back({QStringLiteral("xl/workbook.xml"),
                       "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                      "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"});
+                      "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+                      {}, 0, {}});
     pieces.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"),
                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                      "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"});
+                      "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>",
+                      {}, 0, {}});
     if (sharedStrings) {
         sharedStrings->name = QStringLiteral("xl/sharedStrings.xml");
         pieces.push_back(std::move(*sharedStrings));
@@ -169,6 +172,22 @@ inline ZipPiece denseSheet(qint64 bytes, int cells = 20)
     while (body.size() < 64 * 1024)
         body += row;
     return {{}, "<worksheet><sheetData>", body, bytes / body.size(), "</sheetData></worksheet>"};
+}
+
+// A sheet of a heading row and `times` copies of one row, each written
+// without references (a row follows the last): a sheet of a million rows in
+// a moment and a few MB. `heading` and `row` are <row> elements.
+inline ZipPiece repeatedRowSheet(const QByteArray &heading, const QByteArray &row, qint64 times)
+{
+    // About 64 KB of rows compressed once and copied; the rest in the tail.
+    const qint64 each = std::max<qint64>(1, std::min<qint64>(times, 64 * 1024 / std::max<qsizetype>(row.size(), 1)));
+    QByteArray body;
+    for (qint64 i = 0; i < each; ++i)
+        body += row;
+    QByteArray tail;
+    for (qint64 i = 0; i < times % each; ++i)
+        tail += row;
+    return {{}, "<worksheet><sheetData>" + heading, body, times / each, tail + "</sheetData></worksheet>"};
 }
 
 } // namespace qv::workbook::testing

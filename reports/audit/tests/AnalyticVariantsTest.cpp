@@ -274,6 +274,14 @@ TEST(SplitReports, DateClauseNoDataAndOneElement)
          {"RC04R17_01.pdf", "RC04R17_02.pdf"}},
         // An audit that does not exist.
         {"demo", "C04R18", auditFilter(QStringLiteral("1999999")), NoData, {}},
+        // A list the database refuses (the filter names a column of the audit
+        // that the list's table lacks): one report of the whole audit.
+        {"demo", "C04R17",
+         QStringLiteral("AuditoriaNumero = '001/2009' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"),
+         Exported, {"RC04R17_01.pdf"}},
+        {"demo", "C04R20",
+         QStringLiteral("AuditoriaNumero = '001/2009' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"),
+         Exported, {"RC04R20_01.pdf"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((QLatin1String(c.code) + QLatin1Char(' ') + QLatin1String(c.database) + QLatin1Char(' ') + c.filter)

@@ -276,11 +276,11 @@ TEST(SyntheticReports, RiskListBrokenRecommendationsAndFlags)
         // the others do not look at it.
         {"no-risk-list.sqlite", "C04R31 C04R36", NoData, {}, {}},
         {"no-risk-list.sqlite", "C04R34 C04R35 C04R37", Exported, {}, {}},
-        // The recommendations cannot be read: the synthetic report prints
-        // without them and without a message; the internal audit report,
-        // which joins them to every observation, has nothing.
-        {"broken-recommendations.sqlite", "C04R31", Exported, {QStringLiteral("Principales Observaciones")},
-         {QStringLiteral("Recomendaciones")}},
+        // The recommendations cannot be read: a failed query, not an audit
+        // without recommendations, so the synthetic report ends in its
+        // failure path as the internal audit report, which joins them to
+        // every observation, does.
+        {"broken-recommendations.sqlite", "C04R31", NoData, {}, {}},
         {"broken-recommendations.sqlite", "C04R36", NoData, {}, {}},
         // Flags off: no entity line, no footer line, no page numbers.
         {"flags-off.sqlite", "C04R31 C04R32 C04R33 C04R34 C04R35 C04R36 C04R37", Exported, {},

@@ -7,6 +7,7 @@
 #include "data/SqliteConnection.h"
 #include "system/RunOutcome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -282,6 +283,41 @@ TEST(ObservationReport, HostCommandWritesTheNamedFile)
     const QString text = flat(ReportRun::pdfText(file));
     EXPECT_TRUE(text.contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Fecha Informe")), 2);
+}
+
+// A name up to the system's limit (255 bytes) is the user's to choose: the
+// file is written under exactly that name, and nothing else is left beside it.
+TEST(ObservationReport, HostCommandWritesANameAsLongAsTheSystemAllows)
+{
+    const QString accented = QStringLiteral("Regularización ñandú ");
+    const struct
+    {
+        const char *what;
+        QString name;
+    } cases[] = {
+        {"plain", QString(251, QLatin1Char('a')) + QStringLiteral(".pdf")},
+        {"accented", [&] {
+             QString name;
+             while (QFile::encodeName(name + accented).size() + 4 <= 255)
+                 name += accented;
+             while (QFile::encodeName(name).size() + 4 < 255)
+                 name += QLatin1Char('x');
+             return name + QStringLiteral(".pdf");
+         }()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QFile::encodeName(c.name).size(), 255);
+        QTemporaryDir out;
+        const QString file = out.filePath(c.name);
+        const ReportRun::HostOutcome o = ReportRun::host(
+            {QStringLiteral("C06R01"), QStringLiteral("--filter"), QStringLiteral("ObservacionSeguimientoId In ( '3' , '4' )"),
+             QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--db"), ReportRun::demoDatabase(),
+             QStringLiteral("--out"), out.path(), QStringLiteral("--file"), file});
+        EXPECT_EQ(o.exitCode, 0) << o.said.toStdString();
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        EXPECT_TRUE(flat(ReportRun::pdfText(file)).contains(QStringLiteral("Auditoría Interna - Informe de Seguimiento")));
+    }
 }
 
 // The stock-at-a-date reports: filters written as the host writes them.

@@ -539,8 +539,9 @@ TEST(MovementStatistics, DemoDatabase)
     ASSERT_EQ(total.size(), 16);
     EXPECT_EQ((QList<qint64>{total[3], total[7], total[11], total[15]}), stockTotal.mid(0, 4));
 
-    // No entity (no filter, or an empty one) and no figures: the no-data path.
-    for (const QString &f : {QString(), QStringLiteral("EntidadId = ''")}) {
+    // No entity (no filter, or an empty one), or a period that ends before
+    // it starts, and no figures: the no-data path.
+    for (const QString &f : {QString(), QStringLiteral("EntidadId = ''"), periodFilter("1", "2009-12-31", "2009-01-01")}) {
         const Outcome none = run.run(request("C06R62", f));
         EXPECT_EQ(none.messages, QStringList{NoData}) << f.toStdString();
         EXPECT_TRUE(none.file.isEmpty());

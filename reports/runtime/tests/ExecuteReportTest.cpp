@@ -7,9 +7,12 @@
 #include "runtime/CReportC04.h"
 #include "runtime/SaveAsWordDocument.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -242,6 +245,147 @@ TEST(SaveAsWordDocumentTest, AFailedOrTimedOutConversionEndsTheWholeWordProcesso
     }
     qunsetenv("QUOVANT_SOFFICE");
     qunsetenv("QUOVANT_TEST_PIDS");
+}
+
+// A process of /proc as far as the test needs it.
+struct ProcessEntry
+{
+    qint64 pid = 0;
+    qint64 group = 0;
+    QByteArray name;    // the program's short name
+    QByteArray command; // the arguments joined by blanks
+};
+
+// The processes now running (zombies left out).
+QList<ProcessEntry> runningProcesses()
+{
+    QList<ProcessEntry> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() < 3 || fields[0] == "Z")
+            continue;
+        ProcessEntry p;
+        p.pid = pid;
+        p.group = fields[2].toLongLong();
+        p.name = stat.mid(open + 1, close - open - 1);
+        p.command = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace('\0', ' ');
+        found << p;
+    }
+    return found;
+}
+
+// The process group of the converter whose command line names `marker`,
+// once a process called `converter` runs in it; 0 when there is none.
+qint64 converterGroup(const QByteArray &marker, const QByteArray &converter)
+{
+    const QList<ProcessEntry> all = runningProcesses();
+    for (const ProcessEntry &launcher : all)
+        if (launcher.command.contains(marker))
+            for (const ProcessEntry &p : all)
+                if (p.group == launcher.group && p.name == converter)
+                    return launcher.group;
+    return 0;
+}
+
+QList<ProcessEntry> groupMembers(qint64 group)
+{
+    QList<ProcessEntry> members;
+    for (const ProcessEntry &p : runningProcesses())
+        if (p.group == group)
+            members << p;
+    return members;
+}
+
+// The export the next test kills: converts QUOVANT_TEST_KILLED_EXPORT and
+// waits there until it is killed (the stand-in word processor never ends).
+TEST(SaveAsWordDocumentTest, KilledExportStandIn)
+{
+    const QString rtf = qEnvironmentVariable("QUOVANT_TEST_KILLED_EXPORT");
+    if (rtf.isEmpty())
+        GTEST_SKIP() << "started by AKilledExportLeavesNoConverter";
+    QString error;
+    SaveAsWordDocument(rtf, WordDocumentName(rtf), &error);
+}
+
+// Regression: a .doc export killed while converting left the word
+// processor converting on, with no parent, for good. Now nothing of the
+// converter's group outlives the export by more than a moment: with a
+// stand-in that starts a converter of its own, and with LibreOffice, whose
+// launcher starts soffice.bin.
+TEST(SaveAsWordDocumentTest, AKilledExportLeavesNoConverter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString rtf = dir.filePath(QStringLiteral("RC04R99.rtf"));
+    QFile input(rtf);
+    ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+    input.write("{\\rtf1\\ansi prueba\\par }");
+    input.close();
+    struct Case
+    {
+        const char *name;
+        QString program;
+        QByteArray converter;
+    };
+    QList<Case> cases{{"stand-in", fakeWordProcessor(dir.path(), "hang"), "sleep"}};
+    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        cases.append({"LibreOffice", QString(), "soffice.bin"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The export's temporary folder names its converter's command line.
+        const QString temp = dir.filePath(QLatin1String(c.name) + QStringLiteral("-tmp"));
+        ASSERT_TRUE(QDir().mkpath(temp));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUOVANT_TEST_KILLED_EXPORT"), rtf);
+        env.insert(QStringLiteral("QUOVANT_TEST_PIDS"), dir.filePath(QStringLiteral("converter.pid")));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        if (c.program.isEmpty())
+            env.remove(QStringLiteral("QUOVANT_SOFFICE"));
+        else
+            env.insert(QStringLiteral("QUOVANT_SOFFICE"), c.program);
+        QProcess exporter;
+        exporter.setProcessEnvironment(env);
+        exporter.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=SaveAsWordDocumentTest.KilledExportStandIn")});
+        ASSERT_TRUE(exporter.waitForStarted());
+
+        qint64 group = 0;
+        QDeadlineTimer started(120000);
+        while (!group && exporter.state() == QProcess::Running && !started.hasExpired()) {
+            group = converterGroup(temp.toLocal8Bit(), c.converter);
+            if (!group)
+                QThread::msleep(20);
+        }
+        if (!group) {
+            exporter.kill();
+            exporter.waitForFinished();
+            // LibreOffice may be done before its converter is seen; the
+            // stand-in never is.
+            ASSERT_NE(c.converter, QByteArray("sleep")) << "the stand-in converter never ran";
+            continue;
+        }
+        ::kill(pid_t(exporter.processId()), SIGKILL);
+        ASSERT_TRUE(exporter.waitForFinished());
+
+        // Killed by the kernel and the watchdog at once; reaped by whoever
+        // inherits them, which takes a moment.
+        QDeadlineTimer gone(5000);
+        QList<ProcessEntry> left = groupMembers(group);
+        while (!left.isEmpty() && !gone.hasExpired()) {
+            QThread::msleep(20);
+            left = groupMembers(group);
+        }
+        for (const ProcessEntry &p : left)
+            ADD_FAILURE() << "still running: " << p.pid << " " << p.command.toStdString();
+    }
 }
 
 TEST_F(ExecuteReportTest, DocFormatLeavesOnlyTheDocBesideTheNamedRtf)

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #ifdef QV_HAVE_REPORT_WIDGETS
@@ -41,6 +42,8 @@ TEST_F(FollowUpBuildTest, MessageBoxShowsCancelBesideOkAndFadesInSteps)
     FQVMsgBox box(ModuleBuild::Seguimiento);
     box.QVButtons = 36;
     box.Load();
+    box.tmrFade->stop();
+    ASSERT_FALSE(box.tmrFade->isActive());
     box.fadeTick();
     EXPECT_EQ(box.alpha(), 20);
 }

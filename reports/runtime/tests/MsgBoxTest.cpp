@@ -3,9 +3,12 @@
 #include "runtime/FQVMsgBox.h"
 #include "runtime/MFunctions.h"
 
+#include "HeadingCheck.h"
 #include "ui/UnattendedUi.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -115,6 +118,10 @@ TEST_F(MsgBoxTest, FadeReachesFullOpacityAndBeepsOnce)
         EXPECT_EQ(box.alpha(), 10);
         EXPECT_TRUE(box.tmrFade->isActive());
         EXPECT_EQ(box.tmrFade->interval(), 100);
+        // The fade is driven by hand alone: a tick of the live timer on a
+        // busy machine would count twice.
+        box.tmrFade->stop();
+        ASSERT_FALSE(box.tmrFade->isActive());
         box.fadeTick();
         EXPECT_EQ(box.alpha(), firstAlpha);
         for (int t = 2; t < ticks; ++t)
@@ -126,6 +133,8 @@ TEST_F(MsgBoxTest, FadeReachesFullOpacityAndBeepsOnce)
         EXPECT_FALSE(box.tmrFade->isActive());
         EXPECT_EQ(box.beeps(), 1);
         EXPECT_DOUBLE_EQ(box.windowOpacity(), 1.0);
+        box.fadeTick(); // a late tick
+        EXPECT_EQ(box.beeps(), 1);
     }
 }
 
@@ -134,7 +143,11 @@ TEST_F(MsgBoxTest, ButtonPressedDuringTheFadeClosesWithoutBeep)
     FQVMsgBox box;
     box.QVButtons = 4;
     box.Load();
+    box.tmrFade->stop();
+    ASSERT_FALSE(box.tmrFade->isActive());
     box.fadeTick();
+    // Still fading when the button is pressed (no event runs a tick between).
+    box.tmrFade->start();
     box.cmdYes->click();
     EXPECT_EQ(box.resultCode(), FQVMsgBox::Yes);
     EXPECT_FALSE(box.tmrFade->isActive());
@@ -182,7 +195,8 @@ TEST_F(MsgBoxTest, ScreenshotAtFullOpacityShowsTitleTextAndButtons)
     EXPECT_DOUBLE_EQ(box.windowOpacity(), 0.0);
     box.QVContainer->setCaption(QString::fromUtf8(kModuleTitle));
     box.LMessage->setText(QStringLiteral("No Hay Información para el Reporte Seleccionado"));
-    while (box.tmrFade->isActive())
+    box.tmrFade->stop();
+    while (box.alpha() < 255)
         box.fadeTick();
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -208,6 +222,99 @@ TEST_F(MsgBoxTest, ScreenshotAtFullOpacityShowsTitleTextAndButtons)
     EXPECT_GT(darkIn(box.cmdNo->geometry().translated(box.QVContainer->pos())), 5);
     EXPECT_EQ(darkIn(QRect(box.QVContainer->x() + FQVMsgBox::px(945), box.cmdYes->y(), 40, 15)), 0); // no OK
     box.close();
+}
+
+namespace {
+
+QString linesOf(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Línea %1 del mensaje").arg(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// Where the message paints `text` (one of its lines), in the label's own
+// coordinates; empty when it paints no such line.
+QRectF paintedLine(FQVMsgBox &box, const QString &text)
+{
+    for (const qv::grid::testing::PaintedText &t : qv::grid::testing::paintedTexts(box.LMessage))
+        if (t.text.trimmed() == text)
+            return t.box;
+    return {};
+}
+
+// The part of the label a reader sees, in the label's coordinates: as far as
+// its scroll area (when it scrolls) and the box show it.
+QRectF messageShown(FQVMsgBox &box)
+{
+    QRect shown = box.LMessage->rect();
+    if (box.messageScrolls()) {
+        const QWidget *viewport = box.LMessage->parentWidget();
+        shown &= QRect(box.LMessage->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    }
+    shown &= QRect(box.LMessage->mapFrom(&box, QPoint(0, 0)), box.size());
+    return shown;
+}
+
+} // namespace
+
+// A message of up to four lines keeps the box's own size; a longer one grows
+// the box downwards, buttons with it, and shows its last line; past two
+// thirds of the screen it scrolls, and the wheel brings the last line in.
+TEST_F(MsgBoxTest, ALongMessageGrowsTheBoxAndScrollsPastTwoThirdsOfTheScreen)
+{
+    const int tallest = QGuiApplication::primaryScreen()->availableGeometry().height() * 2 / 3;
+    const std::tuple<int, bool, bool> cases[] = {
+        // lines, grows, scrolls
+        {1, false, false},
+        {4, false, false},
+        {12, true, false},
+        {80, true, true},
+    };
+    for (const auto &[lines, grows, scrolls] : cases) {
+        SCOPED_TRACE(lines);
+        FQVMsgBox box(ModuleBuild::Seguimiento);
+        box.QVButtons = 36;
+        box.Load();
+        const QPoint yes = box.cmdYes->pos();
+        const QPoint no = box.cmdNo->pos();
+        box.LMessage->setText(linesOf(lines));
+        EXPECT_EQ(FQVMsgBox::MessageLines(box.LMessage->text()), lines);
+        box.FitMessage();
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_EQ(box.width() * 15, 7785);
+        EXPECT_EQ(box.height() * 15 > 2310, grows) << box.height();
+        EXPECT_GE(box.height() * 15, 2310);
+        EXPECT_LE(box.height(), std::max(154, tallest));
+        EXPECT_EQ(box.messageScrolls(), scrolls);
+        // Same buttons in the same order and places across; lower by the growth.
+        EXPECT_EQ(box.visibleButtonRoles(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+        const int growth = box.height() - 154;
+        EXPECT_EQ(box.cmdYes->pos(), yes + QPoint(0, growth));
+        EXPECT_EQ(box.cmdNo->pos(), no + QPoint(0, growth));
+        EXPECT_EQ(box.cmdQuit->y(), FQVMsgBox::px(45));
+
+        const QString last = QStringLiteral("Línea %1 del mensaje").arg(lines);
+        if (scrolls) {
+            auto *viewport = box.LMessage->parentWidget();
+            for (int turn = 0; turn < 2 * lines; ++turn) {
+                QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &wheel);
+            }
+        }
+        const QRectF line = paintedLine(box, last);
+        ASSERT_FALSE(line.isEmpty()) << "the last line is not painted";
+        const QRectF shown = messageShown(box);
+        EXPECT_TRUE(shown.contains(line)) << "line at " << line.top() << "-" << line.bottom() << ", shown "
+                                          << shown.top() << "-" << shown.bottom();
+        // Nothing of the message runs under the buttons.
+        EXPECT_LE(box.LMessage->mapTo(&box, shown.bottomLeft().toPoint()).y(),
+                  box.cmdYes->mapTo(&box, QPoint(0, 0)).y());
+        box.close();
+    }
 }
 
 // The box shown for real, as the interactive service runs it: the fade runs

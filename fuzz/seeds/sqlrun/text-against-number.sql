@@ -1,0 +1,1 @@
+Select O.ObservacionId, O.AuditoriaId, E.AltaEscrita From Observaciones O Inner Join Entidades E On O.EntidadId = E.EntidadId Where O.AuditoriaId > 999999 Or E.EntidadId In (1, '4') Or Convert(DateTime, E.AltaEscrita) > E.Alta
