@@ -281,6 +281,11 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
             out += QLatin1String(alignmentWord(p.alignment));
         if (p.linePitch > 0)
             out += QStringLiteral("\\sl-%1").arg(p.linePitch);
+        // Tabs stop every half inch from where the text starts, as the
+        // engine sets them; a word processor counts its own from the cell.
+        if (p.runs.contains(QLatin1String("\\tab ")))
+            for (int x = left + int(kTabStop); x < cell.right - cell.left; x += int(kTabStop))
+                out += QStringLiteral("\\tx%1").arg(x);
         if (!cellOfItsOwn) {
             out += borders(st, t, "");
             if (st.backStyle == 1)
