@@ -4,7 +4,7 @@
 // audit, the long-names audit and a generated database with the clock
 // fixed; the PDF LibreOffice prints from the file has the pages of ours,
 // every word of ours in order (each line of ours whole, its words left to
-// right, where ours has it), and every rule of ours of 5 mm or more where
+// right, each within 2 mm of where ours has it), and every rule of ours of 5 mm or more where
 // ours has it (found in LibreOffice's page images, within 1 mm, at least
 // 80 % of its length). Our rules come from the run's page model.
 // QUOVANT_RTF_CHECK_ALL=1 bin/rtf_check_tests checks every report of the

@@ -27,9 +27,11 @@ private:
 // beyond ASCII as \uN, and a blank after a blank as a fixed blank.
 QString escape(const QString &text);
 
-// One run of text in its font, size (points), emphasis and colour.
+// One run of text in its font, size (points), emphasis and colour; set with
+// kerning only when asked (the document's texts are set without, as the
+// engine measures them).
 QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
-            const QString &text);
+            const QString &text, bool kerning = false);
 
 // A text item's content as paragraphs of runs, each line where the page
 // breaks it (lines end in \line) and every line of a paragraph the same

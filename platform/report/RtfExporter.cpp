@@ -238,7 +238,11 @@ QString rtfDocument(const PageDocument &doc)
                 + behind + drawings + QStringLiteral("}\\par\n") + flow;
     }
 
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720") + tables.text();
+    // Texts are set without kerning, as the engine measures them: the
+    // normal style says so (LibreOffice kerns by default and set a long
+    // line of codes 2 mm shorter).
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720") + tables.text()
+                  + QStringLiteral("{\\stylesheet{\\ql\\kerning0 Normal;}}");
     // No bottom margin: the page's table ends where the PDF's page does, its
     // last row's border below it.
     out += QStringLiteral("\n\\paperw%1\\paperh%2\\margl%4\\margr%4\\margt%5\\margb0%3\n")

@@ -29,10 +29,11 @@ namespace {
 constexpr int kRuleLate = 40;
 constexpr int kRuleIntoLine = 40;
 
-// Room a line of text keeps free beside it where its cell allows: the word
-// processor measures a little wider than the engine here and there, and a
-// line that does not fit breaks again.
-int slackFor(int width) { return 40 + width / 50; }
+// The word processor measures a line up to a quarter per cent wider than
+// the engine, and one that does not fit breaks again: a justified line,
+// stretched to its paragraph's width, keeps that much room beside it
+// (other texts take the room their cell gives them).
+int justifiedSlack(int width) { return 15 + width / 400; }
 
 bool drawnBox(const ItemStyle &st)
 {
@@ -248,7 +249,6 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
     const ItemStyle &st = b.item->style;
     const int li = std::max(0, b.inkLeft - cell.left);
     const int ri = std::max(0, cell.right - b.inkRight);
-    const int slack = slackFor(b.inkRight - b.inkLeft);
     QString out;
     const QList<Paragraph> paragraphs =
         b.content.paragraphs.isEmpty() ? QList<Paragraph>{Paragraph{}} : b.content.paragraphs;
@@ -267,7 +267,7 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
             else if (p.alignment == 2)
                 left = li - std::min(li, ri), right = ri - std::min(li, ri);
             else
-                right = std::max(0, ri - slack);
+                right = std::max(0, ri - justifiedSlack(b.inkRight - b.inkLeft));
         }
         const int sb = (i == 0 ? before : 0) + p.spaceBefore;
         out += QStringLiteral("\\pard\\intbl");

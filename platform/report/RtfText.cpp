@@ -80,15 +80,22 @@ QString escape(const QString &text)
 }
 
 QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
-            const QString &text)
+            const QString &text, bool kerning)
 {
-    return QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6 %7}")
+    // Sizes go in half points; a text the engine set a quarter point
+    // smaller to fit keeps its width by the nearest half point scaled
+    // across (8.25 points: 8.5 at 97 %).
+    const double halves = points * 2;
+    const int size = std::max(1, int(std::lround(halves)));
+    const int scale = int(std::lround(100 * halves / size));
+    return QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6%7 %8}")
         .arg(t.font(family))
-        .arg(int(std::lround(points * 2)))
+        .arg(scale != 100 ? QStringLiteral("%1\\charscalex%2").arg(size).arg(scale) : QString::number(size))
         .arg(t.color(color))
         .arg(bold ? QStringLiteral("\\b") : QString())
         .arg(italic ? QStringLiteral("\\i") : QString())
         .arg(underline ? QStringLiteral("\\ul") : QString())
+        .arg(kerning ? QStringLiteral("\\kerning1") : QString())
         .arg(escape(text));
 }
 
@@ -134,12 +141,21 @@ Content richContent(const PageItem &it, Tables &t)
             : st.alignment;
         p.linePitch = std::max(1, int(std::lround((bottom - top) / tl->lineCount())));
         p.spaceBefore = std::max(0, int(std::lround(top)) - c.height);
+        int lines = 0;
+        const auto endParagraph = [&] {
+            c.height += p.spaceBefore + p.linePitch * lines;
+            c.paragraphs << p;
+            p.runs.clear();
+            p.spaceBefore = 0;
+            lines = 0;
+        };
         const QString text = b.text();
         for (int i = 0; i < tl->lineCount(); ++i) {
             const QTextLine line = tl->lineAt(i);
             const int from = line.textStart(), to = from + line.textLength();
-            if (i > 0)
+            if (lines > 0)
                 p.runs += QStringLiteral("\\line ");
+            ++lines;
             for (auto f = b.begin(); !f.atEnd(); ++f) {
                 const QTextFragment frag = f.fragment();
                 const int fs = frag.position() - b.position(), fe = fs + frag.length();
@@ -158,12 +174,17 @@ Content richContent(const PageItem &it, Tables &t)
                 const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
                 const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
                                                                                     : st.foreColor;
-                p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color, piece);
+                p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color, piece,
+                              font.kerning());
             }
             c.widest = std::max(c.widest, int(std::ceil(line.naturalTextWidth())));
+            // A line that ends where the text breaks it ends a paragraph of
+            // its own: a word processor stretches a justified line that ends
+            // in a line break, the document does not.
+            if (i + 1 < tl->lineCount() && to > from && text[to - 1] == QChar::LineSeparator)
+                endParagraph();
         }
-        c.height += p.spaceBefore + p.linePitch * tl->lineCount();
-        c.paragraphs << p;
+        endParagraph();
     }
     return c;
 }

@@ -158,11 +158,16 @@ QStringList lineFaults(const PdfPage &ours, const PdfPage &theirs)
         QStringList read;
         for (const PdfWord &w : there)
             read << w.text;
+        // Each word after the one before, no farther across than 2 mm.
         qsizetype at = 0;
-        for (const QString &w : words) {
-            at = read.indexOf(w, at);
-            if (at < 0)
+        for (const PdfWord &w : line) {
+            while (at < there.size()
+                   && (there[at].text != w.text || std::abs(there[at].box.left() - w.box.left()) > near))
+                ++at;
+            if (at == there.size()) {
+                at = -1;
                 break;
+            }
             ++at;
         }
         if (at < 0)

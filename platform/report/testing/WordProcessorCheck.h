@@ -37,8 +37,9 @@ double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int nea
 QList<QLine> pageRules(const Page &page, int shortest);
 
 // Every line of our page read in theirs: its words, in order, among the
-// words whose middle lies within 2 mm of the line's middle, left to right.
-// One text per line that does not read so:
+// words whose middle lies within 2 mm of the line's middle, left to right,
+// each starting within 2 mm of where ours starts. One text per line that
+// does not read so:
 //   "Riesgo Desvio" at 52.3 mm reads "Riesg o Desvio"
 QStringList lineFaults(const PdfPage &ours, const PdfPage &theirs);
 

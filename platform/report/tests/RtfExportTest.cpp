@@ -6,6 +6,7 @@
 #include "WordProcessorCheck.h"
 #include "PdfPageCheck.h"
 #include "report/Exporter.h"
+#include "report/Fonts.h"
 #include "richtext/RichText.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace qv::report;
 using namespace testlayouts;
@@ -181,10 +184,8 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x % 256, y * 2, (x * y) % 256));
     logo->picture = image;
-    // Nine rows fill a page's body to the twip: a row a little taller in
-    // the word processor moves the page's last row on.
     auto d = l->addSection(SectionKind::Detail, "Detail");
-    d->height = 1615;
+    d->height = 1500;
     addField(*d, "FTexto", "Texto", 567, 0, 8000);
     QList<qv::VariantList> rows;
     for (int i = 0; i < 40; ++i)
@@ -211,7 +212,9 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
 // line of words and every rule where the PDF has them: a rule under a wider
 // text (it was a dash at the margin), writing lines one under another (they
 // showed as one box), a right-aligned heading and number beside a wide
-// left-aligned text ("Riesgo" broke to "Riesg/o", "50,00" to "50,0/0").
+// left-aligned text ("Riesgo" broke to "Riesg/o", "50,00" to "50,0/0"), a
+// tab (it stopped where the cell's stops are), a text set a quarter point
+// smaller (it ran 3 % wider).
 TEST(RtfExport, TheWordProcessorPrintsThePagesWordsAndRulesOfThePdf)
 {
     if (!haveWordProcessor())
@@ -230,7 +233,7 @@ TEST(RtfExport, TheWordProcessorPrintsThePagesWordsAndRulesOfThePdf)
         line->lineWeight = weight;
     };
     auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
-    ph->height = 1100;
+    ph->height = 1800;
     addLabel(*ph, "FEntidad", "Banco Regional del Centro S.A.", 567, 400, 10205, 284)->font = FontSpec{"Verdana", 7, false};
     rule(*ph, "Line01", 684, 3);
     addLabel(*ph, "lblProceso", "Ciclo / Proceso Calificado", 567, 780, 7937, 283)->font = FontSpec{"Verdana", 9, true};
@@ -239,10 +242,23 @@ TEST(RtfExport, TheWordProcessorPrintsThePagesWordsAndRulesOfThePdf)
         c->font = FontSpec{"Verdana", 9, true};
         c->alignment = 1;
     }
-    // Nine rows fill a page's body to the twip: a row a little taller in
-    // the word processor moves the page's last row on.
+    // A heading whose number stands a tab before its words (tabs stop every
+    // half inch from where the text starts, not from the cell), and a line
+    // the engine sets a quarter point smaller to fit its box (sizes go in
+    // half points).
+    ControlPtr heading = addLabel(*ph, "lblSeccion", "I.\tRESUMEN EJECUTIVO", 1134, 1100, 6000, 300);
+    heading->font = FontSpec{"Verdana", 11.5, true};
+    const FontSpec small{"Verdana", 8.5, false};
+    const QString sentence = QStringLiteral("Pondera cada ciclo según su criticidad para las auditorías de tipo "
+                                            "Auditoría Integral de Sucursal.");
+    ControlPtr fitted = addLabel(*ph, "lblPondera", sentence, 567, 1450,
+                                 int(std::ceil(lineAdvance(small, sentence) * 0.975)), 283);
+    fitted->font = small;
+    fitted->wordWrap = false;
+    // Eight rows fill a page's body within a few twips: a row a little
+    // taller in the word processor moves the page's last row on.
     auto d = l->addSection(SectionKind::Detail, "Detail");
-    d->height = 1615;
+    d->height = 1729;
     ControlPtr text = addField(*d, "FTexto", "Texto", 567, 0, 4000, 600);
     text->font = FontSpec{"Verdana", 9, false};
     text->canGrow = false; // two lines, every row as high as designed
