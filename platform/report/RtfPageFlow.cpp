@@ -256,10 +256,13 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
         const Paragraph &p = paragraphs[i];
         // A text keeps the side it runs from and takes the room on the
         // other (a centred one as much on both); a drawn box's text stays
-        // inside it. Justified lines are stretched to their width: they
-        // keep it, with a little room.
+        // inside it, its inset from each side. Justified lines are
+        // stretched to their width: they keep it, with a little room.
         int left = li, right = ri;
-        if (!cellOfItsOwn) {
+        if (cellOfItsOwn) {
+            left = std::max(li, b.item->textInset);
+            right = std::max(ri, b.item->textInset);
+        } else {
             if (p.alignment == 0)
                 right = 0;
             else if (p.alignment == 1)
