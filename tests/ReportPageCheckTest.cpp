@@ -1,16 +1,18 @@
 // Every report of the demo's list (scripts/demo-reports.txt) as a reader
 // gets it: a PDF on A4 portrait, run on the demo audit, on the long-names
-// audit 2009007 and on an audit of a small generated database. The PDF read
-// back shows no word over a word, no rule through a word, no frame short of
-// its text, no empty date, placeholder or RTF markup; the run's page model
-// has every text inside its field, every designed row on one line and no
-// heading as the last thing on a page.
+// audit 2009007, on an audit of a small generated database and on one of a
+// generated database whose names run to three lines. The PDF read back
+// shows no word over a word, no rule through a word, no frame short of its
+// text, no empty date, placeholder or RTF markup; the run's page model has
+// every text inside its field and its band, every designed row on one
+// line, no heading as the last thing on a page, no footer as the first and
+// no page with an empty body.
 #include "DemoReportList.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
+#include "TestAudits.h"
 
 #include "automation/ClassRegistry.h"
-#include "data/SqliteConnection.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
 
@@ -20,15 +22,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using qv::demo::Audit;
 using qv::demo::DemoReport;
 using namespace qv::report::testing;
 
 namespace {
-
-const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
-const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
-
-enum class Audit { Demo, LongNames, Generated };
 
 struct PageCheckCase
 {
@@ -37,14 +35,6 @@ struct PageCheckCase
 };
 
 void PrintTo(const PageCheckCase &c, std::ostream *os) { *os << c.report.code.toStdString(); }
-
-// The list's filters name the demo audit 2009001: the long-names audit runs
-// the reports of one audit (its filters, its rating, its observations
-// under follow-up); the generated database runs every report.
-bool namesTheAudit(const DemoReport &r)
-{
-    return r.filter.contains(QLatin1String("2009001"));
-}
 
 QList<PageCheckCase> cases()
 {
@@ -56,46 +46,14 @@ QList<PageCheckCase> cases()
             continue;
         seen.insert(r.code);
         all << PageCheckCase{Audit::Demo, r};
-        if (namesTheAudit(r))
+        // The long-names audit runs the reports of one audit (its filters,
+        // its rating, its observations under follow-up); the generated
+        // databases run every report.
+        if (qv::demo::namesTheAudit(r))
             all << PageCheckCase{Audit::LongNames, r};
-        all << PageCheckCase{Audit::Generated, r};
+        all << PageCheckCase{Audit::Generated, r} << PageCheckCase{Audit::GeneratedLongNames, r};
     }
     return all;
-}
-
-QString firstValue(const QString &database, const QString &sql)
-{
-    qv::data::SqliteConnection db;
-    std::shared_ptr<qv::data::ClientRecordset> rows;
-    if (!db.open(database) || !db.run(sql, {}, {}, &rows) || !rows || rows->recordCount() == 0)
-        return {};
-    rows->moveFirst();
-    return rows->value(0).toString();
-}
-
-// The list's filter for the audit of the case.
-QString filterFor(const PageCheckCase &c)
-{
-    QString filter = c.report.filter;
-    switch (c.audit) {
-    case Audit::Demo:
-        break;
-    case Audit::LongNames:
-        filter.replace(QLatin1String("2009001"), QLatin1String("2009007"));
-        break;
-    case Audit::Generated: {
-        // The first audit with a report date, and the day the register last grew.
-        const QString audit = firstValue(
-            GeneratedDb, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
-                                        "Order By AuditoriaId"));
-        const QString seen =
-            firstValue(GeneratedDb, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
-        filter.replace(QLatin1String("2009001"), audit);
-        filter.replace(QLatin1String("2009-06-15"), seen);
-        break;
-    }
-    }
-    return filter;
 }
 
 class PageCheck : public ::testing::TestWithParam<PageCheckCase>
@@ -108,7 +66,7 @@ TEST_P(PageCheck, ReadsRight)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString database = work.filePath(QStringLiteral("audit.sqlite"));
-    const QString source = c.audit == Audit::Generated ? GeneratedDb : BinDir + QStringLiteral("/quovant-demo.sqlite");
+    const QString source = qv::demo::databaseOf(c.audit);
     ASSERT_TRUE(QFile::copy(source, database)) << "no database " << source.toStdString();
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -133,7 +91,7 @@ TEST_P(PageCheck, ReadsRight)
     entry->set(QStringLiteral("ExportFormat"), 2);
     entry->set(QStringLiteral("PaperSize"), 9);
     entry->set(QStringLiteral("PaperOrientation"), 1);
-    entry->set(QStringLiteral("ReportFilter"), filterFor(c));
+    entry->set(QStringLiteral("ReportFilter"), qv::demo::filterFor(c.audit, c.report));
     entry->call(QStringLiteral("Build"));
     entry->call(QStringLiteral("Kill"));
     qv::report::Layout::setRunHook({});
@@ -153,10 +111,8 @@ TEST_P(PageCheck, ReadsRight)
 
 INSTANTIATE_TEST_SUITE_P(Reports, PageCheck, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<PageCheckCase> &info) {
-                             const char *audit = info.param.audit == Audit::Demo        ? "Demo"
-                                                 : info.param.audit == Audit::LongNames ? "LongNames"
-                                                                                        : "Generated";
-                             return std::string(audit) + "_" + info.param.report.code.toStdString();
+                             return std::string(qv::demo::auditName(info.param.audit)) + "_"
+                                    + info.param.report.code.toStdString();
                          });
 
 } // namespace

@@ -1,15 +1,16 @@
 // The word-processor files as a person opening them in LibreOffice gets
 // them: each report of the demo's list that writes RTF or .doc, and the
 // reports whose pages a word processor laid out worst, run on the demo
-// audit, the long-names audit and a generated database with the clock
-// fixed; the PDF LibreOffice prints from the file has the pages of ours,
-// every word of ours in order (each line of ours whole, its words left to
-// right, each within 2 mm of where ours has it), and every rule of ours of 5 mm or more where
-// ours has it (found in LibreOffice's page images, within 1 mm, at least
-// 80 % of its length). Our rules come from the run's page model.
+// audit, the long-names audit, a generated database and one whose names
+// run to three lines, with the clock fixed. The PDF LibreOffice prints
+// from the file has the pages of ours, every word of ours in order (each
+// line of ours whole, its words left to right, each within 2 mm of where
+// ours has it), and every rule of ours of 5 mm or more where ours has it
+// (found in LibreOffice's page images, within 1 mm, at least 80 % of its
+// length). Our rules come from the run's page model.
 // QUOVANT_RTF_CHECK_ALL=1 bin/rtf_check_tests checks every report of the
-// list on every audit (a long run by hand); QUOVANT_RTF_PICTURES=FOLDER keeps
-// LibreOffice's prints there.
+// list on every audit (a long run by hand); QUOVANT_RTF_PICTURES=FOLDER
+// keeps LibreOffice's prints there.
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
 #include "TestAudits.h"
@@ -76,7 +77,7 @@ QList<RtfCase> cases()
             all << RtfCase{Audit::Demo, r};
             if (qv::demo::namesTheAudit(r))
                 all << RtfCase{Audit::LongNames, r};
-            all << RtfCase{Audit::Generated, r};
+            all << RtfCase{Audit::Generated, r} << RtfCase{Audit::GeneratedLongNames, r};
         }
         return all;
     }
@@ -96,7 +97,7 @@ QList<RtfCase> cases()
             all << RtfCase{Audit::Demo, r};
         if (qv::demo::namesTheAudit(r))
             all << RtfCase{Audit::LongNames, r};
-        all << RtfCase{Audit::Generated, r};
+        all << RtfCase{Audit::Generated, r} << RtfCase{Audit::GeneratedLongNames, r};
     }
     return all;
 }

@@ -8,6 +8,7 @@ namespace {
 
 const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
+const QString LongNamesDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-names.sqlite");
 
 QString firstValue(const QString &database, const QString &sql)
 {
@@ -27,13 +28,18 @@ const char *auditName(Audit audit)
     case Audit::Demo: return "Demo";
     case Audit::LongNames: return "LongNames";
     case Audit::Generated: return "Generated";
+    case Audit::GeneratedLongNames: return "GeneratedLongNames";
     }
     return "";
 }
 
 QString databaseOf(Audit audit)
 {
-    return audit == Audit::Generated ? GeneratedDb : BinDir + QStringLiteral("/quovant-demo.sqlite");
+    switch (audit) {
+    case Audit::Generated: return GeneratedDb;
+    case Audit::GeneratedLongNames: return LongNamesDb;
+    default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
+    }
 }
 
 bool namesTheAudit(const DemoReport &r)
@@ -50,13 +56,15 @@ QString filterFor(Audit audit, const DemoReport &report)
     case Audit::LongNames:
         filter.replace(QLatin1String("2009001"), QLatin1String("2009007"));
         break;
-    case Audit::Generated: {
+    case Audit::Generated:
+    case Audit::GeneratedLongNames: {
         // The first audit with a report date, and the day the register last grew.
+        const QString database = databaseOf(audit);
         const QString first = firstValue(
-            GeneratedDb, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
-                                        "Order By AuditoriaId"));
+            database, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
+                                     "Order By AuditoriaId"));
         const QString seen =
-            firstValue(GeneratedDb, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
+            firstValue(database, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
         filter.replace(QLatin1String("2009001"), first);
         filter.replace(QLatin1String("2009-06-15"), seen);
         break;

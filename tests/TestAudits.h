@@ -1,6 +1,7 @@
 // The databases the suite-wide report checks run the demo's reports on: the
-// demo audit, the demo's long-names audit 2009007 and the first audit of a
-// small generated database; and the list's filter turned to each.
+// demo audit, the demo's long-names audit 2009007, the first audit of a
+// small generated database and the first of one whose names run to three
+// lines; and the list's filter turned to each.
 #pragma once
 #include "DemoReportList.h"
 
@@ -8,9 +9,9 @@
 
 namespace qv::demo {
 
-enum class Audit { Demo, LongNames, Generated };
+enum class Audit { Demo, LongNames, Generated, GeneratedLongNames };
 
-// "Demo", "LongNames", "Generated": for case names.
+// "Demo", "LongNames", "Generated", "GeneratedLongNames": for case names.
 const char *auditName(Audit audit);
 // The database file to copy for a run on `audit`.
 QString databaseOf(Audit audit);

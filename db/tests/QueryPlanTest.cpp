@@ -295,17 +295,12 @@ TEST_F(QueryPlanTest, ReportAndScreenQueriesReadNothingWholePerRow)
     ASSERT_GT(sample.mainObservation, 0);
     ASSERT_FALSE(sample.auditoriaId.isEmpty());
     ASSERT_FALSE(sample.searchBase.isEmpty());
-    // Known: C05R07's detail reads its scores, grouped over every audit, once
-    // a process of the audit (about 9 s on this database), as the translation
-    // with the schema is planned.
-    const QHash<QString, QStringList> known{
-        {QStringLiteral("preliminary detail"), {QStringLiteral("SCAN B LEFT-JOIN")}}};
     for (const qv::plans::SuiteQuery &q : qv::plans::reportQueries(sample) + qv::plans::screenQueries(sample)) {
         SCOPED_TRACE(q.name.toStdString());
         ASSERT_FALSE(q.text.isEmpty());
         const QueryPlan p = plan(q.text);
         const QStringList scans = p.perRowScans();
-        EXPECT_EQ(scans, known.value(q.name)) << scans.join(QLatin1String("; ")).toStdString() << "\n"
+        EXPECT_TRUE(scans.isEmpty()) << scans.join(QLatin1String("; ")).toStdString() << "\n"
                                      << q.text.toStdString() << "\n" << p.text().toStdString();
     }
 }

@@ -9,26 +9,35 @@
 
 namespace qv::report {
 
-void fitText(const Control &c, FlowItem &fi)
+FittedText fitted(const Control &c, int width, const QString &text)
+{
+    if (!(c.wordWrap && c.multiLine))
+        return {fittedFont(c.font, width, text, false), {}};
+    FittedText f{c.font, lineStarts(c.font, width, text)};
+    if (breaksInsideWord(text, f.starts)) {
+        const FontSpec smaller = fittedFont(c.font, width, text, true);
+        if (!(smaller == c.font))
+            f = {smaller, lineStarts(smaller, width, text)};
+    }
+    return f;
+}
+
+void fitText(const Control &c, FlowItem &fi, const FontSpec *column)
 {
     PageItem &it = fi.item;
     FontSpec &font = it.style.font;
     it.textInset = textInset(c);
-    const int width = textWidth(it);
     const bool wraps = c.wordWrap && c.multiLine;
-    QList<qsizetype> starts;
-    if (wraps) {
-        starts = lineStarts(font, width, it.text);
-        if (breaksInsideWord(it.text, starts)) {
-            const FontSpec fitted = fittedFont(font, width, it.text, true);
-            if (!(fitted == font)) {
-                font = fitted;
-                starts = lineStarts(font, width, it.text);
-            }
-        }
-    } else {
-        font = fittedFont(font, width, it.text, false);
+    const int width = textWidth(it);
+    FittedText f = fitted(c, width, it.text);
+    // One size for a column's rows: the smallest any of them needs.
+    if (column && column->size < f.font.size) {
+        f.font = *column;
+        if (wraps)
+            f.starts = lineStarts(f.font, width, it.text);
     }
+    font = f.font;
+    const QList<qsizetype> &starts = f.starts;
     // A text set smaller keeps its first line's baseline where the
     // designed size has it, level with the captions of its row.
     if (!(font == c.font) && c.verticalAlignment == 0) {
@@ -133,29 +142,40 @@ void moveCutsBelowGrown(Band &band, const QList<QRect> &designed)
         sub.top += shiftAt(sub.top);
 }
 
-// A section that does not grow prints at its height: what stands at or
-// below its bottom is left out, what crosses it is cut there.
-void cutAt(Band &band, int height)
+// A section that does not grow prints at its stored height, unless a
+// control of it grows past its foot: then it grows by as much as that
+// control's bottom went down, since cutting the text or drawing it over the
+// next band are both wrong. Only growth counts: what the layout places at
+// or below the stored height is left out, as what crosses the foot as
+// designed is cut there (a section of height 0 shows nothing).
+void cutAt(Band &band, int height, const QList<QRect> &designed)
 {
+    int grown = height;
+    for (int i = 0; i < band.items.size(); ++i) {
+        const QRect &r = band.items[i].item.rect;
+        if (designed[i].top() < height && r.top() + r.height() > height)
+            grown = std::max(grown, height + r.bottom() - designed[i].bottom());
+    }
     QList<FlowItem> kept;
-    for (FlowItem &fi : band.items) {
+    for (int i = 0; i < band.items.size(); ++i) {
+        FlowItem &fi = band.items[i];
         QRect &r = fi.item.rect;
-        if (r.top() >= height)
+        if (designed[i].top() >= height || r.top() >= grown)
             continue;
-        if (r.top() + r.height() > height) {
-            r.setHeight(height - r.top());
+        if (r.top() + r.height() > grown) {
+            r.setHeight(grown - r.top());
             fi.splittable = false;
             fi.item.textFits = false;
             fi.item.wrapped.clear();
             if (fi.item.kind == PageItem::Line) {
                 QLine &l = fi.item.line;
-                l.setLine(l.x1(), std::min(l.y1(), height), l.x2(), std::min(l.y2(), height));
+                l.setLine(l.x1(), std::min(l.y1(), grown), l.x2(), std::min(l.y2(), grown));
             }
         }
         kept << fi;
     }
     band.items = kept;
-    band.height = height;
+    band.height = grown;
 }
 
 } // namespace qv::report

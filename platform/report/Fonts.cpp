@@ -298,12 +298,17 @@ FontSpec fittedFont(const FontSpec &font, double width, const QString &text, boo
     const double widest = widestPiece(font, text, wraps);
     if (widest <= width || widest <= 0)
         return font;
+    // A word set smaller keeps a quarter of its designed size clear of the
+    // edge, so that it never reads as touching the next column's text.
+    const double room = width - font.size * kFitClearance;
+    if (room <= 0)
+        return font;
     FontSpec f = font;
     // Advances grow with the size, so the first guess is close; a step or
     // two down covers the rounding of sizes to whole twips.
-    f.size = std::floor(font.size * width / widest * 4) / 4;
+    f.size = std::floor(font.size * room / widest * 4) / 4;
     for (; f.size >= font.size * kSmallestFit; f.size -= 0.25)
-        if (widestPiece(f, text, wraps) <= width)
+        if (widestPiece(f, text, wraps) <= room)
             return f;
     return font;
 }

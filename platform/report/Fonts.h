@@ -69,10 +69,14 @@ bool breaksInsideWord(const QString &text, const QList<qsizetype> &starts);
 // A word (or a number, a date, an audit number) is set smaller rather than
 // broken, down to this share of its size.
 constexpr double kSmallestFit = 0.7;
+// Twips a word set smaller keeps clear of its box's edge, per point of its
+// designed size (a quarter of the size).
+constexpr double kFitClearance = 5;
 // `font`, or the largest smaller size, in quarter points down to
 // kSmallestFit of it, at which every word of `text` (a code or a date
-// taken whole) fits in `width` twips (every line, when `wraps` is false);
-// `font` when none does.
+// taken whole) fits in `width` twips (every line, when `wraps` is false),
+// a quarter of the size clear of the edge; `font` when none does or when
+// it fits as it is.
 FontSpec fittedFont(const FontSpec &font, double width, const QString &text, bool wraps);
 
 } // namespace qv::report

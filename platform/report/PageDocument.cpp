@@ -35,6 +35,32 @@ bool validItem(qint32 kind, qint32 pageField, const PageItem &it)
 }
 } // namespace
 
+bool showsInk(const PageItem &it)
+{
+    const ItemStyle &st = it.style;
+    switch (it.kind) {
+    case PageItem::Text:
+        for (int side : st.borderStyle)
+            if (side != 0)
+                return true;
+        if (it.pageField != 0 || st.backStyle == 1)
+            return true;
+        [[fallthrough]];
+    case PageItem::RichText:
+        for (const QChar c : it.text)
+            if (!c.isSpace())
+                return true;
+        return false;
+    case PageItem::Line:
+        return st.lineStyle != 0;
+    case PageItem::Shape:
+        return st.lineStyle != 0 || st.backStyle == 1;
+    case PageItem::Picture:
+        return !it.image.isNull();
+    }
+    return false;
+}
+
 PageDocument::PageDocument()
 {
     addProperty(QStringLiteral("Count"), [this] { return Variant(count()); });

@@ -85,12 +85,20 @@ struct PageItem
     // Where the run took the item from, for checks of the pages (a saved
     // page document does not keep them): its section's kind, the band it
     // was placed in (counted over the run: one number for every item of
-    // one placed section) and its control's top in that section as
-    // designed, before anything grew (twips).
+    // one placed section), its control's top in that section as designed,
+    // before anything grew (twips), and the bottom on the paper of the
+    // part of the band placed on this page (twips).
     SectionKind sectionKind = SectionKind::Detail;
     int band = 0;
     int designedTop = 0;
+    int bandBottom = 0;
 };
+
+// Whether the item puts anything on the paper: a text or rich text with a
+// visible character, a page number, a filled or bordered box, a line, a
+// shape or a picture. An item that shows nothing neither opens nor fills a
+// page.
+bool showsInk(const PageItem &item);
 
 struct Page
 {
@@ -193,6 +201,9 @@ public:
     int paperWidth = 11906;  // twips
     int paperHeight = 16838; // twips
     int copies = 1;
+    // The run's left and right page margins, for checks of the pages (a
+    // saved page document does not keep them: 0).
+    int leftMargin = 0, rightMargin = 0;
     PageList pages;
 
     int count() const { return int(pages.size()); }

@@ -225,6 +225,7 @@ struct PageList::Store
             w.put(quint8(it.sectionKind));
             w.put(qint32(it.band));
             w.put(qint32(it.designedTop));
+            w.put(qint32(it.bandBottom));
             w.put(qint32(it.textInset));
             w.put(names.of(it.section, sectionHint));
             w.put(control);
@@ -284,6 +285,7 @@ struct PageList::Store
             it.sectionKind = SectionKind(r.get<quint8>());
             it.band = r.get<qint32>();
             it.designedTop = r.get<qint32>();
+            it.bandBottom = r.get<qint32>();
             it.textInset = r.get<qint32>();
             const qint32 section = r.get<qint32>(), control = r.get<qint32>(), format = r.get<qint32>(),
                          style = r.get<qint32>(), image = r.get<qint32>();

@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <cmath>
+#include <utility>
 
 namespace qv::report {
 
@@ -107,6 +108,9 @@ struct LayoutRun
             *reportFooter = nullptr;
     QHash<Section *, QList<Binding>> bindings;
     QList<Summary> summaries;
+    // The size the rows of a detail field share, where it is smaller
+    // than the field's own.
+    QHash<const Control *, FontSpec> columnFonts;
 };
 
 bool rowCounted(const Summary &s, const std::shared_ptr<data::Recordset> &rs, Variant *v)
@@ -145,6 +149,28 @@ struct ReportRunner::Impl
     bool holdPageHeader = false;
     bool pageHeaderHeld = false;
     int footerReserve = 0;
+    // What this page's body holds, segment by segment, so that a footer
+    // that does not fit under its rows can take the last of them with it
+    // to the next page.
+    struct Placed
+    {
+        Band band;
+        int xOff = 0;
+        int y = 0;
+        qsizetype firstItem = 0;
+        // A band placed whole, not a piece of one split between pages or
+        // cut at a page break or a sub-report.
+        bool whole = false;
+    };
+    QList<Placed> placed;
+    // The main report's rows counted in this page's totals, each with the
+    // number of segments placed on the page when it was counted.
+    struct PageRow
+    {
+        qsizetype placedCount = 0;
+        QList<SummaryValue> values;
+    };
+    QList<PageRow> pageRows;
 
     explicit Impl(Layout &l) : layout(l) {}
 
@@ -201,6 +227,64 @@ struct ReportRunner::Impl
                         lr.bindings[s.get()] << Binding{c.get(), col};
                 }
             }
+        shareColumnSizes(lr);
+    }
+
+    // The text a field shows for a value.
+    static QString shownText(const Control &c, const Variant &v)
+    {
+        QString text = c.outputFormat.isEmpty() ? v.toText() : formatValue(v, c.outputFormat);
+        if (text.contains(QLatin1String("{\\rtf1")))
+            text = storedRichTextAsPlain(text);
+        return text;
+    }
+
+    // The rows of a column share one size: a detail field some of whose
+    // texts have a word too wide for it sets every row at the size the
+    // widest needs, not each row at its own. The record set is read once
+    // ahead and left where it was.
+    static void shareColumnSizes(LayoutRun &lr)
+    {
+        const auto bound = lr.bindings.constFind(lr.detail);
+        if (!lr.rs || bound == lr.bindings.constEnd() || lr.rs->recordCount() < 2)
+            return;
+        struct Column
+        {
+            const Control *control;
+            int column;
+            int width;
+            FontSpec smallest;
+        };
+        QList<Column> columns;
+        for (const Binding &b : bound.value())
+            if (b.control->kind() == ControlKind::Field)
+                columns << Column{b.control, b.column, textWidth(*b.control), b.control->font};
+        if (columns.isEmpty())
+            return;
+        data::Recordset &rs = *lr.rs;
+        const int at = rs.position();
+        const bool before = rs.isBOF();
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+            for (Column &col : columns) {
+                const Control &c = *col.control;
+                const QString text = shownText(c, rs.value(col.column));
+                const bool wraps = c.wordWrap && c.multiLine;
+                // A cheap look first: most texts have no word too wide.
+                if (text.isEmpty() || fittedFont(c.font, col.width, text, wraps) == c.font)
+                    continue;
+                const FontSpec f = fitted(c, col.width, text).font;
+                if (f.size < col.smallest.size)
+                    col.smallest = f;
+            }
+        if (at >= 0) {
+            rs.setPosition(at);
+        } else if (before) {
+            rs.moveFirst();
+            rs.movePrevious();
+        }
+        for (const Column &col : columns)
+            if (col.smallest.size < col.control->font.size)
+                lr.columnFonts.insert(col.control, col.smallest);
     }
 
     static int groupLevelOf(const LayoutRun &lr, const QString &name, Section *home)
@@ -245,9 +329,18 @@ struct ReportRunner::Impl
         lr.layout->raiseFormat(*s);
         if (!s->visible)
             return band;
+        return layOut(*s, ++bandCount, &lr.columnFonts);
+    }
+
+    // The section's controls as they stand, laid out as band `number`;
+    // `columns` the sizes the rows of a column share.
+    Band layOut(const Section &section, int number, const QHash<const Control *, FontSpec> *columns = nullptr)
+    {
+        const Section *s = &section;
+        Band band;
         band.height = s->height;
         band.newPage = s->newPage;
-        ++bandCount;
+        band.kind = s->kind();
         QList<QRect> designed;
         for (const auto &cp : s->controls()) {
             Control &c = *cp;
@@ -269,7 +362,7 @@ struct ReportRunner::Impl
             PageItem &it = fi.item;
             it.section = s->name();
             it.sectionKind = s->kind();
-            it.band = bandCount;
+            it.band = number;
             it.designedTop = c.kind() == ControlKind::Line ? std::min(c.y1, c.y2) : c.top;
             it.control = c.name();
             it.style = styleOf(c);
@@ -288,8 +381,15 @@ struct ReportRunner::Impl
                     if (it.text.contains(QLatin1String("{\\rtf1")))
                         it.text = storedRichTextAsPlain(it.text);
                 }
-                if (!it.text.isEmpty())
-                    fitText(c, fi);
+                if (!it.text.isEmpty()) {
+                    const FontSpec *column = nullptr;
+                    if (columns) {
+                        const auto shared = columns->constFind(&c);
+                        if (shared != columns->constEnd())
+                            column = &shared.value();
+                    }
+                    fitText(c, fi, column);
+                }
                 break;
             }
             case ControlKind::RichText: {
@@ -331,6 +431,8 @@ struct ReportRunner::Impl
         }
         flowBelowGrown(band, designed);
         moveCutsBelowGrown(band, designed);
+        for (int i = 0; i < band.items.size(); ++i)
+            band.growth = std::max(band.growth, band.items[i].item.rect.bottom() - designed[i].bottom());
         if (s->canGrow) {
             // A grown control pushes the section's bottom down by as much as
             // it pushed what stands below it, so the space designed there stays.
@@ -339,7 +441,7 @@ struct ReportRunner::Impl
                 band.height = std::max({band.height, s->height + r.bottom() - designed[i].bottom(), r.bottom() + 1});
             }
         } else {
-            cutAt(band, s->height);
+            cutAt(band, s->height, designed);
         }
         return band;
     }
@@ -380,6 +482,8 @@ struct ReportRunner::Impl
         bodyTop = y;
         bodyBottom = doc->paperHeight - layout.pageBottomMargin - footerReserve;
         pageHasBody = false;
+        placed.clear();
+        pageRows.clear();
     }
 
     void placePageHeader()
@@ -413,11 +517,14 @@ struct ReportRunner::Impl
         pendingByLayout = pendingByLayout || byLayout;
     }
 
+    // A new page asked for on a page that holds no body yet is this page:
+    // no page ends with nothing between its header and footer.
     void takePendingPage()
     {
         if (!pendingNewPage)
             return;
-        newPage(pendingByLayout);
+        if (pageHasBody)
+            newPage(pendingByLayout);
         pendingNewPage = pendingByLayout = false;
     }
 
@@ -435,11 +542,12 @@ struct ReportRunner::Impl
         startPage();
     }
 
-    void emitBand(Band &band, int xOff, int atY)
+    void emitBand(const Band &band, int xOff, int atY)
     {
         const int x0 = layout.pageLeftMargin + xOff;
-        for (FlowItem &fi : band.items) {
+        for (const FlowItem &fi : band.items) {
             PageItem it = fi.item;
+            it.bandBottom = atY + band.height;
             it.rect.translate(x0, atY);
             if (it.kind == PageItem::Line)
                 it.line.translate(x0, atY);
@@ -476,6 +584,27 @@ struct ReportRunner::Impl
         return cur.selection().toHtml();
     }
 
+    // Whether a band puts anything on the paper; a band that shows nothing
+    // is room only, and room neither opens nor fills a page.
+    static bool shows(const Band &band)
+    {
+        for (const FlowItem &fi : band.items)
+            if (!(fi.doc && fi.item.kind == PageItem::RichText) && showsInk(fi.item))
+                return true;
+        for (const FlowItem &fi : band.items) {
+            if (!(fi.doc && fi.item.kind == PageItem::RichText))
+                continue;
+            const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
+            for (int pos = fi.docStart; pos < end; ++pos)
+                if (!fi.doc->characterAt(pos).isSpace())
+                    return true;
+        }
+        return false;
+    }
+
+    static bool isFooter(SectionKind k) { return k == SectionKind::GroupFooter || k == SectionKind::ReportFooter; }
+    static bool isHeading(SectionKind k) { return k == SectionKind::GroupHeader || k == SectionKind::ReportHeader; }
+
     // Page-break controls and sub-reports cut the band where they stand: the
     // part above goes first, then the break or the sub-report's own bands,
     // then the rest of the section.
@@ -499,13 +628,26 @@ struct ReportRunner::Impl
         std::stable_sort(cuts.begin(), cuts.end(), [](const Cut &a, const Cut &b) { return a.top < b.top; });
         band.breaks.clear();
         band.subs.clear();
+        const bool whole = cuts.isEmpty();
+        bool firstPart = true;
         auto placePart = [&](const Band &part) {
             if (part.height <= 0 && part.items.isEmpty())
                 return;
+            const bool opening = std::exchange(firstPart, false);
+            if (!shows(part)) {
+                // Room only: kept between bands on a page, never at its top
+                // or where it does not fit, and it releases no heading.
+                if (pendingNewPage || !pageHasBody || y + part.height > bodyBottom)
+                    return;
+                placeSegment(part, xOff, whole);
+                return;
+            }
             if (!held.isEmpty())
                 releaseHeld(part);
             takePendingPage();
-            placeSegment(part, xOff);
+            if (opening && isFooter(part.kind))
+                carryRowsWith(part);
+            placeSegment(part, xOff, whole);
         };
         int consumed = 0;
         for (const Cut &cut : cuts) {
@@ -517,11 +659,12 @@ struct ReportRunner::Impl
                 band = rest;
             }
             if (cut.pageBreak) {
-                // Headers held above a page break stay on its page, as designed.
+                // Headers held above a page break stay on its page, as
+                // designed; the new page opens with what shows after it.
                 if (!held.isEmpty())
                     releaseHeld(Band());
                 if (pageHasBody)
-                    newPage(true);
+                    askNewPage(true);
             } else {
                 runSubReport(cut.sub, xOff);
             }
@@ -553,39 +696,104 @@ struct ReportRunner::Impl
     }
 
     // Places the held headers above `next` (empty at the end of the run):
-    // on a new page when the two do not fit in what is left of this one.
-    // A row taller than a page still splits: the headers then stay when a
-    // line of it fits under them.
+    // those that do not fit with it in what is left of this page go to the
+    // next page with it, the ones before them staying here (a report's
+    // opening band held with a group's heading keeps its page). A row
+    // taller than a page still splits: the headers then stay when a line of
+    // it fits under them.
     void releaseHeld(const Band &next)
     {
         QList<HeldBand> bands;
         bands.swap(held);
-        int heads = 0;
-        for (const HeldBand &h : bands)
-            heads += h.band.height;
         const int full = bodyBottom - bodyTop;
-        if (!pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
-            if (heads + next.height <= full) {
-                askNewPage(false);
-            } else {
-                const int room = bodyBottom - y - heads;
-                Band probe = next;
-                if (room <= 0 || split(probe, room, false).first.height <= 0)
+        for (qsizetype i = 0; i < bands.size(); ++i) {
+            int heads = 0;
+            for (qsizetype k = i; k < bands.size(); ++k)
+                heads += bands[k].band.height;
+            if (!pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
+                if (heads + next.height <= full) {
                     askNewPage(false);
+                } else {
+                    const int room = bodyBottom - y - heads;
+                    Band probe = next;
+                    if (room <= 0 || split(probe, room, false).first.height <= 0)
+                        askNewPage(false);
+                }
             }
-        }
-        for (HeldBand &h : bands) {
             takePendingPage();
-            placeSegment(std::move(h.band), h.xOff);
+            placeSegment(std::move(bands[i].band), bands[i].xOff, true);
         }
     }
 
-    void placeSegment(Band band, int xOff)
+    // Keep with the rows before: a footer (a group's, or the report's
+    // closing band) that does not fit under the last row of this page takes
+    // that row, with the footers already under it and the headings kept
+    // above it, to the next page, when they all fit there and something
+    // else stays on this page; so no total, delivery box or closing rule
+    // starts a page alone.
+    void carryRowsWith(const Band &footer)
+    {
+        const int full = bodyBottom - bodyTop;
+        if (!pageHasBody || full <= 0 || y + footer.height <= bodyBottom)
+            return;
+        qsizetype from = placed.size();
+        while (from > 0 && isFooter(placed[from - 1].band.kind))
+            --from;
+        if (from == 0 || placed[from - 1].band.kind != SectionKind::Detail)
+            return;
+        --from;
+        while (from > 0 && isHeading(placed[from - 1].band.kind))
+            --from;
+        if (from == 0)
+            return;
+        for (qsizetype i = from; i < placed.size(); ++i)
+            if (!placed[i].whole)
+                return;
+        const Placed &start = placed[from];
+        if (y - start.y + footer.height > full)
+            return;
+
+        const QList<Placed> rows = placed.mid(from);
+        page->items.resize(start.firstItem);
+        y = start.y;
+        placed.resize(from);
+        // The page's totals keep the rows that stay; the others count on
+        // the next page.
+        QList<PageRow> moved;
+        for (Summary &sm : main.summaries)
+            sm.page.reset();
+        for (const PageRow &r : std::as_const(pageRows)) {
+            if (r.placedCount > from) {
+                moved << PageRow{r.placedCount - from, r.values};
+                continue;
+            }
+            for (int i = 0; i < main.summaries.size(); ++i)
+                main.summaries[i].page.add(r.values[i]);
+        }
+        newPage();
+        for (const Placed &p : rows)
+            placeSegment(p.band, p.xOff, true);
+        for (const PageRow &r : std::as_const(moved)) {
+            for (int i = 0; i < main.summaries.size(); ++i)
+                main.summaries[i].page.add(r.values[i]);
+            pageRows << r;
+        }
+    }
+
+    void emitPlaced(const Band &band, int xOff, bool whole)
+    {
+        placed << Placed{band, xOff, y, page->items.size(), whole};
+        emitBand(band, xOff, y);
+    }
+
+    // `whole`: the band is a section placed in one piece (not a part of one
+    // cut at a page break or a sub-report).
+    void placeSegment(Band band, int xOff, bool whole)
     {
         const int full = bodyBottom - bodyTop;
         if (full <= 0) {
             // Page header and footer leave no body: print in place, clipped.
-            emitBand(band, xOff, y);
+            emitPlaced(band, xOff, false);
             y += band.height;
             pageHasBody = true;
             return;
@@ -593,11 +801,16 @@ struct ReportRunner::Impl
         for (int guard = 0; guard < 100000; ++guard) {
             const int avail = bodyBottom - y;
             if (band.height <= avail) {
-                emitBand(band, xOff, y);
+                // Room only at a page's top is left out.
+                if (!pageHasBody && !shows(band))
+                    return;
+                emitPlaced(band, xOff, whole);
                 y += band.height;
                 pageHasBody = pageHasBody || band.height > 0;
                 return;
             }
+            if (!shows(band))
+                return;
             if (band.height <= full && pageHasBody) {
                 newPage();
                 continue;
@@ -609,15 +822,21 @@ struct ReportRunner::Impl
                     continue;
                 }
                 // Nothing splits inside a page: print it clipped rather than loop.
-                emitBand(band, xOff, y);
+                emitPlaced(band, xOff, false);
                 y = bodyBottom;
                 pageHasBody = true;
                 return;
             }
-            emitBand(first, xOff, y);
+            emitPlaced(first, xOff, false);
             pageHasBody = true;
+            // A remainder that shows nothing opens no page.
+            if (!shows(rest)) {
+                y += first.height;
+                return;
+            }
             newPage();
             band = rest;
+            whole = false;
         }
     }
 
@@ -700,6 +919,28 @@ struct ReportRunner::Impl
         return {bestY, bestPos};
     }
 
+    static bool isBox(const PageItem &it)
+    {
+        return it.kind == PageItem::Shape || (it.kind == PageItem::Line && it.line.x1() == it.line.x2());
+    }
+
+    // A box crossing `c` (band coordinates) as two: above the cut, and the
+    // rest from the top of the next part.
+    static std::pair<FlowItem, FlowItem> boxCut(const FlowItem &fi, int c)
+    {
+        const QRect r = fi.item.rect;
+        FlowItem head = fi, tail = fi;
+        head.item.rect.setHeight(c - r.top());
+        tail.item.rect = QRect(r.left(), 0, r.width(), r.top() + r.height() - c);
+        if (fi.item.kind == PageItem::Line) {
+            const QLine &l = fi.item.line;
+            const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
+            head.item.line = QLine(l.x1(), top, l.x1(), c);
+            tail.item.line = QLine(l.x1(), 0, l.x1(), bottom - c);
+        }
+        return {head, tail};
+    }
+
     std::pair<Band, Band> split(Band &band, int cut, bool forced)
     {
         int c = cut;
@@ -720,6 +961,7 @@ struct ReportRunner::Impl
                 break;
         }
         Band first, rest;
+        first.kind = rest.kind = band.kind;
         first.height = std::max(0, c);
         rest.height = band.height - first.height;
         if (c <= 0 && !forced) {
@@ -728,7 +970,13 @@ struct ReportRunner::Impl
         }
         for (FlowItem &fi : band.items) {
             const QRect r = fi.item.rect;
-            if (r.top() + r.height() <= c || (r.top() < c && !fi.splittable)) {
+            if (r.top() < c && r.top() + r.height() > c && isBox(fi.item)) {
+                // A frame or an upright rule ends at the cut and goes on
+                // under the next page's header, never across the footer.
+                auto [head, tail] = boxCut(fi, c);
+                first.items << head;
+                rest.items << tail;
+            } else if (r.top() + r.height() <= c || (r.top() < c && !fi.splittable)) {
                 first.items << fi;
             } else if (r.top() >= c) {
                 FlowItem moved = fi;
@@ -833,6 +1081,8 @@ struct ReportRunner::Impl
                 // opens a new page counts on that page.
                 for (int i = 0; i < lr.summaries.size(); ++i)
                     lr.summaries[i].page.add(rowValues[i]);
+                if (&lr == &main)
+                    pageRows << PageRow{placed.size(), rowValues};
                 prev = keys;
                 ++row;
                 lr.rs->moveNext();
@@ -864,9 +1114,16 @@ struct ReportRunner::Impl
         doc->paperWidth = layout.printer().paperWidth();
         doc->paperHeight = layout.printer().paperHeight();
         doc->copies = layout.printer().copies;
+        doc->leftMargin = layout.pageLeftMargin;
+        doc->rightMargin = layout.pageRightMargin;
         layout.raiseReportStart();
         prepare(main, layout);
-        footerReserve = main.pageFooter && main.pageFooter->visible ? main.pageFooter->height : 0;
+        // The body ends where the page footer starts: its stored height and
+        // what its texts grow by (a notice that wraps); controls it places
+        // below that height print there as they always did.
+        footerReserve = main.pageFooter && main.pageFooter->visible
+                            ? main.pageFooter->height + layOut(*main.pageFooter, 0).growth
+                            : 0;
         holdPageHeader = main.reportHeader != nullptr;
         startPage();
         runBody(main, 0);

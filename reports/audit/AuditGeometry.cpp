@@ -98,7 +98,8 @@ void stretchAnalytic(Boxes &b, double W, bool layoutB)
         b[lineName(n)].x2 = x2;
     const double lineWidth = x2 - x1;
 
-    for (const QString &name : {QStringLiteral("ILogo"), QStringLiteral("lblTitulo"), QStringLiteral("FAuditoria")})
+    for (const QString &name : {QStringLiteral("ILogo"), QStringLiteral("FEntidad"), QStringLiteral("lblTitulo"),
+                                QStringLiteral("FAuditoria")})
         b[name].width = W - b[name].left - 1000;
     for (const QString &name : {QStringLiteral("FProceso"), QStringLiteral("FTarea")})
         b[name].width = x2 - b[name].left - 200;
@@ -179,10 +180,12 @@ AnalyticShape analyticShape(const QString &code)
     };
     AnalyticShape shape;
     if (code == QLatin1String("C04R21")) {
-        // The preliminary layout has neither Line05 nor a delivery box.
+        // The preliminary layout has neither Line05 nor a delivery box, and
+        // its page footer holds a notice.
         shape.rules = QStringList{lineName(2), lineName(3), lineName(4), lineName(6), lineName(7)};
         shape.columns = five;
         shape.deliveryBox = false;
+        shape.notice = true;
         return shape;
     }
     if (code == QLatin1String("C04R22")) {
@@ -209,8 +212,11 @@ void stretchAnalytic(Boxes &b, double W, const AnalyticShape &shape)
     const double x2 = b[QStringLiteral("Line01")].x2;
     const double lineWidth = x2 - x1;
 
-    for (const QString &name : {QStringLiteral("ILogo"), QStringLiteral("lblTitulo"), QStringLiteral("FAuditoria")})
+    for (const QString &name : {QStringLiteral("ILogo"), QStringLiteral("FEntidad"), QStringLiteral("lblTitulo"),
+                                QStringLiteral("FAuditoria")})
         toRightEdge(b, name, W);
+    if (shape.notice)
+        toRightEdge(b, QStringLiteral("Label18"), W);
     for (const QString &name : {QStringLiteral("FProceso"), QStringLiteral("FTarea")})
         b[name].width = x2 - b[name].left - 200;
     b[QStringLiteral("FAlcanceTarea")].width = lineWidth;

@@ -59,6 +59,7 @@ struct AnalyticShape
     QStringList rules;
     QList<AnalyticColumn> columns;
     bool deliveryBox = true;
+    bool notice = false; // the page footer's notice, Label18
 };
 AnalyticShape analyticShape(const QString &code);
 void stretchAnalytic(Boxes &b, double W, const AnalyticShape &shape);

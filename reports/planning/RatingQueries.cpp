@@ -138,34 +138,39 @@ QString preliminaryDetail(const QString &filter)
 {
     // The model tables are read within the one model the audit is rated
     // with; on the plan path alone every model of the plan would add its
-    // rows. Only observations in force count.
+    // rows. Only observations in force count. A process's best score by
+    // observation type is read through the keys of its observations and
+    // objectives, once per process (a process without objectives scores
+    // nothing): joined as a result grouped over every audit, the scores were
+    // read whole for each process. Every join meets at most one row by its
+    // key, so nothing is grouped outside and the filter reaches the
+    // processes by theirs.
     const QString model = auditModel(QStringLiteral("A.AuditoriaId"));
+    const auto ofProcess = [](const char *alias) {
+        return QStringLiteral("%1.AuditoriaId = A.AuditoriaId And %1.PlanId = A.PlanId And %1.CicloId = A.CicloId "
+                              "And %1.ProcesoId = A.ProcesoId")
+            .arg(QLatin1String(alias));
+    };
     const QStringList lines{
-        S("Select A.AuditoriaId , A.PlanId , A.CicloId , C.Ciclo , A.ProcesoId , A.Proceso , A.Formula , Max(D.TPCTCiclo) As TPCTCiclo , "
-          "Case When Max(C.PCTCiclo) Is Null Then 0 Else Max(C.PCTCiclo) End As PCTCiclo , Case When Max(PctPuntajeProceso) Is Null "
-          "Then 0 Else Round(Max(PctPuntajeProceso),2) End As PCTProceso , Case When Max(PctPuntajeProceso) Is Null Then 0 "
-          "Else (Max(PctPuntajeProceso)*A.Formula)/100 End As CalificacionProceso "),
+        S("Select A.AuditoriaId , A.PlanId , A.CicloId , C.Ciclo , A.ProcesoId , A.Proceso , A.Formula , D.TPCTCiclo As TPCTCiclo , "
+          "Case When C.PCTCiclo Is Null Then 0 Else C.PCTCiclo End As PCTCiclo , Case When A.PctPuntajeProceso Is Null "
+          "Then 0 Else Round(A.PctPuntajeProceso,2) End As PCTProceso , Case When A.PctPuntajeProceso Is Null Then 0 "
+          "Else (A.PctPuntajeProceso*A.Formula)/100 End As CalificacionProceso "),
         S("From ( Select A.AuditoriaId , A.PlanId , A.CicloId , A.ProcesoId , A.Proceso , ") + weightOf(ProcessPrefix, ProcessSuffix) +
-            S(" As Formula From AuditoriasProcesos A Left Join ModelosCalificacionProcesos B On A.PlanId = B.PlanId "
-              "And A.CicloId = B.CicloId And A.ProcesoId = B.ProcesoId And B.ModeloId = ") +
+            S(" As Formula , ( Select Max(S.PctPuntajeProceso) From "),
+        S("( Select Case When (7*Count(O.ObservacionId)) > 0 Then ((Sum(O.Valor)*100)/Convert(Decimal,(7*Count(O.ObservacionId)))"
+          "/( Select Count(*) From AuditoriasObjetivos N Where ") +
+            ofProcess("N") + S(" ))*( Select Count(Distinct K.ObjetivoId) From AuditoriasObservaciones K Where ") + ofProcess("K") +
+            S(" And K.RiesgoId in ( 1 , 2 ) And K.IsEnabled = 1 ) Else 0 End As PctPuntajeProceso "),
+        S("  From AuditoriasObservaciones O , TipoObservaciones T Where O.TipoObservacionId = T.TipoObservacionId And O.Valor > 0 "
+          "And O.RiesgoId in ( 1 , 2 ) And O.IsEnabled = 1 And ") +
+            ofProcess("O") + S(" And Exists ( Select * From AuditoriasObjetivos N Where ") + ofProcess("N") +
+            S(" ) Group By O.TipoObservacionId ) S ) As PctPuntajeProceso "),
+        S("From AuditoriasProcesos A Left Join ModelosCalificacionProcesos B On A.PlanId = B.PlanId And A.CicloId = B.CicloId "
+          "And A.ProcesoId = B.ProcesoId And B.ModeloId = ") +
             model + S(" ) A "),
-        S("Left Join "),
-        S("( Select A.AuditoriaId , A.PlanId , A.CicloId , A.ProcesoId , A.TipoObservacionId , Sum(Valor) As SumPuntaje , "
-          "Count(A.ProcesoId) As Cant , Case When (7*Count(ObservacionId)) > 0 Then ((Sum(Valor)*100)/Convert(Decimal,(7*Count(ObservacionId)))"
-          "/CantObjetivo)*CantObjetivosSelect Else 0 End As PctPuntajeProceso "),
-        S("  From AuditoriasObservaciones A , TipoObservaciones B , AuditoriasProcesos C , ( Select AuditoriaId , PlanId , CicloId , "
-          "ProcesoId , Count(*) As CantObjetivo From AuditoriasObjetivos Group By AuditoriaId, PlanId, CicloId, ProcesoId ) D , "
-          "( Select AuditoriaId , PlanId , CicloId , ProcesoId , Count(*) As CantObjetivosSelect From ( Select AuditoriaId , PlanId , "
-          "CicloId , ProcesoId , ObjetivoId From AuditoriasObservaciones Where RiesgoId in ( 1 , 2 ) And IsEnabled = 1 Group By "
-          "AuditoriaId , PlanId , CicloId , ProcesoId , ObjetivoId ) A Group By AuditoriaId , PlanId , CicloId , ProcesoId ) E "),
-        S("  Where A.TipoObservacionId = B.TipoObservacionId And A.Valor > 0 And A.RiesgoId in ( 1 , 2 ) And A.IsEnabled = 1 "
-          "And A.AuditoriaId = C.AuditoriaId And A.PlanId = C.PlanId And A.CicloId = C.CicloId And A.ProcesoId = C.ProcesoId "
-          "And A.AuditoriaId = D.AuditoriaId And A.PlanId = D.PlanId And A.CicloId = D.CicloId And A.ProcesoId = D.ProcesoId "
-          "And A.AuditoriaId = E.AuditoriaId And A.PlanId = E.PlanId And A.CicloId = E.CicloId And A.ProcesoId = E.ProcesoId "
-          "Group By A.AuditoriaId, A.PlanId, A.CicloId, A.ProcesoId , A.TipoObservacionId, CantObjetivo, E.CantObjetivosSelect "),
     };
     const QStringList joined{
-        S(") B On A.AuditoriaId = B.AuditoriaId And A.PlanId = B.PlanId And A.CicloId = B.CicloId And A.ProcesoId = B.ProcesoId "),
         S("Left Join ( Select A.AuditoriaId , A.PlanId , A.CicloId , A.Ciclo , ") + weightOf(CyclePrefix, CycleSuffix) +
             S(" As PCTCiclo From AuditoriasCiclos A Left Join ModelosCalificacionCiclos B On A.PlanId = B.PlanId "
               "And A.CicloId = B.CicloId And B.ModeloId = ") +
@@ -173,8 +178,7 @@ QString preliminaryDetail(const QString &filter)
         S("Left Join ( Select A.AuditoriaId , A.PlanId , Sum(Convert(Decimal,") + weightOf(CyclePrefix, CycleSuffix) +
             S(")) As TPCTCiclo From AuditoriasCiclos A Left Join ModelosCalificacionCiclos B On A.PlanId = B.PlanId "
               "And A.CicloId = B.CicloId And B.ModeloId = ") +
-            model + S(" Group By A.AuditoriaId , A.PlanId ) D On A.AuditoriaId = D.AuditoriaId And A.PlanId = D.PlanId "),
-        S("Group By A.AuditoriaId , A.PlanId , A.CicloId , C.Ciclo , A.ProcesoId , A.Proceso , A.Formula"),
+            model + S(" Group By A.AuditoriaId , A.PlanId ) D On A.AuditoriaId = D.AuditoriaId And A.PlanId = D.PlanId"),
     };
     QString inner;
     for (const QString &l : lines)

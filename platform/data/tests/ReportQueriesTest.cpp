@@ -362,6 +362,61 @@ TEST(Generator, TheSameSeedGivesTheSameDatabase)
     qunsetenv("QUOVANT_DB");
 }
 
+// Long names: the same rows as the short ones of the seed, every name of
+// the list and every observation text long (about three lines at the
+// layouts' widths) with a quote, an apostrophe, an accented letter and a
+// dash in it.
+TEST(Generator, LongNamesRunLongOverTheSameRows)
+{
+    QTemporaryDir dir;
+    GeneratorOptions options;
+    options.audits = 2;
+    options.observations = 20;
+    options.followup = true;
+    const QString shortNames = generated(dir, QStringLiteral("short.sqlite"), options);
+    options.longNames = true;
+    const QString longNames = generated(dir, QStringLiteral("long.sqlite"), options);
+    const QString digest = QStringLiteral(
+        "Select Count(*) || '/' || Sum(ObservacionSeguimientoId * (EstadoId + 10 * RiesgoId + 100 * GerenciaId)) "
+        "From ObservacionesSeguimiento");
+    auto first = [](const QString &path, const QString &sql) {
+        SqliteConnection db;
+        std::shared_ptr<ClientRecordset> rows;
+        if (!db.open(path) || !db.run(sql, {}, {}, &rows) || !rows || rows->recordCount() == 0)
+            return QStringLiteral("failed: ") + db.lastError();
+        rows->moveFirst();
+        return rows->value(0).toString();
+    };
+    EXPECT_EQ(first(shortNames, digest), first(longNames, digest));
+    struct Name { const char *table, *column; int shortest; };
+    const Name names[] = {{"AuditoriasHeader", "Auditoria", 180}, {"Entidades", "Entidad", 180},
+                          {"Planes", "Plan", 150},               {"AuditoriasCiclos", "Ciclo", 180},
+                          {"AuditoriasProcesos", "Proceso", 180}, {"AuditoriasObjetivos", "Objetivo", 180},
+                          {"AuditoriasTareas", "Tarea", 180},     {"Ciclos", "Ciclo", 150},
+                          {"Procesos", "Proceso", 150},           {"Objetivos", "Objetivo", 150},
+                          {"Tareas", "Tarea", 150},               {"Gerencias", "Gerencia", 110},
+                          {"Empleados", "Empleado", 120},         {"AuditoriasAuditores", "Auditor", 120},
+                          {"AuditoriasAuditados", "Auditado", 120}, {"AuditoriasEventos", "Evento", 80},
+                          {"AuditoriasObservaciones", "Observacion", 180},
+                          {"AuditoriasObservaciones", "Descripcion", 180},
+                          {"AuditoriasObservaciones", "Consecuencia", 180},
+                          {"AuditoriasObservaciones", "ComentarioAuditado", 180},
+                          {"AuditoriasRecomendaciones", "Recomendacion", 180},
+                          {"AuditoriasHeader", "ObjetivoAuditoria", 180},
+                          {"AuditoriasHeader", "ComentarioAuditoria", 180}};
+    for (const Name &n : names) {
+        const QString column = QString::fromLatin1(n.column), table = QString::fromLatin1(n.table);
+        EXPECT_EQ(first(longNames, QStringLiteral("Select Min(Length(%1)) >= %2 From %3").arg(column).arg(n.shortest).arg(table)),
+                  QStringLiteral("1")) << n.table;
+        EXPECT_EQ(first(longNames, QStringLiteral("Select Count(*) From %2 Where Not (%1 Like '%\"%' And %1 Like '%''%' "
+                                                  "And %1 Glob '*[áéíóúñÁÉÍÓÚÑ]*' And (%1 Like '%—%' Or %1 Like '%–%'))")
+                                      .arg(column, table)),
+                  QStringLiteral("0")) << n.table;
+        EXPECT_EQ(first(shortNames, QStringLiteral("Select Max(Length(%1)) < 120 From %2").arg(column, table)),
+                  QStringLiteral("1")) << n.table;
+    }
+}
+
 } // namespace
 
 namespace {

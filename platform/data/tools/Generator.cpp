@@ -2,6 +2,7 @@
 #include "Generator.h"
 #include "GeneratorHistory_p.h"
 #include "GeneratorInsert_p.h"
+#include "GeneratorNames_p.h"
 #include "GeneratorRatings_p.h"
 
 #include "data/SqliteConnection.h"
@@ -39,21 +40,26 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     std::mt19937 extra(o.seed ^ 0x9e3779b9u);
     auto pickExtra = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(extra); };
 
+    const generator::Names names(o.longNames);
     if (!connection.exec(QStringLiteral("BEGIN"))) {
         *error = connection.lastError();
+        return false;
+    }
+    if (!names.lengthenCodes(connection, error)) {
+        connection.exec(QStringLiteral("ROLLBACK"));
         return false;
     }
     Insert header(db, "Insert Into AuditoriasHeader (AuditoriaId, PlanId, AuditoriaNumero, Auditoria, EntidadId, SucursalId, "
                       "TipoAuditoriaId, EstadoId, FechaInforme, FechaEstimadaIni, FechaEstimadaFin, EjercicioId, FechaEstado5, ObjetivoAuditoria, "
                       "FechaRealIni, FechaRealFin, ComentarioAuditoria) "
-                      "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, ?9, ?10, 'Evaluar el control interno de la sucursal.', "
-                      "?11, ?12, 'El control interno de la sucursal es razonable.')");
+                      "Values (?1, 1, ?2, ?3, 1, ?4, ?5, ?6, ?7, ?7, ?8, ?9, ?10, ?13, "
+                      "?11, ?12, ?14)");
     Insert ciclo(db, "Insert Into AuditoriasCiclos (AuditoriaId, PlanId, CicloId, Ciclo) Values (?1, 1, ?2, ?3)");
     Insert proceso(db, "Insert Into AuditoriasProcesos (AuditoriaId, PlanId, CicloId, ProcesoId, Proceso) Values (?1, 1, ?2, ?3, ?4)");
     Insert objetivo(db, "Insert Into AuditoriasObjetivos (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, Objetivo, Descripcion, Alcance) Values (?1, 1, ?2, ?3, ?4, ?5, 'Verificar el cumplimiento de la norma.', 'Muestra del período.')");
     Insert tarea(db, "Insert Into AuditoriasTareas (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, Tarea, Descripcion, TareasAdicionales, TareasNoRealizadas, Alcance, Soporte) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 'Revisión de la documentación.', '', '', 'Alcance de la muestra.', 'Papeles de trabajo')");
-    Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', 'Laura Giménez', 3, 1)");
-    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, Funcion, OrdenId) Values (?1, 'E100', 'Jorge Peña', 5, 'Gerente de Sucursal', 1)");
+    Insert auditor(db, "Insert Into AuditoriasAuditores (AuditoriaId, AuditorId, Auditor, FuncionId, OrdenId) Values (?1, 'A001', ?2, 3, 1)");
+    Insert auditado(db, "Insert Into AuditoriasAuditados (AuditoriaId, AuditadoId, Auditado, FuncionId, Funcion, OrdenId) Values (?1, 'E100', ?2, 5, 'Gerente de Sucursal', 1)");
     Insert observacion(db, "Insert Into AuditoriasObservaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, Observacion, Descripcion, ComentarioAuditor, Consecuencia, ComentarioAuditado, CorreccionEstimada, CorreccionReal, RiesgoId, PrioridadId, Valor, TipoObservacionId, AuditadoId, IsEnabled, IsActive) "
                                    "Values (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?17, ?16, 'E100', 1, 1)");
     Insert recomendacion(db, "Insert Into AuditoriasRecomendaciones (AuditoriaId, PlanId, CicloId, ProcesoId, ObjetivoId, TareaId, ObservacionId, RecomendacionId, Recomendacion, GerenciaId, IsEnabled) Values (?1, 1, ?2, ?3, ?4, ?5, ?6, 1, ?7, ?8, 1)");
@@ -72,8 +78,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                            "Observacion, Descripcion, ComentarioAuditor, ComentarioAuditado, Consecuencia, TipoObservacionId, RiesgoId, PrioridadId, "
                            "FResolucionId, CorreccionEstimada, CorreccionReal, AuditorId, AuditadoId, GerenciaId, ObservacionRelacionId, PCTAvance, "
                            "TipoSolucionId, EstadoId, IsEnabled, Usuario, FechaAlta, FechaModificacion) Values (?1, 'OS-' || ?1, ?2, ?3, ?4, 1, ?5, ?6, 1, "
-                           "?7, ?8, ?9, ?10, ?11, ?12, ?13, 'Comentario del auditor.', 'El área tomará las medidas correctivas.', "
-                           "'Riesgo de pérdidas operativas.', ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, 1, 'lgimenez', ?27, ?28)");
+                           "?7, ?8, ?9, ?10, ?11, ?12, ?13, 'Comentario del auditor.', ?29, "
+                           "?30, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, 1, 'lgimenez', ?27, ?28)");
     Insert atributos(db, "Insert Into ObservacionesSeguimientoAtributos (ObservacionSeguimientoId, Atributo001, Atributo002, Atributo003, "
                          "IsEnabled, Usuario, FechaAlta, FechaModificacion) Values (?1, ?2, ?3, ?4, 1, 'lgimenez', ?5, '1900-01-01')");
     Insert accion(db, "Insert Into ObservacionesSeguimientoAcciones (ObservacionSeguimientoId, AccionId, AccionCode, Accion, Comentario, Usuario, FechaAlta) "
@@ -111,20 +117,18 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
         const QString id = QStringLiteral("G%1").arg(a, 6, 10, QLatin1Char('0'));
         const QDate day(2000 + pick(5, 9), pick(1, 12), pick(1, 28));
         const int branch = pick(1, 4), state = pick(1, 4) == 4 ? 5 : pick(1, 4);
-        const QString name = QStringLiteral("Auditoría de sucursal %1").arg(a);
+        const QString name = names.audit(a);
         ok = header.text(1, id).text(2, QString::number(a)).text(3, name)
                  .num(4, branch).num(5, pick(1, 3)).num(6, state).text(7, iso(day)).text(8, iso(day)).num(9, day.year())
                  .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01"))
-                 .text(11, iso(day)).text(12, iso(day.addDays(7))).run();
-        ok = ok && auditor.text(1, id).run() && auditado.text(1, id).run();
+                 .text(11, iso(day)).text(12, iso(day.addDays(7)))
+                 .text(13, names.auditObjective()).text(14, names.auditConclusion()).run();
+        ok = ok && auditor.text(1, id).text(2, names.auditor()).run() && auditado.text(1, id).text(2, names.auditee()).run();
         // Its events: the ones held so far are fulfilled; a closed audit has held them all.
-        static const char *const kEventos[] = {"Reunión de apertura con la gerencia de la sucursal",
-                                               "Relevamiento de procesos en la sucursal", "Reunión de cierre",
-                                               "Emisión del informe final"};
         for (int e = 0; e < 4 && ok; ++e) {
             const QDate planned = day.addDays(e * 3);
             const bool held = state == 5 || e < 2 || (e == 2 && state >= 3);
-            evento.text(1, id).num(2, e + 1).text(3, QString::fromUtf8(kEventos[e])).text(4, iso(planned));
+            evento.text(1, id).num(2, e + 1).text(3, names.event(e)).text(4, iso(planned));
             if (held)
                 evento.text(5, iso(planned.addDays(pickExtra(0, 3))));
             else
@@ -135,14 +139,14 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                      .run();
         }
         for (int c = 1; c <= 2 && ok; ++c) {
-            ok = ciclo.text(1, id).num(2, c).text(3, QStringLiteral("Ciclo %1").arg(c)).run();
+            ok = ciclo.text(1, id).num(2, c).text(3, names.cycle(c)).run();
             for (int p = 1; p <= 2 && ok; ++p) {
-                ok = proceso.text(1, id).num(2, c).num(3, p).text(4, QStringLiteral("Proceso %1.%2").arg(c).arg(p)).run();
+                ok = proceso.text(1, id).num(2, c).num(3, p).text(4, names.process(c, p)).run();
                 for (int b = 1; b <= 2 && ok; ++b) {
-                    ok = objetivo.text(1, id).num(2, c).num(3, p).num(4, b).text(5, QStringLiteral("Objetivo %1.%2.%3").arg(c).arg(p).arg(b)).run();
+                    ok = objetivo.text(1, id).num(2, c).num(3, p).num(4, b).text(5, names.objective(c, p, b)).run();
                     for (int t = 1; t <= 2 && ok; ++t)
                         ok = tarea.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t)
-                                 .text(6, QStringLiteral("Tarea %1.%2.%3.%4").arg(c).arg(p).arg(b).arg(t)).run();
+                                 .text(6, names.task(c, p, b, t)).run();
                 }
             }
         }
@@ -152,20 +156,21 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
             const int leaf = (n - 1) % 16;
             const int c = leaf / 8 + 1, p = leaf / 4 % 2 + 1, b = leaf / 2 % 2 + 1, t = leaf % 2 + 1;
             const bool corrected = pick(0, 3) == 0;
-            const QString text = QString::fromUtf8(kObservaciones[pick(0, 5)]);
-            const QString description = QStringLiteral("Se verificó que ") + text.toLower() + QStringLiteral(" en la muestra analizada.");
+            const QString drawn = QString::fromUtf8(kObservaciones[pick(0, 5)]);
+            const QString text = names.observation(drawn);
+            const QString description = names.description(drawn);
             const int risk = pick(1, 3), priority = pick(1, 3), type = pick(1, 3);
             ok = observacion.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t).num(6, n).text(7, text)
                      .text(8, description)
                      .text(9, QStringLiteral("Comentario del auditor sobre la observación %1.").arg(n))
-                     .text(10, QStringLiteral("Riesgo de pérdidas operativas."))
-                     .text(11, QStringLiteral("El área tomará las medidas correctivas."))
+                     .text(10, names.consequence())
+                     .text(11, names.answer())
                      .text(12, QStringLiteral("2010-06-30"))
                      .text(13, corrected ? QStringLiteral("2010-05-15") : QStringLiteral("1900-01-01"))
                      .num(14, risk).num(15, priority).num(16, type).num(17, pickExtra(1, 7)).run();
             const bool recommended = pick(0, 2) > 0;
             const int unit = pick(1, 5);
-            const QString recommendation = QStringLiteral("Regularizar la situación y documentar el control.");
+            const QString recommendation = names.recommendation();
             if (ok && recommended)
                 ok = recomendacion.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t).num(6, n)
                          .text(7, recommendation).num(8, unit).run();
@@ -185,7 +190,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                      .num(14, type).num(15, pick(1, 4)).num(16, priority).num(17, pick(0, 3)).text(18, iso(due)).text(19, iso(fixed))
                      .text(20, QStringLiteral("A00%1").arg(pick(1, 4))).text(21, auditee).num(22, unit).num(23, related)
                      .num(24, pick(0, 4) * 25).num(25, pick(1, 3)).num(26, followState).text(27, iso(entered))
-                     .text(28, QStringLiteral("1900-01-01")).run();
+                     .text(28, QStringLiteral("1900-01-01"))
+                     .text(29, names.answer()).text(30, names.consequence()).run();
             // A fiscal year kept as a text attribute on one in five.
             if (ok && pick(0, 4) == 0)
                 ok = atributos.num(1, k).text(2, QString::number(day.year() - pick(0, 1)))

@@ -16,6 +16,9 @@ struct GeneratorOptions
     int observations = 50000; // in all, spread evenly over the audits
     bool followup = false;    // one observation under follow-up per observation
     unsigned seed = 20090305;
+    // Names of audits, the plan tree, events, observations, the entity, the
+    // plan, units and employees that run to about three lines in the reports.
+    bool longNames = false;
 };
 
 // Adds the synthetic audits to an open database that already holds the

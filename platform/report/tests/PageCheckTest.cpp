@@ -1,7 +1,9 @@
 // The checks of a run's pages, each shown a page drawn right and the same
 // page with one fault put in: a value below its caption, a text out of its
-// field or below it, a heading left at a page's foot; and in the PDF an
-// empty date, a placeholder or RTF markup a reader would see.
+// field or below it or below its band, a heading left at a page's foot (a
+// footer alone at a page's top and an empty body are KeepTogetherTest's);
+// and in the PDF an empty date, a placeholder or RTF markup a reader would
+// see.
 #include "FakeRecordset.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
@@ -30,6 +32,8 @@ PageDocumentPtr changed(const PageDocument &doc, int index, const std::function<
     auto copy = std::make_shared<PageDocument>();
     copy->paperWidth = doc.paperWidth;
     copy->paperHeight = doc.paperHeight;
+    copy->leftMargin = doc.leftMargin;
+    copy->rightMargin = doc.rightMargin;
     for (int p = 0; p < doc.pages.size(); ++p) {
         Page page = doc.pages.at(p);
         if (p == index)
@@ -90,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("page 1: FUno \"Auditoría Integral de\" runs out of its field")},
         ModelCase{"text below its field",
                   [](Page &p) { itemOf(p, "FDos")->rect.setHeight(285); },
-                  QStringLiteral("page 1: FDos \"Gerencia de\" runs below its field")}),
+                  QStringLiteral("page 1: FDos \"Gerencia de\" runs below its field")},
+        ModelCase{"text below its band",
+                  [](Page &p) { itemOf(p, "FFila")->bandBottom = itemOf(p, "FFila")->rect.top() + 150; },
+                  QStringLiteral("page 1: FFila \"Ricardo Núñez\" drawn below its band (ReportHeader)")},
+        ModelCase{"text in the margin",
+                  [](Page &p) { itemOf(p, "FFila")->rect.moveLeft(11906 - 2500); },
+                  QStringLiteral("page 1: FFila \"Ricardo Núñez\" runs past the margin")}),
     [](const auto &info) { return "case" + std::to_string(info.index); });
 
 // Groups of rows: a heading whose first row went to the next page is
@@ -139,6 +149,7 @@ TEST(PageModel, NamesAHeadingLeftAtThePageFoot)
             int bottom = 0;
             for (const PageItem &it : p.items)
                 bottom = std::max(bottom, it.rect.bottom() + 1);
+            heading.bandBottom += bottom - heading.rect.top();
             heading.rect.moveTop(bottom);
             p.items << heading;
         });

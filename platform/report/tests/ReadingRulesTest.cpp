@@ -148,6 +148,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"Superintendencia", 567, 8, {"Super", "inten", "denci", "a"}, false}),
     byIndex);
 
+// A narrow column of wrapped texts, some with a word too wide for it: every
+// row is set at the one size the widest word needs, and that word keeps a
+// quarter of the size clear of the column's edge, in the page model and in
+// the PDF.
+TEST(Fitting, TheRowsOfAColumnShareOneSize)
+{
+    QTemporaryDir dir;
+    Layout l(QStringLiteral("TColumn"));
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = 400;
+    const FontSpec designed{QStringLiteral("Verdana"), 9, false};
+    auto tema = addField(*detail, "FTema", QStringLiteral("Tema"), 567, 0, 1134, 283);
+    tema->font = designed;
+    addField(*detail, "FObservacion", QStringLiteral("Observacion"), 1701, 0, 3000, 283)->font = designed;
+    const QStringList temas{"Caja y tesoro", "Integridad y actualización de la documentación de los legajos",
+                            "Arqueo de caja", "Conciliaciones bancarias"};
+    QList<qv::VariantList> rows;
+    for (const QString &t : temas)
+        rows << qv::VariantList{t, QStringLiteral("Se verificó la observación.")};
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Tema", "Observacion"}, rows);
+    const PageDocument &doc = *l.pages();
+    QList<double> sizes;
+    for (const PageItem &it : doc.pages.first().items)
+        if (it.control == QLatin1String("FTema"))
+            sizes << it.style.font.size;
+    ASSERT_EQ(sizes.size(), temas.size());
+    EXPECT_LT(sizes.first(), designed.size);
+    EXPECT_GE(sizes.first(), designed.size * kSmallestFit);
+    EXPECT_EQ(sizes.count(sizes.first()), sizes.size());
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+    // In the PDF: each word of the column a quarter of the size clear of
+    // the next column's box.
+    const QList<PdfPage> pdf = exportedPages(l, dir);
+    ASSERT_EQ(pdf.size(), 1);
+    const double columnEnd = (l.pageLeftMargin + 1701) / 20.0;
+    int words = 0;
+    for (const auto &w : pdf.first().words)
+        if (w.box.left() < columnEnd - 1) {
+            EXPECT_LE(w.box.right(), columnEnd - designed.size / 4) << w.text.toStdString();
+            ++words;
+        }
+    EXPECT_GT(words, 10);
+}
+
 // Keep with next: groups of rows, the first group just long enough that the
 // second group's header fits at the page's foot and its first row does not.
 struct KeepCase

@@ -93,7 +93,8 @@ TEST(AnalyticVariantGeometry, LayoutsFitA4Portrait)
 }
 
 // Whole twips reach the engine: the fitted layout keeps the rounded widths
-// and its rules end on the reference line.
+// and its rules end on the reference line, as do the entity and the
+// footer's notice.
 TEST(AnalyticVariantGeometry, FittedLayoutHoldsWholeTwips)
 {
     qv::report::LayoutPtr layout = qv::report::Layout::create(QStringLiteral("RC04R21"));
@@ -103,6 +104,10 @@ TEST(AnalyticVariantGeometry, FittedLayoutHoldsWholeTwips)
     EXPECT_EQ(layout->control(QStringLiteral("FRecomendacion"))->width, 2602);
     EXPECT_EQ(layout->control(QStringLiteral("FRecomendacion"))->left, 8305);
     EXPECT_EQ(layout->control(QStringLiteral("Line07"))->x2, 10906);
+    for (const char *name : {"FEntidad", "Label18"}) {
+        const qv::report::ControlPtr c = layout->control(QLatin1String(name));
+        EXPECT_EQ(c->left + c->width, 10906) << name;
+    }
 }
 
 } // namespace

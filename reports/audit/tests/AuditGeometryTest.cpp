@@ -98,6 +98,7 @@ Boxes analytic(bool layoutB)
     for (int n = 1; n <= 7; ++n)
         b.insert(QStringLiteral("Line0%1").arg(n), line(567, 71, 14740, 71));
     b.insert(QStringLiteral("ILogo"), rect(567, 14173));
+    b.insert(QStringLiteral("FEntidad"), rect(567, 14173));
     b.insert(QStringLiteral("lblTitulo"), rect(567, 14173));
     b.insert(QStringLiteral("FAuditoria"), rect(567, 14173));
     b.insert(QStringLiteral("FProceso"), rect(6661, 8079));
@@ -153,6 +154,8 @@ TEST(AuditGeometry, AnalyticColumnsAreCutFromTheReferenceLine)
             left += c.widths.at(i);
         }
         EXPECT_NEAR(left, c.W - 1000, 1e-9); // the grid ends on the reference line
+        // The entity ends there too, however wide the layout was drawn.
+        EXPECT_EQ(b[QStringLiteral("FEntidad")].left + b[QStringLiteral("FEntidad")].width, c.W - 1000);
         EXPECT_EQ(b[QStringLiteral("FProceso")].width, c.W - 1000 - 6661 - 200);
         EXPECT_EQ(b[QStringLiteral("FAlcanceTarea")].width, c.W - 1500);
         const double nameWidth = (c.W - 1000 - 1559 - 1134 - 700) / 2;

@@ -94,8 +94,9 @@ class PreliminaryDetail : public ::testing::TestWithParam<PreliminaryCase>
 
 // One row per process of the audit, the cycle weights of one model, and the
 // total the report forms from them equal to the one worked out here: with a
-// second model of the plan, and with a withdrawn finding that carries a
-// score, alike.
+// second model of the plan, with a withdrawn finding that carries a score,
+// and with scored findings of a process without objectives or of a type that
+// does not exist (Créditos' first process then scores 0: 50 − 0.4 × 300/7).
 TEST_P(PreliminaryDetail, OneModelAndFindingsInForce)
 {
     const QString db = GetParam().fixture == std::string("demo") ? demoDatabase() : fixtureDatabase(GetParam().fixture);
@@ -112,7 +113,8 @@ TEST_P(PreliminaryDetail, OneModelAndFindingsInForce)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PreliminaryDetail,
                          ::testing::Values(PreliminaryCase{"demo", 50}, PreliminaryCase{"second-model", 50},
-                                           PreliminaryCase{"disabled-observation", 50}),
+                                           PreliminaryCase{"disabled-observation", 50},
+                                           PreliminaryCase{"unscored-findings", 230.0 / 7}),
                          [](const auto &info) {
                              QString n = QLatin1String(info.param.fixture);
                              return n.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();

@@ -1,0 +1,484 @@
+// The page flow's keeps, each on a tiny layout that fails without it: a
+// footer (a closing rule, a total, a delivery box) goes to the next page with
+// the last row it closes rather than start a page alone; a frame round a
+// band taller than a page ends at the page's foot; room that shows nothing
+// neither opens nor fills a page; a section that does not grow still grows
+// with a field that grows past its foot. Each read back from the page model
+// and checked as the report page check does.
+#include "FakeRecordset.h"
+#include "PageModelCheck.h"
+#include "TestLayouts.h"
+#include "report/Fonts.h"
+#include "report/PagePainter.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qv::report;
+using namespace testlayouts;
+using qv::report::testing::pageModelFaults;
+
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+namespace {
+
+constexpr int kRow = 700;
+// Taller than a row, so that some count of rows leaves less room than a
+// footer under the last of them.
+constexpr int kFooter = 900;
+
+int bodyHeight(const Layout &l, int pageFooter = 0)
+{
+    return l.printer().paperHeight() - l.pageTopMargin - l.pageBottomMargin - pageFooter;
+}
+
+// The page each text of `control` is on, in order.
+QList<int> pagesOf(const PageDocument &doc, const QString &control)
+{
+    QList<int> at;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (const PageItem &it : doc.pages.at(p).items)
+            if (it.control == control)
+                at << p;
+    return at;
+}
+
+int pageOfText(const PageDocument &doc, const QString &control, const QString &text)
+{
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (const PageItem &it : doc.pages.at(p).items)
+            if (it.control == control && it.text == text)
+                return p;
+    return -1;
+}
+
+// ---- footers kept with their rows ------------------------------------------
+
+struct FooterCase
+{
+    const char *name;
+    SectionKind kind; // a group's footer or the report's
+    // Fills the footer band, `height` twips high.
+    std::function<void(Section &, int height)> fill;
+    bool lastGroupHasOneRow; // its heading then goes along with the row
+};
+
+void PrintTo(const FooterCase &c, std::ostream *os) { *os << c.name; }
+
+class FooterKeep : public ::testing::TestWithParam<FooterCase>
+{
+};
+
+// Rows fill the page to just above its foot: the footer does not fit under
+// the last of them, and goes to the next page with it.
+TEST_P(FooterKeep, AFooterGoesWithTheLastRowItCloses)
+{
+    const FooterCase &c = GetParam();
+    Layout l(QStringLiteral("TFooterKeep"));
+    auto [header, groupFooter] = l.addGroup(QStringLiteral("GRPGrupoH"), QStringLiteral("GRPGrupoF"));
+    header->dataField = QStringLiteral("Grupo");
+    header->height = 400;
+    addField(*header, "FGrupo", QStringLiteral("Grupo"), 0, 0, 4000)->font = kSmall;
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = kRow;
+    addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000)->font = kSmall;
+    const int body = bodyHeight(l);
+    // The first group (with its footer, when the footer is the group's) and
+    // the second group's heading and rows (one or two) fill the page but for
+    // less than a footer.
+    const bool groupFooters = c.kind == SectionKind::GroupFooter;
+    const int secondRows = c.lastGroupHasOneRow ? 1 : 2;
+    auto used = [&](int firstRows) {
+        return 400 + kRow * firstRows + (groupFooters ? kFooter : 0) + 400 + kRow * secondRows;
+    };
+    int firstRows = 0;
+    while (used(firstRows + 1) <= body)
+        ++firstRows;
+    ASSERT_GT(used(firstRows) + kFooter, body);
+    Section *footer = groupFooter.get();
+    if (!groupFooters) {
+        groupFooter->height = 0;
+        footer = l.addSection(SectionKind::ReportFooter, "ReportFooter").get();
+    }
+    footer->height = kFooter;
+    c.fill(*footer, kFooter);
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < firstRows; ++i)
+        rows << qv::VariantList{QStringLiteral("Uno"), QStringLiteral("fila %1").arg(i)};
+    for (int i = 0; i < secondRows; ++i)
+        rows << qv::VariantList{QStringLiteral("Dos"), QStringLiteral("última %1").arg(i)};
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Grupo", "Texto"}, rows);
+
+    const PageDocument &doc = *l.pages();
+    ASSERT_EQ(doc.pages.size(), 2);
+    const QString lastRow = QStringLiteral("última %1").arg(secondRows - 1);
+    EXPECT_EQ(pageOfText(doc, "FTexto", lastRow), 1);
+    if (secondRows > 1)
+        EXPECT_EQ(pageOfText(doc, "FTexto", QStringLiteral("última 0")), 0);
+    EXPECT_EQ(pageOfText(doc, "FGrupo", QStringLiteral("Dos")), c.lastGroupHasOneRow ? 1 : 0);
+    // The last footer on the second page, under the row.
+    const QString closing = footer->controls().first()->name();
+    EXPECT_EQ(pagesOf(doc, closing).last(), 1);
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Footers, FooterKeep,
+    ::testing::Values(
+        FooterCase{"closing rule", SectionKind::GroupFooter,
+                   [](Section &f, int) {
+                       auto rule = f.addControl(ControlKind::Line, "LineCierre");
+                       rule->x1 = 0;
+                       rule->x2 = 9000;
+                       rule->y1 = rule->y2 = 30;
+                   },
+                   false},
+        FooterCase{"total row", SectionKind::GroupFooter,
+                   [](Section &f, int) {
+                       addLabel(f, "lblTotal", "Total", 0, 0, 3000)->font = kSmall;
+                       auto total = addField(f, "FTotal", QStringLiteral("Texto"), 3000, 0, 1000);
+                       total->font = kSmall;
+                       total->summaryType = 3;
+                       total->summaryFunc = 2;
+                   },
+                   false},
+        FooterCase{"delivery box", SectionKind::GroupFooter,
+                   [](Section &f, int height) {
+                       auto box = f.addControl(ControlKind::Shape, "SMarcoF");
+                       box->left = 0;
+                       box->top = 0;
+                       box->width = 9000;
+                       box->height = height - 20;
+                       addLabel(f, "lblFechaEntrega", "Fecha Entrega", 100, 20, 2000)->font = kSmall;
+                   },
+                   false},
+        FooterCase{"report total", SectionKind::ReportFooter,
+                   [](Section &f, int) { addLabel(f, "lblTotalGeneral", "Total general", 0, 0, 3000)->font = kSmall; },
+                   false},
+        FooterCase{"total under a one-row group", SectionKind::GroupFooter,
+                   [](Section &f, int) { addLabel(f, "lblTotal", "Total", 0, 0, 3000)->font = kSmall; }, true}),
+    byIndex);
+
+// A page footer counting the page's rows: the row a footer takes along
+// counts on the page it goes to.
+TEST(FooterKeep, APageTotalCountsTheRowsThePageShows)
+{
+    Layout l(QStringLiteral("TPageTotal"));
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = kRow;
+    addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000)->font = kSmall;
+    auto footer = l.addSection(SectionKind::ReportFooter, "ReportFooter");
+    footer->height = kFooter;
+    addLabel(*footer, "lblTotal", "Total", 0, 0, 3000)->font = kSmall;
+    auto pageFooter = l.addSection(SectionKind::PageFooter, "PageFooter");
+    pageFooter->height = 400;
+    auto count = addField(*pageFooter, "FFilasPagina", QStringLiteral("Texto"), 0, 0, 2000);
+    count->font = kSmall;
+    count->summaryType = 2;
+    count->summaryFunc = 2;
+    const int body = bodyHeight(l, 400);
+    const int rows = body / kRow;
+    ASSERT_GT(rows * kRow + kFooter, body);
+    QList<qv::VariantList> data;
+    for (int i = 0; i < rows; ++i)
+        data << qv::VariantList{QStringLiteral("fila %1").arg(i)};
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Texto"}, data);
+    const PageDocument &doc = *l.pages();
+    ASSERT_EQ(doc.pages.size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        int shown = 0;
+        for (const PageItem &it : doc.pages.at(p).items)
+            shown += it.control == QLatin1String("FTexto");
+        EXPECT_EQ(itemOf(doc.pages.at(p), "FFilasPagina")->text, QString::number(shown)) << "page " << p + 1;
+    }
+    EXPECT_EQ(pagesOf(doc, "FTexto").last(), 1);
+}
+
+// The page check names a footer that starts a page after one that ended
+// full, and leaves one alone that starts a page its layout asked for.
+TEST(FooterKeep, ThePageCheckNamesAFooterAloneAtAPageTop)
+{
+    Layout l(QStringLiteral("TFooterAlone"));
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = kRow;
+    addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000)->font = kSmall;
+    auto footer = l.addSection(SectionKind::ReportFooter, "ReportFooter");
+    footer->height = 400;
+    addLabel(*footer, "lblTotal", "Total", 0, 0, 3000)->font = kSmall;
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < 4; ++i)
+        rows << qv::VariantList{QStringLiteral("fila %1").arg(i)};
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Texto"}, rows);
+    PageDocumentPtr run = l.pages();
+    ASSERT_EQ(run->pages.size(), 1);
+    // The same pages with the footer moved to a second page.
+    for (const bool atBreak : {false, true}) {
+        auto moved = std::make_shared<PageDocument>();
+        Page first = run->pages.at(0), second;
+        first.endsAtBreak = atBreak;
+        for (qsizetype i = first.items.size() - 1; i >= 0; --i)
+            if (first.items[i].section == QLatin1String("ReportFooter"))
+                second.items.prepend(first.items.takeAt(i));
+        moved->pages.append(std::move(first));
+        moved->pages.append(std::move(second));
+        EXPECT_EQ(pageModelFaults(*moved),
+                  atBreak ? QStringList() : QStringList{QStringLiteral("page 2: footer ReportFooter first on the page")});
+    }
+}
+
+// ---- a frame round a band taller than a page --------------------------------
+
+// A heading whose title runs over more than a page, with a frame beside it
+// that grows with it: on each page the frame ends above the page footer.
+TEST(BodyFrame, AFrameRoundATallBandNeverCrossesThePageFooter)
+{
+    Layout l(QStringLiteral("TFrame"));
+    auto pageFooter = l.addSection(SectionKind::PageFooter, "PageFooter");
+    pageFooter->height = 600;
+    addLabel(*pageFooter, "lblPie", "Pie de página", 0, 100, 4000)->font = kSmall;
+    auto header = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+    header->height = 1500;
+    auto title = addField(*header, "FTitulo", {}, 0, 300, 4000, 285);
+    title->font = kSmall;
+    title->setText(longText(1200));
+    auto frame = header->addControl(ControlKind::Shape, "SMarco");
+    frame->left = 4500;
+    frame->top = 0;
+    frame->width = 3000;
+    frame->height = 1400;
+    auto rule = header->addControl(ControlKind::Line, "LineMarco");
+    rule->x1 = rule->x2 = 4400;
+    rule->y1 = 0;
+    rule->y2 = 1400;
+
+    const PageDocument &doc = *l.pages();
+    ASSERT_GE(doc.pages.size(), 2);
+    const int bodyBottom = l.printer().paperHeight() - l.pageBottomMargin - 600;
+    EXPECT_EQ(pagesOf(doc, "SMarco").size(), doc.pages.size());
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (const PageItem &it : doc.pages.at(p).items) {
+            if (it.control == QLatin1String("SMarco"))
+                EXPECT_LE(it.rect.top() + it.rect.height(), bodyBottom) << "page " << p + 1;
+            if (it.control == QLatin1String("LineMarco"))
+                EXPECT_LE(std::max(it.line.y1(), it.line.y2()), bodyBottom) << "page " << p + 1;
+        }
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+// ---- no page without body ---------------------------------------------------
+
+struct EmptyCase
+{
+    const char *name;
+    std::function<void(Layout &)> build;
+    int pages;
+};
+
+void PrintTo(const EmptyCase &c, std::ostream *os) { *os << c.name; }
+
+class NoEmptyPage : public ::testing::TestWithParam<EmptyCase>
+{
+};
+
+TEST_P(NoEmptyPage, RoomThatShowsNothingOpensNoPage)
+{
+    const EmptyCase &c = GetParam();
+    Layout l(QStringLiteral("TEmpty"));
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 400;
+    addLabel(*ph, "lblCabecera", "Cabecera", 0, 0, 4000)->font = kSmall;
+    c.build(l);
+    auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 400;
+    addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+    const PageDocument &doc = *l.pages();
+    EXPECT_EQ(doc.pages.size(), c.pages);
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+// Rows whose text takes the page's body but for 1,500 twips (the page
+// header and footer of these layouts are 400 each).
+void addTallRows(Layout &l, int count)
+{
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = 300;
+    addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000, 285)->font = kSmall;
+    const int body = bodyHeight(l, 800);
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < count; ++i) {
+        QStringList lines;
+        while (linesHeight(kSmall, lines.size() + 1) < body - 1500)
+            lines << QStringLiteral("fila %1, renglón %2").arg(i).arg(lines.size());
+        rows << qv::VariantList{lines.join(QLatin1Char('\n'))};
+    }
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Texto"}, rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, NoEmptyPage,
+    ::testing::Values(
+        // A header band whose page break stands above room that shows
+        // nothing; the rows after it start the second page.
+        EmptyCase{"room under a page break",
+                  [](Layout &l) {
+                      auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+                      rh->height = 3000;
+                      addLabel(*rh, "lblObjetivo", "Objetivo de la Auditoría", 0, 0, 4000)->font = kSmall;
+                      rh->addControl(ControlKind::PageBreak, "PageBreak1")->top = 1000;
+                      addTallRows(l, 2);
+                  },
+                  3},
+        // A row taller than a page whose foot shows nothing: what is left
+        // of it after the split opens no page.
+        EmptyCase{"room at the foot of a split row",
+                  [](Layout &l) {
+                      auto detail = l.addSection(SectionKind::Detail, "Detail");
+                      detail->height = 2000;
+                      addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000, 285)->font = kSmall;
+                      const int body = bodyHeight(l, 800);
+                      // Lines enough to leave the text's end just above the page's foot.
+                      QStringList lines;
+                      for (int i = 0; linesHeight(kSmall, i + 1) < body - 100; ++i)
+                          lines << QStringLiteral("renglón %1").arg(i);
+                      detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+                          QStringList{"Texto"}, QList<qv::VariantList>{{lines.join(QLatin1Char('\n'))}});
+                  },
+                  1},
+        // A new page asked for after the last group, then room only.
+        EmptyCase{"a new page with nothing after it",
+                  [](Layout &l) {
+                      auto [gh, gf] = l.addGroup(QStringLiteral("GRPGrupoH"), QStringLiteral("GRPGrupoF"));
+                      gh->dataField = QStringLiteral("Texto");
+                      gf->height = 0;
+                      gf->newPage = 2;
+                      addTallRows(l, 2);
+                      l.addSection(SectionKind::ReportFooter, "ReportFooter")->height = 600;
+                  },
+                  2}),
+    byIndex);
+
+// The page check names a page left with its header and footer only.
+TEST(NoEmptyPage, ThePageCheckNamesAnEmptyBody)
+{
+    Layout l(QStringLiteral("TEmptyCheck"));
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 400;
+    addLabel(*ph, "lblCabecera", "Cabecera", 0, 0, 4000)->font = kSmall;
+    auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1200;
+    addLabel(*rh, "lblAntes", "Antes", 0, 0, 4000)->font = kSmall;
+    rh->addControl(ControlKind::PageBreak, "PageBreak1")->top = 600;
+    addLabel(*rh, "lblDespues", "Después", 0, 700, 4000)->font = kSmall;
+    PageDocumentPtr run = l.pages();
+    ASSERT_EQ(run->pages.size(), 2);
+    EXPECT_EQ(pageModelFaults(*run), QStringList());
+    auto emptied = std::make_shared<PageDocument>();
+    emptied->pages.append(run->pages.at(0));
+    Page second = run->pages.at(1);
+    second.items.removeIf([](const PageItem &it) { return it.sectionKind != SectionKind::PageHeader; });
+    // A text that shows nothing is no body either.
+    PageItem blank = *itemOf(run->pages.at(1), "lblDespues");
+    blank.text = QStringLiteral("  ");
+    second.items << blank;
+    emptied->pages.append(std::move(second));
+    EXPECT_EQ(pageModelFaults(*emptied), QStringList{QStringLiteral("page 2: empty body")});
+}
+
+// ---- a band that does not grow grows with a field ---------------------------
+
+struct GrowCase
+{
+    const char *name;
+    QString text;  // the growing field's
+    bool grows;    // the band grows
+};
+
+void PrintTo(const GrowCase &c, std::ostream *os) { *os << c.name; }
+
+class FixedBandGrowth : public ::testing::TestWithParam<GrowCase>
+{
+};
+
+// A group heading of 840 twips that does not grow: a name that may run to
+// three lines, column captions under it, an upright rule crossing its foot
+// and two fields the layout places far below it. The band grows by as much
+// as the name grew, so the captions keep their place under it and the first
+// row comes after them; the fields below the band stay out.
+TEST_P(FixedBandGrowth, ItGrowsByWhatAFieldGrewPastItsFoot)
+{
+    const GrowCase &c = GetParam();
+    Layout l(QStringLiteral("TFixed"));
+    auto [header, footer] = l.addGroup(QStringLiteral("GRPAuditoriaIdH"), QStringLiteral("GRPAuditoriaIdF"));
+    header->dataField = QStringLiteral("Auditoria");
+    header->height = 840;
+    header->canGrow = false;
+    addField(*header, "FAuditoria", QStringLiteral("Auditoria"), 0, 71, 6000, 283);
+    addLabel(*header, "lblEvento", "Evento", 0, 496, 3000, 284);
+    addLabel(*header, "lblComentarios", "Comentarios", 3000, 496, 3000, 284);
+    auto rule = header->addControl(ControlKind::Line, "Line16");
+    rule->x1 = rule->x2 = 6000;
+    rule->y1 = 567;
+    rule->y2 = 850;
+    addField(*header, "FAuditoriaId", QStringLiteral("Auditoria"), 0, 2268, 1134, 283);
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = 345;
+    addField(*detail, "FEvento", QStringLiteral("Evento"), 0, 0, 3000, 283);
+    for (Section *s : {header.get(), detail.get()})
+        for (const auto &ctl : s->controls())
+            ctl->font = FontSpec{QStringLiteral("Verdana"), 9, false};
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+        QStringList{"Auditoria", "Evento"}, QList<qv::VariantList>{{c.text, QStringLiteral("Inicio de la auditoría")}});
+
+    const PageDocument &doc = *l.pages();
+    const Page &page = doc.pages.first();
+    const PageItem *auditName = itemOf(page, "FAuditoria");
+    ASSERT_TRUE(auditName);
+    const int grown = auditName->rect.height() - 283;
+    EXPECT_EQ(grown > 0, c.grows);
+    const int top = l.pageTopMargin;
+    ASSERT_TRUE(itemOf(page, "lblEvento"));
+    EXPECT_EQ(itemOf(page, "lblEvento")->rect.top() - top, 496 + grown);
+    EXPECT_EQ(itemOf(page, "FEvento")->rect.top() - top, 840 + grown);
+    EXPECT_EQ(std::max(itemOf(page, "Line16")->line.y1(), itemOf(page, "Line16")->line.y2()) - top, 840 + grown);
+    EXPECT_FALSE(itemOf(page, "FAuditoriaId"));
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heading, FixedBandGrowth,
+    ::testing::Values(GrowCase{"one line", QStringLiteral("007/2009"), false},
+                      GrowCase{"three lines",
+                               QStringLiteral("Auditoría Integral de la Sucursal \"Gral. Bernardo O'Higgins\" — "
+                                              "Procesos Operativos, Crediticios y de Tecnología de la Información "
+                                              "de la Casa Central y sus Agencias"),
+                               true}),
+    byIndex);
+
+// A heading band that does not grow whose caption wraps: the band grows
+// with the caption, and its descenders are drawn inside it.
+TEST(FixedBandGrowth, AHeadingCaptionThatWrapsGrowsItsBand)
+{
+    Layout l(QStringLiteral("TFixedCaption"));
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 300;
+    ph->canGrow = false;
+    const FontSpec bold{QStringLiteral("Verdana"), 9, true};
+    addLabel(*ph, "lblConsecuencia", "Consecuencias / Riesgos", 0, 0, 1700, 285)->font = bold;
+    addLabel(*ph, "lblRiesgo", "Riesgo", 1700, 0, 1000, 285)->font = bold;
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = 300;
+    addLabel(*detail, "lblFila", "Primera fila", 0, 0, 3000, 285)->font = kSmall;
+    const PageDocument &doc = *l.pages();
+    const Page &page = doc.pages.first();
+    const PageItem *caption = itemOf(page, "lblConsecuencia");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(shownLines(*caption), QStringLiteral("Consecuencias /\nRiesgos"));
+    EXPECT_GE(itemOf(page, "lblFila")->rect.top(), caption->rect.top() + linesHeight(bold, 2));
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+} // namespace
