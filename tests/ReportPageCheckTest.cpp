@@ -10,9 +10,9 @@
 #include "DemoReportList.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
+#include "TestAudits.h"
 
 #include "automation/ClassRegistry.h"
-#include "data/SqliteConnection.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
 
@@ -22,16 +22,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using qv::demo::Audit;
 using qv::demo::DemoReport;
 using namespace qv::report::testing;
 
 namespace {
-
-const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
-const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
-const QString LongNamesDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-names.sqlite");
-
-enum class Audit { Demo, LongNames, Generated, GeneratedLongNames };
 
 struct PageCheckCase
 {
@@ -40,14 +35,6 @@ struct PageCheckCase
 };
 
 void PrintTo(const PageCheckCase &c, std::ostream *os) { *os << c.report.code.toStdString(); }
-
-// The list's filters name the demo audit 2009001: the long-names audit runs
-// the reports of one audit (its filters, its rating, its observations
-// under follow-up); the generated databases run every report.
-bool namesTheAudit(const DemoReport &r)
-{
-    return r.filter.contains(QLatin1String("2009001"));
-}
 
 QList<PageCheckCase> cases()
 {
@@ -59,57 +46,14 @@ QList<PageCheckCase> cases()
             continue;
         seen.insert(r.code);
         all << PageCheckCase{Audit::Demo, r};
-        if (namesTheAudit(r))
+        // The long-names audit runs the reports of one audit (its filters,
+        // its rating, its observations under follow-up); the generated
+        // databases run every report.
+        if (qv::demo::namesTheAudit(r))
             all << PageCheckCase{Audit::LongNames, r};
         all << PageCheckCase{Audit::Generated, r} << PageCheckCase{Audit::GeneratedLongNames, r};
     }
     return all;
-}
-
-QString databaseOf(Audit audit)
-{
-    switch (audit) {
-    case Audit::Generated: return GeneratedDb;
-    case Audit::GeneratedLongNames: return LongNamesDb;
-    default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
-    }
-}
-
-QString firstValue(const QString &database, const QString &sql)
-{
-    qv::data::SqliteConnection db;
-    std::shared_ptr<qv::data::ClientRecordset> rows;
-    if (!db.open(database) || !db.run(sql, {}, {}, &rows) || !rows || rows->recordCount() == 0)
-        return {};
-    rows->moveFirst();
-    return rows->value(0).toString();
-}
-
-// The list's filter for the audit of the case.
-QString filterFor(const PageCheckCase &c)
-{
-    QString filter = c.report.filter;
-    switch (c.audit) {
-    case Audit::Demo:
-        break;
-    case Audit::LongNames:
-        filter.replace(QLatin1String("2009001"), QLatin1String("2009007"));
-        break;
-    case Audit::Generated:
-    case Audit::GeneratedLongNames: {
-        // The first audit with a report date, and the day the register last grew.
-        const QString database = databaseOf(c.audit);
-        const QString audit = firstValue(
-            database, QStringLiteral("Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null "
-                                     "Order By AuditoriaId"));
-        const QString seen =
-            firstValue(database, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
-        filter.replace(QLatin1String("2009001"), audit);
-        filter.replace(QLatin1String("2009-06-15"), seen);
-        break;
-    }
-    }
-    return filter;
 }
 
 class PageCheck : public ::testing::TestWithParam<PageCheckCase>
@@ -122,7 +66,7 @@ TEST_P(PageCheck, ReadsRight)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString database = work.filePath(QStringLiteral("audit.sqlite"));
-    const QString source = databaseOf(c.audit);
+    const QString source = qv::demo::databaseOf(c.audit);
     ASSERT_TRUE(QFile::copy(source, database)) << "no database " << source.toStdString();
     const QString out = work.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -147,7 +91,7 @@ TEST_P(PageCheck, ReadsRight)
     entry->set(QStringLiteral("ExportFormat"), 2);
     entry->set(QStringLiteral("PaperSize"), 9);
     entry->set(QStringLiteral("PaperOrientation"), 1);
-    entry->set(QStringLiteral("ReportFilter"), filterFor(c));
+    entry->set(QStringLiteral("ReportFilter"), qv::demo::filterFor(c.audit, c.report));
     entry->call(QStringLiteral("Build"));
     entry->call(QStringLiteral("Kill"));
     qv::report::Layout::setRunHook({});
@@ -167,11 +111,8 @@ TEST_P(PageCheck, ReadsRight)
 
 INSTANTIATE_TEST_SUITE_P(Reports, PageCheck, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<PageCheckCase> &info) {
-                             const char *audit = info.param.audit == Audit::Demo        ? "Demo"
-                                                 : info.param.audit == Audit::LongNames ? "LongNames"
-                                                 : info.param.audit == Audit::Generated ? "Generated"
-                                                                                        : "GeneratedLongNames";
-                             return std::string(audit) + "_" + info.param.report.code.toStdString();
+                             return std::string(qv::demo::auditName(info.param.audit)) + "_"
+                                    + info.param.report.code.toStdString();
                          });
 
 } // namespace

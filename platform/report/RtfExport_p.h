@@ -27,24 +27,29 @@ private:
 // beyond ASCII as \uN, and a blank after a blank as a fixed blank.
 QString escape(const QString &text);
 
-// One run of text in its font, size (points), emphasis and colour.
+// One run of text in its font, size (points), emphasis and colour; set with
+// kerning only when asked (the document's texts are set without, as the
+// engine measures them).
 QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
-            const QString &text);
+            const QString &text, bool kerning = false);
 
-// A text item's content as paragraphs of runs, as the page draws it: a
-// text's lines as the engine broke them (one paragraph, lines a fixed pitch
-// apart), a rich text's paragraphs with each run's own formatting (lines
-// broken by the word processor).
+// A text item's content as paragraphs of runs, each line where the page
+// breaks it (lines end in \line) and every line of a paragraph the same
+// fixed height, so that the word processor sets them as the page does: a
+// text's lines as the engine broke them, a rich text's paragraphs as its
+// document lays them out, each run with its own formatting.
 struct Paragraph
 {
-    int alignment = 0; // 0 left, 1 right, 2 centred, 3 justified
+    int alignment = 0;    // 0 left, 1 right, 2 centred, 3 justified
     QString runs;
+    int spaceBefore = 0;  // twips above its first line
+    int linePitch = 0;    // twips each line takes, the first included
 };
 struct Content
 {
     QList<Paragraph> paragraphs;
-    double height = 0;  // twips the content takes on the page
-    int linePitch = 0;  // twips from line to line; 0: the word processor's own
+    int height = 0;       // twips the paragraphs take, spacing included
+    int widest = 0;       // twips of its widest line
 };
 Content contentOf(const PageItem &it, Tables &t);
 
@@ -55,13 +60,12 @@ struct Rule
     qint64 color;
 };
 
-// The texts of one page (text and rich-text items) in the document's flow:
-// rows of table cells, each text where the PDF puts it, with a gap of the
-// right height between rows. The rules that lie between rows or along a
-// row's edge are drawn in the flow as borders and taken out of `rules`; the
-// rest are the caller's to draw. Lengths in twips; the flow starts at the
-// left margin and at `top` from the paper's top, and the right margin is
-// as wide as the left.
+// The texts and level rules of one page in the document's flow: one table
+// whose rows have the fixed heights of the page's stretches, texts where
+// the PDF puts them. The rules the flow cannot draw (one beside a text of
+// its stretch) are left in `rules` for the caller to draw. Lengths in
+// twips; the flow starts at the left margin and at `top` from the paper's
+// top, and the right margin is as wide as the left.
 QString pageTexts(const QList<const PageItem *> &texts, QList<Rule> &rules, Tables &t, int paperWidth, int margin,
                   int top);
 

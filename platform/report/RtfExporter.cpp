@@ -29,18 +29,22 @@ QString rgb(qint64 ole)
     return QString::number(c.red() + c.green() * 256 + c.blue() * 65536);
 }
 
-// A drawing shape placed on the page, in front of the texts.
-QString shape(int type, const QRect &r, const QString &properties)
+// A drawing shape placed on the page, in front of the texts or (a
+// background the page paints before its texts) behind them.
+QString shape(int type, const QRect &r, const QString &properties, bool behindTexts = false)
 {
+    // LibreOffice keeps a shape behind the texts only when told twice.
     return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
                           "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
-                          "\\shpfblwtxt0\\shpz0{\\sp{\\sn shapeType}{\\sv %5}}%6}}")
-        .arg(r.left())
-        .arg(r.top())
-        .arg(r.right() + 1)
-        .arg(r.bottom() + 1)
-        .arg(type)
-        .arg(properties);
+                          "\\shpfblwtxt%5\\shpz0{\\sp{\\sn shapeType}{\\sv %6}}")
+               .arg(r.left())
+               .arg(r.top())
+               .arg(r.right() + 1)
+               .arg(r.bottom() + 1)
+               .arg(behindTexts ? 1 : 0)
+               .arg(type)
+           + (behindTexts ? QStringLiteral("{\\sp{\\sn fBehindDocument}{\\sv 1}}") : QString()) + properties
+           + QStringLiteral("}}");
 }
 
 QString property(const char *name, const QString &value)
@@ -49,7 +53,7 @@ QString property(const char *name, const QString &value)
 }
 
 // A line, a box, an ellipse: its outline in its colour, weight and dashes,
-// and its fill.
+// and its fill (behind the texts).
 QString outlined(int type, const QRect &r, const ItemStyle &st, bool flipV, bool filled)
 {
     QString p = property("lineColor", rgb(st.lineColor))
@@ -61,15 +65,18 @@ QString outlined(int type, const QRect &r, const ItemStyle &st, bool flipV, bool
         p += property("fillColor", rgb(st.backColor));
     if (flipV)
         p += property("fFlipV", QStringLiteral("1"));
-    return shape(type, r, p);
+    // A filled box is a background: texts stand on it.
+    return shape(type, r, p, filled);
 }
 
 // A bar of colour with no outline: a solid level rule as thick as its
-// weight, or the background of a box with no text.
-QString bar(const QRect &r, qint64 color)
+// weight, or (behind the texts) the background of a box with no text.
+QString bar(const QRect &r, qint64 color, bool behindTexts = false)
 {
-    return shape(1, r, property("fLine", QStringLiteral("0")) + property("fFilled", QStringLiteral("1"))
-                           + property("fillColor", rgb(color)));
+    return shape(1, r,
+                 property("fLine", QStringLiteral("0")) + property("fFilled", QStringLiteral("1"))
+                     + property("fillColor", rgb(color)),
+                 behindTexts);
 }
 
 // A picture as a picture shape where the page draws it: scaled into its box
@@ -166,11 +173,14 @@ bool isHeaderPicture(const PageItem &it, const std::optional<HeaderPicture> &h)
 QString rtfDocument(const PageDocument &doc)
 {
     constexpr int margin = 360; // twips, the left and top margins the flow starts at
+    constexpr int opening = 20; // twips of the paragraph that opens a page, above the margin
     Tables tables;
     const std::optional<HeaderPicture> logo = headerPicture(doc);
     QString body;
     for (int p = 0; p < doc.pages.size(); ++p) {
-        QString drawings;
+        // Backgrounds first: LibreOffice puts a shape behind the texts
+        // only while no shape in front comes before it in its paragraph.
+        QString behind, drawings;
         QList<const PageItem *> texts;
         QList<rtf::Rule> rules;
         for (const PageItem &it : doc.pages[p].items) {
@@ -189,35 +199,58 @@ QString rtfDocument(const PageDocument &doc)
                                       QPoint(std::max(l.x1(), l.x2()), std::max(l.y1(), l.y2())));
                 drawings += outlined(20, r, st, (l.dx() < 0) != (l.dy() < 0) && l.dx() != 0 && l.dy() != 0, false);
             } else if (it.kind == PageItem::Shape) {
-                drawings += outlined(st.shape == 1 ? 3 : st.shape == 2 ? 2 : 1, it.rect, st, false, st.backStyle == 1);
+                (st.backStyle == 1 ? behind : drawings) +=
+                    outlined(st.shape == 1 ? 3 : st.shape == 2 ? 2 : 1, it.rect, st, false, st.backStyle == 1);
             } else if (it.kind == PageItem::Picture) {
                 if (!isHeaderPicture(it, logo))
                     drawings += picture(it);
             } else if (it.kind == PageItem::Text || it.kind == PageItem::RichText) {
-                // A box with nothing to read is drawn, not written.
-                if (!it.text.trimmed().isEmpty())
+                // A box with nothing to read is drawn, not written: its
+                // background, its level borders as rules, its upright ones
+                // as lines.
+                if (!it.text.trimmed().isEmpty()) {
                     texts << &it;
-                else if (st.backStyle == 1)
-                    drawings += bar(it.rect, st.backColor);
+                    continue;
+                }
+                if (st.backStyle == 1)
+                    behind += bar(it.rect, st.backColor, true);
+                const QRect &r = it.rect;
+                const int right = r.left() + r.width(), bottom = r.top() + r.height();
+                for (const int y : {st.borderStyle[1] ? r.top() : -1, st.borderStyle[3] ? bottom : -1})
+                    if (y >= 0)
+                        rules << rtf::Rule{r.left(), right + 1, y - 7, 15, st.borderColor};
+                ItemStyle edge;
+                edge.lineColor = st.borderColor;
+                for (const int x : {st.borderStyle[0] ? r.left() : -1, st.borderStyle[2] ? right : -1})
+                    if (x >= 0)
+                        drawings += outlined(20, QRect(x, r.top(), 1, r.height()), edge, false, false);
             }
         }
-        const QString flow = rtf::pageTexts(texts, rules, tables, doc.paperWidth, margin, margin + 20);
+        const QString flow = rtf::pageTexts(texts, rules, tables, doc.paperWidth, margin, margin);
         // Rules the flow could not draw as borders are bars of colour.
         for (const rtf::Rule &r : rules)
             drawings += bar(QRect(r.left, r.top, r.right - r.left, r.weight), r.color);
-        // The paragraph that opens the page holds its drawings.
-        body += QStringLiteral("\\pard\\plain%1\\sl-20{\\fs2 ").arg(p > 0 ? QStringLiteral("\\pagebb") : QString())
-                + drawings + QStringLiteral("}\\par\n") + flow;
+        // The paragraph that opens the page holds its drawings; the page's
+        // table follows it at the top margin.
+        body += QStringLiteral("\\pard\\plain%1\\sl-%2{\\fs2 ")
+                    .arg(p > 0 ? QStringLiteral("\\pagebb") : QString())
+                    .arg(opening)
+                + behind + drawings + QStringLiteral("}\\par\n") + flow;
     }
 
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720") + tables.text();
-    // No bottom margin: a row the word processor makes a little taller than
-    // the PDF's stays on its page.
-    out += QStringLiteral("\n\\paperw%1\\paperh%2\\margl%4\\margr%4\\margt%4\\margb0%3\n")
+    // Texts are set without kerning, as the engine measures them: the
+    // normal style says so (LibreOffice kerns by default and set a long
+    // line of codes 2 mm shorter).
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720") + tables.text()
+                  + QStringLiteral("{\\stylesheet{\\ql\\kerning0 Normal;}}");
+    // No bottom margin: the page's table ends where the PDF's page does, its
+    // last row's border below it.
+    out += QStringLiteral("\n\\paperw%1\\paperh%2\\margl%4\\margr%4\\margt%5\\margb0%3\n")
                .arg(doc.paperWidth)
                .arg(doc.paperHeight)
                .arg(doc.orientation == 2 ? QStringLiteral("\\landscape") : QString())
-               .arg(margin);
+               .arg(margin)
+               .arg(margin - opening);
     if (logo) {
         // The header starts at the paper's top; its one paragraph only
         // anchors the picture, placed on the page as the PDF places it.
@@ -228,7 +261,7 @@ QString rtfDocument(const PageDocument &doc)
     }
     // A table may not end the document: a word processor puts a paragraph
     // of its own after it, which would take a page of its own.
-    return out + body + QStringLiteral("\\pard\\plain\\sl-20{\\fs2 }\\par\n}\n");
+    return out + body + QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n}\n");
 }
 
 class RtfExporter : public Exporter

@@ -5,7 +5,9 @@
 #include "report/RichTextRuns.h"
 #include "report/RtfExport_p.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <cmath>
 
@@ -78,15 +80,22 @@ QString escape(const QString &text)
 }
 
 QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
-            const QString &text)
+            const QString &text, bool kerning)
 {
-    return QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6 %7}")
+    // Sizes go in half points; a text the engine set a quarter point
+    // smaller to fit keeps its width by the nearest half point scaled
+    // across (8.25 points: 8.5 at 97 %).
+    const double halves = points * 2;
+    const int size = std::max(1, int(std::lround(halves)));
+    const int scale = int(std::lround(100 * halves / size));
+    return QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6%7 %8}")
         .arg(t.font(family))
-        .arg(int(std::lround(points * 2)))
+        .arg(scale != 100 ? QStringLiteral("%1\\charscalex%2").arg(size).arg(scale) : QString::number(size))
         .arg(t.color(color))
         .arg(bold ? QStringLiteral("\\b") : QString())
         .arg(italic ? QStringLiteral("\\i") : QString())
         .arg(underline ? QStringLiteral("\\ul") : QString())
+        .arg(kerning ? QStringLiteral("\\kerning1") : QString())
         .arg(escape(text));
 }
 
@@ -107,31 +116,75 @@ int alignmentOf(Qt::Alignment a, int otherwise)
     return otherwise;
 }
 
+// The lines of a rich text as its document lays them out in the item's
+// text area, as the run did: each block a paragraph, its lines ended by
+// \line, each line as high as the block's lines are on average.
 Content richContent(const PageItem &it, Tables &t)
 {
     const ItemStyle &st = it.style;
     QTextDocument d;
     readItemDocument(it, d);
-    d.setTextWidth(it.rect.width());
+    d.setTextWidth(textWidth(it));
+    QAbstractTextDocumentLayout *layout = d.documentLayout();
     Content c;
-    c.height = d.size().height();
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *tl = b.layout();
+        if (!tl || tl->lineCount() == 0)
+            continue;
+        const QRectF box = layout->blockBoundingRect(b);
+        const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
+        const double top = box.top() + first.y();
+        const double bottom = box.top() + last.y() + last.height();
         Paragraph p;
         p.alignment = b.blockFormat().hasProperty(QTextFormat::BlockAlignment)
             ? alignmentOf(b.blockFormat().alignment(), st.alignment)
             : st.alignment;
-        for (auto f = b.begin(); !f.atEnd(); ++f) {
-            const QTextCharFormat cf = f.fragment().charFormat();
-            // The engine's fonts are sized in twips (pixel size), a stored
-            // point size aside.
-            const QFont font = cf.font().resolve(d.defaultFont());
-            const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
-            const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
-                                                                                : st.foreColor;
-            p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color,
-                          f.fragment().text());
+        p.linePitch = std::max(1, int(std::lround((bottom - top) / tl->lineCount())));
+        p.spaceBefore = std::max(0, int(std::lround(top)) - c.height);
+        int lines = 0;
+        const auto endParagraph = [&] {
+            c.height += p.spaceBefore + p.linePitch * lines;
+            c.paragraphs << p;
+            p.runs.clear();
+            p.spaceBefore = 0;
+            lines = 0;
+        };
+        const QString text = b.text();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int from = line.textStart(), to = from + line.textLength();
+            if (lines > 0)
+                p.runs += QStringLiteral("\\line ");
+            ++lines;
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QTextFragment frag = f.fragment();
+                const int fs = frag.position() - b.position(), fe = fs + frag.length();
+                const int s = std::max(fs, from), e = std::min(fe, to);
+                if (s >= e)
+                    continue;
+                // The line's own break is written above.
+                QString piece = text.mid(s, e - s);
+                piece.remove(QChar::LineSeparator);
+                if (piece.isEmpty())
+                    continue;
+                const QTextCharFormat cf = frag.charFormat();
+                // The engine's fonts are sized in twips (pixel size), a
+                // stored point size aside.
+                const QFont font = cf.font().resolve(d.defaultFont());
+                const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
+                const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
+                                                                                    : st.foreColor;
+                p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color, piece,
+                              font.kerning());
+            }
+            c.widest = std::max(c.widest, int(std::ceil(line.naturalTextWidth())));
+            // A line that ends where the text breaks it ends a paragraph of
+            // its own: a word processor stretches a justified line that ends
+            // in a line break, the document does not.
+            if (i + 1 < tl->lineCount() && to > from && text[to - 1] == QChar::LineSeparator)
+                endParagraph();
         }
-        c.paragraphs << p;
+        endParagraph();
     }
     return c;
 }
@@ -145,11 +198,16 @@ Content contentOf(const PageItem &it, Tables &t)
     const FontSpec &f = it.style.font;
     const QString lines = shownLines(it);
     Content c;
-    c.paragraphs << Paragraph{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline,
-                                                      it.style.foreColor, lines)};
-    const qsizetype n = lines.count(QLatin1Char('\n')) + 1;
-    c.height = lines.isEmpty() ? 0 : linesHeight(f, n);
-    c.linePitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
+    Paragraph p{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, lines)};
+    // Lines a whole number of twips apart, as the engine sets them.
+    p.linePitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
+    c.paragraphs << p;
+    qsizetype n = 0;
+    for (const QString &line : lines.split(QLatin1Char('\n'))) {
+        c.widest = std::max(c.widest, int(std::ceil(lineAdvance(f, line))));
+        ++n;
+    }
+    c.height = lines.isEmpty() ? 0 : int(n) * p.linePitch;
     return c;
 }
 

@@ -3,22 +3,26 @@
 // the logo on every page, stored once).
 #include "FakeRecordset.h"
 #include "TestLayouts.h"
+#include "WordProcessorCheck.h"
+#include "PdfPageCheck.h"
 #include "report/Exporter.h"
+#include "report/Fonts.h"
 #include "richtext/RichText.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace qv::report;
 using namespace testlayouts;
 using qv::Variant;
+using qv::report::testing::haveWordProcessor;
 
 namespace {
 
@@ -44,8 +48,7 @@ QByteArray exportRtf(const LayoutPtr &layout, const QString &file)
 // LibreOffice's print of an RTF file: its PDF, in the same folder.
 QString printedByWordProcessor(const QString &rtf, const QTemporaryDir &dir)
 {
-    run("soffice", {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("lo-profile")).toString(), "--headless",
-                    "--convert-to", "pdf", "--outdir", dir.path(), rtf});
+    qv::report::testing::printWithWordProcessor({rtf}, dir.path());
     return QString(rtf).replace(QRegularExpression("\\.rtf$"), ".pdf");
 }
 
@@ -65,11 +68,6 @@ QList<Word> wordsOf(const QString &pdf, int page)
         words << Word{w.captured(3), w.captured(1).toDouble(), w.captured(2).toDouble()};
     }
     return words;
-}
-
-bool haveWordProcessor()
-{
-    return !QStandardPaths::findExecutable("soffice").isEmpty() && !QStandardPaths::findExecutable("pdftotext").isEmpty();
 }
 
 // Regression: a rich-text item was written as plain text in its control's
@@ -208,6 +206,105 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
     EXPECT_EQ(onPages.size(), pages) << images.join('\n').toStdString();
     for (int p = 1; p <= pages; ++p)
         EXPECT_FALSE(wordsOf(pdf, p).isEmpty());
+}
+
+// A word processor prints the PDF's pages, full to the footer, with every
+// line of words and every rule where the PDF has them: a rule under a wider
+// text (it was a dash at the margin), writing lines one under another (they
+// showed as one box), a right-aligned heading and number beside a wide
+// left-aligned text ("Riesgo" broke to "Riesg/o", "50,00" to "50,0/0"), a
+// tab (it stopped where the cell's stops are), a text set a quarter point
+// smaller (it ran 3 % wider).
+TEST(RtfExport, TheWordProcessorPrintsThePagesWordsAndRulesOfThePdf)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    using namespace qv::report::testing;
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST09");
+    l->printer().paperSize = 9;
+    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
+    l->printWidth = 10772;
+    const auto rule = [](Section &s, const char *name, int y, int weight) {
+        ControlPtr line = s.addControl(ControlKind::Line, name);
+        line->x1 = 567;
+        line->x2 = 10772;
+        line->y1 = line->y2 = y;
+        line->lineWeight = weight;
+    };
+    auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 1800;
+    addLabel(*ph, "FEntidad", "Banco Regional del Centro S.A.", 567, 400, 10205, 284)->font = FontSpec{"Verdana", 7, false};
+    rule(*ph, "Line01", 684, 3);
+    addLabel(*ph, "lblProceso", "Ciclo / Proceso Calificado", 567, 780, 7937, 283)->font = FontSpec{"Verdana", 9, true};
+    for (const auto &[name, caption, left] : {std::tuple{"lblRiesgo", "Riesgo", 8504}, std::tuple{"lblDesvio", "Desvio", 9638}}) {
+        ControlPtr c = addLabel(*ph, name, caption, left, 780, 1134, 283);
+        c->font = FontSpec{"Verdana", 9, true};
+        c->alignment = 1;
+    }
+    // A heading whose number stands a tab before its words (tabs stop every
+    // half inch from where the text starts, not from the cell), and a line
+    // the engine sets a quarter point smaller to fit its box (sizes go in
+    // half points).
+    ControlPtr heading = addLabel(*ph, "lblSeccion", "I.\tRESUMEN EJECUTIVO", 1134, 1100, 6000, 300);
+    heading->font = FontSpec{"Verdana", 11.5, true};
+    const FontSpec small{"Verdana", 8.5, false};
+    const QString sentence = QStringLiteral("Pondera cada ciclo según su criticidad para las auditorías de tipo "
+                                            "Auditoría Integral de Sucursal.");
+    ControlPtr fitted = addLabel(*ph, "lblPondera", sentence, 567, 1450,
+                                 int(std::ceil(lineAdvance(small, sentence) * 0.975)), 283);
+    fitted->font = small;
+    fitted->wordWrap = false;
+    // Eight rows fill a page's body within a few twips: a row a little
+    // taller in the word processor moves the page's last row on.
+    auto d = l->addSection(SectionKind::Detail, "Detail");
+    d->height = 1729;
+    ControlPtr text = addField(*d, "FTexto", "Texto", 567, 0, 4000, 600);
+    text->font = FontSpec{"Verdana", 9, false};
+    text->canGrow = false; // two lines, every row as high as designed
+    for (const auto &[name, left] : {std::pair{"FRiesgo", 8504}, std::pair{"FDesvio", 9638}}) {
+        ControlPtr c = addField(*d, name, "Valor", left, 0, 1134, 283);
+        c->font = FontSpec{"Verdana", 9, false};
+        c->alignment = 1;
+    }
+    rule(*d, "Line04", 850, 1);
+    rule(*d, "Line05", 1133, 1);
+    rule(*d, "Line06", 1416, 1);
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < 24; ++i)
+        rows << qv::VariantList{longText(6, QStringLiteral("observación")), QStringLiteral("50,00")};
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Texto", "Valor"}, rows);
+    auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 480;
+    rule(*pf, "Line07", 71, 3);
+    addLabel(*pf, "LPie2", "Reporte de prueba", 567, 142, 8000, 283)->font = FontSpec{"Verdana", 7, false};
+    addPageGroup(*pf, 10772);
+
+    const QString rtf = dir.filePath("RTEST09.rtf");
+    exportRtf(l, rtf);
+    const PageDocument &doc = *l->pages();
+    ASSERT_GE(doc.count(), 3);
+    ExporterPtr pdf = Exporter::create("pdf");
+    pdf->set("FileName", dir.filePath("ours.pdf"));
+    pdf->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    const QList<PdfPage> ours = readPdfPages(dir.filePath("ours.pdf"));
+    const QString printed = printedByWordProcessor(rtf, dir);
+    const QList<PdfPage> theirs = readPdfPages(printed);
+    ASSERT_EQ(theirs.size(), ours.size());
+    const QList<QImage> images = pageImages(printed, 150);
+    ASSERT_EQ(images.size(), ours.size());
+    int rules = 0;
+    for (int p = 0; p < ours.size(); ++p) {
+        const QStringList faults = lineFaults(ours[p], theirs[p]);
+        EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QLatin1Char('\n')).toStdString();
+        for (const QLine &r : pageRules(doc.pages.at(p), 283)) {
+            EXPECT_GE(ruleShownShare(images[p], 150, r, 56), 0.8)
+                << "page " << p + 1 << ": rule at " << r.y1() << " twips from " << r.x1() << " to " << r.x2();
+            ++rules;
+        }
+    }
+    EXPECT_GE(rules, 5 * ours.size());
 }
 
 } // namespace

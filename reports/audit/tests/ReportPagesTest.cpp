@@ -6,6 +6,7 @@
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
 #include "ReportRun.h"
+#include "WordProcessorCheck.h"
 
 #include "data/SqliteConnection.h"
 #include "report/Layout.h"
@@ -17,9 +18,7 @@
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace QvInformes::audit::test;
@@ -39,15 +38,10 @@ QString stockFilter(const char *entity, const char *from, const char *to)
         .arg(QLatin1String(entity), QLatin1String(from), QLatin1String(to));
 }
 
-// The PDF LibreOffice prints from a file, in a folder of its own.
+// The PDF LibreOffice prints from a file, in its folder.
 QString printedByWordProcessor(const QString &file, const QString &folder)
 {
-    QProcess p;
-    p.start(QStringLiteral("soffice"),
-            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString(),
-             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-             QStringLiteral("--outdir"), folder, file});
-    p.waitForFinished(180000);
+    qv::report::testing::printWithWordProcessor({file}, folder);
     return QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
 }
 

@@ -1,0 +1,221 @@
+// The word-processor files as a person opening them in LibreOffice gets
+// them: each report of the demo's list that writes RTF or .doc, and the
+// reports whose pages a word processor laid out worst, run on the demo
+// audit, the long-names audit, a generated database and one whose names
+// run to three lines, with the clock fixed. The PDF LibreOffice prints
+// from the file has the pages of ours, every word of ours in order (each
+// line of ours whole, its words left to right, each within 2 mm of where
+// ours has it), and every rule of ours of 5 mm or more where ours has it
+// (found in LibreOffice's page images, within 1 mm, at least 80 % of its
+// length). Our rules come from the run's page model.
+// QUOVANT_RTF_CHECK_ALL=1 bin/rtf_check_tests checks every report of the
+// list on every audit (a long run by hand); QUOVANT_RTF_PICTURES=FOLDER
+// keeps LibreOffice's prints there.
+#include "DemoReportList.h"
+#include "PdfPageCheck.h"
+#include "TestAudits.h"
+#include "WordProcessorCheck.h"
+
+#include "automation/ClassRegistry.h"
+#include "report/Layout.h"
+#include "ui/UnattendedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using qv::demo::Audit;
+using qv::demo::DemoReport;
+using namespace qv::report::testing;
+
+namespace {
+
+// The report date of the demo audit, as the demo-text test fixes the clock.
+const char *const FixedNow = "2010-09-08T10:00:00";
+// The reports a word processor laid out worst: pages, rules, narrow columns.
+const QStringList Hardest = {QStringLiteral("C09R02"), QStringLiteral("C05R05"), QStringLiteral("C05R07"),
+                             QStringLiteral("C08R05"), QStringLiteral("C04R01"), QStringLiteral("C04R22")};
+
+// Pages drawn at a resolution that tells 1 mm (6 pixels).
+constexpr double kDpi = 150;
+constexpr double kMm = 1440 / 25.4; // twips
+constexpr int kShortestRule = int(5 * kMm);
+constexpr int kNearRule = int(kMm);
+constexpr double kShownShare = 0.8;
+
+struct RtfCase
+{
+    Audit audit;
+    DemoReport report;
+};
+
+void PrintTo(const RtfCase &c, std::ostream *os)
+{
+    *os << qv::demo::auditName(c.audit) << ' ' << c.report.code.toStdString() << ' ' << c.report.format.toStdString();
+}
+
+QList<RtfCase> cases()
+{
+    QString error;
+    const QList<DemoReport> reports = qv::demo::demoReports(&error);
+    QList<RtfCase> all;
+    if (qEnvironmentVariableIsSet("QUOVANT_RTF_CHECK_ALL")) {
+        // Every report of the list as RTF (or .doc) on every audit: a longer
+        // run by hand, bin/rtf_check_tests with the variable set.
+        QSet<QString> seen;
+        for (DemoReport r : reports) {
+            if (seen.contains(r.code))
+                continue;
+            seen << r.code;
+            if (r.format != QLatin1String("doc"))
+                r.format = QStringLiteral("rtf");
+            all << RtfCase{Audit::Demo, r};
+            if (qv::demo::namesTheAudit(r))
+                all << RtfCase{Audit::LongNames, r};
+            all << RtfCase{Audit::Generated, r} << RtfCase{Audit::GeneratedLongNames, r};
+        }
+        return all;
+    }
+    QSet<QString> listed;
+    for (const DemoReport &r : reports)
+        if (r.format == QLatin1String("rtf") || r.format == QLatin1String("doc")) {
+            all << RtfCase{Audit::Demo, r};
+            listed << r.code;
+        }
+    for (const QString &code : Hardest) {
+        const auto it = std::find_if(reports.begin(), reports.end(), [&](const DemoReport &r) { return r.code == code; });
+        if (it == reports.end())
+            continue;
+        DemoReport r = *it;
+        r.format = QStringLiteral("rtf");
+        if (!listed.contains(code))
+            all << RtfCase{Audit::Demo, r};
+        if (qv::demo::namesTheAudit(r))
+            all << RtfCase{Audit::LongNames, r};
+        all << RtfCase{Audit::Generated, r} << RtfCase{Audit::GeneratedLongNames, r};
+    }
+    return all;
+}
+
+class RtfCheck : public ::testing::TestWithParam<RtfCase>
+{
+};
+
+TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    const RtfCase &c = GetParam();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    ASSERT_TRUE(QFile::copy(qv::demo::databaseOf(c.audit), database))
+        << "no database " << qv::demo::databaseOf(c.audit).toStdString();
+    qputenv("QUOVANT_DB", QFile::encodeName(database));
+    qputenv("QUOVANT_USER", "auditor");
+    qputenv("QUOVANT_NOW", FixedNow);
+    qputenv("QUOVANT_CONFIG_DIR", QFile::encodeName(work.filePath(QStringLiteral("config"))));
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+
+    // Our PDF, with each run's rules page by page; then the word-processor file.
+    QList<QList<QList<QLine>>> runs;
+    const auto produce = [&](int format, const QString &folder, bool keepRules) {
+        QDir().mkpath(folder);
+        ui->folder = folder;
+        if (keepRules)
+            qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
+                QList<QList<QLine>> perPage;
+                for (int p = 0; p < pages.count(); ++p)
+                    perPage << pageRules(pages.pages.at(p), kShortestRule);
+                runs << perPage;
+            });
+        qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
+        entry->set(QStringLiteral("ObjectName"), c.report.code);
+        entry->set(QStringLiteral("Preview"), false);
+        entry->set(QStringLiteral("ExportFormat"), format);
+        entry->set(QStringLiteral("PaperSize"), 9);
+        entry->set(QStringLiteral("PaperOrientation"), 1);
+        entry->set(QStringLiteral("ReportFilter"), qv::demo::filterFor(c.audit, c.report));
+        entry->call(QStringLiteral("Build"));
+        entry->call(QStringLiteral("Kill"));
+        qv::report::Layout::setRunHook({});
+    };
+    const QString pdfFolder = work.filePath(QStringLiteral("pdf"));
+    const QString wordFolder = work.filePath(QStringLiteral("word"));
+    produce(2, pdfFolder, true);
+    const bool doc = c.report.format == QLatin1String("doc");
+    produce(doc ? 5 : 3, wordFolder, false);
+    qunsetenv("QUOVANT_NOW");
+
+    const QStringList pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    // Another audit may hold nothing for a report; the demo's holds something for each.
+    if (pdfs.isEmpty()) {
+        EXPECT_NE(c.audit, Audit::Demo) << "wrote no PDF; shown: "
+                                        << ui->shownTexts(QStringLiteral("message")).join(QStringLiteral(" | ")).toStdString();
+        return;
+    }
+    QStringList files =
+        QDir(wordFolder).entryList({doc ? QStringLiteral("*.doc") : QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(runs.size(), pdfs.size()) << "one run for each PDF written";
+    ASSERT_EQ(files.size(), pdfs.size()) << "one word-processor file for each PDF: " << files.join(QLatin1Char(' ')).toStdString();
+    for (QString &f : files)
+        f = QDir(wordFolder).filePath(f);
+    const QString printed = work.filePath(QStringLiteral("printed"));
+    const QString said = printWithWordProcessor(files, printed);
+    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
+
+    QStringList faults;
+    for (qsizetype f = 0; f < pdfs.size(); ++f) {
+        const QString name = QFileInfo(pdfs[f]).completeBaseName();
+        const QString file = QFileInfo(files[f]).fileName();
+        ASSERT_EQ(QFileInfo(files[f]).completeBaseName(), name);
+        const QString theirsPdf = QDir(printed).filePath(name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile::exists(theirsPdf)) << "LibreOffice printed no " << theirsPdf.toStdString() << ":\n" << said.toStdString();
+        if (!pictures.isEmpty())
+            QFile::copy(theirsPdf, QDir(pictures).filePath(QStringLiteral("%1-%2-word-processor.pdf")
+                                                               .arg(QLatin1String(qv::demo::auditName(c.audit)), name)));
+        const QString oursPdf = QDir(pdfFolder).filePath(pdfs[f]);
+        const QList<PdfPage> ours = readPdfPages(oursPdf);
+        const QList<PdfPage> theirs = readPdfPages(theirsPdf);
+        ASSERT_FALSE(ours.isEmpty()) << pdfs[f].toStdString();
+        if (theirs.size() != ours.size()) {
+            faults << QStringLiteral("%1: the word processor prints %2 pages, the PDF has %3").arg(file).arg(theirs.size()).arg(ours.size());
+            continue;
+        }
+        const QList<QImage> ourImages = pageImages(oursPdf, kDpi);
+        const QList<QImage> theirImages = pageImages(theirsPdf, kDpi);
+        const QList<QList<QLine>> &rules = runs[f];
+        ASSERT_EQ(ourImages.size(), ours.size());
+        ASSERT_EQ(theirImages.size(), ours.size());
+        ASSERT_EQ(rules.size(), ours.size());
+        for (int p = 0; p < ours.size(); ++p) {
+            for (const QString &line : lineFaults(ours[p], theirs[p]))
+                faults << QStringLiteral("%1 page %2: the line %3 in the word processor").arg(file).arg(p + 1).arg(line);
+            for (const QLine &r : rules[p]) {
+                // A rule our own page does not show (drawn over) is not asked for.
+                if (ruleShownShare(ourImages[p], kDpi, r, kNearRule) < kShownShare)
+                    continue;
+                const double share = ruleShownShare(theirImages[p], kDpi, r, kNearRule);
+                if (share < kShownShare)
+                    faults << QStringLiteral("%1 page %2: the rule from (%3, %4) to (%5, %6) mm shows %7 % of its length")
+                                  .arg(file).arg(p + 1)
+                                  .arg(r.x1() / kMm, 0, 'f', 1).arg(r.y1() / kMm, 0, 'f', 1)
+                                  .arg(r.x2() / kMm, 0, 'f', 1).arg(r.y2() / kMm, 0, 'f', 1)
+                                  .arg(int(share * 100));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, RtfCheck, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<RtfCase> &info) {
+    return std::string(qv::demo::auditName(info.param.audit)) + "_" + info.param.report.caseName().toStdString();
+});
+
+} // namespace
