@@ -16,7 +16,6 @@
 #include "TestAudits.h"
 #include "WordProcessorCheck.h"
 
-#include "automation/ClassRegistry.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
 
@@ -30,6 +29,7 @@
 #include <algorithm>
 
 using qv::demo::Audit;
+using qv::demo::AuditReport;
 using qv::demo::DemoReport;
 using namespace qv::report::testing;
 
@@ -48,43 +48,25 @@ constexpr int kShortestRule = int(5 * kMm);
 constexpr int kNearRule = int(kMm);
 constexpr double kShownShare = 0.8;
 
-struct RtfCase
-{
-    Audit audit;
-    DemoReport report;
-};
-
-void PrintTo(const RtfCase &c, std::ostream *os)
-{
-    *os << qv::demo::auditName(c.audit) << ' ' << c.report.code.toStdString() << ' ' << c.report.format.toStdString();
-}
-
-QList<RtfCase> cases()
+QList<AuditReport> cases()
 {
     QString error;
     const QList<DemoReport> reports = qv::demo::demoReports(&error);
-    QList<RtfCase> all;
+    QList<AuditReport> all;
     if (qEnvironmentVariableIsSet("QUOVANT_RTF_CHECK_ALL")) {
         // Every report of the list as RTF (or .doc) on every audit: a longer
         // run by hand, bin/rtf_check_tests with the variable set.
-        QSet<QString> seen;
-        for (DemoReport r : reports) {
-            if (seen.contains(r.code))
-                continue;
-            seen << r.code;
-            if (r.format != QLatin1String("doc"))
-                r.format = QStringLiteral("rtf");
-            all << RtfCase{Audit::Demo, r};
-            if (qv::demo::namesTheAudit(r))
-                all << RtfCase{Audit::LongNames, r};
-            all << RtfCase{Audit::Generated, r} << RtfCase{Audit::GeneratedLongNames, r};
+        for (AuditReport c : qv::demo::everyReportOnEveryAudit()) {
+            if (c.report.format != QLatin1String("doc"))
+                c.report.format = QStringLiteral("rtf");
+            all << c;
         }
         return all;
     }
     QSet<QString> listed;
     for (const DemoReport &r : reports)
         if (r.format == QLatin1String("rtf") || r.format == QLatin1String("doc")) {
-            all << RtfCase{Audit::Demo, r};
+            all << AuditReport{Audit::Demo, r};
             listed << r.code;
         }
     for (const QString &code : Hardest) {
@@ -94,15 +76,15 @@ QList<RtfCase> cases()
         DemoReport r = *it;
         r.format = QStringLiteral("rtf");
         if (!listed.contains(code))
-            all << RtfCase{Audit::Demo, r};
+            all << AuditReport{Audit::Demo, r};
         if (qv::demo::namesTheAudit(r))
-            all << RtfCase{Audit::LongNames, r};
-        all << RtfCase{Audit::Generated, r} << RtfCase{Audit::GeneratedLongNames, r};
+            all << AuditReport{Audit::LongNames, r};
+        all << AuditReport{Audit::Generated, r} << AuditReport{Audit::GeneratedLongNames, r};
     }
     return all;
 }
 
-class RtfCheck : public ::testing::TestWithParam<RtfCase>
+class RtfCheck : public ::testing::TestWithParam<AuditReport>
 {
 };
 
@@ -110,16 +92,11 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
 {
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    const RtfCase &c = GetParam();
+    const AuditReport &c = GetParam();
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
-    ASSERT_TRUE(QFile::copy(qv::demo::databaseOf(c.audit), database))
-        << "no database " << qv::demo::databaseOf(c.audit).toStdString();
-    qputenv("QUOVANT_DB", QFile::encodeName(database));
-    qputenv("QUOVANT_USER", "auditor");
+    ASSERT_TRUE(qv::demo::useCopyOf(c.audit, work)) << "no database " << qv::demo::databaseOf(c.audit).toStdString();
     qputenv("QUOVANT_NOW", FixedNow);
-    qputenv("QUOVANT_CONFIG_DIR", QFile::encodeName(work.filePath(QStringLiteral("config"))));
     qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
 
     // Our PDF, with each run's rules page by page; then the word-processor file.
@@ -134,16 +111,7 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
                     perPage << pageRules(pages.pages.at(p), kShortestRule);
                 runs << perPage;
             });
-        qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
-        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
-        entry->set(QStringLiteral("ObjectName"), c.report.code);
-        entry->set(QStringLiteral("Preview"), false);
-        entry->set(QStringLiteral("ExportFormat"), format);
-        entry->set(QStringLiteral("PaperSize"), 9);
-        entry->set(QStringLiteral("PaperOrientation"), 1);
-        entry->set(QStringLiteral("ReportFilter"), qv::demo::filterFor(c.audit, c.report));
-        entry->call(QStringLiteral("Build"));
-        entry->call(QStringLiteral("Kill"));
+        qv::demo::exportReport(c, format);
         qv::report::Layout::setRunHook({});
     };
     const QString pdfFolder = work.filePath(QStringLiteral("pdf"));
@@ -214,7 +182,7 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, RtfCheck, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<RtfCase> &info) {
+INSTANTIATE_TEST_SUITE_P(Reports, RtfCheck, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<AuditReport> &info) {
     return std::string(qv::demo::auditName(info.param.audit)) + "_" + info.param.report.caseName().toStdString();
 });
 

@@ -1,6 +1,11 @@
 #include "TestAudits.h"
 
+#include "automation/ClassRegistry.h"
 #include "data/SqliteConnection.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace qv::demo {
 
@@ -71,6 +76,53 @@ QString filterFor(Audit audit, const DemoReport &report)
     }
     }
     return filter;
+}
+
+void PrintTo(const AuditReport &c, std::ostream *os)
+{
+    *os << auditName(c.audit) << ' ' << c.report.code.toStdString() << ' ' << c.report.format.toStdString();
+}
+
+QList<AuditReport> everyReportOnEveryAudit()
+{
+    QString error;
+    QList<AuditReport> all;
+    QSet<QString> seen;
+    for (const DemoReport &r : demoReports(&error)) {
+        if (seen.contains(r.code))
+            continue;
+        seen.insert(r.code);
+        all << AuditReport{Audit::Demo, r};
+        if (namesTheAudit(r))
+            all << AuditReport{Audit::LongNames, r};
+        all << AuditReport{Audit::Generated, r} << AuditReport{Audit::GeneratedLongNames, r};
+    }
+    return all;
+}
+
+bool useCopyOf(Audit audit, const QTemporaryDir &work)
+{
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    if (!QFile::copy(databaseOf(audit), database))
+        return false;
+    qputenv("QUOVANT_DB", QFile::encodeName(database));
+    qputenv("QUOVANT_USER", "auditor");
+    qputenv("QUOVANT_CONFIG_DIR", QFile::encodeName(work.filePath(QStringLiteral("config"))));
+    return true;
+}
+
+void exportReport(const AuditReport &c, int format)
+{
+    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
+    entry->set(QStringLiteral("ObjectName"), c.report.code);
+    entry->set(QStringLiteral("Preview"), false);
+    entry->set(QStringLiteral("ExportFormat"), format);
+    entry->set(QStringLiteral("PaperSize"), 9);
+    entry->set(QStringLiteral("PaperOrientation"), 1);
+    entry->set(QStringLiteral("ReportFilter"), filterFor(c.audit, c.report));
+    entry->call(QStringLiteral("Build"));
+    entry->call(QStringLiteral("Kill"));
 }
 
 } // namespace qv::demo

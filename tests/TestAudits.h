@@ -5,7 +5,12 @@
 #pragma once
 #include "DemoReportList.h"
 
+#include <QList>
 #include <QString>
+
+#include <ostream>
+
+class QTemporaryDir;
 
 namespace qv::demo {
 
@@ -20,5 +25,28 @@ QString databaseOf(Audit audit);
 bool namesTheAudit(const DemoReport &report);
 // The list's filter of `report` for `audit`.
 QString filterFor(Audit audit, const DemoReport &report);
+
+// One report of the list, run on one audit.
+struct AuditReport
+{
+    Audit audit;
+    DemoReport report;
+};
+void PrintTo(const AuditReport &c, std::ostream *os);
+
+// Each report of the list once, on the demo audit, on the long-names audit
+// where its filter names the audit (those run one audit's reports), and on
+// both generated databases (every report).
+QList<AuditReport> everyReportOnEveryAudit();
+
+// Points the process at a copy of `audit`'s database in `work`, as the
+// user "auditor" with a settings folder of its own; false when the
+// database could not be copied.
+bool useCopyOf(Audit audit, const QTemporaryDir &work);
+
+// Runs the report as the module's entry object does when the suite asks
+// for it without a preview, on A4 portrait, written as `format` (2 PDF,
+// 3 RTF, 5 .doc) into the unattended user's folder.
+void exportReport(const AuditReport &c, int format);
 
 } // namespace qv::demo
