@@ -417,6 +417,60 @@ TEST(Generator, LongNamesRunLongOverTheSameRows)
     }
 }
 
+// Long texts: the same rows again, with the texts that run over pages in
+// the reports: the first audit's objective and conclusion, and in every
+// audit its first observation's description (most of a page in a wide
+// column), its third's (two and a half pages) and its second's comment and
+// answer (about a page each), in paragraphs, the follow-up keeping them.
+TEST(Generator, LongTextsRunOverPagesOnTheSameRows)
+{
+    QTemporaryDir dir;
+    GeneratorOptions options;
+    options.audits = 2;
+    options.observations = 10;
+    options.followup = true;
+    options.longNames = true;
+    const QString plain = generated(dir, QStringLiteral("plain.sqlite"), options);
+    options.longTexts = true;
+    const QString texts = generated(dir, QStringLiteral("texts.sqlite"), options);
+    auto first = [](const QString &path, const QString &sql) {
+        SqliteConnection db;
+        std::shared_ptr<ClientRecordset> rows;
+        if (!db.open(path) || !db.run(sql, {}, {}, &rows) || !rows || rows->recordCount() == 0)
+            return QStringLiteral("failed: ") + db.lastError();
+        rows->moveFirst();
+        return rows->value(0).toString();
+    };
+    const QString digest = QStringLiteral(
+        "Select Count(*) || '/' || Sum(ObservacionSeguimientoId * (EstadoId + 10 * RiesgoId + 100 * GerenciaId)) "
+        "From ObservacionesSeguimiento");
+    EXPECT_EQ(first(plain, digest), first(texts, digest));
+    // Lengths in characters, and paragraphs (CR LF between them).
+    struct Text { const char *sql; const char *plain, *texts; };
+    const Text cases[] = {
+        {"Select Length(ObjetivoAuditoria) > 5000 And Length(ComentarioAuditoria) > 5000 From AuditoriasHeader "
+         "Where AuditoriaId = 'G000001'", "0", "1"},
+        {"Select Max(Length(ObjetivoAuditoria)) < 1000 From AuditoriasHeader Where AuditoriaId <> 'G000001'", "1", "1"},
+        {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 1 And Length(Descripcion) Between 1500 And 4000",
+         "0", "2"},
+        {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 3 And Length(Descripcion) > 5000", "0", "2"},
+        {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 2 And Length(ComentarioAuditor) > 2000 "
+         "And Length(ComentarioAuditado) > 2000", "0", "2"},
+        {"Select Count(*) From AuditoriasObservaciones Where ObservacionId > 3 And Length(Descripcion) + "
+         "Length(ComentarioAuditor) + Length(ComentarioAuditado) > 1000", "0", "0"},
+        {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 3 And "
+         "Length(Descripcion) - Length(Replace(Descripcion, char(13) || char(10), '')) >= 2 * 13", "0", "2"},
+        {"Select Count(*) From ObservacionesSeguimiento S Join AuditoriasObservaciones O On S.AuditoriaId = O.AuditoriaId "
+         "And S.CicloId = O.CicloId And S.ProcesoId = O.ProcesoId And S.ObjetivoId = O.ObjetivoId And S.TareaId = O.TareaId "
+         "And S.ObservacionId = O.ObservacionId Where S.Descripcion = O.Descripcion And S.ComentarioAuditado = O.ComentarioAuditado",
+         "10", "10"},
+    };
+    for (const Text &c : cases) {
+        EXPECT_EQ(first(plain, QString::fromUtf8(c.sql)), QString::fromLatin1(c.plain)) << c.sql;
+        EXPECT_EQ(first(texts, QString::fromUtf8(c.sql)), QString::fromLatin1(c.texts)) << c.sql;
+    }
+}
+
 } // namespace
 
 namespace {

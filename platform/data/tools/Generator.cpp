@@ -2,6 +2,7 @@
 #include "Generator.h"
 #include "GeneratorHistory_p.h"
 #include "GeneratorInsert_p.h"
+#include "GeneratorLongTexts_p.h"
 #include "GeneratorNames_p.h"
 #include "GeneratorRatings_p.h"
 
@@ -41,6 +42,7 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
     auto pickExtra = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(extra); };
 
     const generator::Names names(o.longNames);
+    const generator::LongTexts longTexts(o.longTexts);
     if (!connection.exec(QStringLiteral("BEGIN"))) {
         *error = connection.lastError();
         return false;
@@ -122,7 +124,8 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                  .num(4, branch).num(5, pick(1, 3)).num(6, state).text(7, iso(day)).text(8, iso(day)).num(9, day.year())
                  .text(10, state == 5 ? iso(day.addDays(10)) : QStringLiteral("1900-01-01"))
                  .text(11, iso(day)).text(12, iso(day.addDays(7)))
-                 .text(13, names.auditObjective()).text(14, names.auditConclusion()).run();
+                 .text(13, longTexts.auditObjective(a, names.auditObjective()))
+                 .text(14, longTexts.auditConclusion(a, names.auditConclusion())).run();
         ok = ok && auditor.text(1, id).text(2, names.auditor()).run() && auditado.text(1, id).text(2, names.auditee()).run();
         // Its events: the ones held so far are fulfilled; a closed audit has held them all.
         for (int e = 0; e < 4 && ok; ++e) {
@@ -158,13 +161,14 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
             const bool corrected = pick(0, 3) == 0;
             const QString drawn = QString::fromUtf8(kObservaciones[pick(0, 5)]);
             const QString text = names.observation(drawn);
-            const QString description = names.description(drawn);
+            const QString description = longTexts.description(n, names.description(drawn));
+            const QString answer = longTexts.answer(n, names.answer());
             const int risk = pick(1, 3), priority = pick(1, 3), type = pick(1, 3);
             ok = observacion.text(1, id).num(2, c).num(3, p).num(4, b).num(5, t).num(6, n).text(7, text)
                      .text(8, description)
-                     .text(9, QStringLiteral("Comentario del auditor sobre la observación %1.").arg(n))
+                     .text(9, longTexts.comment(n, QStringLiteral("Comentario del auditor sobre la observación %1.").arg(n)))
                      .text(10, names.consequence())
-                     .text(11, names.answer())
+                     .text(11, answer)
                      .text(12, QStringLiteral("2010-06-30"))
                      .text(13, corrected ? QStringLiteral("2010-05-15") : QStringLiteral("1900-01-01"))
                      .num(14, risk).num(15, priority).num(16, type).num(17, pickExtra(1, 7)).run();
@@ -191,7 +195,7 @@ bool generateAudits(SqliteConnection &connection, const GeneratorOptions &o, QSt
                      .text(20, QStringLiteral("A00%1").arg(pick(1, 4))).text(21, auditee).num(22, unit).num(23, related)
                      .num(24, pick(0, 4) * 25).num(25, pick(1, 3)).num(26, followState).text(27, iso(entered))
                      .text(28, QStringLiteral("1900-01-01"))
-                     .text(29, names.answer()).text(30, names.consequence()).run();
+                     .text(29, answer).text(30, names.consequence()).run();
             // A fiscal year kept as a text attribute on one in five.
             if (ok && pick(0, 4) == 0)
                 ok = atributos.num(1, k).text(2, QString::number(day.year() - pick(0, 1)))

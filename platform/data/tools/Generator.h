@@ -19,6 +19,9 @@ struct GeneratorOptions
     // Names of audits, the plan tree, events, observations, the entity, the
     // plan, units and employees that run to about three lines in the reports.
     bool longNames = false;
+    // Some observations' descriptions, comments and answers of one to three
+    // pages, and the first audit's objective and conclusion over a page.
+    bool longTexts = false;
 };
 
 // Adds the synthetic audits to an open database that already holds the

@@ -2,12 +2,14 @@
 // layer's collation and functions registered, and adds synthetic audits for
 // benchmarks.
 //   qvdb build OUT.sqlite script.sql...
-//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--long-names] [--seed S]
+//   qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--long-names] [--long-texts] [--seed S]
 //                [script.sql...]
 //     (M observations in all, spread over the N audits; --followup puts each under follow-up
 //     with its history; --long-names gives audits, the plan tree, events, observations, the
 //     entity, the plan, units and employees names of about three lines, with quotes,
-//     apostrophes, accents and dashes; without scripts the bundled schema, code tables and dictionary serve,
+//     apostrophes, accents and dashes; --long-texts gives some observations descriptions,
+//     comments and answers of one to three pages and the first audit an objective and a
+//     conclusion over a page; without scripts the bundled schema, code tables and dictionary serve,
 //     and the dictionary is added whenever the scripts leave it empty)
 //   qvdb translate "T-SQL QUERY"   (prints the SQLite text it becomes)
 //   qvdb check DB.sqlite "T-SQL QUERY"   (runs it; prints the row count or the error)
@@ -37,7 +39,7 @@ int fail(const QString &message)
 
 const char *const Usage[] = {
     "qvdb build OUT.sqlite script.sql...",
-    "qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--long-names] [--seed S] [script.sql...]",
+    "qvdb generate OUT.sqlite [--audits N] [--observations M] [--followup] [--long-names] [--long-texts] [--seed S] [script.sql...]",
     "qvdb translate \"T-SQL QUERY\"",
     "qvdb check DB.sqlite \"T-SQL QUERY\"",
 };
@@ -162,6 +164,8 @@ int main(int argc, char **argv)
             options.followup = true;
         } else if (generate && word == QLatin1String("--long-names")) {
             options.longNames = true;
+        } else if (generate && word == QLatin1String("--long-texts")) {
+            options.longTexts = true;
         } else if (generate && word == QLatin1String("--seed")) {
             if (!takeNumber(args, i, 0, &n))
                 return usageError(command, QStringLiteral("--seed needs a whole number"));
