@@ -578,9 +578,15 @@ struct ReportRunner::Impl
 
     static QString fragmentHtml(QTextDocument &d, int from, int to)
     {
+        to = std::min(to, d.characterCount() - 1);
+        // A part that ends where a paragraph ends leaves the paragraph's end
+        // to the next part: taken along, it would be an empty paragraph
+        // more in every output that lays the part out again.
+        if (to > from && d.characterAt(to - 1) == QChar::ParagraphSeparator)
+            --to;
         QTextCursor cur(&d);
         cur.setPosition(from);
-        cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
+        cur.setPosition(to, QTextCursor::KeepAnchor);
         return cur.selection().toHtml();
     }
 

@@ -1,6 +1,7 @@
 // The run of a layout: group sequence, events and handler state, page
 // numbers, page breaks, sub-reports, long rich text and empty sections.
 #include "FakeRecordset.h"
+#include "PageModelCheck.h"
 #include "TestLayouts.h"
 #include "report/Layout.h"
 
@@ -200,7 +201,7 @@ TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
     rt->set("TextRTF", body);
     auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
     pf->height = 400;
-    addPageGroup(*pf, 11000);
+    addPageGroup(*pf, 9000);
     auto pages = l.pages();
     ASSERT_GT(pages->count(), 50);
     QStringList parts = textsOf(*pages, "rtfTexto");
@@ -213,6 +214,10 @@ TEST_F(RunTest, LongRichTextPrintsWholeOverPages)
             if (it.control == "rtfTexto") {
                 EXPECT_LE(it.rect.bottom(), pages->paperHeight - l.pageBottomMargin - 400);
             }
+    // Each slice, laid out again from what the page keeps of it (the RTF
+    // export and the saved page document do), still fits its box: a slice
+    // that ends with its paragraph carries no empty paragraph more.
+    EXPECT_EQ(qv::report::testing::pageModelFaults(*pages).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(RunTest, RtfDocumentInRichTextShowsFormattedText)
