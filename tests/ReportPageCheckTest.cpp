@@ -6,16 +6,19 @@
 // text, no empty date, placeholder or RTF markup; the run's page model has
 // every text inside its field and its band, every designed row on one
 // line, no heading as the last thing on a page, no footer as the first and
-// no page with an empty body.
+// no page with an empty body. And C04R14 with one description swept over
+// pages, each length's run checked the same way.
 #include "DemoReportList.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
 #include "TestAudits.h"
 
+#include "data/SqliteConnection.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,5 +73,71 @@ INSTANTIATE_TEST_SUITE_P(Reports, PageCheck, ::testing::ValuesIn(qv::demo::every
                              return std::string(qv::demo::auditName(info.param.audit)) + "_"
                                     + info.param.report.code.toStdString();
                          });
+
+// C04R14 on a copy of the demo audit: an observation of one detail row
+// whose description grows a line at a time until it runs over two and then
+// three pages of its narrow column, beside an answer of a page and a half
+// that its column sets smaller (an e-mail address too wide for it at its
+// size), so that the two break between pages at different heights; the next
+// row an observation whose own description prints. On the page where the
+// description ends it ends inside its row: no text below its band, as the
+// page model shows it (the PDF shows the same fault as its rule through the
+// last line's words and that line over the next row's).
+TEST(LongRowC04R14, ADescriptionOverPagesEndsInsideItsRow)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ASSERT_TRUE(qv::demo::useCopyOf(Audit::Demo, work));
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    ui->folder = work.path();
+    QString error;
+    const QList<qv::demo::DemoReport> reports = qv::demo::demoReports(&error);
+    const auto report = std::find_if(reports.begin(), reports.end(),
+                                     [](const qv::demo::DemoReport &r) { return r.code == QLatin1String("C04R14"); });
+    ASSERT_NE(report, reports.end()) << error.toStdString();
+    // The observation of the first process's second task: one recommendation.
+    const QString observation = QStringLiteral(
+        "Where AuditoriaId = '2009001' And CicloId = 1 And ProcesoId = 1 And ObjetivoId = 1 And TareaId = 2 "
+        "And ObservacionId = 1");
+    const QStringList words = QStringLiteral("Se verificó que la conciliación de cuentas no se realizó en término "
+                                             "en la muestra analizada del período. ")
+                                  .repeated(60)
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString answer = QStringLiteral("Se regularizará antes del 30/06/2010; consultas a jefe.operaciones@obrien.ar "
+                                          "o al interno 4512. ")
+                               .repeated(30);
+    QSet<int> spans; // pages the description ran over
+    for (int count = 300; count <= 480; count += 3) {
+        {
+            qv::data::SqliteConnection db;
+            ASSERT_TRUE(db.open(work.filePath(QStringLiteral("audit.sqlite"))));
+            ASSERT_TRUE(db.run(QStringLiteral("Update AuditoriasObservaciones Set Descripcion = ?, ComentarioAuditado = ? ")
+                                   + observation,
+                               {qv::Variant(QStringList(words.mid(0, count)).join(QLatin1Char(' '))), qv::Variant(answer)},
+                               {}, nullptr))
+                << db.lastError().toStdString();
+        }
+        QStringList faults;
+        qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
+            faults << pageModelFaults(pages);
+            // The pages the row's description is on: its band's.
+            int band = -1, span = 0;
+            for (int p = 0; p < pages.pages.size(); ++p)
+                for (const qv::report::PageItem &it : pages.pages.at(p).items) {
+                    if (it.control != QLatin1String("FObservacion"))
+                        continue;
+                    if (band < 0 && it.text.startsWith(words.first() + QLatin1Char(' ') + words.at(1)))
+                        band = it.band;
+                    if (it.band == band)
+                        ++span;
+                }
+            spans << span;
+        });
+        qv::demo::exportReport(AuditReport{Audit::Demo, *report}, 0); // text: the run is what is checked
+        qv::report::Layout::setRunHook({});
+        EXPECT_TRUE(faults.isEmpty()) << count << " words: " << faults.join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_TRUE(spans.contains(2) && spans.contains(3));
+}
 
 } // namespace

@@ -974,6 +974,11 @@ struct ReportRunner::Impl
             first.height = 0;
             return {first, band};
         }
+        // Each item's place in the rest as cut; a text whose own last line
+        // above the cut ended higher than the cut starts the rest with the
+        // lines it kept back, so it ends lower than its row there.
+        QList<QRect> cutPlace;
+        bool kept = false;
         for (FlowItem &fi : band.items) {
             const QRect r = fi.item.rect;
             if (r.top() < c && r.top() + r.height() > c && isBox(fi.item)) {
@@ -982,6 +987,7 @@ struct ReportRunner::Impl
                 auto [head, tail] = boxCut(fi, c);
                 first.items << head;
                 rest.items << tail;
+                cutPlace << tail.item.rect;
             } else if (r.top() + r.height() <= c || (r.top() < c && !fi.splittable)) {
                 first.items << fi;
             } else if (r.top() >= c) {
@@ -989,6 +995,7 @@ struct ReportRunner::Impl
                 moved.item.rect.translate(0, -c);
                 moved.item.line.translate(0, -c);
                 rest.items << moved;
+                cutPlace << moved.item.rect;
             } else {
                 ensureDoc(fi);
                 auto [ly, pos] = lineCut(fi, c);
@@ -1014,7 +1021,26 @@ struct ReportRunner::Impl
                     head.item.text.chop(1);
                 first.items << head;
                 rest.items << tail;
+                // As cut, its bottom would be where the rest of its row
+                // stands; it ends as much lower as its last line above the
+                // cut ended higher.
+                QRect place = tail.item.rect;
+                place.setHeight(std::max(0, place.height() - (c - ly)));
+                cutPlace << place;
+                kept = kept || ly < c;
             }
+        }
+        // Texts of one row cut at different heights (different sizes, or
+        // tops not on one line) end lower than the row as cut: the row
+        // grows by as much on the page where they end, what stands under
+        // them moving down, so no last line runs over its row's rule or
+        // into the next row.
+        if (kept) {
+            flowBelowGrown(rest, cutPlace);
+            int growth = 0;
+            for (int i = 0; i < rest.items.size(); ++i)
+                growth = std::max(growth, rest.items[i].item.rect.bottom() - cutPlace[i].bottom());
+            rest.height += growth;
         }
         rest.newPage = band.newPage;
         return {first, rest};

@@ -1,0 +1,98 @@
+// A row split between pages: each of its texts that runs over pages ends
+// inside its own row, the row's rule under its last lines and the next row
+// below that; each on a tiny layout, read back from the page model and
+// checked as the report page check does.
+#include "FakeRecordset.h"
+#include "PageModelCheck.h"
+#include "TestLayouts.h"
+#include "report/Fonts.h"
+#include "report/PagePainter.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv::report;
+using namespace testlayouts;
+using qv::report::testing::pageModelFaults;
+
+namespace {
+
+// The page's items of a control, in page order.
+QList<const PageItem *> itemsOf(const Page &page, const QString &control)
+{
+    QList<const PageItem *> found;
+    for (const PageItem &it : page.items)
+        if (it.control == control)
+            found << &it;
+    return found;
+}
+
+// Where a text's lines end on the page, as painting draws them.
+double drawnBottom(const PageItem &it)
+{
+    return it.rect.top() + linesHeight(it.style.font, shownLines(it).count(QLatin1Char('\n')) + 1);
+}
+
+// A row of a detailed report: a description at 9 pt and an answer set at
+// 8 pt side by side, both running over the page, so that their lines break
+// at different heights; the row's rule under them and a next row whose own
+// description prints. The description is swept a line at a time over two to
+// three pages.
+TEST(RowSplit, ATextRunningOverPagesEndsInsideItsRow)
+{
+    const FontSpec nine{QStringLiteral("Verdana"), 9, false};
+    const QString sentence = QStringLiteral("Se verificó que la conciliación de cuentas no se realizó en término "
+                                            "en la muestra analizada del período. ");
+    const QStringList words = sentence.repeated(120).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString answer = QStringLiteral("El área regularizará la situación antes del 30 de junio. ").repeated(45);
+    int checked = 0;
+    for (int count = 200; count <= 520; count += 3) {
+        Layout l(QStringLiteral("TRowSplit"));
+        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+        ph->height = 1500;
+        addLabel(*ph, "lblCabecera", "Informe detallado", 0, 0, 4000)->font = kSmall;
+        auto detail = l.addSection(SectionKind::Detail, "Detail");
+        detail->height = 345;
+        auto description = addField(*detail, "FObservacion", QStringLiteral("Descripcion"), 0, 0, 2268, 283);
+        description->font = nine;
+        description->canGrow = true;
+        auto reply = addField(*detail, "FComentarioAuditado", QStringLiteral("Respuesta"), 3000, 0, 2268, 283);
+        reply->font = kSmall;
+        reply->canGrow = true;
+        auto rule = detail->addControl(ControlKind::Line, "Line02");
+        rule->x1 = 0;
+        rule->x2 = 5268;
+        rule->y1 = rule->y2 = 283;
+        detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+            QStringList{"Descripcion", "Respuesta"},
+            QList<qv::VariantList>{{QStringList(words.mid(0, count)).join(QLatin1Char(' ')), answer},
+                                   {QStringLiteral("Segunda observación con su descripción."), QStringLiteral("Sí.")}});
+        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+        pf->height = 600;
+        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+
+        const PageDocument &doc = *l.pages();
+        ASSERT_GE(doc.pages.size(), 2) << count << " words";
+        const QStringList faults = pageModelFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << count << " words: " << faults.join(QStringLiteral(" | ")).toStdString();
+        // The page where the row ends: its texts end above its rule, and the
+        // next row starts below it.
+        for (const Page &page : doc.pages) {
+            const QList<const PageItem *> descriptions = itemsOf(page, "FObservacion");
+            const QList<const PageItem *> rules = itemsOf(page, "Line02");
+            if (descriptions.size() < 2 || rules.isEmpty())
+                continue;
+            const PageItem &next = *descriptions.last();
+            ASSERT_TRUE(next.text.startsWith(QLatin1String("Segunda"))) << count << " words";
+            const int ruleY = rules.first()->line.y1();
+            for (const PageItem &it : page.items) {
+                if (it.band == rules.first()->band && it.kind == PageItem::Text)
+                    EXPECT_LE(drawnBottom(it), ruleY + 1) << count << " words: " << it.control.toStdString();
+            }
+            EXPECT_GT(next.rect.top(), ruleY) << count << " words";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 80);
+}
+
+} // namespace
