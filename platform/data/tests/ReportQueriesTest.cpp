@@ -420,8 +420,9 @@ TEST(Generator, LongNamesRunLongOverTheSameRows)
 // Long texts: the same rows again, with the texts that run over pages in
 // the reports: the first audit's objective and conclusion, and in every
 // audit its first observation's description (most of a page in a wide
-// column), its third's (two and a half pages) and its second's comment and
-// answer (about a page each), in paragraphs, the follow-up keeping them.
+// column) with a comment of two paragraphs, its third's description (two
+// and a half pages) and its second's comment and answer (about a page
+// each), in paragraphs, the follow-up keeping them.
 TEST(Generator, LongTextsRunOverPagesOnTheSameRows)
 {
     QTemporaryDir dir;
@@ -456,6 +457,8 @@ TEST(Generator, LongTextsRunOverPagesOnTheSameRows)
         {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 3 And Length(Descripcion) > 5000", "0", "2"},
         {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 2 And Length(ComentarioAuditor) > 2000 "
          "And Length(ComentarioAuditado) > 2000", "0", "2"},
+        {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 1 And Length(ComentarioAuditor) Between 600 And 1500 "
+         "And Length(ComentarioAuditado) < 600", "0", "2"},
         {"Select Count(*) From AuditoriasObservaciones Where ObservacionId > 3 And Length(Descripcion) + "
          "Length(ComentarioAuditor) + Length(ComentarioAuditado) > 1000", "0", "0"},
         {"Select Count(*) From AuditoriasObservaciones Where ObservacionId = 3 And "

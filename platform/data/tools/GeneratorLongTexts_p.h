@@ -17,9 +17,10 @@ public:
     explicit LongTexts(bool on) : m_on(on) {}
 
     // Observation `n` (from 1) of its audit: the first has a description
-    // that fills most of a page in a wide column (4,500 twips at 9 pt), the
-    // second a comment and an answer of about a page, the third a
-    // description of two and a half pages; the others keep `text`.
+    // that fills most of a page in a wide column (4,500 twips at 9 pt) and
+    // a comment of two paragraphs, the second a comment and an answer of
+    // about a page, the third a description of two and a half pages; the
+    // others keep `text`.
     QString description(int n, const QString &text) const
     {
         const int count = !m_on ? 0 : n == 1 ? 4 : n == 3 ? 13 : 0;
@@ -27,7 +28,8 @@ public:
     }
     QString comment(int n, const QString &text) const
     {
-        return m_on && n == 2 ? text + QStringLiteral("\r\n") + paragraphs(5, n + 1) : text;
+        const int count = !m_on ? 0 : n == 1 ? 2 : n == 2 ? 5 : 0;
+        return count ? text + QStringLiteral("\r\n") + paragraphs(count, n + 1) : text;
     }
     QString answer(int n, const QString &text) const
     {
