@@ -14,6 +14,7 @@ namespace {
 const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
 const QString LongNamesDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-names.sqlite");
+const QString LongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-texts.sqlite");
 
 QString firstValue(const QString &database, const QString &sql)
 {
@@ -34,6 +35,7 @@ const char *auditName(Audit audit)
     case Audit::LongNames: return "LongNames";
     case Audit::Generated: return "Generated";
     case Audit::GeneratedLongNames: return "GeneratedLongNames";
+    case Audit::GeneratedLongTexts: return "GeneratedLongTexts";
     }
     return "";
 }
@@ -43,6 +45,7 @@ QString databaseOf(Audit audit)
     switch (audit) {
     case Audit::Generated: return GeneratedDb;
     case Audit::GeneratedLongNames: return LongNamesDb;
+    case Audit::GeneratedLongTexts: return LongTextsDb;
     default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
     }
 }
@@ -62,7 +65,8 @@ QString filterFor(Audit audit, const DemoReport &report)
         filter.replace(QLatin1String("2009001"), QLatin1String("2009007"));
         break;
     case Audit::Generated:
-    case Audit::GeneratedLongNames: {
+    case Audit::GeneratedLongNames:
+    case Audit::GeneratedLongTexts: {
         // The first audit with a report date, and the day the register last grew.
         const QString database = databaseOf(audit);
         const QString first = firstValue(

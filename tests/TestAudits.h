@@ -1,7 +1,8 @@
 // The databases the suite-wide report checks run the demo's reports on: the
 // demo audit, the demo's long-names audit 2009007, the first audit of a
-// small generated database and the first of one whose names run to three
-// lines; and the list's filter turned to each.
+// small generated database, the first of one whose names run to three
+// lines and the audit of one whose texts also run over pages; and the
+// list's filter turned to each.
 #pragma once
 #include "DemoReportList.h"
 
@@ -14,9 +15,10 @@ class QTemporaryDir;
 
 namespace qv::demo {
 
-enum class Audit { Demo, LongNames, Generated, GeneratedLongNames };
+enum class Audit { Demo, LongNames, Generated, GeneratedLongNames, GeneratedLongTexts };
 
-// "Demo", "LongNames", "Generated", "GeneratedLongNames": for case names.
+// "Demo", "LongNames", "Generated", "GeneratedLongNames",
+// "GeneratedLongTexts": for case names.
 const char *auditName(Audit audit);
 // The database file to copy for a run on `audit`.
 QString databaseOf(Audit audit);
