@@ -1,13 +1,15 @@
 // Every report of the demo's list (scripts/demo-reports.txt) as a reader
 // gets it: a PDF on A4 portrait, run on the demo audit, on the long-names
-// audit 2009007, on an audit of a small generated database and on one of a
-// generated database whose names run to three lines. The PDF read back
+// audit 2009007, on an audit of a small generated database, on one of a
+// generated database whose names run to three lines and on one whose texts
+// also run over pages. The PDF read back
 // shows no word over a word, no rule through a word, no frame short of its
 // text, no empty date, placeholder or RTF markup; the run's page model has
 // every text inside its field and its band, every designed row on one
 // line, no heading as the last thing on a page, no footer as the first and
-// no page with an empty body. And C04R14 with one description swept over
-// pages, each length's run checked the same way.
+// no page with an empty body (rules and boxes alone are one). And C04R14
+// and C04R22 with one text of a row swept over pages, each length's run
+// checked the same way.
 #include "DemoReportList.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
@@ -138,6 +140,47 @@ TEST(LongRowC04R14, ADescriptionOverPagesEndsInsideItsRow)
         EXPECT_TRUE(faults.isEmpty()) << count << " words: " << faults.join(QStringLiteral(" | ")).toStdString();
     }
     EXPECT_TRUE(spans.contains(2) && spans.contains(3));
+}
+
+// C04R22 on the long-texts audit (names of three lines, the first
+// observation's description over most of a page): that observation's row
+// prints its description and the auditor's comment above four ruled lines;
+// the comment grows a line at a time, so that at some lengths the row's
+// texts end on a page whose foot cuts through the rules (the rows of the
+// next task start a page of their own). No page is left without body text.
+TEST(LongRowC04R22, RulesLeftOverOpenNoPage)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ASSERT_TRUE(qv::demo::useCopyOf(Audit::GeneratedLongTexts, work));
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    ui->folder = work.path();
+    QString error;
+    const QList<qv::demo::DemoReport> reports = qv::demo::demoReports(&error);
+    const auto report = std::find_if(reports.begin(), reports.end(),
+                                     [](const qv::demo::DemoReport &r) { return r.code == QLatin1String("C04R22"); });
+    ASSERT_NE(report, reports.end()) << error.toStdString();
+    const QStringList words = QStringLiteral("Se verificó que la conciliación de cuentas no se realizó en término "
+                                             "en la muestra analizada del período. ")
+                                  .repeated(20)
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int count = 90; count <= 190; count += 5) {
+        {
+            qv::data::SqliteConnection db;
+            ASSERT_TRUE(db.open(work.filePath(QStringLiteral("audit.sqlite"))));
+            ASSERT_TRUE(db.run(QStringLiteral("Update AuditoriasObservaciones Set ComentarioAuditor = ? "
+                                              "Where AuditoriaId = 'G000001' And ObservacionId = 1"),
+                               {qv::Variant(QStringList(words.mid(0, count)).join(QLatin1Char(' ')))}, {}, nullptr))
+                << db.lastError().toStdString();
+        }
+        QStringList faults;
+        qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
+            faults << pageModelFaults(pages);
+        });
+        qv::demo::exportReport(AuditReport{Audit::GeneratedLongTexts, *report}, 0); // text: the run is what is checked
+        qv::report::Layout::setRunHook({});
+        EXPECT_TRUE(faults.isEmpty()) << count << " words: " << faults.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 } // namespace

@@ -35,6 +35,27 @@ bool validItem(qint32 kind, qint32 pageField, const PageItem &it)
 }
 } // namespace
 
+bool showsContent(const PageItem &it)
+{
+    switch (it.kind) {
+    case PageItem::Text:
+        if (it.pageField != 0)
+            return true;
+        [[fallthrough]];
+    case PageItem::RichText:
+        for (const QChar c : it.text)
+            if (!c.isSpace())
+                return true;
+        return false;
+    case PageItem::Picture:
+        return !it.image.isNull();
+    case PageItem::Line:
+    case PageItem::Shape:
+        return false;
+    }
+    return false;
+}
+
 bool showsInk(const PageItem &it)
 {
     const ItemStyle &st = it.style;

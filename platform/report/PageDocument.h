@@ -99,6 +99,11 @@ struct PageItem
 // shape or a picture. An item that shows nothing neither opens nor fills a
 // page.
 bool showsInk(const PageItem &item);
+// Whether the item is something a page is printed for: a text or rich text
+// with a visible character, a page number or a picture. Rules, lines and
+// boxes only frame such content: a page, or a part of a band, that holds
+// them alone holds nothing to read.
+bool showsContent(const PageItem &item);
 
 struct Page
 {

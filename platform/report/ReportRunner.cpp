@@ -591,11 +591,13 @@ struct ReportRunner::Impl
     }
 
     // Whether a band puts anything on the paper; a band that shows nothing
-    // is room only, and room neither opens nor fills a page.
-    static bool shows(const Band &band)
+    // is room only, and room neither opens nor fills a page. `content`: only
+    // what a page is printed for counts (texts, pictures), not the rules
+    // and boxes that frame it.
+    static bool shows(const Band &band, bool content = false)
     {
         for (const FlowItem &fi : band.items)
-            if (!(fi.doc && fi.item.kind == PageItem::RichText) && showsInk(fi.item))
+            if (!(fi.doc && fi.item.kind == PageItem::RichText) && (content ? showsContent(fi.item) : showsInk(fi.item)))
                 return true;
         for (const FlowItem &fi : band.items) {
             if (!(fi.doc && fi.item.kind == PageItem::RichText))
@@ -833,16 +835,49 @@ struct ReportRunner::Impl
                 pageHasBody = true;
                 return;
             }
-            emitPlaced(first, xOff, false);
-            pageHasBody = true;
-            // A remainder that shows nothing opens no page.
-            if (!shows(rest)) {
+            // A remainder that shows nothing opens no page, nor one that
+            // holds only rules and boxes: its level rules close the band at
+            // the foot of its part on this page, where its texts end.
+            if (!shows(rest, true)) {
+                closeWithRules(first, rest);
+                emitPlaced(first, xOff, false);
+                pageHasBody = true;
                 y += first.height;
                 return;
             }
+            emitPlaced(first, xOff, false);
+            pageHasBody = true;
             newPage();
             band = rest;
             whole = false;
+        }
+    }
+
+    // The level rules of a remainder that holds nothing to read, drawn at
+    // the foot of the part before it instead (one of each span, the
+    // highest); its boxes and upright rules already end at the cut.
+    static void closeWithRules(Band &first, const Band &rest)
+    {
+        QList<const FlowItem *> rules;
+        for (const FlowItem &fi : rest.items) {
+            const PageItem &it = fi.item;
+            if (it.kind != PageItem::Line || it.line.y1() != it.line.y2() || !showsInk(it))
+                continue;
+            const auto same = std::find_if(rules.begin(), rules.end(), [&](const FlowItem *r) {
+                return std::min(r->item.line.x1(), r->item.line.x2()) == std::min(it.line.x1(), it.line.x2())
+                       && std::max(r->item.line.x1(), r->item.line.x2()) == std::max(it.line.x1(), it.line.x2());
+            });
+            if (same == rules.end())
+                rules << &fi;
+            else if (it.line.y1() < (*same)->item.line.y1())
+                *same = &fi;
+        }
+        const int foot = std::max(0, first.height - 1);
+        for (const FlowItem *r : rules) {
+            FlowItem closing = *r;
+            closing.item.line.setLine(r->item.line.x1(), foot, r->item.line.x2(), foot);
+            closing.item.rect.moveTop(foot);
+            first.items << closing;
         }
     }
 

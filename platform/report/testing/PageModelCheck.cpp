@@ -133,6 +133,7 @@ QStringList pageModelFaults(const PageDocument &doc)
         QHash<QPair<int, int>, const PageItem *> rows;
         const PageItem *first = nullptr;
         const PageItem *last = nullptr;
+        bool content = false;
         for (const PageItem &it : page.items) {
             checkText(it, doc.leftMargin, doc.paperWidth - doc.rightMargin, where, faults);
             const auto row = qMakePair(it.band, it.designedTop);
@@ -145,14 +146,16 @@ QStringList pageModelFaults(const PageDocument &doc)
                                       .arg(it.designedTop);
             if (!bodyItem(it) || !showsInk(it))
                 continue;
+            content = content || showsContent(it);
             if (!first || it.band < first->band)
                 first = &it;
             if (!last || it.band > last->band)
                 last = &it;
         }
-        // A page that shows its header and footer only (a run's one page
-        // may: it is all the report has).
-        if (!first && pages > 1)
+        // A page that shows its header and footer only, or rules and boxes
+        // with nothing to read between them (a run's one page may: it is
+        // all the report has).
+        if (!content && pages > 1)
             faults << where + QStringLiteral("empty body");
         // A page that ended full with a heading as its last band, under
         // something else it could have left the page to. Bands are numbered

@@ -25,8 +25,9 @@ namespace qv::report::testing {
 //           something above the heading)
 //   page 4: footer GRPGerenciaIdF first on the page (after a page that
 //           ended full; a footer that runs on from the page before is not)
-//   page 2: empty body (nothing with ink outside the page header and
-//           footer, on a report of more than one page)
+//   page 2: empty body (nothing to read outside the page header and
+//           footer, on a report of more than one page: rules, lines and
+//           empty boxes alone are an empty body)
 // A heading is a group header, or a sub-report's report header (the
 // report's own opens the run); a footer a group footer or a report footer.
 // Only items that show something count.

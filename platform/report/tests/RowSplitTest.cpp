@@ -96,3 +96,88 @@ TEST(RowSplit, ATextRunningOverPagesEndsInsideItsRow)
 }
 
 } // namespace
+
+// ---- a remainder of rules only ------------------------------------------------
+
+// A row of an analytic report: its description, then four ruled lines 567
+// twips apart under it; every row ends its page. The description is swept a
+// line at a time over a page, so that some lengths leave the row's texts
+// ending on a page whose foot cuts through its rules. The rules left over
+// open no page: the page where the texts end is closed by the row's next
+// rule at its foot, and no page holds rules alone.
+TEST(RowSplit, ARemainderOfRulesOnlyOpensNoPage)
+{
+    int closed = 0;
+    for (int lines = 40; lines <= 110; ++lines) {
+        Layout l(QStringLiteral("TRuled"));
+        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+        ph->height = 1000;
+        addLabel(*ph, "lblCabecera", "Informe analítico", 0, 0, 4000)->font = kSmall;
+        auto detail = l.addSection(SectionKind::Detail, "Detail");
+        detail->height = 3030;
+        detail->newPage = 2;
+        auto text = addField(*detail, "FObservacionDescripcion", QStringLiteral("Descripcion"), 0, 0, 4000, 283);
+        text->font = kSmall;
+        text->canGrow = true;
+        for (int i = 0; i < 4; ++i) {
+            auto rule = detail->addControl(ControlKind::Line, QStringLiteral("Line%1").arg(i));
+            rule->x1 = 0;
+            rule->x2 = 9000;
+            rule->y1 = rule->y2 = 1134 + 567 * i;
+        }
+        QStringList description;
+        for (int i = 0; i < lines; ++i)
+            description << QStringLiteral("renglón %1 de la observación").arg(i);
+        detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+            QStringList{"Descripcion"},
+            QList<qv::VariantList>{{description.join(QLatin1Char('\n'))}, {QStringLiteral("Segunda observación.")}});
+        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+        pf->height = 600;
+        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+
+        const PageDocument &doc = *l.pages();
+        const QStringList faults = pageModelFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << lines << " lines: " << faults.join(QStringLiteral(" | ")).toStdString();
+        for (int p = 0; p < doc.pages.size(); ++p) {
+            const Page &page = doc.pages.at(p);
+            const QList<const PageItem *> texts = itemsOf(page, "FObservacionDescripcion");
+            EXPECT_FALSE(texts.isEmpty()) << lines << " lines, page " << p + 1 << " holds no text";
+            for (const PageItem &it : page.items)
+                if (it.kind == PageItem::Line && it.line.y1() == it.bandBottom - 1)
+                    ++closed;
+        }
+    }
+    // Some lengths cut through the rules: their last rule closed the page.
+    EXPECT_GT(closed, 3);
+}
+
+// The page check counts a body of rules and empty boxes alone as empty.
+TEST(RowSplit, ThePageCheckCountsABodyOfRulesAloneAsEmpty)
+{
+    Layout l(QStringLiteral("TRulesOnly"));
+    auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 1200;
+    addLabel(*rh, "lblAntes", "Antes", 0, 0, 4000)->font = kSmall;
+    rh->addControl(ControlKind::PageBreak, "PageBreak1")->top = 600;
+    addLabel(*rh, "lblDespues", "Después", 0, 700, 4000)->font = kSmall;
+    auto rule = rh->addControl(ControlKind::Line, "LineCierre");
+    rule->x1 = 0;
+    rule->x2 = 4000;
+    rule->y1 = rule->y2 = 1100;
+    PageDocumentPtr run = l.pages();
+    ASSERT_EQ(run->pages.size(), 2);
+    EXPECT_EQ(pageModelFaults(*run).join(QStringLiteral(" | ")), QString());
+    auto ruled = std::make_shared<PageDocument>();
+    Page second = run->pages.at(1);
+    second.items.removeIf([](const PageItem &it) { return it.control == QLatin1String("lblDespues"); });
+    // An empty box is no body either.
+    PageItem box = *itemOf(run->pages.at(1), "LineCierre");
+    box.kind = PageItem::Shape;
+    box.control = QStringLiteral("SMarco");
+    box.designedTop = 1150;
+    box.rect = QRect(0, 2000, 4000, 600);
+    second.items << box;
+    ruled->pages.append(run->pages.at(0));
+    ruled->pages.append(std::move(second));
+    EXPECT_EQ(pageModelFaults(*ruled).join(QStringLiteral(" | ")), QStringLiteral("page 2: empty body"));
+}
