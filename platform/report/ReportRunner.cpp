@@ -144,6 +144,9 @@ struct ReportRunner::Impl
         int xOff = 0;
     };
     QList<HeldBand> held; // headers waiting for the band they introduce
+    // The headers just placed wait for the band placed next: it splits
+    // under them rather than go to the next page whole.
+    bool splitUnderHeadings = false;
     int bandCount = 0;    // sections laid out so far
     // The report header opens the first page; that page's header follows it.
     bool holdPageHeader = false;
@@ -714,11 +717,14 @@ struct ReportRunner::Impl
         QList<HeldBand> bands;
         bands.swap(held);
         const int full = bodyBottom - bodyTop;
+        // Once the band is to split under all of them here, the headers
+        // after this one stay too.
+        bool splitsHere = false;
         for (qsizetype i = 0; i < bands.size(); ++i) {
             int heads = 0;
             for (qsizetype k = i; k < bands.size(); ++k)
                 heads += bands[k].band.height;
-            if (!pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
+            if (!splitsHere && !pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
                 if (heads + next.height <= full) {
                     askNewPage(false);
                 } else {
@@ -726,11 +732,16 @@ struct ReportRunner::Impl
                     Band probe = next;
                     if (room <= 0 || split(probe, room, false).first.height <= 0)
                         askNewPage(false);
+                    else
+                        splitsHere = true;
                 }
             }
             takePendingPage();
             placeSegment(std::move(bands[i].band), bands[i].xOff, true);
         }
+        // The band they head goes under them: when the two do not fit
+        // together it splits there rather than leave them alone at the foot.
+        splitUnderHeadings = !bands.isEmpty() && !next.items.isEmpty();
     }
 
     // Keep with the rows before: a footer (a group's, or the report's
@@ -798,6 +809,7 @@ struct ReportRunner::Impl
     // cut at a page break or a sub-report).
     void placeSegment(Band band, int xOff, bool whole)
     {
+        const bool underHeadings = std::exchange(splitUnderHeadings, false);
         const int full = bodyBottom - bodyTop;
         if (full <= 0) {
             // Page header and footer leave no body: print in place, clipped.
@@ -819,7 +831,7 @@ struct ReportRunner::Impl
             }
             if (!shows(band))
                 return;
-            if (band.height <= full && pageHasBody) {
+            if (band.height <= full && pageHasBody && !underHeadings) {
                 newPage();
                 continue;
             }

@@ -181,3 +181,78 @@ TEST(RowSplit, ThePageCheckCountsABodyOfRulesAloneAsEmpty)
     ruled->pages.append(std::move(second));
     EXPECT_EQ(pageModelFaults(*ruled).join(QStringLiteral(" | ")), QStringLiteral("page 2: empty body"));
 }
+
+// ---- headings over a row that cannot share a page with them -----------------
+
+struct HeadedCase
+{
+    const char *name;
+    bool outerHeading; // a second heading, of an outer group, over the row's
+};
+
+void PrintTo(const HeadedCase &c, std::ostream *os) { *os << c.name; }
+
+class HeadedRow : public ::testing::TestWithParam<HeadedCase>
+{
+};
+
+// Headings over a row that fits a page alone but not with them: the row
+// splits under them (here, when a line of it fits under them all, else on
+// the next page) rather than leave them, or the outer of them, alone at a
+// page foot. The row is swept a line at a time up to a page's worth.
+TEST_P(HeadedRow, TheHeadingsStayWithARowThatSplitsUnderThem)
+{
+    const HeadedCase &c = GetParam();
+    for (int lines = 40; lines <= 64; ++lines) {
+        Layout l(QStringLiteral("THeadedRow"));
+        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+        ph->height = 1000;
+        addLabel(*ph, "lblCabecera", "Informe analítico", 0, 0, 4000)->font = kSmall;
+        if (c.outerHeading) {
+            auto [oh, of] = l.addGroup(QStringLiteral("GRPCicloIdH"), QStringLiteral("GRPCicloIdF"));
+            oh->dataField = QStringLiteral("Ciclo");
+            oh->height = 1500;
+            addField(*oh, "FCiclo", QStringLiteral("Ciclo"), 0, 100, 4000)->font = kSmall;
+            of->height = 0;
+        }
+        auto [gh, gf] = l.addGroup(QStringLiteral("GRPTareaIdH"), QStringLiteral("GRPTareaIdF"));
+        gh->dataField = QStringLiteral("Tarea");
+        gh->height = 2500;
+        addField(*gh, "FTarea", QStringLiteral("Tarea"), 0, 100, 4000)->font = kSmall;
+        gf->height = 0;
+        auto detail = l.addSection(SectionKind::Detail, "Detail");
+        detail->height = 300;
+        auto text = addField(*detail, "FDescripcion", QStringLiteral("Descripcion"), 0, 0, 4000, 283);
+        text->font = kSmall;
+        text->canGrow = true;
+        QStringList tall;
+        for (int i = 0; i < lines; ++i)
+            tall << QStringLiteral("renglón %1 de la observación").arg(i);
+        detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+            QStringList{"Ciclo", "Tarea", "Descripcion"},
+            QList<qv::VariantList>{{QStringLiteral("Ciclo uno"), QStringLiteral("Tarea uno"), QStringLiteral("Primera.")},
+                                   {QStringLiteral("Ciclo dos"), QStringLiteral("Tarea dos"), tall.join(QLatin1Char('\n'))}});
+        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+        pf->height = 600;
+        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+
+        const PageDocument &doc = *l.pages();
+        const QStringList faults = pageModelFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << lines << " lines: " << faults.join(QStringLiteral(" | ")).toStdString();
+        // The second row's headings and its first line share a page.
+        for (const Page &page : doc.pages) {
+            const QList<const PageItem *> rows = itemsOf(page, "FDescripcion");
+            const bool starts = std::any_of(rows.begin(), rows.end(), [](const PageItem *it) {
+                return it->text.startsWith(QStringLiteral("renglón 0"));
+            });
+            for (const char *control : {"FCiclo", "FTarea"})
+                for (const PageItem *heading : itemsOf(page, QString::fromLatin1(control)))
+                    if (heading->text.endsWith(QLatin1String(" dos")))
+                        EXPECT_TRUE(starts) << lines << " lines: " << control;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, HeadedRow,
+                         ::testing::Values(HeadedCase{"one heading", false}, HeadedCase{"two headings", true}), byIndex);
+
