@@ -760,24 +760,70 @@ struct ReportRunner::Impl
             --from;
         if (from == 0 || placed[from - 1].band.kind != SectionKind::Detail)
             return;
-        --from;
+        const qsizetype row = --from;
         while (from > 0 && isHeading(placed[from - 1].band.kind))
             --from;
-        if (from == 0)
-            return;
+        bool whole = from > 0;
         for (qsizetype i = from; i < placed.size(); ++i)
-            if (!placed[i].whole)
-                return;
+            whole = whole && placed[i].whole;
         const Placed &start = placed[from];
-        if (y - start.y + footer.height > full)
+        if (!whole || y - start.y + footer.height > full) {
+            carryLastLinesWith(footer, row);
             return;
+        }
 
         const QList<Placed> rows = placed.mid(from);
         page->items.resize(start.firstItem);
         y = start.y;
         placed.resize(from);
-        // The page's totals keep the rows that stay; the others count on
-        // the next page.
+        const QList<PageRow> moved = pageRowsFrom(from);
+        newPage();
+        for (const Placed &p : rows)
+            placeSegment(p.band, p.xOff, true);
+        countOnThisPage(moved);
+    }
+
+    // A row that cannot go whole (it ran over from the page before, or it
+    // and its headings fill the page): the footer takes its last lines
+    // instead, when they fit on the next page with it and the footers
+    // already under the row, and some of the row's text stays. `row` is the
+    // row's part on this page.
+    void carryLastLinesWith(const Band &footer, qsizetype row)
+    {
+        const int full = bodyBottom - bodyTop;
+        int under = 0;
+        for (qsizetype i = row + 1; i < placed.size(); ++i)
+            under += placed[i].band.height;
+        Band part = placed[row].band;
+        int textEnd = 0;
+        for (const FlowItem &fi : part.items)
+            if (fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText))
+                textEnd = std::max(textEnd, fi.item.rect.top() + fi.item.rect.height());
+        if (textEnd <= 0)
+            return;
+        auto [stays, goes] = split(part, textEnd - 1, false);
+        if (stays.height <= 0 || !shows(stays, true) || goes.height + under + footer.height > full)
+            return;
+
+        const Placed start = placed[row];
+        const QList<Placed> footers = placed.mid(row + 1);
+        page->items.resize(start.firstItem);
+        y = start.y;
+        placed.resize(row);
+        const QList<PageRow> moved = pageRowsFrom(row);
+        emitPlaced(stays, start.xOff, false);
+        y += stays.height;
+        newPage();
+        placeSegment(goes, start.xOff, false);
+        for (const Placed &p : footers)
+            placeSegment(p.band, p.xOff, true);
+        countOnThisPage(moved);
+    }
+
+    // The page's totals keep the rows placed before segment `from`; the
+    // rows from it on are taken off, to count on the next page.
+    QList<PageRow> pageRowsFrom(qsizetype from)
+    {
         QList<PageRow> moved;
         for (Summary &sm : main.summaries)
             sm.page.reset();
@@ -789,10 +835,12 @@ struct ReportRunner::Impl
             for (int i = 0; i < main.summaries.size(); ++i)
                 main.summaries[i].page.add(r.values[i]);
         }
-        newPage();
-        for (const Placed &p : rows)
-            placeSegment(p.band, p.xOff, true);
-        for (const PageRow &r : std::as_const(moved)) {
+        return moved;
+    }
+
+    void countOnThisPage(const QList<PageRow> &rows)
+    {
+        for (const PageRow &r : rows) {
             for (int i = 0; i < main.summaries.size(); ++i)
                 main.summaries[i].page.add(r.values[i]);
             pageRows << r;

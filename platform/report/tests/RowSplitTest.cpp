@@ -1,6 +1,8 @@
 // A row split between pages: each of its texts that runs over pages ends
 // inside its own row, the row's rule under its last lines and the next row
-// below that; each on a tiny layout, read back from the page model and
+// below that; rules left over open no page; headings stay over the row
+// that splits under them; a footer takes the last lines of a row that
+// cannot go whole. Each on a tiny layout, read back from the page model and
 // checked as the report page check does.
 #include "FakeRecordset.h"
 #include "PageModelCheck.h"
@@ -256,3 +258,76 @@ TEST_P(HeadedRow, TheHeadingsStayWithARowThatSplitsUnderThem)
 INSTANTIATE_TEST_SUITE_P(Headings, HeadedRow,
                          ::testing::Values(HeadedCase{"one heading", false}, HeadedCase{"two headings", true}), byIndex);
 
+// ---- a footer under a row that cannot go whole --------------------------------
+
+struct CarryCase
+{
+    const char *name;
+    int headingHeight; // of the group's heading at the top of the page (0: none)
+    int fromLines, toLines;
+};
+
+void PrintTo(const CarryCase &c, std::ostream *os) { *os << c.name; }
+
+class FooterTakesLines : public ::testing::TestWithParam<CarryCase>
+{
+};
+
+// A group footer (a delivery box) that does not fit under the last row of
+// its page, when that row cannot go to the next page whole (it ran over from
+// the page before, or it and its heading fill the page): the footer takes
+// the row's last lines with it, so it never starts a page alone, and the
+// row's text reads whole over its pages. The row is swept a line at a time.
+TEST_P(FooterTakesLines, AFooterTakesTheLastLinesOfARowThatCannotGoWhole)
+{
+    const CarryCase &c = GetParam();
+    int carried = 0;
+    for (int lines = c.fromLines; lines <= c.toLines; ++lines) {
+        Layout l(QStringLiteral("TCarry"));
+        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+        ph->height = 1000;
+        addLabel(*ph, "lblCabecera", "Informe analítico", 0, 0, 4000)->font = kSmall;
+        auto [gh, gf] = l.addGroup(QStringLiteral("GRPGerenciaIdH"), QStringLiteral("GRPGerenciaIdF"));
+        gh->dataField = QStringLiteral("Gerencia");
+        gh->height = c.headingHeight;
+        if (c.headingHeight > 0)
+            addField(*gh, "FGerencia", QStringLiteral("Gerencia"), 0, 100, 4000)->font = kSmall;
+        gf->height = 1300;
+        addLabel(*gf, "lblFechaEntrega", "Fecha Entrega", 100, 100, 2000)->font = kSmall;
+        auto box = gf->addControl(ControlKind::Shape, "SMarcoF");
+        box->left = 0;
+        box->top = 0;
+        box->width = 9000;
+        box->height = 1200;
+        auto detail = l.addSection(SectionKind::Detail, "Detail");
+        detail->height = 300;
+        auto text = addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000, 283);
+        text->font = kSmall;
+        text->canGrow = true;
+        QStringList tall;
+        for (int i = 0; i < lines; ++i)
+            tall << QStringLiteral("renglón %1").arg(i);
+        detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+            QStringList{"Gerencia", "Texto"},
+            QList<qv::VariantList>{{QStringLiteral("Gerencia uno"), tall.join(QLatin1Char('\n'))}});
+        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+        pf->height = 600;
+        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+
+        const PageDocument &doc = *l.pages();
+        const QStringList faults = pageModelFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << lines << " lines: " << faults.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(textsOf(doc, "FTexto").join(QLatin1Char('\n')), tall.join(QLatin1Char('\n'))) << lines << " lines";
+        const Page &last = doc.pages.at(doc.pages.size() - 1);
+        EXPECT_FALSE(itemsOf(last, "FTexto").isEmpty()) << lines << " lines: the footer alone on the last page";
+        if (doc.pages.size() > 1 && !itemsOf(doc.pages.at(doc.pages.size() - 2), "FTexto").isEmpty()
+            && itemsOf(doc.pages.at(doc.pages.size() - 2), "SMarcoF").isEmpty())
+            ++carried;
+    }
+    EXPECT_GT(carried, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Footers, FooterTakesLines,
+                         ::testing::Values(CarryCase{"a row that ran over from the page before", 0, 100, 130},
+                                           CarryCase{"a row under its heading filling the page", 2000, 40, 62}),
+                         byIndex);
