@@ -99,7 +99,8 @@ QList<AuditReport> everyReportOnEveryAudit()
         all << AuditReport{Audit::Demo, r};
         if (namesTheAudit(r))
             all << AuditReport{Audit::LongNames, r};
-        all << AuditReport{Audit::Generated, r} << AuditReport{Audit::GeneratedLongNames, r};
+        all << AuditReport{Audit::Generated, r} << AuditReport{Audit::GeneratedLongNames, r}
+            << AuditReport{Audit::GeneratedLongTexts, r};
     }
     return all;
 }

@@ -38,7 +38,7 @@ void PrintTo(const AuditReport &c, std::ostream *os);
 
 // Each report of the list once, on the demo audit, on the long-names audit
 // where its filter names the audit (those run one audit's reports), and on
-// both generated databases (every report).
+// the generated databases (every report).
 QList<AuditReport> everyReportOnEveryAudit();
 
 // Points the process at a copy of `audit`'s database in `work`, as the
