@@ -147,6 +147,9 @@ struct ReportRunner::Impl
     // The headers just placed wait for the band placed next: it splits
     // under them rather than go to the next page whole.
     bool splitUnderHeadings = false;
+    // A footer that could take nothing along to the next page starts under
+    // the rows it closes and splits there.
+    bool footerSplitsHere = false;
     int bandCount = 0;    // sections laid out so far
     // The report header opens the first page; that page's header follows it.
     bool holdPageHeader = false;
@@ -758,8 +761,17 @@ struct ReportRunner::Impl
         qsizetype from = placed.size();
         while (from > 0 && isFooter(placed[from - 1].band.kind))
             --from;
-        if (from == 0 || placed[from - 1].band.kind != SectionKind::Detail)
+        if (from == 0)
             return;
+        // No row above it (a report of its header only): the footer takes
+        // the last lines of the band it follows. Where it can take nothing
+        // along, a footer whose texts run on starts under what stands above
+        // it and splits, rather than open the next page alone.
+        if (placed[from - 1].band.kind != SectionKind::Detail) {
+            if (!carryLastLinesWith(footer, from - 1))
+                footerSplitsHere = runsOn(footer);
+            return;
+        }
         const qsizetype row = --from;
         while (from > 0 && isHeading(placed[from - 1].band.kind))
             --from;
@@ -767,8 +779,9 @@ struct ReportRunner::Impl
         for (qsizetype i = from; i < placed.size(); ++i)
             whole = whole && placed[i].whole;
         const Placed &start = placed[from];
-        if (!whole || y - start.y + footer.height > full) {
-            carryLastLinesWith(footer, row);
+        if (!whole || !startsUnder(footer, full - (y - start.y))) {
+            if (!carryLastLinesWith(footer, row))
+                footerSplitsHere = runsOn(footer);
             return;
         }
 
@@ -787,8 +800,8 @@ struct ReportRunner::Impl
     // and its headings fill the page): the footer takes its last lines
     // instead, when they fit on the next page with it and the footers
     // already under the row, and some of the row's text stays. `row` is the
-    // row's part on this page.
-    void carryLastLinesWith(const Band &footer, qsizetype row)
+    // row's part on this page (or the part of the band the footers follow).
+    bool carryLastLinesWith(const Band &footer, qsizetype row)
     {
         const int full = bodyBottom - bodyTop;
         int under = 0;
@@ -796,14 +809,18 @@ struct ReportRunner::Impl
             under += placed[i].band.height;
         Band part = placed[row].band;
         int textEnd = 0;
-        for (const FlowItem &fi : part.items)
-            if (fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText))
+        for (const FlowItem &fi : part.items) {
+            Band one;
+            one.items << fi;
+            if (fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText) && shows(one, true))
                 textEnd = std::max(textEnd, fi.item.rect.top() + fi.item.rect.height());
+        }
         if (textEnd <= 0)
-            return;
+            return false;
         auto [stays, goes] = split(part, textEnd - 1, false);
-        if (stays.height <= 0 || !shows(stays, true) || goes.height + under + footer.height > full)
-            return;
+        if (stays.height <= 0 || !shows(stays, true) || !shows(goes, true)
+            || !startsUnder(footer, full - goes.height - under))
+            return false;
 
         const Placed start = placed[row];
         const QList<Placed> footers = placed.mid(row + 1);
@@ -818,6 +835,29 @@ struct ReportRunner::Impl
         for (const Placed &p : footers)
             placeSegment(p.band, p.xOff, true);
         countOnThisPage(moved);
+        return true;
+    }
+
+    // Whether a band holds a text that grew, so that it splits between lines.
+    static bool runsOn(const Band &band)
+    {
+        return std::any_of(band.items.begin(), band.items.end(), [](const FlowItem &fi) {
+            return fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText);
+        });
+    }
+
+    // Whether a footer carried to the next page starts there in `room`
+    // under what it takes along: it fits, or, taller than a page, what of
+    // it fits there holds something to read.
+    bool startsUnder(const Band &footer, int room)
+    {
+        if (footer.height <= room)
+            return true;
+        if (room <= 0 || footer.height <= bodyBottom - bodyTop)
+            return false;
+        Band probe = footer;
+        const Band head = split(probe, room, false).first;
+        return head.height > 0 && shows(head, true);
     }
 
     // The page's totals keep the rows placed before segment `from`; the
@@ -858,6 +898,7 @@ struct ReportRunner::Impl
     void placeSegment(Band band, int xOff, bool whole)
     {
         const bool underHeadings = std::exchange(splitUnderHeadings, false);
+        const bool footerHere = std::exchange(footerSplitsHere, false);
         const int full = bodyBottom - bodyTop;
         if (full <= 0) {
             // Page header and footer leave no body: print in place, clipped.
@@ -879,7 +920,7 @@ struct ReportRunner::Impl
             }
             if (!shows(band))
                 return;
-            if (band.height <= full && pageHasBody && !underHeadings) {
+            if (band.height <= full && pageHasBody && !underHeadings && !footerHere) {
                 newPage();
                 continue;
             }
@@ -1049,8 +1090,18 @@ struct ReportRunner::Impl
             bool changed = false;
             for (FlowItem &fi : band.items) {
                 const QRect &r = fi.item.rect;
-                if (!fi.splittable || r.top() >= c || r.top() + r.height() <= c)
+                if (r.top() >= c || r.top() + r.height() <= c || isBox(fi.item) || fi.item.kind == PageItem::Line)
                     continue;
+                // A text that does not split (a label, a field that did not
+                // grow) or a picture goes whole to the next part rather than
+                // print across the cut, into the page footer.
+                if (!fi.splittable) {
+                    if (showsInk(fi.item)) {
+                        c = r.top();
+                        changed = true;
+                    }
+                    continue;
+                }
                 auto [ly, pos] = lineCut(fi, c);
                 const int nc = ly < 0 ? r.top() : ly;
                 if (nc < c) {

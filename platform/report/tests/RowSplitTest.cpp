@@ -331,3 +331,98 @@ INSTANTIATE_TEST_SUITE_P(Footers, FooterTakesLines,
                          ::testing::Values(CarryCase{"a row that ran over from the page before", 0, 100, 130},
                                            CarryCase{"a row under its heading filling the page", 2000, 40, 62}),
                          byIndex);
+
+// ---- texts that do not split at a cut, footers that cannot take a row -------
+
+// A report of its header only, as the final reports are: a long objective,
+// then captions and their fields that do not grow, then a report footer of
+// signatures. The objective is swept a line at a time over a page and a
+// half: a caption the page's foot would cut goes whole to the next page
+// (never drawn across the cut into the page footer), and the signatures
+// take the header's last lines rather than open a page alone.
+TEST(RowSplit, CaptionsAtTheCutGoWholeAndTheSignaturesTakeTheLastLines)
+{
+    int carried = 0;
+    for (int lines = 50; lines <= 100; ++lines) {
+        Layout l(QStringLiteral("TFinal"));
+        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+        ph->height = 1000;
+        addLabel(*ph, "lblCabecera", "Informe final", 0, 0, 4000)->font = kSmall;
+        auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+        rh->height = 2400;
+        auto objective = addField(*rh, "FObjetivo", {}, 0, 0, 8000, 283);
+        objective->font = kSmall;
+        objective->canGrow = true;
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("renglón %1 del objetivo").arg(i);
+        objective->setText(text.join(QLatin1Char('\n')));
+        int top = 400;
+        for (const char *caption : {"Alcances del Control :", "Deficiencias observadas", "Conclusión"}) {
+            addLabel(*rh, QStringLiteral("lbl%1").arg(top), QString::fromUtf8(caption), 0, top, 8000)->font = kSmall;
+            addField(*rh, QStringLiteral("F%1").arg(top), {}, 0, top + 300, 8000)->font = kSmall;
+            top += 650;
+        }
+        auto rf = l.addSection(SectionKind::ReportFooter, "ReportFooter");
+        rf->height = 1500;
+        addLabel(*rf, "lblSupervisor", "Supervisor", 0, 800, 3000)->font = kSmall;
+        addLabel(*rf, "lblGerente", "Gerente de Auditoría Interna", 4000, 800, 3000)->font = kSmall;
+        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+        pf->height = 600;
+        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+
+        const PageDocument &doc = *l.pages();
+        const QStringList faults = pageModelFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << lines << " lines: " << faults.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(textsOf(doc, "FObjetivo").join(QLatin1Char('\n')), text.join(QLatin1Char('\n'))) << lines << " lines";
+        const Page &last = doc.pages.at(doc.pages.size() - 1);
+        if (doc.pages.size() > 1 && !itemsOf(last, "FObjetivo").isEmpty())
+            ++carried;
+    }
+    EXPECT_GT(carried, 0);
+}
+
+// A report footer of a long conclusion that fits a page alone but not with
+// the last row before it, nor with that row's last lines: it starts under
+// the row and runs on to the next page, rather than open that page alone.
+TEST(RowSplit, AFooterThatCannotTakeARowStartsUnderIt)
+{
+    for (int lines = 20; lines <= 50; lines += 3) {
+        Layout l(QStringLiteral("TConclusion"));
+        // The body between the page header and footer below.
+        const int bodyHeight = l.printer().paperHeight() - l.pageTopMargin - l.pageBottomMargin - 1000 - 600;
+        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+        ph->height = 1000;
+        addLabel(*ph, "lblCabecera", "Informe", 0, 0, 4000)->font = kSmall;
+        auto detail = l.addSection(SectionKind::Detail, "Detail");
+        detail->height = 300;
+        auto row = addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 8000, 283);
+        row->font = kSmall;
+        row->canGrow = true;
+        QStringList rowText;
+        for (int i = 0; i < lines; ++i)
+            rowText << QStringLiteral("renglón %1 de la fila").arg(i);
+        detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+            QStringList{"Texto"}, QList<qv::VariantList>{{rowText.join(QLatin1Char('\n'))}});
+        auto rf = l.addSection(SectionKind::ReportFooter, "ReportFooter");
+        rf->height = 700;
+        addLabel(*rf, "lblConclusion", "Conclusión", 0, 0, 8000)->font = kSmall;
+        auto conclusion = addField(*rf, "FConclusion", {}, 0, 350, 8000, 283);
+        conclusion->font = kSmall;
+        conclusion->canGrow = true;
+        // So long that it fits a page alone, but not with a line more.
+        QStringList text;
+        while (417 + linesHeight(kSmall, text.size() + 1) <= bodyHeight - 187)
+            text << QStringLiteral("renglón %1 de la conclusión").arg(text.size());
+        text << QStringLiteral("última línea de la conclusión");
+        conclusion->setText(text.join(QLatin1Char('\n')));
+        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+        pf->height = 600;
+        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+
+        const PageDocument &doc = *l.pages();
+        const QStringList faults = pageModelFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << lines << " lines: " << faults.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(textsOf(doc, "FConclusion").join(QLatin1Char('\n')), text.join(QLatin1Char('\n'))) << lines << " lines";
+    }
+}
