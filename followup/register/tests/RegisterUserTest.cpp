@@ -221,10 +221,10 @@ TEST_F(RegisterUserTest, ARealDateBeforeTheEstimateIsRefusedAndKept)
     EXPECT_TRUE(row(2, dates).startsWith(QStringLiteral("2009-04-15|2009-04-15|6|")));
 }
 
-// "F.Corrección Estimada" is required: one the user erases from the box is
-// refused, one stored as none (the empty date, or any before 2000, shown
-// blank) is written back as it was, a date before 1900 is no date. «Real»
-// may be erased.
+// "F.Corrección Estimada" is required: one the user erases from the box, or
+// types in 1900 (it would read back as none), is refused; one stored as none
+// (the empty date, or any before 2000, shown blank) is written back as it
+// was, a date before 1900 is no date. «Real» may be erased.
 TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
 {
     const QString saved = QStringLiteral("La Observación Se Grabó con Exito");
@@ -241,6 +241,10 @@ TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
         {"a shown estimate erased", "2009-04-30", "1900-01-01", false, "\b", required, "2009-04-30|1900-01-01"},
         {"the empty estimate untouched", "1900-01-01", "1900-01-01", false, nullptr, saved, "1900-01-01|1900-01-01"},
         {"an estimate of 1999 untouched", "1999-05-05", "1900-01-01", false, nullptr, saved, "1999-05-05|1900-01-01"},
+        {"an estimate typed as the empty date", "2009-04-30", "1900-01-01", false, "01/01/1900", required,
+         "2009-04-30|1900-01-01"},
+        {"an estimate typed later in 1900", "2009-04-30", "1900-01-01", false, "15/06/1900", required,
+         "2009-04-30|1900-01-01"},
         {"an estimate typed before 1900", "2009-04-30", "1900-01-01", false, "01/01/1899",
          InvalidDateText(QStringLiteral("01/01/1899")), "2009-04-30|1900-01-01"},
         {"a real date typed before 1900", "2009-04-30", "1900-01-01", true, "31/12/1899",
@@ -264,16 +268,20 @@ TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
         EXPECT_EQ(snapshots(1).toInt(), taken + (c.message == saved ? 1 : 0));
     }
 
-    // A new observation whose estimate is erased is not stored.
+    // A new observation whose estimate is erased, or typed in 1900, is not
+    // stored.
     const QString observations = raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento"));
     ASSERT_TRUE(click("BTN_NEW"));
     typeNewObservation(QStringLiteral("Arqueos sin segundo firmante"));
-    T::typeInto(s->dtpCorreccionEstimada, QStringLiteral("\b"));
-    ui->clear();
-    ASSERT_TRUE(click("BTN_SAV"));
-    EXPECT_EQ(lastMessage(), required);
-    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), observations);
-    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
+    for (const char *typed : {"\b", "01/01/1900", "15/06/1900"}) {
+        SCOPED_TRACE(typed);
+        T::typeInto(s->dtpCorreccionEstimada, QString::fromLatin1(typed));
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        EXPECT_EQ(lastMessage(), required);
+        EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), observations);
+        EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
+    }
 }
 
 // Factibilidad: an untouched save keeps the stored value, also one no item
