@@ -145,6 +145,63 @@ TEST_F(RegisterUserTest, ARiskIsAddedChoosingItsTypeByMouseAndItsRiskByKeys)
     EXPECT_EQ(s->GRDetail[3]->cell(1, 1).toInt(), 3);
 }
 
+// A risk of a type the observation holds already is refused at Aceptar with
+// the reason, and the dialog stays open with what was typed; the type
+// changed by mouse, Aceptar then saves the risk with that comment.
+TEST_F(RegisterUserTest, ADuplicateRiskKeepsItsDialogOpenForAnotherType)
+{
+    FObservacionesABM *s = openActive(1);
+    clickTab(3);
+    const QString held = raw(QStringLiteral("Select Min(TipoRiesgoId) From ObservacionesSeguimientoRiesgos Where "
+                                            "ObservacionSeguimientoId = 1"));
+    const QString heldName = raw(QStringLiteral("Select TipoRiesgo From TipoRiesgos Where TipoRiesgoId = ") + held);
+    const QString free = raw(QStringLiteral("Select Min(TipoRiesgoId) From TipoRiesgos Where IsEnabled = 1 And "
+                                            "TipoRiesgoId Not In (Select TipoRiesgoId From "
+                                            "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1)"));
+    ASSERT_FALSE(heldName.isEmpty());
+    ASSERT_FALSE(free.isEmpty());
+    const QString stored = QStringLiteral("Select Group_Concat(TipoRiesgoId || ':' || RiesgoId || ':' || Comentario, "
+                                          "'|') From (Select * From ObservacionesSeguimientoRiesgos Where "
+                                          "ObservacionSeguimientoId = 1 Order By TipoRiesgoId)");
+    const QString before = raw(stored);
+    const int rows = s->GRDetail[3]->rowCount();
+    const QString comment = QStringLiteral("Pagos sin doble firma.");
+    bool keptOpen = false, closed = false;
+    QString refusal, commentKept, storedMeanwhile;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FObservacionesRiesgosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        ASSERT_TRUE(T::chooseWithMouse(d->cboTipoRiesgoId, held + QStringLiteral(" - ")));
+        ASSERT_TRUE(T::chooseWithKeys(d->cboRiesgoId, 1));
+        typeInEditor(d->rtfComentario, comment);
+        ui->clear();
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        refusal = lastMessage();
+        keptOpen = d->isVisible();
+        commentKept = d->rtfComentario->text();
+        storedMeanwhile = raw(stored);
+        if (!keptOpen)
+            return;
+        ASSERT_TRUE(T::chooseWithMouse(d->cboTipoRiesgoId, free + QStringLiteral(" - ")));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        closed = !d->isVisible();
+    };
+    ASSERT_TRUE(clickDetail("ADD_RIE"));
+    EXPECT_EQ(refusal, QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones "
+                                      "(la observación ya tiene un riesgo del tipo «%1»)")
+                           .arg(heldName));
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(commentKept.trimmed(), comment);
+    EXPECT_EQ(storedMeanwhile, before);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoRiesgos Where "
+                                 "ObservacionSeguimientoId = 1 And TipoRiesgoId = ") + free),
+              comment);
+    EXPECT_EQ(s->GRDetail[3]->rowCount(), rows + 1);
+}
+
 // Saved straight from the opening screen the real correction date is the
 // empty one, as the screen shows; a date typed in is the one saved; a text
 // that is no date is refused with a message.
