@@ -58,6 +58,8 @@ QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writi
             return full;
         if (!info.exists())
             cause = info.dir().exists() ? QStringLiteral("no se encuentra el archivo") : QStringLiteral("no se encuentra su carpeta");
+        else if (info.isDir())
+            cause = QStringLiteral("es una carpeta, no un archivo");
         else if (error == EROFS || error == EACCES || error == EPERM || onReadOnlyDisk(QFile::encodeName(path)))
             cause = whyNotWritable(path);
         if (cause.isEmpty() && ::access(QFile::encodeName(path).constData(), R_OK) != 0)
