@@ -101,7 +101,7 @@ TEST_F(FileFailure, IsToldInSpanishAndStoresNothing)
     m_proc.reset();
     int probed = 0;
     QString why;
-    if (run(QStringLiteral("mount -t tmpfs -o size=64k none \"$MNT\" || exit 99"), &probed, &why) != QProcess::NormalExit || probed != 0)
+    if (run(QStringLiteral("mount -t tmpfs -o size=64k none \"$MNT\" && mount -o remount,ro \"$MNT\" || exit 99"), &probed, &why) != QProcess::NormalExit || probed != 0)
         GTEST_SKIP() << "no file system of its own can be mounted here: " << why.toStdString();
     for (const Failure &f : kFailures) {
         SCOPED_TRACE(f.what);
