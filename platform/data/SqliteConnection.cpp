@@ -470,10 +470,12 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
             rows.endRow();
             firstRow = false;
         }
+        // Said before join() runs statements of its own on the connection.
+        const QString failure = rc != SQLITE_DONE ? failureMessage(rc, writing) : QString();
         if (modeChange != ModeChange::None)
             m_hold.join(m_db);
         if (rc != SQLITE_DONE) {
-            m_error = failureMessage(rc, writing);
+            m_error = failure;
             sqlite3_finalize(st);
             m_holdChecked = false;
             return m_commitRefused ? refuseLostHold() : false;
