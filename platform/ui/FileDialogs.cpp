@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 #include <dirent.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
