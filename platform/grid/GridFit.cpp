@@ -290,6 +290,8 @@ void Grid::fitColumns()
     std::vector<int> shown(size_t(count), 0);
     int last = -1;
     int askedTotal = 0;
+    // The heading row draws no section narrower than this, whatever it is told.
+    const int narrowest = m_view->horizontalHeader()->minimumSectionSize();
     int total = 0;
     for (int i = 0; i < count; ++i) {
         const GridColumn &column = m_model->columns[size_t(i)];
@@ -297,7 +299,7 @@ void Grid::fitColumns()
         if (column.hidden)
             continue;
         asked[size_t(i)] = std::max(0, column.width / kTwipsPerPixel);
-        shown[size_t(i)] = std::max(asked[size_t(i)], valueWidth(i));
+        shown[size_t(i)] = std::max({asked[size_t(i)], valueWidth(i), narrowest});
         askedTotal += asked[size_t(i)];
         total += shown[size_t(i)];
         last = i;

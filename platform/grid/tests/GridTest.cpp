@@ -921,8 +921,13 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
             const char *key;
             const char *caption;
             int share;
-        } shares[] = {{"Id", "Nº", 5},        {"Fecha", "Fecha", 8},          {"Estado", "Estado", 7},
-                      {"Dias", "Días de Atraso", 4}, {"Nombre", "Auditado", 26}, {"Observacion", "Observación", 50}};
+        } shares[] = {// a share narrower than the heading row draws any section
+                      {"Id", "Nº", 2},
+                      {"Fecha", "Fecha", 8},
+                      {"Estado", "Estado", 7},
+                      {"Dias", "Días de Atraso", 4},
+                      {"Nombre", "Auditado", 26},
+                      {"Observacion", "Observación", 53}};
         int asked = 0;
         for (const auto &s : shares) {
             GridColumn column;
