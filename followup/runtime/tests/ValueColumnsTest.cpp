@@ -117,6 +117,10 @@ protected:
         QStringList faults;
         if (view->horizontalScrollBar()->value() != 0)
             faults << QStringLiteral("the view is scrolled to %1").arg(view->horizontalScrollBar()->value());
+        // Shares adding up to 100 or less: the columns fit the view.
+        if (view->horizontalScrollBar()->maximum() != 0)
+            faults << QStringLiteral("the columns are %1 px wider than the view")
+                          .arg(view->horizontalScrollBar()->maximum());
         faults << qv::grid::testing::wholeColumnFaults(*grid, keys);
         if (grid->rowCount() > 0) {
             view->setFocus();
@@ -162,6 +166,19 @@ TEST_P(ValueColumns, TheConsoleAfterASearchOfEveryState)
     // The main observations: the related ones go with theirs.
     EXPECT_EQ(s->GRDetail->rowCount(), 2940);
     EXPECT_EQ(faultsOf(s->GRDetail, kConsoleValues).join(QLatin1Char('\n')).toStdString(), "");
+    // The window made the other size, the host telling the module as it
+    // does on every resize: the shares are taken again.
+    const Size other = GetParam().width == 1024 ? Size{1600, 1000} : Size{1024, 720};
+    const int before = s->GRDetail->view()->viewport()->width();
+    container.resize(other.width, other.height);
+    QApplication::processEvents();
+    entry->call(QStringLiteral("Resize"));
+    QApplication::processEvents();
+    EXPECT_NE(s->GRDetail->view()->viewport()->width(), before);
+    s->GRDetail->view()->scrollToTop();
+    QApplication::processEvents();
+    EXPECT_EQ(faultsOf(s->GRDetail, kConsoleValues).join(QLatin1Char('\n')).toStdString(), "")
+        << "at " << other.width << "x" << other.height;
 }
 
 TEST_P(ValueColumns, TheAuditViewWithAnAuditTyped)

@@ -880,7 +880,8 @@ TEST(GridFit, ALongerNumberScrolledIntoViewWidensItsColumn)
 }
 
 // A grid of a number, a date, a state from a short list, the days overdue
-// (a number under a caption of three words), a name and an observation, its
+// (a number under a caption of three words), a name from a list of people
+// and an observation, its
 // widths shares of the view: under the whole of it, the whole, over it, and
 // the whole of a view narrower than the values alone need. The dates,
 // numbers and states are whole, their captions too, whatever the shares;
@@ -943,11 +944,15 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
         for (int k = 0; k < states.size(); ++k)
             columns[2].valueItems.append({k + 1, states[k]});
         columns[3].dataKind = NumberData;
+        // People listed by their codes: a column of names, not of values.
+        columns[4].editorKind = DropDownListEditor;
+        columns[4].valueItems = {{QStringLiteral("E500"), QStringLiteral("María de los Ángeles Etchegaray Villanueva")},
+                                 {QStringLiteral("E101"), QStringLiteral("Silvia Muñoz")}};
         grid.setColumns(columns);
         grid.setRowCount(8);
         for (int row = 0; row < 8; ++row)
             grid.setRowCells(row, {row + 1, QDate(2009, 1 + row, 10 + row), row % 4 + 1, row * 3,
-                                   QStringLiteral("María de los Ángeles Etchegaray Villanueva"),
+                                   QStringLiteral("E500"),
                                    QStringLiteral("Arqueo de caja sin firma del responsable de la sucursal")});
         grid.setRowSelected(3, true);
         QApplication::processEvents();
