@@ -126,7 +126,7 @@ protected:
             view->setFocus();
             QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
             QApplication::processEvents();
-            // The keyboard moves along the current row's column: back to the start.
+            // Ctrl+End goes to the last row's last cell, Home back to its first.
             QTest::keyClick(view, Qt::Key_Home);
             QApplication::processEvents();
             if (view->horizontalScrollBar()->value() != 0)
