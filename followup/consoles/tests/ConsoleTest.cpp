@@ -609,7 +609,10 @@ TEST_F(ConsoleTest, ListReportListsTheLastSearchWithTheGridsVisibleColumns)
                                                            QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Informe de Observaciones en Seguimiento"), Qt::CaseInsensitive))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Diferencia en arqueo de"))) << text.left(3000).toStdString();
+    // The observation's title, whole, on one line or wrapped in its column.
+    const qsizetype title = text.indexOf(QStringLiteral("Diferencia en"));
+    EXPECT_GE(title, 0) << text.left(3000).toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("arqueo de caja"), title), title) << text.left(3000).toStdString();
     // The report lists the whole inner query: state 1 only, whatever the threshold.
     EXPECT_FALSE(text.contains(QStringLiteral("OS-2 ")));
 }
