@@ -198,7 +198,7 @@ TEST_F(ConsoleListReport, PrintedFromTheViewerWithHeadingsWhole)
     ui->answerYes = true; // a result of more than 500 rows: "Si"
     ui->folder = m_dir.path();
     ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
-    QTRY_VERIFY(s->GRDetail->rowCount() > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->GRDetail->rowCount() > 0; }));
     const int rows = s->GRDetail->rowCount();
 
     const QString printed = m_dir.filePath(QStringLiteral("impreso.pdf"));
@@ -249,11 +249,11 @@ TEST_F(ConsoleListReport, PrintedFromTheViewerWithHeadingsWhole)
     };
     ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_REP")));
     QMenu *menu = s->mnuReportes;
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     const QPoint at = menu->actionGeometry(s->mnuReportPrint).center();
     QTest::mouseMove(menu, at);
     QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-    QTRY_VERIFY(driven);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driven; }));
     ui->onPreview = nullptr;
 
     QStringList kinds;

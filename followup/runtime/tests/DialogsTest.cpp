@@ -163,13 +163,13 @@ TEST_F(EditorTest, MaximiseAndRestoreApplyTheLayoutEachTime)
         normal = e.size();
         expectLayout(e);
         e.cmdMaximizar->click();
-        QTRY_VERIFY_WITH_TIMEOUT(e.isMaximized(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(e.size() != normal, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.isMaximized(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() != normal; }, 30000));
         maximised = e.size();
         expectLayout(e);
         e.cmdMaximizar->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!e.isMaximized(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(e.size(), normal, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !e.isMaximized(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() == normal; }, 30000)) << e.size().width() << "x" << e.size().height();
         expectLayout(e);
         e.cmdOK->click();
     });
