@@ -534,6 +534,8 @@ TEST_F(DocExportFoldersTest, TheNextExportSweepsWhatAKilledOneLeft)
         startExport(killed, c.program, out.filePath(QStringLiteral("killed.rtf")),
                     dir.filePath(QStringLiteral("killed.pid")));
         ASSERT_TRUE(killed.waitForStarted());
+        const pid_t exporter = pid_t(killed.processId());
+        ASSERT_GT(exporter, 0);
         qint64 group = 0;
         QDeadlineTimer started(120000);
         while (!group && killed.state() == QProcess::Running && !started.hasExpired()) {
@@ -552,8 +554,9 @@ TEST_F(DocExportFoldersTest, TheNextExportSweepsWhatAKilledOneLeft)
         while (c.program.isEmpty() && !madeTemporaryFiles() && killed.state() == QProcess::Running
                && !working.hasExpired())
             QThread::msleep(20);
-        ::kill(pid_t(killed.processId()), SIGKILL);
-        ASSERT_TRUE(killed.waitForFinished());
+        if (killed.state() == QProcess::Running)
+            ::kill(exporter, SIGKILL);
+        ASSERT_TRUE(killed.waitForFinished() || killed.state() == QProcess::NotRunning);
         if (killed.exitStatus() == QProcess::NormalExit) {
             ASSERT_NE(c.converter, QByteArray("sleep")) << "the stand-in converter finished";
             continue; // LibreOffice was done before it was killed
