@@ -118,7 +118,11 @@ struct Page
 // when asked for, so a run's memory follows its largest page, not its
 // number of pages. Pages are read, never changed, once the next one starts.
 // A reference from at() stays valid while fewer than kCachedPages other
-// spilled pages are read.
+// spilled pages are read, so every reader holds one page at a time: it
+// keeps nothing of a page (a reference, a pointer to an item, a row of
+// textRows()) past reading the next, and copies what it needs longer, or
+// reads the pages again (the spreadsheet export's two passes). The outputs,
+// the preview, printing and the saved page document all read so.
 class PageList
 {
 public:
