@@ -212,13 +212,20 @@ TEST(PageList, ARunInThePageFileExportsAsOneInMemory)
         e->exportPages(doc);
         return pdfText(file);
     };
+    // Each run says how many pages it keeps, whatever the environment asks
+    // (the sanitizer build runs the report tests with every page spilled).
+    const QByteArray asked = qgetenv("QUOVANT_RESIDENT_PAGES");
+    qputenv("QUOVANT_RESIDENT_PAGES", "1000");
     LayoutPtr held = listing(300);
     const PageDocumentPtr inMemory = held->pages();
-    ASSERT_FALSE(inMemory->pages.spilled());
     qputenv("QUOVANT_RESIDENT_PAGES", "0");
     LayoutPtr spilled = listing(300);
     const PageDocumentPtr inFile = spilled->pages();
-    qunsetenv("QUOVANT_RESIDENT_PAGES");
+    if (asked.isNull())
+        qunsetenv("QUOVANT_RESIDENT_PAGES");
+    else
+        qputenv("QUOVANT_RESIDENT_PAGES", asked);
+    ASSERT_FALSE(inMemory->pages.spilled());
     ASSERT_TRUE(inFile->pages.spilled());
     ASSERT_GT(inFile->count(), 5);
     ASSERT_EQ(inFile->count(), inMemory->count());
