@@ -99,17 +99,23 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
     qputenv("QUOVANT_NOW", FixedNow);
     qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
 
-    // Our PDF, with each run's rules page by page; then the word-processor file.
+    // Our PDF, with each run's rules and texts page by page; then the
+    // word-processor file.
     QList<QList<QList<QLine>>> runs;
+    QList<QList<QList<PageText>>> runTexts;
     const auto produce = [&](int format, const QString &folder, bool keepRules) {
         QDir().mkpath(folder);
         ui->folder = folder;
         if (keepRules)
             qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
                 QList<QList<QLine>> perPage;
-                for (int p = 0; p < pages.count(); ++p)
+                QList<QList<PageText>> textsPerPage;
+                for (int p = 0; p < pages.count(); ++p) {
                     perPage << pageRules(pages.pages.at(p), kShortestRule);
+                    textsPerPage << pageTexts(pages.pages.at(p));
+                }
                 runs << perPage;
+                runTexts << textsPerPage;
             });
         qv::demo::exportReport(c, format);
         qv::report::Layout::setRunHook({});
@@ -159,12 +165,13 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
         const QList<QImage> ourImages = pageImages(oursPdf, kDpi);
         const QList<QImage> theirImages = pageImages(theirsPdf, kDpi);
         const QList<QList<QLine>> &rules = runs[f];
+        const QList<QList<PageText>> &texts = runTexts[f];
         ASSERT_EQ(ourImages.size(), ours.size());
         ASSERT_EQ(theirImages.size(), ours.size());
         ASSERT_EQ(rules.size(), ours.size());
         for (int p = 0; p < ours.size(); ++p) {
-            for (const QString &line : lineFaults(ours[p], theirs[p]))
-                faults << QStringLiteral("%1 page %2: the line %3 in the word processor").arg(file).arg(p + 1).arg(line);
+            for (const QString &text : textFaults(texts[p], ours[p], theirs[p]))
+                faults << QStringLiteral("%1 page %2: %3").arg(file).arg(p + 1).arg(text);
             for (const QLine &r : rules[p]) {
                 // A rule our own page does not show (drawn over) is not asked for.
                 if (ruleShownShare(ourImages[p], kDpi, r, kNearRule) < kShownShare)
