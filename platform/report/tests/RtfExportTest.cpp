@@ -209,7 +209,7 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
 }
 
 // A word processor prints the PDF's pages, full to the footer, with every
-// line of words and every rule where the PDF has them: a rule under a wider
+// text's words and every rule where the PDF has them: a rule under a wider
 // text (it was a dash at the margin), writing lines one under another (they
 // showed as one box), a right-aligned heading and number beside a wide
 // left-aligned text ("Riesgo" broke to "Riesg/o", "50,00" to "50,0/0"), a
@@ -296,7 +296,7 @@ TEST(RtfExport, TheWordProcessorPrintsThePagesWordsAndRulesOfThePdf)
     ASSERT_EQ(images.size(), ours.size());
     int rules = 0;
     for (int p = 0; p < ours.size(); ++p) {
-        const QStringList faults = lineFaults(ours[p], theirs[p]);
+        const QStringList faults = textFaults(pageTexts(doc.pages.at(p)), ours[p], theirs[p]);
         EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QLatin1Char('\n')).toStdString();
         for (const QLine &r : pageRules(doc.pages.at(p), 283)) {
             EXPECT_GE(ruleShownShare(images[p], 150, r, 56), 0.8)
