@@ -199,9 +199,12 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
         ASSERT_EQ(QFileInfo(files[f]).completeBaseName(), name);
         const QString theirsPdf = QDir(printed).filePath(name + QStringLiteral(".pdf"));
         ASSERT_TRUE(QFile::exists(theirsPdf)) << "LibreOffice printed no " << theirsPdf.toStdString() << ":\n" << said.toStdString();
-        if (!pictures.isEmpty())
-            QFile::copy(theirsPdf, QDir(pictures).filePath(QStringLiteral("%1-%2-word-processor.pdf")
-                                                               .arg(QLatin1String(qv::demo::auditName(c.audit)), name)));
+        if (!pictures.isEmpty()) {
+            const QString kept = QDir(pictures).filePath(
+                QStringLiteral("%1-%2-word-processor.pdf").arg(QLatin1String(qv::demo::auditName(c.audit)), name));
+            QFile::remove(kept);
+            QFile::copy(theirsPdf, kept);
+        }
         const QString oursPdf = QDir(pdfFolder).filePath(pdfs[f]);
         if (!doc) {
             QFile rtf(files[f]);

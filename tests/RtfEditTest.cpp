@@ -1,23 +1,29 @@
 // The word-processor files as an auditor finishes them: a sentence typed
 // into a paragraph of a report (its objective, its conclusion, an
-// observation's detail, its comments), then printed by LibreOffice. Every
-// word typed and every word of the report is printed, in order in its
-// column, none outside its page, and the edited paragraph wraps as a
-// document does (each line but its last nearly full). The .doc is edited as
-// LibreOffice opens it (its document saved as .fodt, the sentence typed
-// there). The files as written hold each such paragraph whole, with no line
-// break inside.
+// observation's detail, its comments) and into a cell of the consoles' list
+// exported to Word, then printed by LibreOffice. Every word typed and every
+// word of the report is printed, in order in its column, none outside its
+// page, and the edited paragraph wraps as a document does (each line but
+// its last nearly full). A .doc the word processor made is typed into as
+// LibreOffice opens it. The files as written hold each such paragraph
+// whole, with no line break inside.
+#include "ConsoleFixture.h"
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
 #include "TestAudits.h"
 #include "WordProcessorCheck.h"
 
+#include "consoles/ObservationConsole.h"
+#include "grid/Grid.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
+#include "widgets/Toolbar.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,9 +52,9 @@ struct EditCase
     const char *control; // the text typed into
 };
 
-// A paragraph of the text worth typing into (eight words or more) and its
-// first five words as the text has them.
-bool paragraphOf(const QString &text, QString *paragraph, QString *after)
+// A paragraph of the text worth typing into (`least` words or more) and
+// its first `before` words as the text has them.
+bool paragraphOf(const QString &text, int least, int before, QString *paragraph, QString *after)
 {
     static const QRegularExpression word(QStringLiteral("\\S+"));
     for (QString p : text.split(QLatin1Char('\n'))) {
@@ -56,9 +62,9 @@ bool paragraphOf(const QString &text, QString *paragraph, QString *after)
         QList<QRegularExpressionMatch> words;
         for (auto m = word.globalMatch(p); m.hasNext();)
             words << m.next();
-        if (words.size() >= 8) {
+        if (words.size() >= least) {
             *paragraph = p;
-            *after = p.left(words[4].capturedEnd());
+            *after = p.left(words[before - 1].capturedEnd());
             return true;
         }
     }
@@ -84,6 +90,77 @@ QStringList fileFaults(const QString &file, const QString &paragraph)
     return faults;
 }
 
+// A case as made: our PDF and the run's texts page by page, the file
+// written and where the sentence is typed.
+struct Made
+{
+    QString name;   // the case's files: NAME.rtf or NAME.doc
+    QString what;   // for failures: the control and the format
+    QString edited; // the file typed into
+    QList<PdfPage> ours;
+    QList<QList<PageText>> texts;
+    Edit edit;
+    QStringList faults;
+};
+
+// The sentence typed into the first text of `control` with a paragraph of
+// `least` words or more, after its word `before`.
+bool chooseEdit(Made &m, const QString &control, int least = 8, int before = 5)
+{
+    for (int p = 0; p < m.texts.size(); ++p)
+        for (const PageText &t : std::as_const(m.texts[p]))
+            if (t.control == control && paragraphOf(t.text, least, before, &m.edit.paragraph, &m.edit.after)) {
+                m.edit.page = p;
+                m.edit.text = t;
+                m.edit.typed = Typed;
+                return true;
+            }
+    return false;
+}
+
+// Each case's file as typed into, printed by LibreOffice in one start, and
+// its faults. A .doc the word processor wrote is typed into as LibreOffice
+// opens it: its document saved again as RTF (LibreOffice's own, from the
+// same model), typed into there.
+void printEdited(QList<Made> &made, const QDir &work)
+{
+    QStringList docs;
+    for (const Made &m : std::as_const(made)) {
+        QFile f(m.edited);
+        if (m.edited.endsWith(QLatin1String(".doc")) && f.open(QIODevice::ReadOnly) && !f.read(5).startsWith("{\\rtf"))
+            docs << m.edited;
+    }
+    const QString opened = work.filePath(QStringLiteral("opened"));
+    const QString saidOpening = convertWithWordProcessor(docs, opened, QStringLiteral("rtf"));
+    QStringList toPrint;
+    for (Made &m : made) {
+        if (docs.contains(m.edited)) {
+            m.edited = QDir(opened).filePath(m.name + QStringLiteral(".rtf"));
+            ASSERT_TRUE(QFile::exists(m.edited)) << "LibreOffice did not open " << m.name.toStdString() << ":\n"
+                                                 << saidOpening.toStdString();
+        }
+        if (!typeInto(m.edited, m.edit.after, m.edit.typed))
+            m.faults << QStringLiteral("the file does not read \"%1\" in one paragraph").arg(m.edit.after);
+        toPrint << m.edited;
+    }
+    const QString printed = work.filePath(QStringLiteral("printed"));
+    const QString said = printWithWordProcessor(toPrint, printed);
+    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
+    for (Made &m : made) {
+        const QString pdf = QDir(printed).filePath(m.name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
+        if (!pictures.isEmpty()) {
+            const QString kept = QDir(pictures).filePath(m.name + QStringLiteral("-edited.pdf"));
+            QFile::remove(kept);
+            QFile::copy(pdf, kept);
+        }
+        m.faults << editFaults(m.texts, m.ours, readPdfPages(pdf), m.edit);
+        EXPECT_TRUE(m.faults.isEmpty()) << m.name.toStdString() << " (" << m.what.toStdString() << "), "
+                                        << m.faults.size() << " faults:\n"
+                                        << m.faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
 {
     if (!haveWordProcessor())
@@ -103,16 +180,6 @@ TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
     qputenv("QUOVANT_NOW", FixedNow);
     qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
 
-    struct Made
-    {
-        EditCase c{};
-        QString name;     // the case's files: NAME.rtf, NAME.doc, NAME.fodt
-        QString edited;   // the file typed into
-        QList<PdfPage> ours;
-        QList<QList<PageText>> texts;
-        Edit edit;
-        QStringList faults;
-    };
     QList<Made> made;
     const QString edits = work.filePath(QStringLiteral("edits"));
     QDir().mkpath(edits);
@@ -123,7 +190,7 @@ TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
         ASSERT_NE(listed, reports.end()) << c.code;
         const AuditReport report{Audit::Demo, *listed};
         Made m;
-        m.c = c;
+        m.what = QStringLiteral("%1, %2").arg(QLatin1String(c.control), QLatin1String(c.format));
         m.name = QStringLiteral("case%1-%2").arg(i + 1).arg(QLatin1String(c.code));
         const QString folder = work.filePath(m.name);
         // Our PDF, with the run's texts page by page; then the file.
@@ -147,53 +214,75 @@ TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
         m.edited = QDir(edits).filePath(m.name + QLatin1Char('.') + QLatin1String(c.format));
         ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(files.first()), m.edited));
 
-        // The text typed into: its first paragraph of eight words or more.
-        for (int p = 0; p < m.texts.size() && m.edit.paragraph.isEmpty(); ++p)
-            for (const PageText &t : std::as_const(m.texts[p]))
-                if (t.control == QLatin1String(c.control) && paragraphOf(t.text, &m.edit.paragraph, &m.edit.after)) {
-                    m.edit.page = p;
-                    m.edit.text = t;
-                    break;
-                }
-        ASSERT_FALSE(m.edit.paragraph.isEmpty()) << m.name.toStdString() << ": no paragraph of eight words in " << c.control;
-        m.edit.typed = Typed;
+        ASSERT_TRUE(chooseEdit(m, QLatin1String(c.control)))
+            << m.name.toStdString() << ": no paragraph of eight words in " << c.control;
         if (!doc)
             m.faults << fileFaults(m.edited, m.edit.paragraph);
         made << m;
     }
     qunsetenv("QUOVANT_NOW");
+    printEdited(made, QDir(work.path()));
+}
 
-    // The .doc as LibreOffice opens it, as its own document.
-    QStringList docs;
-    for (const Made &m : std::as_const(made))
-        if (m.edited.endsWith(QLatin1String(".doc")))
-            docs << m.edited;
-    const QString opened = work.filePath(QStringLiteral("opened"));
-    const QString saidOpening = convertWithWordProcessor(docs, opened, QStringLiteral("fodt"));
-    QStringList toPrint;
-    for (Made &m : made) {
-        if (m.edited.endsWith(QLatin1String(".doc"))) {
-            m.edited = QDir(opened).filePath(m.name + QStringLiteral(".fodt"));
-            ASSERT_TRUE(QFile::exists(m.edited)) << "LibreOffice did not open " << m.name.toStdString() << ":\n"
-                                                 << saidOpening.toStdString();
-        }
-        if (!typeInto(m.edited, m.edit.after, m.edit.typed))
-            m.faults << QStringLiteral("the file does not read \"%1\" in one paragraph").arg(m.edit.after);
-        toPrint << m.edited;
+// The consoles' list report as a person exports it to Word: "Buscar" on
+// M01SOG, then "Exportar Informe a PDF" and "Exportar Informe a Word" from
+// the report button's menu; the sentence typed into an observation's cell.
+class ConsoleListEdit : public QvSeguimiento::test::ConsoleFixture
+{
+protected:
+    // A click on `item` of the report button's menu.
+    bool report(QvSeguimiento::ObservationConsole *s, QAction *item)
+    {
+        if (!qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_REP")))
+            return false;
+        QMenu *menu = s->mnuReportes;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            return false;
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
     }
-    const QString printed = work.filePath(QStringLiteral("printed"));
-    const QString said = printWithWordProcessor(toPrint, printed);
-    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
-    for (Made &m : made) {
-        const QString pdf = QDir(printed).filePath(m.name + QStringLiteral(".pdf"));
-        ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
-        if (!pictures.isEmpty())
-            QFile::copy(pdf, QDir(pictures).filePath(m.name + QStringLiteral("-edited.pdf")));
-        m.faults << editFaults(m.texts, m.ours, readPdfPages(pdf), m.edit);
-        EXPECT_TRUE(m.faults.isEmpty()) << m.name.toStdString() << " (" << m.c.control << ", " << m.c.format << "), "
-                                        << m.faults.size() << " faults:\n"
-                                        << m.faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
-    }
+};
+
+TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    auto *s = open<QvSeguimiento::FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
+    QTRY_VERIFY(s->GRDetail->rowCount() > 0);
+
+    // One clock for both files: the issuer line reads the same.
+    qputenv("QUOVANT_NOW", FixedNow);
+    Made m;
+    m.name = QStringLiteral("console-list");
+    m.what = QStringLiteral("FObservacion, doc");
+    const QDir work(m_dir.path());
+    ui->folder = work.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(ui->folder);
+    qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
+        for (int p = 0; p < pages.count(); ++p)
+            m.texts << pageTexts(pages.pages.at(p));
+    });
+    ASSERT_TRUE(report(s, s->mnuReportPDF));
+    qv::report::Layout::setRunHook({});
+    const QStringList pdfs = QDir(ui->folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    m.ours = readPdfPages(QDir(ui->folder).filePath(pdfs.first()));
+    ui->folder = work.filePath(QStringLiteral("word"));
+    QDir().mkpath(ui->folder);
+    ASSERT_TRUE(report(s, s->mnuReportDOC));
+    qunsetenv("QUOVANT_NOW");
+    const QStringList docs = QDir(ui->folder).entryList({QStringLiteral("*.doc")}, QDir::Files);
+    ASSERT_EQ(docs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    m.edited = work.filePath(m.name + QStringLiteral(".doc"));
+    ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(docs.first()), m.edited));
+    // The observation's title: a cell of a few words.
+    ASSERT_TRUE(chooseEdit(m, QStringLiteral("FObservacion"), 4, 3)) << "no title of four words in the list";
+    QList<Made> made{m};
+    printEdited(made, work);
 }
 
 } // namespace

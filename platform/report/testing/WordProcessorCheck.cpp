@@ -261,15 +261,6 @@ QStringList countFaults(const QHash<QString, int> &counts)
     return faults;
 }
 
-QString xmlEscaped(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return out;
-}
-
 QString rtfEscaped(const QString &text)
 {
     QString out;
@@ -335,6 +326,7 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
     QList<bool> skipping{false};
     bool groupStart = false;
     int skipNext = 0; // fallback characters after \uN
+    QList<int> fallbacks{1}; // \ucN: how many, by group
     const auto add = [&](QChar c, qsizetype end) {
         if (skipping.last())
             return;
@@ -349,13 +341,16 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
         const char c = rtf[i];
         if (c == '{') {
             skipping << skipping.last();
+            fallbacks << fallbacks.last();
             groupStart = true;
             ++i;
             continue;
         }
         if (c == '}') {
-            if (skipping.size() > 1)
+            if (skipping.size() > 1) {
                 skipping.removeLast();
+                fallbacks.removeLast();
+            }
             groupStart = false;
             ++i;
             continue;
@@ -424,9 +419,11 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
             add(QLatin1Char('\n'), i);
         else if (word == "tab")
             add(QLatin1Char('\t'), i);
+        else if (word == "uc")
+            fallbacks.last() = parameter;
         else if (word == "u") {
             add(QChar(ushort(parameter < 0 ? parameter + 65536 : parameter)), i);
-            skipNext = 1;
+            skipNext = fallbacks.last();
         }
     }
     if (out.last().text.isEmpty())
@@ -441,26 +438,16 @@ bool typeInto(const QString &file, const QString &after, const QString &typed)
         return false;
     const QByteArray bytes = f.readAll();
     f.close();
-    QByteArray edited;
-    if (file.endsWith(QLatin1String(".fodt"))) {
-        QString xml = QString::fromUtf8(bytes);
-        const qsizetype at = xml.indexOf(xmlEscaped(after));
-        if (at < 0)
-            return false;
-        xml.insert(at + xmlEscaped(after).size(), xmlEscaped(QLatin1Char(' ') + typed));
-        edited = xml.toUtf8();
-    } else {
-        qsizetype end = -1;
-        for (const RtfParagraph &p : rtfParagraphs(bytes))
-            if (const qsizetype at = p.text.indexOf(after); at >= 0 && !after.isEmpty()) {
-                end = p.ends[at + after.size() - 1];
-                break;
-            }
-        if (end < 0)
-            return false;
-        edited = bytes;
-        edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
-    }
+    qsizetype end = -1;
+    for (const RtfParagraph &p : rtfParagraphs(bytes))
+        if (const qsizetype at = p.text.indexOf(after); at >= 0 && !after.isEmpty()) {
+            end = p.ends[at + after.size() - 1];
+            break;
+        }
+    if (end < 0)
+        return false;
+    QByteArray edited = bytes;
+    edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(edited) == edited.size();
@@ -538,13 +525,15 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
             }
             if (from < 0)
                 continue;
-            // The edited paragraph's lines: each but its last nearly full.
+            // The edited paragraph's lines: each but its last nearly full,
+            // or too full for the next line's first word (a narrow column).
             const double width = t.area.width() / 20.0;
             struct Line
             {
                 int page;
                 double middle, left, right;
                 QStringList words;
+                double first; // the width of its first word, and a blank
             };
             QList<Line> lines;
             for (qsizetype k = from; k < from + count; ++k) {
@@ -552,14 +541,16 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                 const int q = columnPage[at[k]];
                 if (lines.isEmpty() || lines.last().page != q
                     || std::abs(w.box.center().y() - lines.last().middle) > w.box.height() / 2)
-                    lines << Line{q, w.box.center().y(), w.box.left(), w.box.right(), {}};
+                    lines << Line{q, w.box.center().y(), w.box.left(), w.box.right(), {},
+                                  w.box.width() + w.box.height() / 4};
                 Line &l = lines.last();
                 l.left = std::min(l.left, w.box.left());
                 l.right = std::max(l.right, w.box.right());
                 l.words << w.text;
             }
             for (qsizetype k = 0; k + 1 < lines.size(); ++k)
-                if (lines[k].right - lines[k].left < 0.8 * width)
+                if (const double used = lines[k].right - lines[k].left;
+                    used < 0.8 * width && used + lines[k + 1].first <= width)
                     faults << QStringLiteral("page %1: the edited paragraph's line %2 is %3 % of its text's width")
                                   .arg(lines[k].page + 1)
                                   .arg(quotedStart(lines[k].words))

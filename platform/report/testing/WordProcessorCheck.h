@@ -18,7 +18,7 @@ namespace qv::report::testing {
 // Whether LibreOffice (soffice) and the poppler tools are installed.
 bool haveWordProcessor();
 
-// Prints `files` (RTF, .doc, .fodt) to PDF with LibreOffice, all in one start with
+// Prints `files` (RTF, .doc) to PDF with LibreOffice, all in one start with
 // a profile of its own under `folder`; each PDF lands in `folder` named
 // after its file (RC09R02.rtf: folder/RC09R02.pdf). Returns what LibreOffice
 // said, for failure messages.
@@ -38,7 +38,7 @@ double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int nea
 QList<QLine> pageRules(const Page &page, int shortest);
 
 // Converts `files` with LibreOffice as printWithWordProcessor does, into
-// `format` ("pdf", "fodt", "rtf").
+// `format` ("pdf", "rtf").
 QString convertWithWordProcessor(const QStringList &files, const QString &folder, const QString &format);
 
 // A text of our page: its box and its text area (the box less its inset
@@ -73,10 +73,10 @@ struct RtfParagraph
 };
 QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf);
 
-// Types `typed` into the word-processor file `file` (RTF, or LibreOffice's
-// flat document .fodt) right after the first place its text reads
-// `after`, as a person typing there would: in that paragraph, in its
-// format. False when the file does not read `after` (in one paragraph).
+// Types `typed` into the RTF file `file` (ours, or LibreOffice's) right
+// after the first place its text reads `after`, as a person typing there
+// would: in that paragraph, in its format. False when the file does not
+// read `after` (in one paragraph).
 bool typeInto(const QString &file, const QString &after, const QString &typed);
 
 // An edit of a text of ours: `typed` typed after the words `after` of
@@ -96,7 +96,8 @@ struct Edit
 // text's words in order in its column (its box's width and 2 mm either
 // side), from its page on; no word drawn outside its page; and each line
 // of the edited paragraph but its last is at least 80 % as wide as its
-// text area (the words typed flow on, they do not stand on short lines).
+// text area, or leaves too little room for the next line's first word (the
+// words typed flow on, no line is broken short).
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
                        const Edit &edit);
 
