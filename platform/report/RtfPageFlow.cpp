@@ -6,13 +6,16 @@
 // by side its cells, texts one under another in a cell its paragraphs, each
 // spaced to the place the PDF gives it; a level rule is a row of its own
 // ending where the rule starts, drawn as the bottom border of the cells
-// under it; the space between is an empty row. Every row has a fixed height
-// and every line of text a fixed pitch, so the word processor ends each
-// page where the PDF does and never takes another. A word processor's
-// table draws a row's bottom border below the row, inside the next one,
-// and only the last row's border adds to the table's height: so no
-// paragraph stands between rows, and bordered paragraphs (which a word
-// processor joins into one box when they follow each other) are not used.
+// under it; the space between is an empty row. The file is a document to
+// edit: every row is at least its height and grows with what is typed into
+// it, and a field's paragraph is one paragraph that wraps in its text area.
+// As written, every line of text has a fixed pitch and every paragraph as
+// many lines as the page gives it, so no row grows and the word processor
+// ends each page where the PDF does. A word processor's table draws a row's
+// bottom border below the row, inside the next one, and only the last
+// row's border adds to the table's height: so no paragraph stands between
+// rows, and bordered paragraphs (which a word processor joins into one box
+// when they follow each other) are not used.
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
 #include "report/RtfExport_p.h"

@@ -200,9 +200,64 @@ QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<Pdf
     return out;
 }
 
+// Where the words `wanted` stand in `among`, in order, read as their
+// characters: a word the engine broke inside (a formula wider than its
+// column) may be broken elsewhere, or not at all, by the word processor, so
+// a word of `among` may hold the end of one word of ours and the start of
+// the next. Words of `among` that are not ours (a text beside it) are read
+// past. For each word of ours, the word of `among` that holds its last
+// character; empty, and `*missing` the first word not found, when they do
+// not stand there.
+QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+{
+    QString chars;
+    QList<qsizetype> ends; // of each word of ours in `chars`
+    for (const QString &w : wanted) {
+        chars += w;
+        ends << chars.size();
+    }
+    const qsizetype n = chars.size();
+    // reach[j][i]: the first i characters read by the first j words.
+    QList<QList<bool>> reach(among.size() + 1, QList<bool>(n + 1, false));
+    reach[0][0] = true;
+    qsizetype furthest = 0;
+    for (qsizetype j = 0; j < among.size(); ++j) {
+        const QString &word = among[j].text;
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (!reach[j][i])
+                continue;
+            reach[j + 1][i] = true;
+            if (i + word.size() <= n && QStringView(chars).sliced(i, word.size()) == word) {
+                reach[j + 1][i + word.size()] = true;
+                furthest = std::max(furthest, i + word.size());
+            }
+        }
+    }
+    if (!reach[among.size()][n]) {
+        *missing = std::upper_bound(ends.begin(), ends.end(), furthest) - ends.begin();
+        return {};
+    }
+    // Back from the end: the words read, and the characters each holds.
+    QList<qsizetype> holder(n, -1);
+    for (qsizetype j = among.size(), i = n; j > 0; --j) {
+        if (reach[j - 1][i])
+            continue;
+        const qsizetype from = i - among[j - 1].text.size();
+        for (qsizetype c = from; c < i; ++c)
+            holder[c] = j - 1;
+        i = from;
+    }
+    QList<qsizetype> at;
+    for (const qsizetype end : ends)
+        at << holder[std::max<qsizetype>(0, end - 1)];
+    return at;
+}
+
 // Where the words `wanted` stand in `among`, in order: from the first place
 // where its first words (up to three) follow one another, else from the
-// start. Empty, and `*missing` the first word not found, when they do not.
+// start; or, where words were broken elsewhere, read as their characters.
+// For each word of ours, the word of `among` that holds it; empty, and
+// `*missing` the first word not found, when they do not stand there.
 QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
 {
     qsizetype start = 0;
@@ -221,10 +276,8 @@ QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &am
     for (qsizetype k = 0; k < wanted.size(); ++k) {
         while (j < among.size() && among[j].text != wanted[k])
             ++j;
-        if (j == among.size()) {
-            *missing = k;
-            return {};
-        }
+        if (j == among.size())
+            return charactersInOrder(wanted, among, missing);
         at << j++;
     }
     return at;
@@ -248,9 +301,16 @@ void countWords(const QStringList &words, QHash<QString, int> &counts, int sign)
 QStringList countFaults(const QHash<QString, int> &counts)
 {
     QStringList missing, added;
-    for (auto it = counts.begin(); it != counts.end(); ++it)
+    // Words broken elsewhere hold the same characters.
+    QHash<QChar, int> characters;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
         for (int n = 0; n < std::abs(it.value()); ++n)
             (it.value() > 0 ? missing : added) << QStringLiteral("\"%1\"").arg(it.key());
+        for (const QChar c : it.key())
+            characters[c] += it.value();
+    }
+    if (std::all_of(characters.begin(), characters.end(), [](int n) { return n == 0; }))
+        return {};
     missing.sort();
     added.sort();
     QStringList faults;
