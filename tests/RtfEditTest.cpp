@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using qv::demo::Audit;
 using qv::demo::AuditReport;
@@ -37,7 +38,13 @@ using namespace qv::report::testing;
 
 namespace {
 
-const char *const FixedNow = "2010-09-08T10:00:00";
+// The report date of the demo audit, as the demo-text test fixes the clock,
+// for as long as it lives: our PDF and the file read the same dates.
+struct FixedClock
+{
+    FixedClock() { qputenv("QUOVANT_NOW", "2010-09-08T10:00:00"); }
+    ~FixedClock() { qunsetenv("QUOVANT_NOW"); }
+};
 
 // 300 characters: accents, «», an apostrophe.
 const QString Typed = QString::fromUtf8(
@@ -177,7 +184,7 @@ TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     ASSERT_TRUE(qv::demo::useCopyOf(Audit::Demo, work));
-    qputenv("QUOVANT_NOW", FixedNow);
+    std::optional<FixedClock> clock(std::in_place);
     qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
 
     QList<Made> made;
@@ -220,7 +227,7 @@ TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
             m.faults << fileFaults(m.edited, m.edit.paragraph);
         made << m;
     }
-    qunsetenv("QUOVANT_NOW");
+    clock.reset();
     printEdited(made, QDir(work.path()));
 }
 
@@ -255,7 +262,7 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
     QTRY_VERIFY(s->GRDetail->rowCount() > 0);
 
     // One clock for both files: the issuer line reads the same.
-    qputenv("QUOVANT_NOW", FixedNow);
+    std::optional<FixedClock> clock(std::in_place);
     Made m;
     m.name = QStringLiteral("console-list");
     m.what = QStringLiteral("FObservacion, doc");
@@ -274,13 +281,15 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
     ui->folder = work.filePath(QStringLiteral("word"));
     QDir().mkpath(ui->folder);
     ASSERT_TRUE(report(s, s->mnuReportDOC));
-    qunsetenv("QUOVANT_NOW");
+    clock.reset();
     const QStringList docs = QDir(ui->folder).entryList({QStringLiteral("*.doc")}, QDir::Files);
     ASSERT_EQ(docs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
     m.edited = work.filePath(m.name + QStringLiteral(".doc"));
     ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(docs.first()), m.edited));
     // The observation's title: a cell of a few words.
     ASSERT_TRUE(chooseEdit(m, QStringLiteral("FObservacion"), 4, 3)) << "no title of four words in the list";
+    // The list's "Word" file is RTF under the name .doc.
+    m.faults << fileFaults(m.edited, m.edit.paragraph);
     QList<Made> made{m};
     printEdited(made, work);
 }
