@@ -92,6 +92,10 @@ struct PageItem
     int band = 0;
     int designedTop = 0;
     int bandBottom = 0;
+    // A label's own text (a caption), not a field's value: the page flow
+    // keeps it on the page of the field it introduces (kept in the page
+    // file, not in a saved page document).
+    bool caption = false;
 };
 
 // Whether the item puts anything on the paper: a text or rich text with a

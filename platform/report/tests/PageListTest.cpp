@@ -122,6 +122,7 @@ TEST(PageList, ItemsComeBackFieldForField)
         it.pageField = int(i % 3);
         it.outputFormat = i == 5 ? QStringLiteral("#,##0") : QString();
         it.textFits = i % 2 == 0;
+        it.caption = i % 3 == 1;
         it.sectionKind = SectionKind(i % 7);
         it.band = int(i) * 3;
         it.designedTop = 100 - int(i);
@@ -158,6 +159,7 @@ TEST(PageList, ItemsComeBackFieldForField)
             EXPECT_EQ(b.pageField, a.pageField);
             EXPECT_EQ(b.outputFormat, a.outputFormat);
             EXPECT_EQ(b.textFits, a.textFits);
+            EXPECT_EQ(b.caption, a.caption);
             EXPECT_EQ(b.sectionKind, a.sectionKind);
             EXPECT_EQ(b.band, a.band);
             EXPECT_EQ(b.designedTop, a.designedTop);
