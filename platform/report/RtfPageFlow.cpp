@@ -37,6 +37,9 @@ constexpr int kRuleIntoLine = 40;
 // area, so that no line of the engine's breaks again (other texts take the
 // room their cell gives them).
 int measureSlack(int width) { return 15 + width / 400; }
+// How far a centred paragraph's middle may move off its text's middle for
+// the width of its area (twips, a millimetre).
+constexpr int kCentreShift = 57;
 
 bool drawnBox(const ItemStyle &st)
 {
@@ -281,12 +284,19 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
             left = std::max(li, b.item->textInset);
             right = std::max(ri, b.item->textInset);
         } else if (b.wraps && p.alignment == 2) {
-            // Centred on its area's middle, as far as the cell allows.
+            // Its area and the slack, as far as the cell allows; where the
+            // cell cuts one side, its middle moves at most a millimetre off
+            // the area's before the other side gives way too.
             const int slack = measureSlack(b.areaRight - b.areaLeft);
             const int middle = (b.areaLeft + b.areaRight) / 2;
-            const int half = std::min({(b.areaRight - b.areaLeft + slack) / 2, middle - cell.left, cell.right - middle});
-            left = std::max(0, middle - half - cell.left);
-            right = std::max(0, cell.right - middle - half);
+            int from = std::max(cell.left, b.areaLeft - slack / 2);
+            int to = std::min(cell.right, b.areaRight + slack - slack / 2);
+            if ((from + to) / 2 - middle > kCentreShift)
+                to = 2 * (middle + kCentreShift) - from;
+            else if (middle - (from + to) / 2 > kCentreShift)
+                from = 2 * (middle - kCentreShift) - to;
+            left = std::max(0, from - cell.left);
+            right = std::max(0, cell.right - to);
         } else if (b.wraps) {
             const int slack = measureSlack(b.areaRight - b.areaLeft);
             left = std::max(0, b.areaLeft - (p.alignment == 1 ? slack : 0) - cell.left);

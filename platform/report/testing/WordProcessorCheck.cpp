@@ -586,7 +586,8 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
             if (from < 0)
                 continue;
             // The edited paragraph's lines: each but its last nearly full,
-            // or too full for the next line's first word (a narrow column).
+            // or too full for the next line's first word (a narrow column;
+            // the word processor's measure is a little wider than ours).
             const double width = t.area.width() / 20.0;
             struct Line
             {
@@ -610,7 +611,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
             }
             for (qsizetype k = 0; k + 1 < lines.size(); ++k)
                 if (const double used = lines[k].right - lines[k].left;
-                    used < 0.8 * width && used + lines[k + 1].first <= width)
+                    used < 0.8 * width && used + lines[k + 1].first <= 0.97 * width)
                     faults << QStringLiteral("page %1: the edited paragraph's line %2 is %3 % of its text's width")
                                   .arg(lines[k].page + 1)
                                   .arg(quotedStart(lines[k].words))
