@@ -35,6 +35,16 @@ MainWindow::MainWindow(QWidget *parent, MemberProbe probe) : QMainWindow(parent)
     m_container->setObjectName(QStringLiteral("screenContainer"));
     setCentralWidget(m_container);
     m_screens = std::make_unique<ScreenHost>(m_container);
+    // A screen closed by its own "Salir" leaves the menus open, for the next
+    // report or screen.
+    connect(m_screens.get(), &ScreenHost::screenClosed, this, [this] {
+        setWindowTitle(QStringLiteral("Quovant"));
+        try {
+            m_screens->close();
+        } catch (const AutomationError &e) {
+            showError(e);
+        }
+    });
     buildMenus(probe ? probe : moduleMemberProbe());
 
     m_fileLabel = new QLabel(this);

@@ -1,5 +1,5 @@
 // `quovant screen MENUCODE`: one follow-up screen in a host window, run
-// until the window is closed; with --texts or --grab the screen is opened
+// until the window or the screen is closed; with --texts or --grab the screen is opened
 // unattended, its texts printed or its picture saved, and closed again.
 #include "Commands.h"
 #include "Modules.h"
@@ -159,6 +159,12 @@ int runScreenCommand(const QStringList &args)
         }
         return status;
     }
+    // The window holds this one screen: when the screen closes itself
+    // ("Salir") the window goes with it, and the program ends.
+    QObject::connect(&host, &ScreenHost::screenClosed, &window, [&window] {
+        window.close();
+        QCoreApplication::quit();
+    });
     const int status = QApplication::exec();
     try {
         host.close();

@@ -7,6 +7,7 @@
 #include "ui/WindowObject.h"
 
 #include <QEvent>
+#include <QTimer>
 
 namespace qv::host {
 
@@ -35,10 +36,39 @@ void ScreenHost::open(const QString &menuCode, ObjectPtr entry)
     m_entry = entry;
     m_menuCode = menuCode;
     entry->call(QStringLiteral("Build"));
+    watchScreen();
+}
+
+void ScreenHost::watchScreen()
+{
+    if (!m_container)
+        return;
+    // The module shows its screen as a child of the container; nothing else
+    // is put there.
+    for (QWidget *child : m_container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible())
+            continue;
+        m_screen = child;
+        connect(child, &QObject::destroyed, this, [this] {
+            // Told from the event loop: the screen is being deleted now,
+            // and whoever listens may close the window it was in.
+            QTimer::singleShot(0, this, &ScreenHost::screenClosed);
+        });
+        return;
+    }
+}
+
+void ScreenHost::forgetScreen()
+{
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen.clear();
 }
 
 void ScreenHost::close()
 {
+    // A screen the host closes is not one that closed itself.
+    forgetScreen();
     if (!m_entry)
         return;
     const ObjectPtr entry = std::move(m_entry);

@@ -1,7 +1,7 @@
 // Holds the follow-up module's entry object for one container window: opens
-// a screen in it by menu code, passes size changes on (Resize) and closes
-// the screen (Kill) when asked or when the host itself ends. The owner
-// ends it before the container window.
+// a screen in it by menu code, passes size changes on (Resize), closes the
+// screen (Kill) when asked or when the host itself ends, and tells when the
+// screen closed itself. The owner ends it before the container window.
 #pragma once
 #include "automation/Object.h"
 
@@ -27,11 +27,22 @@ public:
     bool isOpen() const { return bool(m_entry); }
     QString menuCode() const { return m_menuCode; }
 
+signals:
+    // The screen closed itself (its "Salir"), not by open() or close():
+    // sent once it is gone, from the event loop. The entry object is still
+    // held; close() releases it.
+    void screenClosed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Watches the screen Build showed in the container, if any.
+    void watchScreen();
+    void forgetScreen();
+
     QPointer<QWidget> m_container;
+    QPointer<QWidget> m_screen;
     ObjectPtr m_entry;
     QString m_menuCode;
 };

@@ -87,6 +87,7 @@ QPixmap printDialogPicture(QWidget *parent)
 {
     QPrinter printer;
     QPrintDialog dialog(&printer, parent);
+    ui::adaptPrintDialog(dialog);
     dialog.show();
     settle(100);
     return dialog.grab();

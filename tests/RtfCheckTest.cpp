@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,6 +49,52 @@ constexpr double kMm = 1440 / 25.4; // twips
 constexpr int kShortestRule = int(5 * kMm);
 constexpr int kNearRule = int(kMm);
 constexpr double kShownShare = 0.8;
+
+// The room each page's table leaves under it on the paper (paper height,
+// less the top margin, the paragraph that opens the page and the rows' least
+// heights), against a line of the page's body text (the line height most of
+// its paragraphs have): where a word processor sets a row a little taller
+// than written, the room takes it and the page keeps its rows. One text a
+// page with less room than that.
+QStringList roomFaults(const QByteArray &rtf, const QString &file)
+{
+    static const QRegularExpression paper(QStringLiteral(R"(\\paperh(\d+))")), top(QStringLiteral(R"(\\margt(\d+))")),
+        opening(QStringLiteral(R"(^\\sl-(\d+))")), row(QStringLiteral(R"(\\trrh-?(\d+))")),
+        pitch(QStringLiteral(R"(\\pard\\intbl[^{]*\\sl-(\d+))"));
+    const QString text = QString::fromLatin1(rtf);
+    const int height = paper.match(text).captured(1).toInt();
+    const int margin = top.match(text).captured(1).toInt();
+    // Each page's table follows the paragraph that opens the page.
+    QStringList pages = text.split(QStringLiteral("\\pard\\plain"));
+    pages.removeFirst();
+    QStringList faults;
+    int n = 0;
+    for (const QString &page : std::as_const(pages)) {
+        QString rest = page;
+        if (rest.startsWith(QLatin1String("\\pagebb")))
+            rest.remove(0, 7);
+        const QRegularExpressionMatch open = opening.match(rest);
+        if (!open.hasMatch() || !page.contains(QLatin1String("\\trowd")))
+            continue;
+        ++n;
+        int rows = 0;
+        for (auto m = row.globalMatch(page); m.hasNext();)
+            rows += m.next().captured(1).toInt();
+        QHash<int, int> pitches;
+        for (auto m = pitch.globalMatch(page); m.hasNext();)
+            if (const int p = m.next().captured(1).toInt(); p > 1)
+                ++pitches[p];
+        int line = 0;
+        for (auto it = pitches.begin(); it != pitches.end(); ++it)
+            if (line == 0 || it.value() > pitches[line])
+                line = it.key();
+        const int room = height - margin - open.captured(1).toInt() - rows;
+        if (room < line)
+            faults << QStringLiteral("%1 page %2: %3 twips under the page's table, less than a line of its text (%4)")
+                          .arg(file).arg(n).arg(room).arg(line);
+    }
+    return faults;
+}
 
 QList<AuditReport> cases()
 {
@@ -99,17 +147,23 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
     qputenv("QUOVANT_NOW", FixedNow);
     qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
 
-    // Our PDF, with each run's rules page by page; then the word-processor file.
+    // Our PDF, with each run's rules and texts page by page; then the
+    // word-processor file.
     QList<QList<QList<QLine>>> runs;
+    QList<QList<QList<PageText>>> runTexts;
     const auto produce = [&](int format, const QString &folder, bool keepRules) {
         QDir().mkpath(folder);
         ui->folder = folder;
         if (keepRules)
             qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
                 QList<QList<QLine>> perPage;
-                for (int p = 0; p < pages.count(); ++p)
+                QList<QList<PageText>> textsPerPage;
+                for (int p = 0; p < pages.count(); ++p) {
                     perPage << pageRules(pages.pages.at(p), kShortestRule);
+                    textsPerPage << pageTexts(pages.pages.at(p));
+                }
                 runs << perPage;
+                runTexts << textsPerPage;
             });
         qv::demo::exportReport(c, format);
         qv::report::Layout::setRunHook({});
@@ -145,10 +199,18 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
         ASSERT_EQ(QFileInfo(files[f]).completeBaseName(), name);
         const QString theirsPdf = QDir(printed).filePath(name + QStringLiteral(".pdf"));
         ASSERT_TRUE(QFile::exists(theirsPdf)) << "LibreOffice printed no " << theirsPdf.toStdString() << ":\n" << said.toStdString();
-        if (!pictures.isEmpty())
-            QFile::copy(theirsPdf, QDir(pictures).filePath(QStringLiteral("%1-%2-word-processor.pdf")
-                                                               .arg(QLatin1String(qv::demo::auditName(c.audit)), name)));
+        if (!pictures.isEmpty()) {
+            const QString kept = QDir(pictures).filePath(
+                QStringLiteral("%1-%2-word-processor.pdf").arg(QLatin1String(qv::demo::auditName(c.audit)), name));
+            QFile::remove(kept);
+            QFile::copy(theirsPdf, kept);
+        }
         const QString oursPdf = QDir(pdfFolder).filePath(pdfs[f]);
+        if (!doc) {
+            QFile rtf(files[f]);
+            ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+            faults << roomFaults(rtf.readAll(), file);
+        }
         const QList<PdfPage> ours = readPdfPages(oursPdf);
         const QList<PdfPage> theirs = readPdfPages(theirsPdf);
         ASSERT_FALSE(ours.isEmpty()) << pdfs[f].toStdString();
@@ -159,12 +221,13 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
         const QList<QImage> ourImages = pageImages(oursPdf, kDpi);
         const QList<QImage> theirImages = pageImages(theirsPdf, kDpi);
         const QList<QList<QLine>> &rules = runs[f];
+        const QList<QList<PageText>> &texts = runTexts[f];
         ASSERT_EQ(ourImages.size(), ours.size());
         ASSERT_EQ(theirImages.size(), ours.size());
         ASSERT_EQ(rules.size(), ours.size());
         for (int p = 0; p < ours.size(); ++p) {
-            for (const QString &line : lineFaults(ours[p], theirs[p]))
-                faults << QStringLiteral("%1 page %2: the line %3 in the word processor").arg(file).arg(p + 1).arg(line);
+            for (const QString &text : textFaults(texts[p], ours[p], theirs[p]))
+                faults << QStringLiteral("%1 page %2: %3").arg(file).arg(p + 1).arg(text);
             for (const QLine &r : rules[p]) {
                 // A rule our own page does not show (drawn over) is not asked for.
                 if (ruleShownShare(ourImages[p], kDpi, r, kNearRule) < kShownShare)

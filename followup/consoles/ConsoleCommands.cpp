@@ -139,6 +139,7 @@ bool ObservationConsole::PrintGridReport(bool toFile, int format)
         report.ExportFormat = toFile ? format : 1;
         report.setPaperOrientation(2);
         report.setPaperSize(9);
+        report.setOwnerWindow(this);
         static const int anchor = 0;
         const QString logo = qv::sys::moduleFolder(&anchor) + QStringLiteral("/Logo.jpg");
         if (QFile::exists(logo))

@@ -6,6 +6,8 @@ namespace QvSeguimiento {
 
 QDate EmptyDate() { return QDate(1900, 1, 1); }
 
+bool IsNoDate(const QDate &date) { return !date.isValid() || date.year() <= 1900; }
+
 QDate RegisterDate(const qv::Variant &value)
 {
     QDateTime when;
@@ -13,7 +15,7 @@ QDate RegisterDate(const qv::Variant &value)
         when = value.toDateTime();
     else if (value.type() == qv::Variant::Type::String)
         qv::Variant::parseDate(value.toString(), &when);
-    if (!when.isValid() || when.date().year() <= 1900)
+    if (!when.isValid() || IsNoDate(when.date()))
         return EmptyDate();
     return when.date();
 }

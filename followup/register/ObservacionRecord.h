@@ -47,6 +47,9 @@ struct ObservacionRecord
 
 // 1900-01-01: the stored empty date.
 QDate EmptyDate();
+// The register's date rule: no date, or a year not above 1900, reads back
+// as the empty date.
+bool IsNoDate(const QDate &date);
 // A date column as the register holds it: the date without its time; no
 // date, or a year not above 1900, is the empty date.
 QDate RegisterDate(const qv::Variant &value);

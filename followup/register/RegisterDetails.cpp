@@ -86,6 +86,29 @@ QString SameRiskType(const FObservacionesRiesgosABM &dialog)
                               .arg(qv::widgets::ComboBox::itemName(dialog.cboTipoRiesgoId->currentText()));
 }
 
+// Whether observation `id` holds a risk of type `tipo` already.
+bool HasRiskType(FObservacionesABM &form, double id, qint32 tipo)
+{
+    auto same = T::Query(form.procedure(), QStringLiteral("Select TipoRiesgoId From ObservacionesSeguimientoRiesgos "
+                                                         "Where ObservacionSeguimientoId = ")
+                                              + Id(id) + QStringLiteral(" And TipoRiesgoId = ")
+                                              + QString::number(tipo));
+    return same && !same->isEOF();
+}
+
+// One risk per type and observation: a type the observation holds is
+// refused on OK with the reason, the dialog staying open with what was
+// typed; `kept` is the type of the risk edited, which may stay.
+void RefuseTakenTypes(FObservacionesRiesgosABM &dialog, FObservacionesABM &form, double id, qint32 kept)
+{
+    dialog.acceptType = [&dialog, &form, id, kept](qint32 tipo) {
+        if (tipo == kept || !HasRiskType(form, id, tipo))
+            return true;
+        Inform(SameRiskType(dialog));
+        return false;
+    };
+}
+
 // A numbered detail: key read and row written in one transaction.
 bool AddNumbered(FObservacionesABM &form, const QString &table, const QString &keyColumn, const QString &procedure,
                  const std::function<qv::VariantList(qint64)> &values, qint64 *key)
@@ -107,18 +130,15 @@ bool AddNumbered(FObservacionesABM &form, const QString &table, const QString &k
 bool AddRiesgo(FObservacionesABM &form)
 {
     try {
+        const double id = form.mObservacionActual.ObservacionSeguimientoId;
         FObservacionesRiesgosABM dialog(&form);
         QvInformes::MakeLayered(&dialog);
+        RefuseTakenTypes(dialog, form, id, 0);
         if (dialog.ShowForm() != ResultAccepted)
             return true;
-        const double id = form.mObservacionActual.ObservacionSeguimientoId;
-        // One risk per type and observation: a second is refused before
-        // anything is written, and the message says why.
-        auto same = T::Query(form.procedure(), QStringLiteral("Select TipoRiesgoId From ObservacionesSeguimientoRiesgos "
-                                                             "Where ObservacionSeguimientoId = ")
-                                                  + Id(id) + QStringLiteral(" And TipoRiesgoId = ")
-                                                  + QString::number(dialog.mTipoRiesgoId));
-        if (same && !same->isEOF()) {
+        // Checked again before the write: another user may have added a
+        // risk of the type meanwhile.
+        if (HasRiskType(form, id, dialog.mTipoRiesgoId)) {
             Inform(SameRiskType(dialog));
             return true;
         }
@@ -149,21 +169,13 @@ bool EditRiesgo(FObservacionesABM &form)
         dialog.mTipoRiesgoId = before;
         dialog.mRiesgoId = grid->cell(row, 2).toInt();
         dialog.mComentario = dialog.mComentarioRTF = grid->cell(row, 3).toString();
-        if (dialog.ShowForm() != ResultAccepted)
-            return true;
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
         // The row is found by its earlier type; a type another risk of the
         // observation has would overwrite that risk.
-        bool refused = false;
-        if (dialog.mTipoRiesgoId != before) {
-            auto same = T::Query(form.procedure(), QStringLiteral("Select TipoRiesgoId From "
-                                                                 "ObservacionesSeguimientoRiesgos Where "
-                                                                 "ObservacionSeguimientoId = ")
-                                                      + Id(id) + QStringLiteral(" And TipoRiesgoId = ")
-                                                      + QString::number(dialog.mTipoRiesgoId));
-            refused = same && !same->isEOF();
-        }
-        if (refused) {
+        RefuseTakenTypes(dialog, form, id, before);
+        if (dialog.ShowForm() != ResultAccepted)
+            return true;
+        if (dialog.mTipoRiesgoId != before && HasRiskType(form, id, dialog.mTipoRiesgoId)) {
             Inform(SameRiskType(dialog));
             return true;
         }

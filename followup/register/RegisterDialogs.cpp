@@ -135,6 +135,16 @@ int FObservacionesRiesgosABM::ShowForm()
     return runModal();
 }
 
+bool FObservacionesRiesgosABM::acceptable()
+{
+    if (!FDetailDialog::acceptable())
+        return false;
+    if (!acceptType || acceptType(ComboValue(cboTipoRiesgoId)))
+        return true;
+    cboTipoRiesgoId->setFocus();
+    return false;
+}
+
 void FObservacionesRiesgosABM::readOutputs()
 {
     mTipoRiesgoId = ComboValue(cboTipoRiesgoId);

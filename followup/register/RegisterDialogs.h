@@ -6,6 +6,7 @@
 #include "runtime/FDialog.h"
 
 #include <QDate>
+#include <functional>
 
 class QLabel;
 class QFrame;
@@ -60,7 +61,13 @@ public:
     qv::widgets::ComboBox *cboRiesgoId = nullptr;
     QVEditorCtl *rtfComentario = nullptr;
 
+    // The caller's check of the type chosen, on OK: false (after telling
+    // the user why) keeps the dialog open with what was typed, so another
+    // type can be chosen. Unset: every type is accepted.
+    std::function<bool(qint32 tipoRiesgoId)> acceptType;
+
 protected:
+    bool acceptable() override;
     void readOutputs() override;
 };
 

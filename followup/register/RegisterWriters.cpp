@@ -119,16 +119,18 @@ bool ValidateObservacion(FObservacionesABM &form)
         // A typed text that is no date is not saved as if it were one.
         if (!TypedDatesValid(form.QVHeader))
             return false;
-        // An estimate erased is not saved as the empty date, which would
-        // count the observation overdue since 1900.
-        if (Emptied(form.dtpCorreccionEstimada)) {
+        // An estimate erased, or one in 1900 or before (it would read back as
+        // the empty date), is not saved: the observation would count overdue
+        // since 1900.
+        const qv::widgets::DatePicker *estimate = form.dtpCorreccionEstimada;
+        if (Emptied(estimate) || (estimate->hasDate() && IsNoDate(estimate->value()))) {
             Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada es un Valor Obligatorio"));
             return false;
         }
         // Refused as it stands: the real date stays on screen and stored,
         // for the user to correct one of the two.
         const QDate real = PickerDate(form.dtpCorreccionReal);
-        if (real.year() > 1900 && real < PickerDate(form.dtpCorreccionEstimada)) {
+        if (!IsNoDate(real) && real < PickerDate(form.dtpCorreccionEstimada)) {
             Inform(QStringLiteral("Atención, La Fecha de Corrección Estimada no Puede Superar a la Real"));
             return false;
         }

@@ -130,7 +130,7 @@ bool CReport::LoadReport()
             return false;
         }
         if (ExportFormat == 1) {
-            QvInformes::FPrintReport preview(QvInformes::ModuleBuild::Seguimiento);
+            QvInformes::FPrintReport preview(QvInformes::ModuleBuild::Seguimiento, mOwner.data());
             preview.ReportPrint(ReportTitle, FileSource);
         }
         return true;

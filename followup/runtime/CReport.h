@@ -10,6 +10,8 @@
 #include "report/Layout.h"
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
 namespace QvSeguimiento {
 
@@ -43,6 +45,9 @@ public:
 
     void setPaperSize(int size);
     void setPaperOrientation(int orientation);
+    // The window the report is asked for from (a console): the viewer opens
+    // centred over it. None: centred on the screen.
+    void setOwnerWindow(QWidget *window) { mOwner = window; }
 
     bool LoadReport();
     bool ExecuteReport();
@@ -74,6 +79,7 @@ private:
     bool ExportToExcel();
 
     qv::ObjectPtr mProcedure;
+    QPointer<QWidget> mOwner;
     qv::report::LayoutPtr mReport;
     qv::data::RecordsetPtr mData;
     QList<ReportColumn> mColumns;

@@ -10,9 +10,11 @@ namespace QvSeguimiento {
 
 // Appends one column per row, in the record set's order, and gives the grid
 // its named styles; the grid then fills its view (Grid::setFillView), so a
-// share that would cut a date or a number is widened and the last column
-// takes what the shares leave. False when `fields` is nothing or a row cannot be
-// applied (the columns appended so far stay; the styles are then not set).
+// share that would cut a date, a number, a state or another value of a short
+// list, or its caption, is widened at the expense of the columns of texts,
+// and the last column takes what the shares leave. False when `fields` is
+// nothing or a row cannot be applied (the columns appended so far stay; the
+// styles are then not set).
 bool ConfigureGridFromDictionary(qv::grid::Grid *grid, const qv::data::RecordsetPtr &fields);
 
 // The module's look of every grid: the seven named styles with the

@@ -2,7 +2,9 @@
 #include "runtime/QVEditorCtl.h"
 
 #include "richtext/RichText.h"
+#include "runtime/MFunctions.h"
 #include "system/OutputFile.h"
+#include "ui/FileDialogs.h"
 #include "ui/UiServices.h"
 
 #include <QDebug>
@@ -82,7 +84,17 @@ QString QVEditorCtl::chooseFile(bool save)
     request.title = save ? QStringLiteral("Guardar") : QStringLiteral("Abrir");
     request.filter = kFileFilter;
     const auto files = qv::ui::UiServices::instance().chooseFiles(this, request);
-    return files ? files->first() : QString();
+    if (!files)
+        return {};
+    // Our dialogs refuse these themselves; a service answering without one
+    // (a script) is held to the same. The database's own files are never
+    // read here nor written over: either would cost its locks, the second
+    // the database itself.
+    const QString why = qv::ui::refusedFileChoice(files->first(), save);
+    if (why.isEmpty())
+        return files->first();
+    QvInformes::ShowMessage(why, 48, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
+    return {};
 }
 
 void QVEditorCtl::openFile()

@@ -32,7 +32,8 @@ public:
     QToolButton *cmdNew = nullptr;
 
 private:
-    // The file the user chose, or "" when he cancelled.
+    // The file the user chose; "" when he cancelled or chose one that may
+    // not be read or written here (he is told why).
     QString chooseFile(bool save);
     void openFile();
     void saveFile();

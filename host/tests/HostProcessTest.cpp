@@ -214,6 +214,49 @@ TEST(HostProgram, ScreenCommandOpensTheScreenInAHostWindow)
     EXPECT_GT(kill, build) << r.err.toStdString();
 }
 
+// `quovant screen` waits for the person at the screen: "Salir" closes the
+// screen, and the window with it, and the program ends with 0; so does the
+// window's close box. The person's click comes from a library put into the
+// process, once the screen shows.
+TEST(HostProgram, TheScreenProgramEndsWhenItsScreenCloses)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_TRUE(QFile::copy(BinDir + QStringLiteral("/quovant-demo.sqlite"), database));
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    const std::pair<const char *, const char *> cases[] = {
+        {"salir", "screen driver: Salir clicked"},
+        {"closebox", "screen driver: close box pressed"},
+    };
+    for (const auto &[drive, done] : cases) {
+        SCOPED_TRACE(drive);
+        QProcess p;
+        onTheDemoAsAdministrator(p);
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), FakeModules + QStringLiteral("/libhost_screen_driver.so"));
+        env.insert(QStringLiteral("QUOVANT_TEST_DRIVE"), QString::fromLatin1(drive));
+        // A sanitizer build wants its runtime first; the driver comes before.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        p.setProcessEnvironment(env);
+        p.start(BinDir + QStringLiteral("/quovant"), {QStringLiteral("screen"), QStringLiteral("M01SOG"),
+                                                      QStringLiteral("--db"), database, QStringLiteral("--size"),
+                                                      QStringLiteral("1024x720")});
+        // The screen opens in a second or two; a window left open waits for
+        // nobody.
+        const bool ended = p.waitForFinished(30000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(ended) << "still open after the screen closed\n" << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(done))) << err.toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    }
+}
+
 TEST(HostProgram, ScreenOfTheRealModuleEndsWhenNoScreenOpens)
 {
     // The follow-up module's entry object loads its settings from the demo

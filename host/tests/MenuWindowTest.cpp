@@ -12,6 +12,7 @@
 #include "system/SettingsStore.h"
 #include "ui/UnattendedUi.h"
 #include "widgets/DatePicker.h"
+#include "widgets/Toolbar.h"
 #include "widgets/testing/UserInput.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace qv;
@@ -355,6 +357,59 @@ MainWindow *shownMenuWindow()
 }
 
 } // namespace
+
+// A screen opened from the menu and closed by its own "Salir" leaves the
+// menu window open, named again, and the next screen opens in it.
+TEST_F(MenuWindowTest, SalirClosesTheScreenAndLeavesTheMenuWindowOpen)
+{
+    qputenv("QUOVANT_USER", "admin");
+    MainWindow w;
+    w.resize(1024, 720);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    const auto openFromMenu = [&](const QString &code) {
+        QMenu *followUp = openBarMenu(w, "followUpMenu");
+        if (!followUp)
+            return false;
+        for (QAction *a : followUp->actions()) {
+            if (a->text().startsWith(code + QStringLiteral(" - "))) {
+                clickEntry(followUp, a);
+                return true;
+            }
+        }
+        followUp->hide();
+        return false;
+    };
+    // The screen's toolbar that has "Salir", once the screen shows.
+    const auto shownToolbar = [&]() -> widgets::Toolbar * {
+        for (auto *bar : w.screenContainer()->findChildren<widgets::Toolbar *>())
+            if (bar->isVisible() && !bar->buttonRect(bar->position(QStringLiteral("BTN_KIL"))).isEmpty())
+                return bar;
+        return nullptr;
+    };
+    const auto screenShown = [&] {
+        const QList<QWidget *> shown = w.screenContainer()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(shown.begin(), shown.end(), [](const QWidget *s) { return s->isVisible(); });
+    };
+
+    ASSERT_TRUE(openFromMenu(QStringLiteral("M01SOG")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownToolbar() != nullptr; }));
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quovant - M01SOG"))) << w.windowTitle().toStdString();
+    ASSERT_TRUE(widgets::testing::clickToolbar(shownToolbar(), QStringLiteral("BTN_KIL")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screenShown(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.windowTitle() == QLatin1String("Quovant"); }))
+        << w.windowTitle().toStdString();
+    // Some time for a close to come, had one been asked for.
+    QTest::qWait(100);
+    EXPECT_TRUE(w.isVisible());
+
+    ASSERT_TRUE(openFromMenu(QStringLiteral("M01INF")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownToolbar() != nullptr; }));
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+    qunsetenv("QUOVANT_USER");
+}
 
 TEST_F(MenuWindowTest, DbOptionOpensTheMenuWindowOnThatDatabase)
 {

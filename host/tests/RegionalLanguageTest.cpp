@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -142,6 +144,8 @@ TEST_F(RegionalLanguageTest, FileDialogsShowEveryColumnWhole)
         const int last = header->logicalIndex(header->count() - 1);
         QTest::qWaitFor([&] { return header->sectionViewportPosition(last) + header->sectionSize(last) <= header->viewport()->width(); });
         const QFontMetrics font = list->fontMetrics();
+        // What the list shows, as written for it.
+        const QAbstractItemModel *shown = list->model();
         const QModelIndex root = list->rootIndex();
         QStringList captions;
         for (int i = 0; i < header->count(); ++i) {
@@ -152,8 +156,8 @@ TEST_F(RegionalLanguageTest, FileDialogsShowEveryColumnWhole)
             EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
             EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), header->viewport()->width())
                 << caption.toStdString() << " runs past the list's right edge";
-            for (int row = 0; i > 0 && row < model->rowCount(root); ++row) {
-                const QString value = model->index(row, i, root).data().toString();
+            for (int row = 0; i > 0 && row < shown->rowCount(root); ++row) {
+                const QString value = shown->index(row, i, root).data().toString();
                 EXPECT_GE(header->sectionSize(i), font.horizontalAdvance(value)) << caption.toStdString() << ": " << value.toStdString();
             }
         }
@@ -161,6 +165,42 @@ TEST_F(RegionalLanguageTest, FileDialogsShowEveryColumnWhole)
                                          QStringLiteral("Última modificación")}));
         dialog->reject();
     }
+}
+
+// The file dialogs write sizes and dates in the regional language, as the
+// calendars do, whatever the environment's locale (Qt's file list takes
+// the environment's: "13 Dec 2026 10:00:00" under C.UTF-8).
+TEST_F(RegionalLanguageTest, FileDialogsWriteDatesAndSizesInTheRegionalLanguage)
+{
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("RC04R11.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(1536, 'x'));
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(10, 0)), QFileDevice::FileModificationTime));
+    file.close();
+    qv::ui::FileRequest open;
+    open.title = QStringLiteral("Show Open");
+    open.start = folder.path();
+    const std::unique_ptr<QFileDialog> dialog = qv::ui::makeFileDialog(nullptr, open);
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    ASSERT_TRUE(model);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }));
+    auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(list && list->isVisible());
+    const QAbstractItemModel *shown = list->model();
+    ASSERT_EQ(shown->rowCount(list->rootIndex()), 1);
+    const auto cell = [&](const QString &caption) {
+        for (int column = 0; column < shown->columnCount(list->rootIndex()); ++column)
+            if (shown->headerData(column, Qt::Horizontal).toString() == caption)
+                return shown->index(0, column, list->rootIndex()).data().toString();
+        return QStringLiteral("no column %1").arg(caption);
+    };
+    EXPECT_EQ(cell(QStringLiteral("Última modificación")).toStdString(), "13 dic 2026 10:00");
+    EXPECT_EQ(cell(QStringLiteral("Tamaño")).toStdString(), "1,50 KiB");
+    dialog->reject();
 }
 
 TEST_F(RegionalLanguageTest, PrintDialogIsSpanish)

@@ -2,11 +2,14 @@
 #include "data/SqliteConnection.h"
 #include "data/SqlDate.h"
 #include "data/SqlFunctions.h"
+#include "data/SqliteFailure.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <cstring>
 #include <sqlite3.h>
+#include <strings.h>
 
 namespace qv::data {
 
@@ -80,6 +83,49 @@ bool looksLikeDate(const unsigned char *s, int n)
     return true;
 }
 
+// What a statement does to the connection's journal or locking mode. Read
+// from its text, skipping blanks and comments: only a PRAGMA that sets
+// journal_mode or locking_mode counts.
+enum class ModeChange { None, IntoWal, NeedsExclusive };
+
+ModeChange modeChangeOf(sqlite3_stmt *st)
+{
+    const char *s = sqlite3_sql(st);
+    while (s && *s) {
+        if (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f') {
+            ++s;
+        } else if (s[0] == '-' && s[1] == '-') {
+            while (*s && *s != '\n')
+                ++s;
+        } else if (s[0] == '/' && s[1] == '*') {
+            const char *end = std::strstr(s + 2, "*/");
+            s = end ? end + 2 : "";
+        } else {
+            break;
+        }
+    }
+    if (!s || strncasecmp(s, "pragma", 6) != 0)
+        return ModeChange::None;
+    QByteArray text;
+    for (const char *c = s + 6; *c && *c != ';'; ++c)
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r' && *c != '"' && *c != '\'' && *c != '`' && *c != '[' && *c != ']')
+            text.append(char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c));
+    const qsizetype dot = text.indexOf('.');
+    if (dot >= 0 && dot < text.indexOf('_'))
+        text = text.mid(dot + 1); // a schema name
+    for (const char *pragma : {"journal_mode", "locking_mode"}) {
+        const QByteArray name(pragma);
+        if (!text.startsWith(name) || text.size() == name.size())
+            continue;
+        const char next = text.at(name.size());
+        if (next != '=' && next != '(')
+            return ModeChange::None;
+        const QByteArray value = text.mid(name.size() + 1);
+        return name == "journal_mode" && value.startsWith("wal") ? ModeChange::IntoWal : ModeChange::NeedsExclusive;
+    }
+    return ModeChange::None;
+}
+
 } // namespace
 
 SqliteConnection::~SqliteConnection()
@@ -95,18 +141,20 @@ bool SqliteConnection::open(const QString &path, bool create)
         m_error = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
         return false;
     }
-    // A second connection to a file whose log the process lost would share
-    // SQLite's stale index of that log, and can corrupt the file.
-    if (!LogHold::mayOpen(path)) {
-        m_error = LogHold::lostMessage();
-        return false;
-    }
     // A connection serves one thread at a time, so SQLite's own lock on every
     // call (a pair for each value of each row read) is left out.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        m_error = QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
-                      .arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr); rc != SQLITE_OK) {
+        m_error = describeFileFailure(m_db, rc, path, false);
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("no se puede abrir la base de datos \"%1\": %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        close();
+        return false;
+    }
+    // Counted before the first read: the process's lock on the file stays
+    // until this connection has closed too.
+    if (!m_hold.enter(m_db)) {
+        m_error = LogHold::lostMessage();
         close();
         return false;
     }
@@ -122,11 +170,9 @@ bool SqliteConnection::open(const QString &path, bool create)
     if (!create) {
         // Screens write while reports read the same file: readers never
         // block the writer in WAL mode. Both steps are best-effort; a file
-        // that cannot change (read-only, busy) is used as it is.
-        std::shared_ptr<ClientRecordset> mode;
-        if (run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, {}, &mode) && mode && mode->recordCount() > 0
-            && mode->value(0).toText().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            m_hold.join(m_db); // the pragma read the file: its log is open
+        // that cannot change (read-only, busy) is used as it is. The pragma
+        // reads the file and joins the connection to the process's hold.
+        run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, {}, nullptr);
         if (statisticsMayBeStale(path))
             refreshStatistics();
         m_error.clear();
@@ -197,12 +243,20 @@ QString SqliteConnection::lockedMessage() const
         .arg(kBusyTimeoutMs / 1000);
 }
 
+QString SqliteConnection::failureMessage(int rc, bool writing) const
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return lockedMessage();
+    const QString described = describeFileFailure(m_db, rc, m_path, writing);
+    return described.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_db)) : described;
+}
+
 bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 int SqliteConnection::beforeCommit(void *connection)
 {
     auto *self = static_cast<SqliteConnection *>(connection);
-    if (self->m_holdChecked || self->m_hold.held())
+    if (self->m_holdChecked || (self->m_hold.held() && !self->fileMoved()))
         return 0;
     self->m_commitRefused = true;
     return 1; // SQLite turns the commit into a rollback
@@ -245,8 +299,12 @@ void SqliteConnection::close()
     sqlite3_finalize(m_schemaVersionStatement);
     m_schemaVersionStatement = nullptr;
     if (m_db) {
-        m_hold.leave(m_db);
-        sqlite3_close_v2(m_db);
+        // Another file under the name (a backup put back) shares this log by
+        // its name with whoever opens it: a checkpoint at close would copy
+        // the log into the file that was moved away and delete it under them.
+        if (fileMoved() && QFileInfo::exists(m_path))
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        m_hold.close(m_db);
     }
     m_db = nullptr;
     m_schema = SqlSchema();
@@ -288,8 +346,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
-            m_error = (prc & 0xff) == SQLITE_BUSY || (prc & 0xff) == SQLITE_LOCKED ? lockedMessage()
-                                                                                     : QString::fromUtf8(sqlite3_errmsg(m_db));
+            m_error = failureMessage(prc, false);
             return false;
         }
         if (!st)
@@ -310,16 +367,21 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
                 break;
         }
         // A write transaction begins only while the process still holds the
-        // file's log; one begun earlier is checked again as it commits. A
-        // statement that commits what it began was checked just now.
+        // file's log and the file is still under its name; one begun earlier
+        // is checked again as it commits. A statement that commits what it
+        // began was checked just now.
         m_holdChecked = false;
+        const bool writing = !sqlite3_stmt_readonly(st) || sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE;
         if (!sqlite3_stmt_readonly(st) && sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_WRITE) {
-            if (!m_hold.held()) {
+            if (!m_hold.held() || fileMoved()) {
                 sqlite3_finalize(st);
                 return refuseLostHold();
             }
             m_holdChecked = true;
         }
+        const ModeChange modeChange = modeChangeOf(st);
+        if (modeChange == ModeChange::NeedsExclusive)
+            m_hold.yieldLock();
         const int params = sqlite3_bind_parameter_count(st);
         for (int p = 1; p <= params; ++p) {
             const char *pname = sqlite3_bind_parameter_name(st, p);
@@ -408,9 +470,12 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
             rows.endRow();
             firstRow = false;
         }
+        // Said before join() runs statements of its own on the connection.
+        const QString failure = rc != SQLITE_DONE ? failureMessage(rc, writing) : QString();
+        if (modeChange != ModeChange::None)
+            m_hold.join(m_db);
         if (rc != SQLITE_DONE) {
-            m_error = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? lockedMessage()
-                                                                                 : QString::fromUtf8(sqlite3_errmsg(m_db));
+            m_error = failure;
             sqlite3_finalize(st);
             m_holdChecked = false;
             return m_commitRefused ? refuseLostHold() : false;

@@ -70,8 +70,12 @@ public:
 
 private:
     QString lockedMessage() const;
+    // The Spanish sentence for a failure of SQLite, `writing` when the
+    // statement would have written.
+    QString failureMessage(int rc, bool writing) const;
     // Refuses a write once the process has lost its hold on the file's log
-    // (LogHold): sets the error, tells the user once, rolls back what is open.
+    // (LogHold) or the file was moved or replaced: sets the error, tells the
+    // user once, rolls back what is open.
     bool refuseLostHold();
     static int beforeCommit(void *connection);
     bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,

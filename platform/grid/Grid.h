@@ -83,18 +83,24 @@ public:
     int widthTwips() const;
 
     // The columns fill the view: each shown column takes its width, widened
-    // where a date or a number it shows would be cut (valueWidth); when that
-    // makes the columns wider than the view, the wider columns that show no
-    // such values give up the difference, down to half their width beyond
-    // 40 pixels; the last shown column takes what the others leave. The fit
-    // follows the view's width, the columns, the cells and the look. Off in
-    // a new grid: each column is as wide as its width says.
+    // where a value it shows, or its caption, would be cut (valueWidth);
+    // when that makes the columns wider than the room there is (the view,
+    // or the widths asked when they ask for more: the grid then scrolls),
+    // the columns of texts give up the difference in proportion to what
+    // each has beyond 32 pixels, down to that; the last shown column takes
+    // what the others leave. The fit follows the view's width, the columns,
+    // the cells and the look. Off in a new grid: each column is as wide as
+    // its width says.
     void setFillView(bool fill);
     bool fillsView() const { return m_fillView; }
-    // Pixels a column needs to show its widest date or number whole in the
-    // fonts its cells are drawn in (plain, selected, row styles): a date is
-    // measured as its pattern ("00/00/0000"), a number by its digits; a
-    // text with letters counts for nothing. 0 for a column showing none.
+    // Pixels a column of values needs to show them whole in the fonts its
+    // cells are drawn in (plain, selected, row styles), and its caption
+    // whole on at most two lines in the heading's font. Its values: dates,
+    // measured as their pattern ("00/00/0000"), numbers by their digits, the
+    // texts of a short list (isShortList) as they are drawn. A column is one
+    // of values by its kind (a date, a number without a list, a bar, a short
+    // list) or when its cells hold dates or numbers. 0 for a column of texts
+    // (names, observations, a list of names) and a check box.
     int valueWidth(int column) const;
     // A cell of `column` was drawn showing `text`: a number longer than any
     // its column was measured with widens the column (a large grid is
@@ -191,8 +197,8 @@ private:
     // The rows a value width is measured on.
     static constexpr int kMeasuredRows = 2048;
     std::vector<int> measuredRows() const;
-    // Pixels the widest of `patterns` needs in a cell, in every cell font.
-    int patternWidth(const QSet<QString> &patterns) const;
+    // Pixels the widest of `texts` needs in a cell, in every cell font.
+    int textsWidth(const QSet<QString> &texts) const;
     void watchModelForFit();
     void applyLook();
     bool insideHiddenPanel() const;

@@ -55,4 +55,14 @@ struct GridColumn
     QString displayText(const QVariant &value) const;
 };
 
+// A list of codes whose values a reader tells apart only when they are
+// whole (a state, a risk level: "En Proceso" and "En Revisión" both cut to
+// "En …"): at most one drop-down's worth of items, each keyed by a whole
+// number and none longer than a short phrase. A list of names is not one:
+// people are keyed by their codes ("E100"), and branches and managements
+// go by longer names.
+constexpr int kShortListItems = 20;
+constexpr int kShortListChars = 24;
+bool isShortList(const GridColumn &column);
+
 } // namespace qv::grid

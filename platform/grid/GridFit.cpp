@@ -1,5 +1,6 @@
-// The shown widths of the columns: a date or a number never cut, and the
-// columns filling the view (Grid::setFillView).
+// The shown widths of the columns: a date, a number or a value of a short
+// list never cut, and the columns filling the view (Grid::setFillView).
+#include "grid/GridHeader_p.h"
 #include "grid/GridModel_p.h"
 #include "system/RegionalSettings.h"
 
@@ -45,7 +46,27 @@ QString PatternOf(QString text)
     return text;
 }
 
+// The narrowest a column of texts is made to give width to the values of
+// others: a letter or two and the ellipsis, the whole text in its tool-tip.
+constexpr int kNarrowestText = 32;
+
+bool IsWholeNumber(const QVariant &value)
+{
+    bool number = false;
+    value.toString().toLongLong(&number);
+    return number;
+}
+
 } // namespace
+
+bool isShortList(const GridColumn &column)
+{
+    if (column.valueItems.isEmpty() || column.valueItems.size() > kShortListItems)
+        return false;
+    return std::all_of(column.valueItems.begin(), column.valueItems.end(), [](const ValueItem &item) {
+        return item.text.size() <= kShortListChars && IsWholeNumber(item.value);
+    });
+}
 
 // Rows a column's values are measured on: every row of a small grid; of a
 // large one, rows spread evenly through it and the first screenful, which
@@ -71,9 +92,9 @@ std::vector<int> Grid::measuredRows() const
     return rows;
 }
 
-int Grid::patternWidth(const QSet<QString> &patterns) const
+int Grid::textsWidth(const QSet<QString> &texts) const
 {
-    if (patterns.isEmpty())
+    if (texts.isEmpty())
         return 0;
     // Every font a cell of the column is drawn in.
     QList<QFont> fonts{m_view->font()};
@@ -84,8 +105,8 @@ int Grid::patternWidth(const QSet<QString> &patterns) const
     int widest = 0;
     for (const QFont &font : fonts) {
         const QFontMetricsF metrics(font, m_view);
-        for (const QString &pattern : patterns)
-            widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(pattern))));
+        for (const QString &text : texts)
+            widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text))));
     }
     // The style keeps a margin each side of a cell's text, and the grid
     // line takes a pixel.
@@ -113,24 +134,44 @@ int Grid::valueWidth(int column) const
 
     const qv::sys::RegionalSettings &regional = qv::sys::RegionalSettings::current();
     const bool dateColumn = col.dataKind == DateData || col.valueType == DateValue;
+    const bool shortList = isShortList(col);
+    // Columns that hold values whatever their rows: dates, numbers, bars
+    // and short lists. A list of names is a column of texts, though its
+    // keys be numbers.
+    const bool holdsValues =
+        dateColumn || col.progressBar || shortList || (col.valueItems.isEmpty() && col.dataKind == NumberData);
     // A date shows as the regional pattern: measured once, not per cell.
     const QString datePattern = PatternOf(QDate(2000, 12, 28).toString(regional.shortDatePattern));
     QSet<QString> itemValues;
     for (const ValueItem &item : col.valueItems)
         itemValues.insert(item.value.toString());
-    QSet<QString> patterns;
+    // Patterns of the dates and numbers, and the texts of list items, each
+    // measured as it is drawn.
+    QSet<QString> texts;
     const auto take = [&](const QString &pattern) {
-        patterns.insert(pattern);
+        texts.insert(pattern);
         longest = std::max(longest, pattern.size());
     };
     if (dateColumn)
         take(datePattern);
+    // A large grid is measured on some of its rows: a short list then counts
+    // every item it may show, so no state is cut in a row not measured.
+    const std::vector<int> rows = measuredRows();
+    const bool everyRow = rows.size() == m_model->rows.size();
+    if (shortList && !everyRow)
+        for (const ValueItem &item : col.valueItems)
+            texts.insert(item.text);
     bool timeSeen = false;
-    for (const int r : measuredRows()) {
+    for (const int r : rows) {
         const GridRow &row = m_model->rows[size_t(r)];
         if (row.groupHeading)
             continue;
         const QVariant value = m_model->cell(row, column);
+        if (!itemValues.isEmpty() && value.isValid() && itemValues.contains(value.toString())) {
+            if (shortList && everyRow)
+                texts.insert(col.displayText(value));
+            continue; // shown as its item's text
+        }
         switch (value.typeId()) {
         case QMetaType::UnknownType:
             continue;
@@ -163,13 +204,15 @@ int Grid::valueWidth(int column) const
         default:
             continue;
         }
-        if (!itemValues.isEmpty() && itemValues.contains(value.toString()))
-            continue; // shown as its item's text
         const QString shown = col.displayText(value);
         if (IsNumberLike(shown))
             take(PatternOf(shown));
     }
-    known = patternWidth(patterns);
+    known = textsWidth(texts);
+    // A column of values shows its caption whole too, on two lines at most:
+    // a value under a cut caption is a value of nobody knows what.
+    if (holdsValues || known > 0)
+        known = std::max(known, static_cast<const GridHeader *>(m_view->horizontalHeader())->wholeSectionWidth(column));
     return known;
 }
 
@@ -180,7 +223,7 @@ void Grid::noteShownText(int column, const QString &text)
     if (text.size() <= m_valueChars[size_t(column)] || !IsNumberLike(text))
         return;
     m_valueChars[size_t(column)] = text.size();
-    const int width = patternWidth({PatternOf(text)});
+    const int width = textsWidth({PatternOf(text)});
     if (width > m_valueWidths[size_t(column)]) {
         m_valueWidths[size_t(column)] = width;
         scheduleFit();
@@ -225,6 +268,11 @@ void Grid::watchModelForFit()
     connect(m_model, &QAbstractItemModel::modelReset, this, forgetAll);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, forgetAll);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, forgetAll);
+    // A new caption may need a wider value column.
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
+        forgetValueWidths(first, last);
+        scheduleFit();
+    });
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                 forgetValueWidths(topLeft.column(), bottomRight.column());
@@ -242,6 +290,8 @@ void Grid::fitColumns()
     std::vector<int> shown(size_t(count), 0);
     int last = -1;
     int askedTotal = 0;
+    // The heading row draws no section narrower than this, whatever it is told.
+    const int narrowest = m_view->horizontalHeader()->minimumSectionSize();
     int total = 0;
     for (int i = 0; i < count; ++i) {
         const GridColumn &column = m_model->columns[size_t(i)];
@@ -249,22 +299,24 @@ void Grid::fitColumns()
         if (column.hidden)
             continue;
         asked[size_t(i)] = std::max(0, column.width / kTwipsPerPixel);
-        shown[size_t(i)] = std::max(asked[size_t(i)], valueWidth(i));
+        shown[size_t(i)] = std::max({asked[size_t(i)], valueWidth(i), narrowest});
         askedTotal += asked[size_t(i)];
         total += shown[size_t(i)];
         last = i;
     }
     const int available = m_view->viewport()->width();
-    // What the widened columns took beyond the room there was comes from
-    // the wide ones that show texts.
+    // What the widened columns took beyond the room there was (the view, or
+    // the widths asked when they ask for more) comes from the columns of
+    // texts, in proportion to what each has beyond its narrowest.
     int excess = total - std::max(available, askedTotal);
     if (excess > 0) {
         std::vector<int> spare(size_t(count), 0);
         int spareTotal = 0;
         for (int i = 0; i < count; ++i) {
-            if (shown[size_t(i)] == 0 || valueWidth(i) > 0)
+            const GridColumn &column = m_model->columns[size_t(i)];
+            if (shown[size_t(i)] == 0 || valueWidth(i) > 0 || isCheckBox(column))
                 continue;
-            spare[size_t(i)] = std::max(0, (shown[size_t(i)] - 40) / 2);
+            spare[size_t(i)] = std::max(0, shown[size_t(i)] - kNarrowestText);
             spareTotal += spare[size_t(i)];
         }
         const int taken = std::min(excess, spareTotal);
@@ -278,7 +330,7 @@ void Grid::fitColumns()
         }
         // What the rounding left, from the first that can still give.
         for (int i = 0; i < count && given < taken; ++i) {
-            if (spare[size_t(i)] == 0)
+            if (shown[size_t(i)] <= kNarrowestText || spare[size_t(i)] == 0)
                 continue;
             shown[size_t(i)] -= 1;
             ++given;

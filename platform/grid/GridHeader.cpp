@@ -11,6 +11,8 @@
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace qv::grid {
 
 namespace {
@@ -65,6 +67,25 @@ QString fitCaption(const QString &caption, const QFontMetrics &metrics, int widt
     return lines.first() + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
+int wholeCaptionWidth(const QString &caption, const QFontMetrics &metrics)
+{
+    const auto widest = [&](const QStringList &lines) {
+        int w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    // Lines of its own fit as they stand.
+    int best = widest(caption.split(QLatin1Char('\n')));
+    // Two lines cut at a blank: the greedy wrap of fitCaption puts at least
+    // as much on the first line, so the rest fits on the second.
+    const QStringList words = caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype cut = 1; cut <= words.size(); ++cut)
+        best = std::min(best, widest({QStringList(words.mid(0, cut)).join(QLatin1Char(' ')),
+                                      QStringList(words.mid(cut)).join(QLatin1Char(' '))}));
+    return best;
+}
+
 GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
     // Qt's own eliding measures in the widget's font before the style has
@@ -81,6 +102,15 @@ QString GridHeader::shownCaption(int logicalIndex, bool *elided) const
     const QString caption = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
                                     : QString();
     return fitCaption(caption, fontMetrics(), sectionSize(logicalIndex) - labelInset(), elided);
+}
+
+int GridHeader::wholeSectionWidth(int logicalIndex) const
+{
+    if (!model())
+        return 0;
+    ensurePolished();
+    const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    return caption.trimmed().isEmpty() ? 0 : wholeCaptionWidth(caption, fontMetrics()) + labelInset();
 }
 
 int GridHeader::labelInset() const

@@ -13,6 +13,10 @@ namespace qv::grid {
 // word fits). `elided` tells whether part of it is left out.
 QString fitCaption(const QString &caption, const QFontMetrics &metrics, int width, bool *elided = nullptr);
 
+// The narrowest width at which fitCaption shows the caption whole: its own
+// lines, or its words wrapped at a blank onto two lines.
+int wholeCaptionWidth(const QString &caption, const QFontMetrics &metrics);
+
 // The heading row. Captions are laid out in the heading's own font (the
 // grid sets it on the header, not in a style sheet, so that measuring and
 // drawing agree) and always inside their section: wrapped or elided as
@@ -29,6 +33,8 @@ public:
 
     // The caption of a section as it is drawn now.
     QString shownCaption(int logicalIndex, bool *elided = nullptr) const;
+    // The narrowest section that shows its caption whole, on one line or two.
+    int wholeSectionWidth(int logicalIndex) const;
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;

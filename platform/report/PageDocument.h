@@ -92,6 +92,10 @@ struct PageItem
     int band = 0;
     int designedTop = 0;
     int bandBottom = 0;
+    // A label's own text (a caption), not a field's value: the page flow
+    // keeps it on the page of the field it introduces (kept in the page
+    // file, not in a saved page document).
+    bool caption = false;
 };
 
 // Whether the item puts anything on the paper: a text or rich text with a
@@ -119,7 +123,11 @@ struct Page
 // when asked for, so a run's memory follows its largest page, not its
 // number of pages. Pages are read, never changed, once the next one starts.
 // A reference from at() stays valid while fewer than kCachedPages other
-// spilled pages are read.
+// spilled pages are read, so every reader holds one page at a time: it
+// keeps nothing of a page (a reference, a pointer to an item, a row of
+// textRows()) past reading the next, and copies what it needs longer, or
+// reads the pages again (the spreadsheet export's two passes). The outputs,
+// the preview, printing and the saved page document all read so.
 class PageList
 {
 public:

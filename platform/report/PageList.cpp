@@ -221,6 +221,7 @@ struct PageList::Store
             w.put(quint8(it.kind));
             w.put(quint8(it.pageField));
             w.put(quint8(it.textFits));
+            w.put(quint8(it.caption));
             w.put(wrapped);
             w.put(quint8(it.sectionKind));
             w.put(qint32(it.band));
@@ -281,6 +282,7 @@ struct PageList::Store
             it.kind = PageItem::Kind(r.get<quint8>());
             it.pageField = r.get<quint8>();
             it.textFits = r.get<quint8>() != 0;
+            it.caption = r.get<quint8>() != 0;
             const quint8 wrapped = r.get<quint8>();
             it.sectionKind = SectionKind(r.get<quint8>());
             it.band = r.get<qint32>();

@@ -139,6 +139,25 @@ QString shownLines(const PageItem &it)
     return it.textFits ? shown : linesThatFit(shown, it);
 }
 
+double inkBottom(const PageItem &it)
+{
+    const ItemStyle &st = it.style;
+    const double boxBottom = it.rect.top() + it.rect.height();
+    if (it.kind == PageItem::Line)
+        return std::max(it.line.y1(), it.line.y2());
+    bool boxed = st.backStyle == 1;
+    for (int side : st.borderStyle)
+        boxed = boxed || side != 0;
+    if (it.kind != PageItem::Text || boxed)
+        return boxBottom;
+    const QString shown = shownLines(it);
+    const double height = linesHeight(st.font, std::max<qsizetype>(1, shown.count(QLatin1Char('\n')) + 1));
+    const double room = it.rect.height() - height;
+    const double top = st.verticalAlignment == 1 ? room / 2 : st.verticalAlignment == 2 ? room : 0;
+    // Painting clips a text to its box.
+    return std::min(boxBottom, it.rect.top() + top + height);
+}
+
 void paintPage(QPainter &p, const Page &page)
 {
     // A painter takes a font afresh on every setFont, looking its glyphs up

@@ -13,4 +13,14 @@ void paintPage(QPainter &painter, const Page &page);
 // where the engine wraps it in its box, the lines a fixed box holds.
 QString shownLines(const PageItem &item);
 
+// Where an item's ink ends on the page (twips): a text's last line as
+// painting sets it in its box (a page number as one line), the bottom of
+// anything else (a bordered or filled text's box, a rich text's box).
+double inkBottom(const PageItem &item);
+
+// The strip at a sheet's foot that many printers cannot print on: a page
+// footer's ink ends at least this far above the paper's edge (5 mm, in
+// twips).
+constexpr int kUnprintedFoot = 284;
+
 } // namespace qv::report

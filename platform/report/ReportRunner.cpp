@@ -9,6 +9,7 @@
 #include "report/Fonts.h"
 #include "report/Layout.h"
 #include "report/OutputFormat.h"
+#include "report/PagePainter.h"
 #include "report/RichTextSeam.h"
 #include "report/RichTextRuns.h"
 
@@ -371,6 +372,7 @@ struct ReportRunner::Impl
             it.band = number;
             it.designedTop = c.kind() == ControlKind::Line ? std::min(c.y1, c.y2) : c.top;
             it.control = c.name();
+            it.caption = c.kind() == ControlKind::Label;
             it.style = styleOf(c);
             it.rect = QRect(c.left, c.top, c.width, c.height);
             switch (c.kind()) {
@@ -924,7 +926,7 @@ struct ReportRunner::Impl
                 newPage();
                 continue;
             }
-            auto [first, rest] = split(band, avail, false);
+            auto [first, rest] = split(band, avail, false, !pageHasBody);
             if (first.height <= 0) {
                 if (pageHasBody) {
                     newPage();
@@ -1083,10 +1085,52 @@ struct ReportRunner::Impl
         return {head, tail};
     }
 
-    std::pair<Band, Band> split(Band &band, int cut, bool forced)
+    static bool itemShows(const FlowItem &fi)
+    {
+        if (!(fi.doc && fi.item.kind == PageItem::RichText))
+            return showsInk(fi.item);
+        const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
+        for (int pos = fi.docStart; pos < end; ++pos)
+            if (!fi.doc->characterAt(pos).isSpace())
+                return true;
+        return false;
+    }
+
+    // A caption is not left at a page's foot with the field it introduces
+    // (the nearest text under it that shows, across its width) on the next
+    // page: a cut at `c` between the two moves up to the caption's top.
+    // A caption at the top of a band that starts the page stays: moving it
+    // would gain no room.
+    static int captionCut(const Band &band, int c, bool atPageTop)
+    {
+        int kept = c;
+        for (const FlowItem &label : band.items) {
+            const QRect &lr = label.item.rect;
+            if (!label.item.caption || lr.top() >= c || (atPageTop && lr.top() <= 0) || !itemShows(label))
+                continue;
+            const FlowItem *field = nullptr;
+            for (const FlowItem &fi : band.items) {
+                const QRect &r = fi.item.rect;
+                const bool text = fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText;
+                if (&fi == &label || !text || r.top() <= lr.top() || r.right() < lr.left() || r.left() > lr.right())
+                    continue;
+                if ((!field || r.top() < field->item.rect.top()) && itemShows(fi))
+                    field = &fi;
+            }
+            if (field && !field->item.caption && field->item.rect.top() >= c)
+                kept = std::min(kept, lr.top());
+        }
+        return kept;
+    }
+
+    // Cuts `band` at `cut` (band coordinates), or higher: between the
+    // lines of a text the cut crosses and, unless `forced` (a cut the
+    // layout placed), above a caption whose field would go on alone.
+    // `atPageTop`: the band starts the page's body.
+    std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop = false)
     {
         int c = cut;
-        for (int round = 0; round < 8; ++round) {
+        for (int round = 0; round < 64; ++round) {
             bool changed = false;
             for (FlowItem &fi : band.items) {
                 const QRect &r = fi.item.rect;
@@ -1106,6 +1150,13 @@ struct ReportRunner::Impl
                 const int nc = ly < 0 ? r.top() : ly;
                 if (nc < c) {
                     c = nc;
+                    changed = true;
+                }
+            }
+            if (!forced) {
+                const int kept = captionCut(band, c, atPageTop);
+                if (kept < c) {
+                    c = kept;
                     changed = true;
                 }
             }
@@ -1297,11 +1348,22 @@ struct ReportRunner::Impl
         layout.raiseReportStart();
         prepare(main, layout);
         // The body ends where the page footer starts: its stored height and
-        // what its texts grow by (a notice that wraps); controls it places
-        // below that height print there as they always did.
-        footerReserve = main.pageFooter && main.pageFooter->visible
-                            ? main.pageFooter->height + layOut(*main.pageFooter, 0).growth
-                            : 0;
+        // what its texts grow by (a notice that wraps). Controls it places
+        // below that height print below it, in the bottom margin, unless
+        // their ink would end in the strip at the paper's foot that printers
+        // leave blank (a footer stored 0 high with its controls below it):
+        // then the footer moves up, whole, and the body ends above it.
+        footerReserve = 0;
+        if (main.pageFooter && main.pageFooter->visible) {
+            const Band footer = layOut(*main.pageFooter, 0);
+            footerReserve = main.pageFooter->height + footer.growth;
+            const int top = doc->paperHeight - layout.pageBottomMargin - footerReserve;
+            double ink = top;
+            for (const FlowItem &fi : footer.items)
+                if (itemShows(fi))
+                    ink = std::max(ink, top + inkBottom(fi.item));
+            footerReserve += std::max(0, int(std::ceil(ink)) - (doc->paperHeight - kUnprintedFoot));
+        }
         holdPageHeader = main.reportHeader != nullptr;
         startPage();
         runBody(main, 0);

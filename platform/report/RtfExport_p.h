@@ -33,17 +33,19 @@ QString escape(const QString &text);
 QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
             const QString &text, bool kerning = false);
 
-// A text item's content as paragraphs of runs, each line where the page
-// breaks it (lines end in \line) and every line of a paragraph the same
-// fixed height, so that the word processor sets them as the page does: a
-// text's lines as the engine broke them, a rich text's paragraphs as its
-// document lays them out, each run with its own formatting.
+// A text item's content as paragraphs of runs, as a document holds them:
+// a text's paragraphs as its own line ends make them, a rich text's as its
+// document has them, each run with its own formatting, and no line break
+// of the engine's written inside (a word processor wraps them, and words
+// typed into them flow on). Every line of a paragraph has one fixed
+// height, and each paragraph takes the lines the page gives it.
 struct Paragraph
 {
     int alignment = 0;    // 0 left, 1 right, 2 centred, 3 justified
     QString runs;
     int spaceBefore = 0;  // twips above its first line
     int linePitch = 0;    // twips each line takes, the first included
+    int lines = 0;        // lines the page gives it
 };
 struct Content
 {

@@ -6,13 +6,16 @@
 // by side its cells, texts one under another in a cell its paragraphs, each
 // spaced to the place the PDF gives it; a level rule is a row of its own
 // ending where the rule starts, drawn as the bottom border of the cells
-// under it; the space between is an empty row. Every row has a fixed height
-// and every line of text a fixed pitch, so the word processor ends each
-// page where the PDF does and never takes another. A word processor's
-// table draws a row's bottom border below the row, inside the next one,
-// and only the last row's border adds to the table's height: so no
-// paragraph stands between rows, and bordered paragraphs (which a word
-// processor joins into one box when they follow each other) are not used.
+// under it; the space between is an empty row. The file is a document to
+// edit: every row is at least its height and grows with what is typed into
+// it, and a field's paragraph is one paragraph that wraps in its text area.
+// As written, every line of text has a fixed pitch and every paragraph as
+// many lines as the page gives it, so no row grows and the word processor
+// ends each page where the PDF does. A word processor's table draws a row's
+// bottom border below the row, inside the next one, and only the last
+// row's border adds to the table's height: so no paragraph stands between
+// rows, and bordered paragraphs (which a word processor joins into one box
+// when they follow each other) are not used.
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
 #include "report/RtfExport_p.h"
@@ -30,10 +33,13 @@ constexpr int kRuleLate = 40;
 constexpr int kRuleIntoLine = 40;
 
 // The word processor measures a line up to a quarter per cent wider than
-// the engine, and one that does not fit breaks again: a justified line,
-// stretched to its paragraph's width, keeps that much room beside it
-// (other texts take the room their cell gives them).
-int justifiedSlack(int width) { return 15 + width / 400; }
+// the engine: a paragraph that wraps is that much wider than the text's
+// area, so that no line of the engine's breaks again (other texts take the
+// room their cell gives them).
+int measureSlack(int width) { return 15 + width / 400; }
+// How far a centred paragraph's middle may move off its text's middle for
+// the width of its area (twips, a millimetre).
+constexpr int kCentreShift = 57;
 
 bool drawnBox(const ItemStyle &st)
 {
@@ -52,6 +58,10 @@ struct Box
     // (a label designed wider than its words leaves its neighbours their
     // place), a rich text its text area, a drawn box its whole width.
     int inkLeft, inkRight;
+    // A text that wraps: its paragraphs wrap in its text area (and the
+    // word processor's slack), as the engine wrapped them.
+    bool wraps;
+    int areaLeft, areaRight;
 };
 
 struct Cell
@@ -106,10 +116,13 @@ const char *alignmentWord(int alignment)
 
 Box boxOf(const PageItem *it, Tables &t)
 {
-    Box b{it, contentOf(*it, t), drawnBox(it->style), it->rect.top(), it->rect.top(), 0, 0, 0};
+    Box b{it, contentOf(*it, t), drawnBox(it->style), it->rect.top(), it->rect.top(), 0, 0, 0, false, 0, 0};
     const QRectF area = textArea(*it);
     b.inkLeft = int(std::floor(area.left()));
     b.inkRight = int(std::ceil(area.right()));
+    b.wraps = it->kind == PageItem::RichText || it->style.wordWrap;
+    b.areaLeft = b.inkLeft;
+    b.areaRight = std::max(b.inkRight, b.inkLeft + 1);
     if (b.drawn) {
         b.inkLeft = it->rect.left();
         b.inkRight = it->rect.left() + it->rect.width();
@@ -123,6 +136,11 @@ Box boxOf(const PageItem *it, Tables &t)
             b.inkRight = b.inkLeft + ink;
     }
     b.inkRight = std::max(b.inkRight, b.inkLeft + 1);
+    // A word wider than its box shows whole beyond it: its line stays one.
+    if (!b.drawn) {
+        b.areaLeft = std::min(b.areaLeft, b.inkLeft);
+        b.areaRight = std::max(b.areaRight, b.inkRight);
+    }
     const int spare = it->rect.height() - b.content.height;
     if (spare > 0 && it->style.verticalAlignment == 1)
         b.top += spare / 2;
@@ -254,14 +272,35 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
         b.content.paragraphs.isEmpty() ? QList<Paragraph>{Paragraph{}} : b.content.paragraphs;
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const Paragraph &p = paragraphs[i];
-        // A text keeps the side it runs from and takes the room on the
-        // other (a centred one as much on both); a drawn box's text stays
-        // inside it, its inset from each side. Justified lines are
-        // stretched to their width: they keep it, with a little room.
+        // A text that wraps keeps its text area, widened by the slack on
+        // the side it runs to (both, centred), so that a word processor
+        // breaks its lines where the engine did or later, and words typed
+        // into it wrap there. Another text keeps the side it runs from and
+        // takes the room on the other (a centred one as much on both),
+        // justified lines their width with the slack. A drawn box's text
+        // stays inside it, its inset from each side.
         int left = li, right = ri;
         if (cellOfItsOwn) {
             left = std::max(li, b.item->textInset);
             right = std::max(ri, b.item->textInset);
+        } else if (b.wraps && p.alignment == 2) {
+            // Its area and the slack, as far as the cell allows; where the
+            // cell cuts one side, its middle moves at most a millimetre off
+            // the area's before the other side gives way too.
+            const int slack = measureSlack(b.areaRight - b.areaLeft);
+            const int middle = (b.areaLeft + b.areaRight) / 2;
+            int from = std::max(cell.left, b.areaLeft - slack / 2);
+            int to = std::min(cell.right, b.areaRight + slack - slack / 2);
+            if ((from + to) / 2 - middle > kCentreShift)
+                to = 2 * (middle + kCentreShift) - from;
+            else if (middle - (from + to) / 2 > kCentreShift)
+                from = 2 * (middle - kCentreShift) - to;
+            left = std::max(0, from - cell.left);
+            right = std::max(0, cell.right - to);
+        } else if (b.wraps) {
+            const int slack = measureSlack(b.areaRight - b.areaLeft);
+            left = std::max(0, b.areaLeft - (p.alignment == 1 ? slack : 0) - cell.left);
+            right = std::max(0, cell.right - b.areaRight - (p.alignment == 1 ? 0 : slack));
         } else {
             if (p.alignment == 0)
                 right = 0;
@@ -270,7 +309,7 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
             else if (p.alignment == 2)
                 left = li - std::min(li, ri), right = ri - std::min(li, ri);
             else
-                right = std::max(0, ri - justifiedSlack(b.inkRight - b.inkLeft));
+                right = std::max(0, ri - measureSlack(b.inkRight - b.inkLeft));
         }
         const int sb = (i == 0 ? before : 0) + p.spaceBefore;
         out += QStringLiteral("\\pard\\intbl");
@@ -300,7 +339,8 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
     return out;
 }
 
-// One row of the page's table, `height` twips high whatever it holds. Every
+// One row of the page's table, at least `height` twips high: it grows with
+// what is typed into it, and as written its cells fit in it. Every
 // row runs from the margin to the paper's edge (a word processor gives the
 // rows of one table one left edge): `cells` (left to right, side by side)
 // with the format words of each and its paragraphs.
@@ -313,7 +353,7 @@ struct RowCell
 
 QString tableRow(int height, const QList<RowCell> &cells, int marginLeft)
 {
-    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh-%1\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
+    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
                                  "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3\n")
                       .arg(std::max(1, height));
     for (const RowCell &c : cells)

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTextDocument>
 #include <cmath>
+#include <optional>
 
 namespace qv::report::rtf {
 
@@ -101,6 +102,12 @@ QString run(Tables &t, const QString &family, double points, bool bold, bool ita
 
 namespace {
 
+struct TextParagraph
+{
+    QString text;
+    int lines = 0;
+};
+
 qint64 oleOf(const QColor &c) { return c.red() | (c.green() << 8) | (qint64(c.blue()) << 16); }
 
 int alignmentOf(Qt::Alignment a, int otherwise)
@@ -116,9 +123,10 @@ int alignmentOf(Qt::Alignment a, int otherwise)
     return otherwise;
 }
 
-// The lines of a rich text as its document lays them out in the item's
-// text area, as the run did: each block a paragraph, its lines ended by
-// \line, each line as high as the block's lines are on average.
+// The paragraphs of a rich text as its document lays them out in the
+// item's text area, as the run did: each block a paragraph (a line break
+// of its own ends one too), its lines joined, each line as high as the
+// block's lines are on average.
 Content richContent(const PageItem &it, Tables &t)
 {
     const ItemStyle &st = it.style;
@@ -141,28 +149,44 @@ Content richContent(const PageItem &it, Tables &t)
             : st.alignment;
         p.linePitch = std::max(1, int(std::lround((bottom - top) / tl->lineCount())));
         p.spaceBefore = std::max(0, int(std::lround(top)) - c.height);
-        int lines = 0;
+        // Pieces in one format, on a line or from one line to the next,
+        // are one run: a paragraph's words stand together in the file.
+        struct Piece
+        {
+            QString family;
+            double points;
+            bool bold, italic, underline, kerning;
+            qint64 color;
+            bool operator==(const Piece &) const = default;
+        };
+        std::optional<Piece> format;
+        QString pending;
+        const auto flush = [&] {
+            if (format && !pending.isEmpty())
+                p.runs += run(t, format->family, format->points, format->bold, format->italic, format->underline,
+                              format->color, pending, format->kerning);
+            pending.clear();
+        };
         const auto endParagraph = [&] {
-            c.height += p.spaceBefore + p.linePitch * lines;
+            flush();
+            c.height += p.spaceBefore + p.linePitch * p.lines;
             c.paragraphs << p;
             p.runs.clear();
             p.spaceBefore = 0;
-            lines = 0;
+            p.lines = 0;
         };
         const QString text = b.text();
         for (int i = 0; i < tl->lineCount(); ++i) {
             const QTextLine line = tl->lineAt(i);
             const int from = line.textStart(), to = from + line.textLength();
-            if (lines > 0)
-                p.runs += QStringLiteral("\\line ");
-            ++lines;
+            ++p.lines;
             for (auto f = b.begin(); !f.atEnd(); ++f) {
                 const QTextFragment frag = f.fragment();
                 const int fs = frag.position() - b.position(), fe = fs + frag.length();
                 const int s = std::max(fs, from), e = std::min(fe, to);
                 if (s >= e)
                     continue;
-                // The line's own break is written above.
+                // Its own line break ends the paragraph below.
                 QString piece = text.mid(s, e - s);
                 piece.remove(QChar::LineSeparator);
                 if (piece.isEmpty())
@@ -174,8 +198,11 @@ Content richContent(const PageItem &it, Tables &t)
                 const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
                 const qint64 color = cf.hasProperty(QTextFormat::ForegroundBrush) ? oleOf(cf.foreground().color())
                                                                                     : st.foreColor;
-                p.runs += run(t, font.family(), points, font.bold(), font.italic(), font.underline(), color, piece,
-                              font.kerning());
+                const Piece here{font.family(), points, font.bold(), font.italic(), font.underline(), font.kerning(), color};
+                if (format != here)
+                    flush();
+                format = here;
+                pending += piece;
             }
             c.widest = std::max(c.widest, int(std::ceil(line.naturalTextWidth())));
             // A line that ends where the text breaks it ends a paragraph of
@@ -189,6 +216,81 @@ Content richContent(const PageItem &it, Tables &t)
     return c;
 }
 
+// The paragraphs of a text as its own line ends make them, from the lines
+// the page shows (`lines`, wrapped by the engine, perhaps fewer than the
+// text has): each paragraph the words of its lines joined again, so that a
+// word processor wraps it as a document does, and the lines it takes. Lines
+// that cannot be found in the text, in order, are a paragraph each.
+QList<TextParagraph> textParagraphs(const QString &text, QStringList lines)
+{
+    const auto chopEnd = [](QString &s) {
+        while (s.endsWith(QLatin1Char('\r')))
+            s.chop(1);
+    };
+    QStringList own = text.split(QLatin1Char('\n'));
+    for (QString &p : own)
+        chopEnd(p);
+    for (QString &l : lines)
+        chopEnd(l);
+    const auto blank = [](QChar ch) { return ch == QLatin1Char(' '); };
+    QList<TextParagraph> out;
+    qsizetype k = 0, at = 0;
+    bool started = false;
+    bool lost = false;
+    for (const QString &line : std::as_const(lines)) {
+        while (!lost) {
+            if (k >= own.size()) {
+                lost = true;
+                break;
+            }
+            const QStringView p(own[k]);
+            if (!started) {
+                // A paragraph's first line starts where it does.
+                if (!p.startsWith(line)) {
+                    lost = true;
+                    break;
+                }
+                out << TextParagraph{line, 1};
+                at = line.size();
+                started = true;
+                break;
+            }
+            // A later line starts after the blanks it broke at, or where a
+            // word broke; an empty line is a paragraph of its own.
+            qsizetype j = at;
+            while (j < p.size() && blank(p[j]) && !p.sliced(j).startsWith(line))
+                ++j;
+            if (!line.isEmpty() && p.sliced(j).startsWith(line)) {
+                TextParagraph &tp = out.last();
+                if (j > at)
+                    tp.text += QLatin1Char(' ');
+                tp.text += line;
+                ++tp.lines;
+                at = j + line.size();
+                break;
+            }
+            // The rest of this paragraph is blanks: the line opens the next.
+            while (j < p.size() && blank(p[j]))
+                ++j;
+            if (j < p.size()) {
+                lost = true;
+                break;
+            }
+            ++k;
+            at = 0;
+            started = false;
+        }
+        if (lost)
+            break;
+    }
+    if (lost) {
+        out.clear();
+        for (const QString &l : std::as_const(lines))
+            out << TextParagraph{l, 1};
+    }
+    return out;
+}
+
 } // namespace
 
 Content contentOf(const PageItem &it, Tables &t)
@@ -196,18 +298,24 @@ Content contentOf(const PageItem &it, Tables &t)
     if (it.kind == PageItem::RichText)
         return richContent(it, t);
     const FontSpec &f = it.style.font;
-    const QString lines = shownLines(it);
+    const QStringList lines = shownLines(it).split(QLatin1Char('\n'));
     Content c;
-    Paragraph p{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, lines)};
     // Lines a whole number of twips apart, as the engine sets them.
-    p.linePitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
-    c.paragraphs << p;
-    qsizetype n = 0;
-    for (const QString &line : lines.split(QLatin1Char('\n'))) {
+    const int pitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
+    for (const QString &line : lines)
         c.widest = std::max(c.widest, int(std::ceil(lineAdvance(f, line))));
-        ++n;
-    }
-    c.height = lines.isEmpty() ? 0 : int(n) * p.linePitch;
+    const auto paragraph = [&](const QString &text, int count) {
+        Paragraph p{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, text)};
+        p.linePitch = pitch;
+        p.lines = count;
+        c.paragraphs << p;
+    };
+    if (lines.size() == 1 && lines.first().isEmpty())
+        paragraph(QString(), 0);
+    else
+        for (const TextParagraph &p : textParagraphs(it.text, lines))
+            paragraph(p.text, p.lines);
+    c.height = lines.size() == 1 && lines.first().isEmpty() ? 0 : int(lines.size()) * pitch;
     return c;
 }
 

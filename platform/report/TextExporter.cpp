@@ -9,14 +9,6 @@ namespace qv::report {
 
 namespace {
 
-// The data's CR LF and lone CR as LF, so the file keeps one convention.
-QString withLineFeeds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 class TextExporter : public Exporter
 {
 public:

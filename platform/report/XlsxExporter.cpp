@@ -1,7 +1,7 @@
 // Spreadsheet export (.xlsx through the shared workbook writer): one worksheet, a row per
 // row of text items, a column per distinct left edge across the report;
 // numbers that read as numbers in the regional settings are written as text
-// exactly as printed.
+// exactly as printed, a text's line breaks as line feeds.
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
 
@@ -20,14 +20,15 @@ public:
     QString format() const override { return QStringLiteral("xlsx"); }
     void exportPages(const PageDocument &doc) override
     {
-        QList<QList<ItemRow>> pages;
+        // Two passes, one page at a time: the columns first, then the
+        // cells. A page read back from the page file is gone once a few
+        // others have been read, so nothing of one page is kept while the
+        // next is read.
         QMap<int, int> columns; // left edge (rounded) -> column
-        for (const Page &p : doc.pages) {
-            pages << textRows(p);
-            for (const ItemRow &row : pages.last())
+        for (const Page &p : doc.pages)
+            for (const ItemRow &row : textRows(p))
                 for (const PageItem *it : row)
                     columns.insert(it->rect.left() / 60, 0);
-        }
         int c = 0;
         for (auto it = columns.begin(); it != columns.end(); ++it)
             it.value() = c++;
@@ -46,10 +47,11 @@ public:
             book.setColumnWidth(i, i, std::clamp(span / 110.0, 2.0, 80.0));
         }
         int r = 0;
-        for (const QList<ItemRow> &rows : pages) {
-            for (const ItemRow &row : rows) {
+        for (const Page &p : doc.pages) {
+            for (const ItemRow &row : textRows(p)) {
                 for (const PageItem *it : row)
-                    book.writeText(r, columns.value(it->rect.left() / 60), it->text, it->style.font.bold ? bold : 0);
+                    book.writeText(r, columns.value(it->rect.left() / 60), withLineFeeds(it->text),
+                                   it->style.font.bold ? bold : 0);
                 ++r;
             }
         }

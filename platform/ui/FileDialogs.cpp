@@ -1,17 +1,30 @@
 // The file and folder dialogs: how they are made, where they start, how wide
-// they open.
+// they open, what they refuse; and Qt's print dialog's file field.
 #include "ui/FileDialogs.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMutex>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
+#include <dirent.h>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
 
 namespace qv::ui {
 namespace {
@@ -91,16 +104,94 @@ private:
     QFileDialog *m_dialog;
 };
 
+// Sizes and dates as the regional language writes them. QFileSystemModel
+// writes both with QLocale::system(), the environment's locale ("13 Dec
+// 2026" under C.UTF-8), never with Qt's default locale, the one the program
+// sets from the regional settings and its calendars show.
+class RegionalFileColumns : public QIdentityProxyModel
+{
+public:
+    enum Column { Name, Size, Kind, Modified }; // QFileSystemModel's columns
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == Modified)
+                return QLocale().toString(files->lastModified(source), QStringLiteral("d MMM yyyy HH:mm"));
+            if (index.column() == Size && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// A dialog that gives back no choice `refusedFileChoice` refuses: it says
+// why and stays open for another.
+class CheckedFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (fileMode() != Directory) {
+            const bool save = acceptMode() == AcceptSave;
+            for (const QString &file : selectedFiles()) {
+                const QString why = refusedFileChoice(file, save);
+                if (!why.isEmpty()) {
+                    QMessageBox::warning(this, windowTitle(), why);
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 std::unique_ptr<QFileDialog> makeDialog(QWidget *parent, const QString &title, const QString &start,
                                         const QString &filter)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, title, dialogStart(start), filter);
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, title, dialogStart(start), filter);
     // The desktop's dialog runs code of its own over the folder's files.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setIconProvider(NameOnlyIconProvider::shared());
     dialog->setViewMode(QFileDialog::Detail);
+    dialog->setProxyModel(new RegionalFileColumns(dialog.get()));
     new ColumnFitter(dialog.get());
     return dialog;
+}
+
+using FileKey = std::pair<quint64, quint64>; // device, inode
+
+std::optional<FileKey> fileKey(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileKey{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The regular files behind the process's open descriptors: stat() of a link
+// in /proc/self/fd reaches the open file itself, under whatever name.
+std::set<FileKey> openFiles()
+{
+    std::set<FileKey> files;
+    DIR *descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return files;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray link = QByteArrayLiteral("/proc/self/fd/") + entry->d_name;
+        struct stat st;
+        if (::stat(link.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            files.insert({quint64(st.st_dev), quint64(st.st_ino)});
+    }
+    ::closedir(descriptors);
+    return files;
 }
 
 } // namespace
@@ -150,6 +241,98 @@ QString dialogStart(const QString &wanted)
 }
 
 void forgetDialogFolder() { noteFolder(QString()); }
+
+bool isOpenDatabaseFile(const QString &path)
+{
+    const std::optional<FileKey> key = fileKey(path);
+    if (!key)
+        return false;
+    const std::set<FileKey> open = openFiles();
+    if (!open.contains(*key))
+        return false;
+    const auto isOpen = [&open](const QString &name) {
+        const std::optional<FileKey> k = fileKey(name);
+        return k && open.contains(*k);
+    };
+    // SQLite names the log after the file with links resolved.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")})
+        if (file.endsWith(suffix))
+            return isOpen(file.chopped(suffix.size()));
+    return isOpen(file + QLatin1String("-wal")) || isOpen(file + QLatin1String("-shm"));
+}
+
+QString refusedFileChoice(const QString &path, bool save)
+{
+    const QString name = QFileInfo(path).fileName();
+    // Qt's dialogs take them for a filter, the desktop's file managers for a
+    // pattern: a file of that name would be lost among the ones it matches.
+    if (save && (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))))
+        return QStringLiteral("El Nombre [ %1 ] no es Válido: un Nombre de Archivo no Puede Llevar * ni ?").arg(name);
+    if (isOpenDatabaseFile(path)) {
+        const QString file = QDir::toNativeSeparators(path);
+        return save ? QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. "
+                                     "Elija Otro Nombre").arg(file)
+                    : QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Abrir. "
+                                     "Elija Otro Archivo").arg(file);
+    }
+    return {};
+}
+
+void adaptPrintDialog(QDialog &dialog)
+{
+    // The output file field completes names from a model of its own.
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (QCompleter *completer = edit->completer())
+            if (auto *files = qobject_cast<QFileSystemModel *>(completer->model()))
+                files->setIconProvider(NameOnlyIconProvider::shared());
+    QLineEdit *field = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!field)
+        return;
+    // "..." opened a file dialog of Qt's own, with Qt's icon provider.
+    if (auto *browse = dialog.findChild<QAbstractButton *>(QStringLiteral("fileBrowser"))) {
+        QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+        auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        QObject::connect(browse, &QAbstractButton::clicked, field, [&dialog, field, printers] {
+            FileRequest request;
+            request.save = true;
+            // The print dialog asks itself before it replaces a file.
+            request.confirmOverwrite = false;
+            request.title = QCoreApplication::translate("QPrintDialog", "Print To File ...");
+            request.filter = QStringLiteral("PDF (*.pdf)");
+            request.defaultSuffix = QStringLiteral("pdf");
+            request.start = field->text();
+            const auto chosen = runFileDialog(*makeFileDialog(&dialog, request));
+            if (!chosen)
+                return;
+            field->setText(chosen->first());
+            // Printing to a file is the list's last entry.
+            if (printers && printers->count() > 0)
+                printers->setCurrentIndex(printers->count() - 1);
+        });
+    }
+    // Qt checks the output file by opening it to append before it prints
+    // into it: named there, the database would lose its locks, then be
+    // replaced by the pages. The check runs only for a name that may be used.
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    if (!buttons || dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0)
+        return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, field] {
+        if (field->isEnabled()) {
+            // A relative name is checked where Qt opens it and where it prints.
+            const QString text = field->text();
+            QString why = refusedFileChoice(text, true);
+            if (why.isEmpty() && QDir::isRelativePath(text))
+                why = refusedFileChoice(QDir::home().filePath(text), true);
+            if (!why.isEmpty()) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(), why);
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields", Qt::DirectConnection);
+    });
+}
 
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const FileRequest &request)
 {

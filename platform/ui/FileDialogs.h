@@ -3,8 +3,10 @@
 // name alone: Qt's default provider opens and closes files whose name does
 // not decide their type (the database's .sqlite, -wal and -shm among them),
 // and closing any descriptor of a file drops every lock the process holds on
-// it, SQLite's included. The dialogs start in the folder last chosen, or in
-// the user's home, and open wide enough to show every column's caption.
+// it, SQLite's included. Nor do they hand out the open database's own files,
+// nor a name with wildcards. The dialogs start in the folder last chosen, or
+// in the user's home, open wide enough to show every column's caption, and
+// write sizes and dates in the regional language.
 #pragma once
 #include "ui/UiServices.h"
 
@@ -46,5 +48,22 @@ std::optional<QStringList> runFileDialog(QFileDialog &dialog);
 QString dialogStart(const QString &wanted);
 // Forgets the folder last chosen (tests).
 void forgetDialogFolder();
+
+// Whether `path` is a database file this process has open, or its -wal or
+// -shm: the file is among the process's open descriptors, and so is its
+// database or its log. Told by device and inode through stat(); nothing is
+// opened.
+bool isOpenDatabaseFile(const QString &path);
+
+// Why `path` may not be chosen to open (`save` false) or to write (`save`
+// true), in a sentence for the user; empty when it may. Refused: the open
+// database's files (reading them would drop its locks, writing would
+// replace it) and, to write, a name with wildcards (* or ?).
+QString refusedFileChoice(const QString &path, bool save);
+
+// Readies Qt's print dialog before it is shown: its output file field's
+// completer tells kinds by name, its "..." button opens a save dialog of
+// ours, and "Imprimir" refuses an output file a save dialog would refuse.
+void adaptPrintDialog(QDialog &dialog);
 
 } // namespace qv::ui

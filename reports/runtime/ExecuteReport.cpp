@@ -10,10 +10,10 @@
 #include "runtime/QvInformesLog.h"
 #include "runtime/SaveAsWordDocument.h"
 #include "system/SystemInfo.h"
+#include "system/WorkFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace QvInformes {
 namespace {
@@ -44,6 +44,8 @@ bool CReportCategory::ExecuteReport()
     // The empty file that reserved a temporary name goes when nothing was
     // written over it.
     QString reserved;
+    // What a killed .doc export left in the temporary folder goes now.
+    qv::sys::WorkFolder::sweep(QString::fromLatin1(kWordWorkFolderPrefix));
     try {
         mReport->call(QStringLiteral("Run"), {false});
         if (ExportFormat < 0 || ExportFormat > 6)
@@ -73,10 +75,9 @@ bool CReportCategory::ExecuteReport()
         // The RTF the word processor reads is a working file of its own: the
         // person's folder gets the .doc or, when the conversion fails,
         // nothing (an earlier file of the RTF's name stays as it was).
-        QTemporaryDir work(qv::sys::tempFolder() + QStringLiteral("/quovant-doc-XXXXXX"));
+        qv::sys::WorkFolder work(QString::fromLatin1(kWordWorkFolderPrefix));
         if (!work.isValid())
-            throw qv::AutomationError(75, {}, QStringLiteral("no working folder for the .doc in %1: %2")
-                                                  .arg(qv::sys::tempFolder(), work.errorString()));
+            throw qv::AutomationError(75, {}, QStringLiteral("no working folder for the .doc: %1").arg(work.errorString()));
         const QString rtf = work.filePath(QFileInfo(file).fileName());
         exporter->set(QStringLiteral("FileName"), rtf);
         exporter->call(QStringLiteral("Export"), {pages});

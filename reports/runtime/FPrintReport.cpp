@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 #ifdef QV_HAVE_REPORT_WIDGETS
 #include "report/PageDocument.h"
@@ -64,12 +66,43 @@ void FPrintReport::ReportPrint(const QString &ReportName, const QString &FileSou
     };
     step("caption", [&] { setWindowTitle(ReportName); });
     step("document", [&] { loadDocument(FileSource); });
-    step("size", [&] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (screen)
-            resize(int(screen->size().width() * 0.6), int(screen->size().height() * 0.4));
-    });
+    step("size", [&] { place(); });
     step("show", [&] { qv::ui::UiServices::instance().showPreview(this, ReportName, m_pageCount, true); });
+}
+
+void FPrintReport::place()
+{
+    // Over the window it was opened from, on that window's screen; with
+    // none, in the middle of the primary screen.
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = nullptr;
+    if (over)
+        screen = QGuiApplication::screenAt(over->frameGeometry().center());
+    if (!screen && over)
+        screen = over->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(int(area.width() * 0.6), int(area.height() * 0.4));
+    // The frame is what the user sees: the platform window, made now, knows
+    // it where the platform does before the window is shown (else the
+    // window is placed as if it had none).
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame = size().grownBy(margins);
+    const QRect around = over ? over->frameGeometry() : area;
+    QPoint topLeft = around.topLeft()
+        + QPoint((around.width() - frame.width()) / 2, (around.height() - frame.height()) / 2);
+    // Whole on the screen, even when the window it was opened from is
+    // partly off it.
+    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    // Placed by the inside, whose position does not depend on what the
+    // widget has learnt of its frame so far.
+    setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
 }
 
 void FPrintReport::resizeEvent(QResizeEvent *event)

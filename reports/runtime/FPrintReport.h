@@ -1,7 +1,8 @@
 // FPrintReport: the window that shows a saved page document (the file of
 // export format 1) in the report viewer (the preview window's: pages, zoom
-// and print), sized to the screen and modal until the user closes it. The
-// follow-up module's build passes over every failure.
+// and print), 60 % x 40 % of the screen's available area, centred over the
+// window of its parent (on the screen when it has none), and modal until the
+// user closes it. The follow-up module's build passes over every failure.
 #pragma once
 #include "runtime/ModuleBuild.h"
 
@@ -31,6 +32,9 @@ protected:
 
 private:
     void loadDocument(const QString &fileName);
+    // Sizes the window to its screen and centres it over its parent's
+    // window, kept whole on the screen.
+    void place();
     ModuleBuild m_build;
     QWidget *m_viewer = nullptr;
     int m_pageCount = 0;

@@ -12,11 +12,12 @@
 #include "runtime/SaveAsWordDocument.h"
 
 #include "system/OutputFile.h"
+#include "system/WorkFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cerrno>
@@ -94,9 +95,16 @@ QString WordDocumentName(const QString &rtfFile) { return rtfFile.left(rtfFile.s
 
 bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString *error, int timeoutMs)
 {
-    QTemporaryDir work;
+    qv::sys::WorkFolder work(QString::fromLatin1(kWordWorkFolderPrefix));
     if (!work.isValid()) {
         *error = QStringLiteral("no working folder for the conversion: %1").arg(work.errorString());
+        return false;
+    }
+    // LibreOffice's own temporary files (luNNNN.tmp) go into the folder
+    // too, so a killed conversion leaves them where the next export sweeps.
+    const QString scratch = work.filePath(QStringLiteral("tmp"));
+    if (!QDir().mkdir(scratch)) {
+        *error = QStringLiteral("no working folder for the conversion in %1").arg(work.path());
         return false;
     }
     // LibreOffice names its output after the input; a copy with a known name
@@ -115,6 +123,9 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString 
         return false;
     }
     QProcess soffice;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch);
+    soffice.setProcessEnvironment(environment);
     soffice.setProcessChannelMode(QProcess::MergedChannels);
     soffice.setChildProcessModifier([readEnd = lifeLine.fd[0], parent = ::getpid()] { watchedSession(readEnd, parent); });
     soffice.start(program, {QStringLiteral("-env:UserInstallation=") +

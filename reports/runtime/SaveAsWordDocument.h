@@ -9,6 +9,12 @@ namespace QvInformes {
 // The .doc name for an RTF file name: "/out/RC04R01.rtf" -> "/out/RC04R01.doc".
 QString WordDocumentName(const QString &rtfFile);
 
+// The working folders of a .doc export (the RTF it converts, the word
+// processor's profile, input and output, and its own temporary files) are
+// named after this in the temporary folder ("quovant-doc-XXXXXX"), each
+// locked while used: every export sweeps those a killed export left.
+inline constexpr char kWordWorkFolderPrefix[] = "quovant-doc";
+
 // How long a conversion may take, in milliseconds.
 inline constexpr int kWordConversionLimitMs = 180000;
 

@@ -46,6 +46,83 @@ protected:
     }
 };
 
+// On the demo's copy: the viewer's place, not its pages, is looked at.
+class ConsoleListViewer : public ConsoleFixture
+{
+};
+
+// "Imprimir Informe por Impresora" from the report button's menu; the
+// viewer's frame as shown, or an empty rectangle when none opened, the size
+// inside it and the frame of the console's window meanwhile.
+QRect viewerOpenedFrom(ObservationConsole *s, qv::ui::UnattendedUi *ui, QSize *inside, QRect *console)
+{
+    QRect frame;
+    ui->onPreview = [&](QWidget *window, const qv::ui::Shown &) {
+        window->show();
+        if (QTest::qWaitForWindowExposed(window)) {
+            frame = window->frameGeometry();
+            *inside = window->size();
+            *console = s->window()->frameGeometry();
+        }
+    };
+    if (qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_REP"))) {
+        QMenu *menu = s->mnuReportes;
+        if (QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) {
+            const QPoint at = menu->actionGeometry(s->mnuReportPrint).center();
+            QTest::mouseMove(menu, at);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+            (void)QTest::qWaitFor([&] { return !frame.isNull(); }, 10000);
+        }
+    }
+    ui->onPreview = nullptr;
+    return frame;
+}
+
+// The viewer opens centred over its console's window, wherever that window
+// stands, at 60 % x 40 % of the screen's available area; over a console
+// mostly off the screen it stays whole on the screen.
+TEST_F(ConsoleListViewer, OpensCentredOverItsConsole)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
+    ASSERT_TRUE(QTest::qWaitFor([s] { return s->GRDetail->rowCount() > 0; }));
+    const QRect area = container.screen()->availableGeometry();
+    const QSize size(int(area.width() * 0.6), int(area.height() * 0.4));
+    container.resize(1200, 900);
+    // Centres in doubled pixels, so that halves count.
+    const auto centre2 = [](const QRect &r) { return r.topLeft() * 2 + QPoint(r.width(), r.height()); };
+    const struct
+    {
+        const char *what;
+        QPoint at; // the console window's top left
+        bool whole; // centred over it would reach past the screen's edge
+    } cases[] = {
+        {"off-centre", area.topLeft() + QPoint(area.width() * 35 / 100 - 600, area.height() * 30 / 100 - 450), false},
+        {"near the bottom right corner", area.bottomRight() - QPoint(area.width() / 10 + 600, area.height() / 10 + 450),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        container.move(c.at);
+        QSize inside;
+        QRect console;
+        const QRect viewer = viewerOpenedFrom(s, ui, &inside, &console);
+        ASSERT_FALSE(viewer.isNull());
+        EXPECT_EQ(inside, size);
+        EXPECT_TRUE(area.contains(viewer)) << viewer.x() << ',' << viewer.y();
+        if (c.whole) {
+            EXPECT_EQ(viewer.bottomRight(), area.bottomRight());
+        } else {
+            // Far from the middle of the screen, where the viewer used to open.
+            ASSERT_GT((centre2(console) - centre2(area)).manhattanLength(), 200);
+            const QPoint off = centre2(viewer) - centre2(console);
+            EXPECT_LE(std::abs(off.x()), 1) << off.x();
+            EXPECT_LE(std::abs(off.y()), 1) << off.y();
+        }
+    }
+}
+
 // A click on the button of the viewer's toolbar item `name`.
 bool clickViewerButton(qv::report::PageViewer *viewer, const char *name)
 {
@@ -121,7 +198,7 @@ TEST_F(ConsoleListReport, PrintedFromTheViewerWithHeadingsWhole)
     ui->answerYes = true; // a result of more than 500 rows: "Si"
     ui->folder = m_dir.path();
     ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
-    QTRY_VERIFY(s->GRDetail->rowCount() > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->GRDetail->rowCount() > 0; }));
     const int rows = s->GRDetail->rowCount();
 
     const QString printed = m_dir.filePath(QStringLiteral("impreso.pdf"));
@@ -172,11 +249,11 @@ TEST_F(ConsoleListReport, PrintedFromTheViewerWithHeadingsWhole)
     };
     ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_REP")));
     QMenu *menu = s->mnuReportes;
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     const QPoint at = menu->actionGeometry(s->mnuReportPrint).center();
     QTest::mouseMove(menu, at);
     QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-    QTRY_VERIFY(driven);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driven; }));
     ui->onPreview = nullptr;
 
     QStringList kinds;

@@ -14,6 +14,8 @@
 #include "widgets/TextBox.h"
 #include "widgets/testing/UserInput.h"
 #include "runtime/ModuleSettings.h"
+#include "ui/FileDialogs.h"
+#include "ui/testing/WhenModal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTableView>
@@ -605,7 +609,10 @@ TEST_F(ConsoleTest, ListReportListsTheLastSearchWithTheGridsVisibleColumns)
                                                            QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Informe de Observaciones en Seguimiento"), Qt::CaseInsensitive))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Diferencia en arqueo de"))) << text.left(3000).toStdString();
+    // The observation's title, whole, on one line or wrapped in its column.
+    const qsizetype title = text.indexOf(QStringLiteral("Diferencia en"));
+    EXPECT_GE(title, 0) << text.left(3000).toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("arqueo de caja"), title), title) << text.left(3000).toStdString();
     // The report lists the whole inner query: state 1 only, whatever the threshold.
     EXPECT_FALSE(text.contains(QStringLiteral("OS-2 ")));
 }
@@ -619,6 +626,46 @@ TEST_F(ConsoleTest, GridExportWritesTheWorkbookNamedInTheDialog)
     s->TBarDetail->click(QStringLiteral("EXP_XLS"));
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Datos.xlsx"))));
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Se ha Realizado la Exportación de Datos")});
+}
+
+// The save dialog is the real one; every other window stays unattended.
+class RealFileDialogs : public qv::ui::UnattendedUi
+{
+public:
+    std::optional<QStringList> chooseFiles(QWidget *parent, const qv::ui::FileRequest &request) override
+    {
+        return qv::ui::runFileDialog(*qv::ui::makeFileDialog(parent, request));
+    }
+};
+
+// "*" given as the name in the export's save dialog is refused there, in
+// Spanish, and the dialog stays open: no "*.xlsx" is written, and no export
+// is reported done.
+TEST_F(ConsoleTest, GridExportRefusesAWildcardNameAndWritesNothing)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->SearchObservaciones());
+    auto owned = std::make_unique<RealFileDialogs>();
+    ui = owned.get();
+    qv::ui::UiServices::install(std::move(owned));
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    QString told;
+    bool openAfter = false;
+    qv::ui::testing::whenModal("QFileDialog", [&](QWidget *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        qv::ui::testing::pasteInto(name, m_dir.filePath(QStringLiteral("*")));
+        qv::ui::testing::whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
+        QTest::keyClick(name, Qt::Key_Return);
+        openAfter = dialog->isVisible();
+    });
+    s->TBarDetail->click(QStringLiteral("EXP_XLS"));
+    EXPECT_EQ(told.toStdString(), "El Nombre [ *.xlsx ] no es Válido: un Nombre de Archivo no Puede Llevar * ni ?");
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), before);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    qv::ui::forgetDialogFolder();
 }
 
 TEST_F(ConsoleTest, QuovantScreenPrintsTheTextsAndRefusesThirteenStates)

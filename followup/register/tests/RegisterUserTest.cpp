@@ -145,6 +145,63 @@ TEST_F(RegisterUserTest, ARiskIsAddedChoosingItsTypeByMouseAndItsRiskByKeys)
     EXPECT_EQ(s->GRDetail[3]->cell(1, 1).toInt(), 3);
 }
 
+// A risk of a type the observation holds already is refused at Aceptar with
+// the reason, and the dialog stays open with what was typed; the type
+// changed by mouse, Aceptar then saves the risk with that comment.
+TEST_F(RegisterUserTest, ADuplicateRiskKeepsItsDialogOpenForAnotherType)
+{
+    FObservacionesABM *s = openActive(1);
+    clickTab(3);
+    const QString held = raw(QStringLiteral("Select Min(TipoRiesgoId) From ObservacionesSeguimientoRiesgos Where "
+                                            "ObservacionSeguimientoId = 1"));
+    const QString heldName = raw(QStringLiteral("Select TipoRiesgo From TipoRiesgos Where TipoRiesgoId = ") + held);
+    const QString free = raw(QStringLiteral("Select Min(TipoRiesgoId) From TipoRiesgos Where IsEnabled = 1 And "
+                                            "TipoRiesgoId Not In (Select TipoRiesgoId From "
+                                            "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1)"));
+    ASSERT_FALSE(heldName.isEmpty());
+    ASSERT_FALSE(free.isEmpty());
+    const QString stored = QStringLiteral("Select Group_Concat(TipoRiesgoId || ':' || RiesgoId || ':' || Comentario, "
+                                          "'|') From (Select * From ObservacionesSeguimientoRiesgos Where "
+                                          "ObservacionSeguimientoId = 1 Order By TipoRiesgoId)");
+    const QString before = raw(stored);
+    const int rows = s->GRDetail[3]->rowCount();
+    const QString comment = QStringLiteral("Pagos sin doble firma.");
+    bool keptOpen = false, closed = false;
+    QString refusal, commentKept, storedMeanwhile;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FObservacionesRiesgosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        ASSERT_TRUE(T::chooseWithMouse(d->cboTipoRiesgoId, held + QStringLiteral(" - ")));
+        ASSERT_TRUE(T::chooseWithKeys(d->cboRiesgoId, 1));
+        typeInEditor(d->rtfComentario, comment);
+        ui->clear();
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        refusal = lastMessage();
+        keptOpen = d->isVisible();
+        commentKept = d->rtfComentario->text();
+        storedMeanwhile = raw(stored);
+        if (!keptOpen)
+            return;
+        ASSERT_TRUE(T::chooseWithMouse(d->cboTipoRiesgoId, free + QStringLiteral(" - ")));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        closed = !d->isVisible();
+    };
+    ASSERT_TRUE(clickDetail("ADD_RIE"));
+    EXPECT_EQ(refusal, QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones "
+                                      "(la observación ya tiene un riesgo del tipo «%1»)")
+                           .arg(heldName));
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(commentKept.trimmed(), comment);
+    EXPECT_EQ(storedMeanwhile, before);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoRiesgos Where "
+                                 "ObservacionSeguimientoId = 1 And TipoRiesgoId = ") + free),
+              comment);
+    EXPECT_EQ(s->GRDetail[3]->rowCount(), rows + 1);
+}
+
 // Saved straight from the opening screen the real correction date is the
 // empty one, as the screen shows; a date typed in is the one saved; a text
 // that is no date is refused with a message.
@@ -221,10 +278,10 @@ TEST_F(RegisterUserTest, ARealDateBeforeTheEstimateIsRefusedAndKept)
     EXPECT_TRUE(row(2, dates).startsWith(QStringLiteral("2009-04-15|2009-04-15|6|")));
 }
 
-// "F.Corrección Estimada" is required: one the user erases from the box is
-// refused, one stored as none (the empty date, or any before 2000, shown
-// blank) is written back as it was, a date before 1900 is no date. «Real»
-// may be erased.
+// "F.Corrección Estimada" is required: one the user erases from the box, or
+// types in 1900 (it would read back as none), is refused; one stored as none
+// (the empty date, or any before 2000, shown blank) is written back as it
+// was, a date before 1900 is no date. «Real» may be erased.
 TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
 {
     const QString saved = QStringLiteral("La Observación Se Grabó con Exito");
@@ -241,6 +298,10 @@ TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
         {"a shown estimate erased", "2009-04-30", "1900-01-01", false, "\b", required, "2009-04-30|1900-01-01"},
         {"the empty estimate untouched", "1900-01-01", "1900-01-01", false, nullptr, saved, "1900-01-01|1900-01-01"},
         {"an estimate of 1999 untouched", "1999-05-05", "1900-01-01", false, nullptr, saved, "1999-05-05|1900-01-01"},
+        {"an estimate typed as the empty date", "2009-04-30", "1900-01-01", false, "01/01/1900", required,
+         "2009-04-30|1900-01-01"},
+        {"an estimate typed later in 1900", "2009-04-30", "1900-01-01", false, "15/06/1900", required,
+         "2009-04-30|1900-01-01"},
         {"an estimate typed before 1900", "2009-04-30", "1900-01-01", false, "01/01/1899",
          InvalidDateText(QStringLiteral("01/01/1899")), "2009-04-30|1900-01-01"},
         {"a real date typed before 1900", "2009-04-30", "1900-01-01", true, "31/12/1899",
@@ -264,16 +325,20 @@ TEST_F(RegisterUserTest, AnErasedEstimateIsRefusedAndOneStoredAsNoneKept)
         EXPECT_EQ(snapshots(1).toInt(), taken + (c.message == saved ? 1 : 0));
     }
 
-    // A new observation whose estimate is erased is not stored.
+    // A new observation whose estimate is erased, or typed in 1900, is not
+    // stored.
     const QString observations = raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento"));
     ASSERT_TRUE(click("BTN_NEW"));
     typeNewObservation(QStringLiteral("Arqueos sin segundo firmante"));
-    T::typeInto(s->dtpCorreccionEstimada, QStringLiteral("\b"));
-    ui->clear();
-    ASSERT_TRUE(click("BTN_SAV"));
-    EXPECT_EQ(lastMessage(), required);
-    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), observations);
-    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
+    for (const char *typed : {"\b", "01/01/1900", "15/06/1900"}) {
+        SCOPED_TRACE(typed);
+        T::typeInto(s->dtpCorreccionEstimada, QString::fromLatin1(typed));
+        ui->clear();
+        ASSERT_TRUE(click("BTN_SAV"));
+        EXPECT_EQ(lastMessage(), required);
+        EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento")), observations);
+        EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
+    }
 }
 
 // Factibilidad: an untouched save keeps the stored value, also one no item

@@ -4,10 +4,19 @@
 #include "RuntimeFixture.h"
 #include "richtext/RichText.h"
 #include "runtime/FEditorRTF.h"
+#include "runtime/QVEditorCtl.h"
+#include "ui/FileDialogs.h"
 #include "ui/UnattendedUi.h"
+#include "ui/testing/HeldCopy.h"
+#include "ui/testing/ProcessLocks.h"
+#include "ui/testing/WhenModal.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -154,13 +163,13 @@ TEST_F(EditorTest, MaximiseAndRestoreApplyTheLayoutEachTime)
         normal = e.size();
         expectLayout(e);
         e.cmdMaximizar->click();
-        QTRY_VERIFY_WITH_TIMEOUT(e.isMaximized(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(e.size() != normal, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.isMaximized(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() != normal; }, 30000));
         maximised = e.size();
         expectLayout(e);
         e.cmdMaximizar->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!e.isMaximized(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(e.size(), normal, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !e.isMaximized(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() == normal; }, 30000)) << e.size().width() << "x" << e.size().height();
         expectLayout(e);
         e.cmdOK->click();
     });
@@ -269,6 +278,63 @@ TEST_F(EditorTest, EscapeDoesNotCloseAndTheEditorsFileButtonsKeepRichText)
     ASSERT_EQ(ui->shown().size(), 2);
     EXPECT_EQ(ui->shown()[0].kind, "save-file");
     EXPECT_EQ(ui->shown()[1].kind, "open-file");
+}
+
+// The editor's "Abrir" never reads the open database's files, nor its
+// "Guardar" writes over them: pasted into the real dialog, the dialog
+// refuses; answered by a service without a dialog (a script), the editor
+// refuses. The text stays as it was, and SQLite's locks stay with it.
+TEST_F(EditorTest, OpenAndSaveRefuseTheOpenDatabasesFiles)
+{
+    qv::ui::testing::HeldCopy held;
+    ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
+    const QString wal = held.path + QStringLiteral("-wal");
+    const QString db = QDir::toNativeSeparators(held.path);
+    const QString noOpen = QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Abrir. Elija Otro Archivo");
+    const QString noSave =
+        QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre");
+    QVEditorCtl editor;
+    editor.setTextRTF(kRtf);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QString text = editor.text();
+
+    // Given to the dialog, as a person does.
+    const auto typed = [&](QToolButton *button, const QString &name) {
+        QString told;
+        bool openAfter = false;
+        qv::ui::testing::whenModal("QFileDialog", [&](QWidget *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(field);
+            qv::ui::testing::pasteInto(field, name);
+            qv::ui::testing::whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
+            QTest::keyClick(field, Qt::Key_Return);
+            openAfter = dialog->isVisible();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(openAfter) << "the dialog closed on " << name.toStdString();
+        return told;
+    };
+    EXPECT_EQ(typed(editor.cmdOpen, held.path).toStdString(), noOpen.arg(db).toStdString());
+    EXPECT_EQ(typed(editor.cmdOpen, wal).toStdString(), noOpen.arg(db + QStringLiteral("-wal")).toStdString());
+    EXPECT_EQ(typed(editor.cmdSave, held.path).toStdString(), noSave.arg(db).toStdString());
+    EXPECT_EQ(editor.text(), text);
+
+    // Answered without a dialog.
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    ui->queueAnswer(held.path);
+    QTest::mouseClick(editor.cmdOpen, Qt::LeftButton);
+    ui->queueAnswer(wal);
+    QTest::mouseClick(editor.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('|')).toStdString(),
+              (QStringList{noOpen.arg(db), noSave.arg(db + QStringLiteral("-wal"))}).join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(editor.text(), text);
+
+    EXPECT_TRUE(qv::ui::testing::sqliteLocksHeldOn(held.path))
+        << "database " << qv::ui::testing::posixLocksHeldOn(held.path) << ", -shm "
+        << qv::ui::testing::posixLocksHeldOn(held.path + QStringLiteral("-shm")) << " locks left";
+    EXPECT_TRUE(held.db.exec(QStringLiteral("Select Count(*) From Gerencias"))) << held.db.lastError().toStdString();
+    qv::ui::forgetDialogFolder();
 }
 
 // A template dialog with combos; the load fills them from their Tags.

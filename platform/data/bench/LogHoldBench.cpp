@@ -1,6 +1,7 @@
-// What the check of the process's hold on a database's log costs a write:
-// the check alone (a stat of the -wal and of the -shm) beside one committed
-// insert through a connection, on a file in WAL mode in the temp folder.
+// What the checks before a write cost: the process's hold on a database's
+// log (a stat of the -wal and of the -shm) and the file still under its name
+// (a stat of the file), alone and beside one committed insert through a
+// connection, on a file in WAL mode in the temp folder.
 // Built, never run by ctest: `log_hold_bench`.
 #include "data/LogHold.h"
 #include "data/SqliteConnection.h"
@@ -33,10 +34,11 @@ void BM_HoldCheck(benchmark::State &state)
         return;
     }
     LogHold hold;
+    hold.enter(db.handle());
     hold.join(db.handle());
     for (auto _ : state)
-        benchmark::DoNotOptimize(hold.held());
-    hold.leave(db.handle());
+        benchmark::DoNotOptimize(hold.held() && !db.fileMoved());
+    hold.close(nullptr); // leaves; the connection closes its own handle
 }
 BENCHMARK(BM_HoldCheck);
 

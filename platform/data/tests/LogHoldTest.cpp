@@ -1,8 +1,10 @@
-// A process that lost its locks on the database file (one of its own
-// descriptors of the file closed) while another process removed the log:
-// its connections write nothing, it opens no new one, the user is told once,
-// and what the other process wrote survives the stale connections' close.
+// A process that lost its locks on the database file (its own lock taken
+// away, as on a file system that keeps none, and one of its descriptors of
+// the file closed) while another process removed the log: its connections
+// write nothing, it opens no new one, the user is told once, and what the
+// other process wrote survives the stale connections' close.
 #include "DataTestSupport.h"
+#include "FileLocks.h"
 
 #include "data/LogHold.h"
 #include "data/SqliteConnection.h"
@@ -52,6 +54,8 @@ protected:
     // the file's last user: it removes the log this process still uses.
     void loseTheHold()
     {
+        dropOwnLocks(m_path);
+        dropOwnLocks(m_path + QStringLiteral("-shm"));
         openAndClose(m_path);
         openAndClose(m_path + QStringLiteral("-shm"));
         EXPECT_FALSE(sqlInAnotherProcess(m_path, QStringLiteral("Select Count(*) From Gerencias")).startsWith(QLatin1String("failed")));

@@ -200,4 +200,77 @@ QStringList cutValueFaults(const Grid &grid)
     return faults;
 }
 
+QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys)
+{
+    QStringList faults;
+    const QTableView *view = grid.view();
+    QWidget *viewport = view->viewport();
+    const QList<PaintedText> texts = paintedTexts(viewport);
+    QHeaderView *header = view->horizontalHeader();
+    const QList<PaintedText> captions = header->isVisible() ? paintedTexts(header) : QList<PaintedText>();
+    const QAbstractItemModel *model = view->model();
+    const auto bare = [](QString text) { return text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')); };
+    for (const QString &key : keys) {
+        const int column = grid.columnIndex(key);
+        if (column < 0 || view->isColumnHidden(column) || view->columnWidth(column) <= 0) {
+            faults << QStringLiteral("\"%1\" is no shown column").arg(key);
+            continue;
+        }
+        const int left = view->columnViewportPosition(column);
+        const int width = view->columnWidth(column);
+        if (left < 0 || left + width > viewport->width()) {
+            faults << QStringLiteral("\"%1\" lies at x %2, the view shows 0-%3")
+                          .arg(key, span(left, left + width))
+                          .arg(viewport->width());
+            continue;
+        }
+        if (header->isVisible()) {
+            const QString caption = model->headerData(column, Qt::Horizontal).toString();
+            const int from = header->sectionViewportPosition(column);
+            QString painted;
+            for (const PaintedText &t : captions)
+                if (t.box.left() >= from - 0.5 && t.box.left() < from + header->sectionSize(column))
+                    painted += t.text;
+            if (bare(painted) != bare(caption))
+                faults << QStringLiteral("\"%1\": its caption \"%2\" painted as \"%3\" (section %4 px)")
+                              .arg(key, caption, painted)
+                              .arg(width);
+        }
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int top = view->rowViewportPosition(row);
+            const int height = view->rowHeight(row);
+            if (view->isRowHidden(row) || top + height <= 0 || top >= viewport->height()
+                || view->columnSpan(row, column) > 1)
+                continue;
+            const QString shown = model->data(model->index(row, column)).toString();
+            if (shown.isEmpty())
+                continue;
+            QString painted;
+            QFont font = view->font();
+            for (const PaintedText &t : texts) {
+                const double middle = t.box.center().y();
+                if (t.box.left() < left - 0.5 || t.box.left() >= left + width || middle < top || middle >= top + height)
+                    continue;
+                painted += t.text;
+                font = t.font;
+            }
+            const double needed = QFontMetricsF(font, viewport).horizontalAdvance(shown);
+            if (painted != shown)
+                faults << QStringLiteral("\"%1\" row %2: \"%3\" painted as \"%4\" (section %5 px)")
+                              .arg(key)
+                              .arg(row)
+                              .arg(shown, painted)
+                              .arg(width);
+            else if (needed > width)
+                faults << QStringLiteral("\"%1\" row %2: \"%3\" is %4 px wide in its font, its section %5 px")
+                              .arg(key)
+                              .arg(row)
+                              .arg(shown)
+                              .arg(qRound(needed))
+                              .arg(width);
+        }
+    }
+    return faults;
+}
+
 } // namespace qv::grid::testing

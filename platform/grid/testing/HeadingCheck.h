@@ -42,4 +42,15 @@ QStringList headingFaults(const Grid &grid);
 //   row 3 "Auditoría": "2009001" is 61 px wide in its font, its section 55 px
 QStringList cutValueFaults(const Grid &grid);
 
+// One text per fault of the columns keyed `keys` (each must be a shown
+// column): a column not wholly inside the view as it is scrolled now, its
+// caption not painted whole (on one line or two), and a cell of a row in
+// view whose text is not painted whole or is wider than its section,
+// whatever the text (a state "En Proceso" painted as "En …").
+//   "EstadoId" lies at x 1012-1080, the view shows 0-1000
+//   "DiasAtraso": its caption "Días de Atraso" painted as "Días de…" (section 40 px)
+//   "EstadoId" row 2: "En Proceso" painted as "En …" (section 31 px)
+//   "Nada" is no shown column
+QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys);
+
 } // namespace qv::grid::testing

@@ -879,6 +879,116 @@ TEST(GridFit, ALongerNumberScrolledIntoViewWidensItsColumn)
     EXPECT_TRUE(check::cutValueFaults(grid).isEmpty()) << check::cutValueFaults(grid).join('\n').toStdString();
 }
 
+// A grid of a number, a date, a state from a short list, the days overdue
+// (a number under a caption of three words), a name from a list of people
+// and an observation, its
+// widths shares of the view: under the whole of it, the whole, over it, and
+// the whole of a view narrower than the values alone need. The dates,
+// numbers and states are whole, their captions too, whatever the shares;
+// the columns fill the view unless they ask for more, when they keep what
+// they asked and the grid scrolls; a view too narrow scrolls.
+TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
+{
+    const QStringList values{QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Estado"),
+                             QStringLiteral("Dias")};
+    const QStringList states{QStringLiteral("Pendiente"), QStringLiteral("En Proceso"),
+                             QStringLiteral("En Revisión"), QStringLiteral("Asumida por la Gerencia")};
+    struct Case
+    {
+        const char *why;
+        int gridWidth;
+        double scale; // of shares adding up to 100
+        bool fills;   // the columns end at the view's edge
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"shares of 80 % leave room", 900, 0.8, true, false},
+        {"shares of 100 %", 900, 1.0, true, false},
+        {"shares of 130 % keep their widths", 900, 1.3, false, true},
+        {"a view narrower than the values", 300, 1.0, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        Grid grid;
+        grid.resize(c.gridWidth, 260);
+        grid.setFillView(true);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        QTableView *view = grid.view();
+        const int room = view->viewport()->width() * Grid::kTwipsPerPixel;
+        QList<GridColumn> columns;
+        const struct
+        {
+            const char *key;
+            const char *caption;
+            int share;
+        } shares[] = {// a share narrower than the heading row draws any section
+                      {"Id", "Nº", 2},
+                      {"Fecha", "Fecha", 8},
+                      {"Estado", "Estado", 7},
+                      {"Dias", "Días de Atraso", 4},
+                      {"Nombre", "Auditado", 26},
+                      {"Observacion", "Observación", 53}};
+        int asked = 0;
+        for (const auto &s : shares) {
+            GridColumn column;
+            column.key = QString::fromLatin1(s.key);
+            column.caption = QString::fromUtf8(s.caption);
+            column.width = qRound(s.share * c.scale * room / 100.0);
+            asked += column.width / Grid::kTwipsPerPixel;
+            columns << column;
+        }
+        columns[0].dataKind = NumberData;
+        columns[1].dataKind = DateData;
+        columns[2].editorKind = DropDownListEditor;
+        for (int k = 0; k < states.size(); ++k)
+            columns[2].valueItems.append({k + 1, states[k]});
+        columns[3].dataKind = NumberData;
+        // People listed by their codes: a column of names, not of values.
+        columns[4].editorKind = DropDownListEditor;
+        columns[4].valueItems = {{QStringLiteral("E500"), QStringLiteral("María de los Ángeles Etchegaray Villanueva")},
+                                 {QStringLiteral("E101"), QStringLiteral("Silvia Muñoz")}};
+        grid.setColumns(columns);
+        grid.setRowCount(8);
+        for (int row = 0; row < 8; ++row)
+            grid.setRowCells(row, {row + 1, QDate(2009, 1 + row, 10 + row), row % 4 + 1, row * 3,
+                                   QStringLiteral("E500"),
+                                   QStringLiteral("Arqueo de caja sin firma del responsable de la sucursal")});
+        grid.setRowSelected(3, true);
+        QApplication::processEvents();
+
+        int total = 0;
+        for (int i = 0; i < grid.columnCount(); ++i)
+            total += view->columnWidth(i);
+        const int shown = view->viewport()->width();
+        if (c.fills) {
+            EXPECT_EQ(total, shown);
+        }
+        if (c.scale > 1) {
+            EXPECT_EQ(total, asked); // what the shares asked, the texts giving what the values took
+        }
+        EXPECT_EQ(view->horizontalScrollBar()->maximum() > 0, c.scrolls);
+        if (!c.scrolls) {
+            EXPECT_EQ(check::wholeColumnFaults(grid, values).join('\n').toStdString(), "");
+        } else {
+            // Each scrolled to as a person scrolls: whole once in view.
+            for (const QString &key : values) {
+                view->scrollTo(view->model()->index(0, grid.columnIndex(key)));
+                QApplication::processEvents();
+                EXPECT_EQ(check::wholeColumnFaults(grid, {key}).join('\n').toStdString(), "");
+            }
+        }
+        // The name gave the values what they took beyond the room, never
+        // below 32 pixels; the observation, last, takes what is left.
+        const int nameAsked = columns[4].width / Grid::kTwipsPerPixel;
+        if (c.scale >= 1) {
+            EXPECT_LT(view->columnWidth(4), nameAsked);
+        }
+        EXPECT_GE(view->columnWidth(4), 32);
+        EXPECT_GE(view->columnWidth(5), 32);
+    }
+}
+
 // A progress-bar cell at 0, 37 and 100 paints a bar across that share of
 // its width in the style's colour, with its value over it in a dark,
 // readable colour; selected, the bar stays.

@@ -20,6 +20,8 @@ if [ $# -gt 0 ] && ! [[ $1 =~ ^[0-9]+$ ]]; then
   shift
 fi
 build="$(cd "$build" && pwd)"
+# Benchmarks are left out of the default build.
+cmake --build "$build" --target benchmarks >/dev/null
 row_counts=("$@")
 [ ${#row_counts[@]} -gt 0 ] || row_counts=(1000 10000 100000)
 runs=${RUNS:-3}

@@ -116,6 +116,16 @@ bool bodyItem(const PageItem &it)
     return it.sectionKind != SectionKind::PageHeader && it.sectionKind != SectionKind::PageFooter;
 }
 
+bool isText(const PageItem &it)
+{
+    return it.kind == PageItem::Text || it.kind == PageItem::RichText;
+}
+
+bool besideOrUnder(const PageItem &a, const PageItem &b)
+{
+    return a.rect.left() <= b.rect.right() && b.rect.left() <= a.rect.right();
+}
+
 } // namespace
 
 QStringList pageModelFaults(const PageDocument &doc)
@@ -126,6 +136,9 @@ QStringList pageModelFaults(const PageDocument &doc)
     // from a band that starts the page.
     int lastBandBefore = -1;
     bool pageBeforeEndsAtBreak = false;
+    // Captions that were the last text of their band on the page before,
+    // by band.
+    QHash<int, PageItem> captionsLeft;
     for (int n = 0; n < pages; ++n) {
         const Page &page = doc.pages.at(n);
         const QString where = QStringLiteral("page %1: ").arg(n + 1);
@@ -134,6 +147,12 @@ QStringList pageModelFaults(const PageDocument &doc)
         const PageItem *first = nullptr;
         const PageItem *last = nullptr;
         bool content = false;
+        // Each band's first and last texts with ink on the page; a band's
+        // last is null where texts of it share the lowest top and are not
+        // all captions.
+        QHash<int, const PageItem *> firstText, lastText;
+        QHash<int, int> lowestText;
+        const PageItem *nearEdge = nullptr;
         for (const PageItem &it : page.items) {
             checkText(it, doc.leftMargin, doc.paperWidth - doc.rightMargin, where, faults);
             const auto row = qMakePair(it.band, it.designedTop);
@@ -144,9 +163,24 @@ QStringList pageModelFaults(const PageDocument &doc)
                 faults << where + QStringLiteral("%1 not on the row of %2 (%3, designed at %4)")
                                       .arg(it.control, (*seen)->control, it.section)
                                       .arg(it.designedTop);
+            if (it.sectionKind == SectionKind::PageFooter && showsInk(it)
+                && inkBottom(it) > doc.paperHeight - kUnprintedFoot + 1 && !nearEdge)
+                nearEdge = &it;
             if (!bodyItem(it) || !showsInk(it))
                 continue;
             content = content || showsContent(it);
+            if (isText(it)) {
+                const PageItem *&firstOfBand = firstText[it.band];
+                if (!firstOfBand || it.rect.top() < firstOfBand->rect.top())
+                    firstOfBand = &it;
+                const auto lowest = lowestText.constFind(it.band);
+                if (lowest == lowestText.constEnd() || it.rect.top() > *lowest) {
+                    lowestText[it.band] = it.rect.top();
+                    lastText[it.band] = it.caption ? &it : nullptr;
+                } else if (it.rect.top() == *lowest && !it.caption) {
+                    lastText[it.band] = nullptr;
+                }
+            }
             if (!first || it.band < first->band)
                 first = &it;
             if (!last || it.band > last->band)
@@ -173,6 +207,24 @@ QStringList pageModelFaults(const PageDocument &doc)
                                 || first->sectionKind == SectionKind::ReportFooter);
         if (footer && n > 0 && !pageBeforeEndsAtBreak && first->band != lastBandBefore)
             faults << where + QStringLiteral("footer %1 first on the page").arg(first->section);
+        // A caption left at the page's foot as the last text of its band,
+        // the field under it starting the next page.
+        for (auto left = captionsLeft.cbegin(); left != captionsLeft.cend(); ++left) {
+            const PageItem *field = firstText.value(left.key());
+            if (field && !field->caption && besideOrUnder(*field, left.value()))
+                faults << QStringLiteral("page %1: ").arg(n) + named(left.value(), left.value().text)
+                              + QStringLiteral(" left at the page's foot, %1 on the next page").arg(field->control);
+        }
+        captionsLeft.clear();
+        for (auto it = lastText.cbegin(); it != lastText.cend(); ++it)
+            if (it.value())
+                captionsLeft.insert(it.key(), *it.value());
+        // A footer's ink in the strip at the paper's foot that printers
+        // leave blank.
+        if (nearEdge)
+            faults << where + named(*nearEdge, nearEdge->text)
+                          + QStringLiteral(" ends %1 mm from the paper's edge")
+                                .arg((doc.paperHeight - inkBottom(*nearEdge)) * 25.4 / 1440, 0, 'f', 1);
         lastBandBefore = last ? last->band : -1;
         pageBeforeEndsAtBreak = page.endsAtBreak;
     }

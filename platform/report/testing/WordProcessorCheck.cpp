@@ -1,17 +1,26 @@
 #include "WordProcessorCheck.h"
 
+#include "report/Fonts.h"
+
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace qv::report::testing {
 
 namespace {
+
+constexpr double kMmTwips = 1440 / 25.4;
 
 QString run(const QString &program, const QStringList &args, int timeoutMs)
 {
@@ -89,17 +98,22 @@ bool haveWordProcessor()
     return true;
 }
 
-QString printWithWordProcessor(const QStringList &files, const QString &folder)
+QString convertWithWordProcessor(const QStringList &files, const QString &folder, const QString &format)
 {
     if (files.isEmpty())
         return {}; // soffice without a file waits for a person
     QDir().mkpath(folder);
     QStringList args{QStringLiteral("-env:UserInstallation=")
                          + QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("lo-profile"))).toString(),
-                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
                      QStringLiteral("--outdir"), folder};
     args << files;
     return run(QStringLiteral("soffice"), args, 900000);
+}
+
+QString printWithWordProcessor(const QStringList &files, const QString &folder)
+{
+    return convertWithWordProcessor(files, folder, QStringLiteral("pdf"));
 }
 
 QList<QImage> pageImages(const QString &pdf, double dpi)
@@ -138,44 +152,474 @@ double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int nea
     return best;
 }
 
-QStringList lineFaults(const PdfPage &ours, const PdfPage &theirs)
+namespace {
+
+constexpr double kNear = 2 / 25.4 * 72; // 2 mm, in points
+
+QRectF inPoints(const QRect &r) { return QRectF(r.left() / 20.0, r.top() / 20.0, r.width() / 20.0, r.height() / 20.0); }
+
+QList<PdfWord> readingOrder(const QList<PdfWord> &words)
 {
-    const double near = 2 / 25.4 * 72; // points
-    QStringList faults;
-    for (const QList<PdfWord> &line : linesOf(ours.words)) {
-        double middle = 0;
-        QStringList words;
-        for (const PdfWord &w : line) {
-            middle += w.box.center().y() / double(line.size());
-            words << w.text;
+    QList<PdfWord> out;
+    for (const QList<PdfWord> &line : linesOf(words))
+        out << line;
+    return out;
+}
+
+QStringList tokens(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                 Qt::SkipEmptyParts);
+}
+
+QString quotedStart(const QStringList &words)
+{
+    const QString shown = words.mid(0, 12).join(QLatin1Char(' '));
+    return QStringLiteral("\"%1%2\"").arg(shown, words.size() > 12 ? QStringLiteral("…") : QString());
+}
+
+// The words of ours each text holds (the smallest box holding a word's
+// middle), in reading order.
+QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<PdfWord> &words)
+{
+    QList<QList<PdfWord>> out(texts.size());
+    for (const PdfWord &w : words) {
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QRectF box = inPoints(texts[i].box).adjusted(-1, -1, 1, 1);
+            if (box.contains(w.box.center())
+                && (best < 0 || qint64(texts[i].box.width()) * texts[i].box.height()
+                                    < qint64(texts[best].box.width()) * texts[best].box.height()))
+                best = i;
         }
+        if (best >= 0)
+            out[best] << w;
+    }
+    for (QList<PdfWord> &list : out)
+        list = readingOrder(list);
+    return out;
+}
+
+// Where the words `wanted` stand in `among`, in order, read as their
+// characters: a word the engine broke inside (a formula wider than its
+// column) may be broken elsewhere, or not at all, by the word processor, so
+// a word of `among` may hold the end of one word of ours and the start of
+// the next. Words of `among` that are not ours (a text beside it) are read
+// past. For each word of ours, the word of `among` that holds its last
+// character; empty, and `*missing` the first word not found, when they do
+// not stand there.
+QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+{
+    QString chars;
+    QList<qsizetype> ends; // of each word of ours in `chars`
+    for (const QString &w : wanted) {
+        chars += w;
+        ends << chars.size();
+    }
+    const qsizetype n = chars.size();
+    // reach[j][i]: the first i characters read by the first j words.
+    QList<QList<bool>> reach(among.size() + 1, QList<bool>(n + 1, false));
+    reach[0][0] = true;
+    qsizetype furthest = 0;
+    for (qsizetype j = 0; j < among.size(); ++j) {
+        const QString &word = among[j].text;
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (!reach[j][i])
+                continue;
+            reach[j + 1][i] = true;
+            if (i + word.size() <= n && QStringView(chars).sliced(i, word.size()) == word) {
+                reach[j + 1][i + word.size()] = true;
+                furthest = std::max(furthest, i + word.size());
+            }
+        }
+    }
+    if (!reach[among.size()][n]) {
+        *missing = std::upper_bound(ends.begin(), ends.end(), furthest) - ends.begin();
+        return {};
+    }
+    // Back from the end: the words read, and the characters each holds.
+    QList<qsizetype> holder(n, -1);
+    for (qsizetype j = among.size(), i = n; j > 0; --j) {
+        if (reach[j - 1][i])
+            continue;
+        const qsizetype from = i - among[j - 1].text.size();
+        for (qsizetype c = from; c < i; ++c)
+            holder[c] = j - 1;
+        i = from;
+    }
+    QList<qsizetype> at;
+    for (const qsizetype end : ends)
+        at << holder[std::max<qsizetype>(0, end - 1)];
+    return at;
+}
+
+// Where the words `wanted` stand in `among`, in order: from the first place
+// where its first words (up to three) follow one another, else from the
+// start; or, where words were broken elsewhere, read as their characters.
+// For each word of ours, the word of `among` that holds it; empty, and
+// `*missing` the first word not found, when they do not stand there.
+QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+{
+    qsizetype start = 0;
+    const qsizetype lead = std::min<qsizetype>(3, wanted.size());
+    for (qsizetype i = 0; i + lead <= among.size(); ++i) {
+        qsizetype k = 0;
+        while (k < lead && among[i + k].text == wanted[k])
+            ++k;
+        if (k == lead) {
+            start = i;
+            break;
+        }
+    }
+    QList<qsizetype> at;
+    qsizetype j = start;
+    for (qsizetype k = 0; k < wanted.size(); ++k) {
+        while (j < among.size() && among[j].text != wanted[k])
+            ++j;
+        if (j == among.size())
+            return charactersInOrder(wanted, among, missing);
+        at << j++;
+    }
+    return at;
+}
+
+QStringList textsOf(const QList<PdfWord> &words)
+{
+    QStringList out;
+    for (const PdfWord &w : words)
+        out << w.text;
+    return out;
+}
+
+// Words counted, for the page's words as a whole.
+void countWords(const QStringList &words, QHash<QString, int> &counts, int sign)
+{
+    for (const QString &w : words)
+        counts[w] += sign;
+}
+
+QStringList countFaults(const QHash<QString, int> &counts)
+{
+    QStringList missing, added;
+    // Words broken elsewhere hold the same characters.
+    QHash<QChar, int> characters;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        for (int n = 0; n < std::abs(it.value()); ++n)
+            (it.value() > 0 ? missing : added) << QStringLiteral("\"%1\"").arg(it.key());
+        for (const QChar c : it.key())
+            characters[c] += it.value();
+    }
+    if (std::all_of(characters.begin(), characters.end(), [](int n) { return n == 0; }))
+        return {};
+    missing.sort();
+    added.sort();
+    QStringList faults;
+    if (!missing.isEmpty())
+        faults << QStringLiteral("words missing: ") + missing.mid(0, 20).join(QStringLiteral(", "));
+    if (!added.isEmpty())
+        faults << QStringLiteral("words added: ") + added.mid(0, 20).join(QStringLiteral(", "));
+    return faults;
+}
+
+QString rtfEscaped(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'{' || c == u'}')
+            out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x80)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1?").arg(short(c.unicode()));
+    }
+    return out;
+}
+
+} // namespace
+
+QList<PageText> pageTexts(const Page &page)
+{
+    QList<PageText> texts;
+    for (const PageItem &it : page.items)
+        if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty())
+            texts << PageText{it.rect, textArea(it).toRect(), it.control, it.text};
+    return texts;
+}
+
+QStringList textFaults(const QList<PageText> &texts, const PdfPage &ours, const PdfPage &theirs)
+{
+    QStringList faults;
+    const QList<QList<PdfWord>> held = wordsOfTexts(texts, ours.words);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (held[i].isEmpty())
+            continue;
+        const QRectF column = inPoints(texts[i].box).adjusted(-kNear, -kNear, kNear, kNear);
         QList<PdfWord> there;
         for (const PdfWord &w : theirs.words)
-            if (std::abs(w.box.center().y() - middle) <= near)
+            if (column.contains(w.box.center()))
                 there << w;
-        std::stable_sort(there.begin(), there.end(),
-                         [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
-        QStringList read;
-        for (const PdfWord &w : there)
-            read << w.text;
-        // Each word after the one before, no farther across than 2 mm.
-        qsizetype at = 0;
-        for (const PdfWord &w : line) {
-            while (at < there.size()
-                   && (there[at].text != w.text || std::abs(there[at].box.left() - w.box.left()) > near))
-                ++at;
-            if (at == there.size()) {
-                at = -1;
-                break;
-            }
-            ++at;
-        }
-        if (at < 0)
-            faults << QStringLiteral("\"%1\" at %2 mm reads \"%3\"")
-                          .arg(words.join(QLatin1Char(' ')))
-                          .arg(middle * 25.4 / 72, 0, 'f', 1)
-                          .arg(read.join(QLatin1Char(' ')));
+        there = readingOrder(there);
+        const QStringList wanted = textsOf(held[i]);
+        qsizetype missing = 0;
+        if (findInOrder(wanted, there, &missing).isEmpty())
+            faults << QStringLiteral("%1 (at %2, %3 mm) reads %4: \"%5\" is missing")
+                          .arg(quotedStart(wanted))
+                          .arg(texts[i].box.left() / kMmTwips, 0, 'f', 1)
+                          .arg(texts[i].box.top() / kMmTwips, 0, 'f', 1)
+                          .arg(quotedStart(textsOf(there)), wanted[missing]);
     }
+    QHash<QString, int> counts;
+    countWords(textsOf(ours.words), counts, 1);
+    countWords(textsOf(theirs.words), counts, -1);
+    return faults + countFaults(counts);
+}
+
+QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
+{
+    // Groups whose text no reader sees where the paragraphs stand.
+    static const QSet<QByteArray> hidden = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "shp", "shpinst",
+                                            "sp", "header", "headerf", "headerl", "headerr", "footer", "footerf",
+                                            "footerl", "footerr", "object", "field", "fldinst", "listtable",
+                                            "listoverridetable", "themedata", "colorschememapping", "latentstyles",
+                                            "datastore", "generator", "xmlnstbl", "rsidtbl", "mmathPr", "pgdsctbl"};
+    QList<RtfParagraph> out{RtfParagraph{}};
+    QList<bool> skipping{false};
+    bool groupStart = false;
+    int skipNext = 0; // fallback characters after \uN
+    QList<int> fallbacks{1}; // \ucN: how many, by group
+    const auto add = [&](QChar c, qsizetype end) {
+        if (skipping.last())
+            return;
+        out.last().text += c;
+        out.last().ends << end;
+    };
+    const auto endParagraph = [&] {
+        if (!skipping.last() && !(out.last().text.isEmpty()))
+            out << RtfParagraph{};
+    };
+    for (qsizetype i = 0; i < rtf.size();) {
+        const char c = rtf[i];
+        if (c == '{') {
+            skipping << skipping.last();
+            fallbacks << fallbacks.last();
+            groupStart = true;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipping.size() > 1) {
+                skipping.removeLast();
+                fallbacks.removeLast();
+            }
+            groupStart = false;
+            ++i;
+            continue;
+        }
+        const bool first = groupStart;
+        groupStart = false;
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            ++i;
+            if (skipNext > 0) {
+                --skipNext;
+                continue;
+            }
+            add(QChar::fromLatin1(c), i);
+            continue;
+        }
+        // A control symbol or word.
+        if (i + 1 >= rtf.size())
+            break;
+        const char n = rtf[i + 1];
+        if (n == '\'') {
+            const int code = rtf.mid(i + 2, 2).toInt(nullptr, 16);
+            i += 4;
+            if (skipNext > 0) {
+                --skipNext;
+                continue;
+            }
+            add(QString::fromLatin1(QByteArray(1, char(code))).at(0), i);
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(n))) {
+            i += 2;
+            if (n == '*' && first)
+                skipping.last() = true;
+            else if (n == '~')
+                add(QLatin1Char(' '), i);
+            else if (n == '_')
+                add(QLatin1Char('-'), i);
+            else if (n == '\\' || n == '{' || n == '}')
+                add(QLatin1Char(n), i);
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        const QByteArray word = rtf.mid(i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
+            ++k;
+        while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+            ++k;
+        const int parameter = rtf.mid(j, k - j).toInt();
+        if (k < rtf.size() && rtf[k] == ' ')
+            ++k;
+        i = k;
+        if (first && hidden.contains(word)) {
+            skipping.last() = true;
+            continue;
+        }
+        if (word == "par" || word == "cell" || word == "row" || word == "sect" || word == "page")
+            endParagraph();
+        else if (word == "line")
+            add(QLatin1Char('\n'), i);
+        else if (word == "tab")
+            add(QLatin1Char('\t'), i);
+        else if (word == "uc")
+            fallbacks.last() = parameter;
+        else if (word == "u") {
+            add(QChar(ushort(parameter < 0 ? parameter + 65536 : parameter)), i);
+            skipNext = fallbacks.last();
+        }
+    }
+    if (out.last().text.isEmpty())
+        out.removeLast();
+    return out;
+}
+
+bool typeInto(const QString &file, const QString &after, const QString &typed)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    qsizetype end = -1;
+    for (const RtfParagraph &p : rtfParagraphs(bytes))
+        if (const qsizetype at = p.text.indexOf(after); at >= 0 && !after.isEmpty()) {
+            end = p.ends[at + after.size() - 1];
+            break;
+        }
+    if (end < 0)
+        return false;
+    QByteArray edited = bytes;
+    edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(edited) == edited.size();
+}
+
+QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
+                       const Edit &edit)
+{
+    QStringList faults;
+    // Nothing drawn outside its page.
+    for (qsizetype q = 0; q < theirs.size(); ++q)
+        for (const PdfWord &w : theirs[q].words)
+            if (!QRectF(QPointF(0, 0), theirs[q].size).adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+                faults << QStringLiteral("page %1: \"%2\" is drawn outside the page").arg(q + 1).arg(w.text);
+    // Every word of ours and every word typed, none added.
+    const QStringList typed = tokens(edit.typed);
+    QHash<QString, int> counts;
+    for (const PdfPage &page : ours)
+        countWords(textsOf(page.words), counts, 1);
+    countWords(typed, counts, 1);
+    for (const PdfPage &page : theirs)
+        countWords(textsOf(page.words), counts, -1);
+    faults << countFaults(counts);
+
+    // Their words page by page in reading order, with their pages.
+    QList<PdfWord> stream;
+    QList<int> pageOf;
+    for (qsizetype q = 0; q < theirs.size(); ++q)
+        for (const PdfWord &w : readingOrder(theirs[q].words)) {
+            stream << w;
+            pageOf << int(q);
+        }
+    bool editFound = false;
+    for (qsizetype p = 0; p < ours.size() && p < texts.size(); ++p) {
+        const QList<QList<PdfWord>> held = wordsOfTexts(texts[p], ours[p].words);
+        for (qsizetype i = 0; i < texts[p].size(); ++i) {
+            const PageText &t = texts[p][i];
+            QStringList wanted = textsOf(held[i]);
+            if (wanted.isEmpty())
+                continue;
+            // The edited paragraph, where it stands among the text's words.
+            qsizetype from = -1, count = 0;
+            if (p == edit.page && t.box == edit.text.box && t.control == edit.text.control) {
+                const QStringList paragraph = tokens(edit.paragraph), after = tokens(edit.after);
+                for (qsizetype s = 0; s + paragraph.size() <= wanted.size() && from < 0; ++s)
+                    if (wanted.mid(s, paragraph.size()) == paragraph)
+                        from = s;
+                if (from < 0 || paragraph.mid(0, after.size()) != after) {
+                    faults << QStringLiteral("the edited paragraph %1 is not among the words of its text %2")
+                                  .arg(quotedStart(paragraph), quotedStart(wanted));
+                    continue;
+                }
+                editFound = true;
+                for (qsizetype k = 0; k < typed.size(); ++k)
+                    wanted.insert(from + after.size() + k, typed[k]);
+                count = paragraph.size() + typed.size();
+            }
+            const QRectF box = inPoints(t.box);
+            QList<PdfWord> column;
+            QList<int> columnPage;
+            for (qsizetype k = 0; k < stream.size(); ++k)
+                if (pageOf[k] >= p && stream[k].box.center().x() >= box.left() - kNear
+                    && stream[k].box.center().x() <= box.right() + kNear) {
+                    column << stream[k];
+                    columnPage << pageOf[k];
+                }
+            qsizetype missing = 0;
+            const QList<qsizetype> at = findInOrder(wanted, column, &missing);
+            if (at.isEmpty()) {
+                faults << QStringLiteral("page %1: %2 does not read in order from its page on: \"%3\" (word %4) is missing")
+                              .arg(p + 1)
+                              .arg(quotedStart(wanted), wanted[missing])
+                              .arg(missing + 1);
+                continue;
+            }
+            if (from < 0)
+                continue;
+            // The edited paragraph's lines: each but its last nearly full,
+            // or too full for the next line's first word (a narrow column;
+            // the word processor's measure is a little wider than ours).
+            const double width = t.area.width() / 20.0;
+            struct Line
+            {
+                int page;
+                double middle, left, right;
+                QStringList words;
+                double first; // the width of its first word, and a blank
+            };
+            QList<Line> lines;
+            for (qsizetype k = from; k < from + count; ++k) {
+                const PdfWord &w = column[at[k]];
+                const int q = columnPage[at[k]];
+                if (lines.isEmpty() || lines.last().page != q
+                    || std::abs(w.box.center().y() - lines.last().middle) > w.box.height() / 2)
+                    lines << Line{q, w.box.center().y(), w.box.left(), w.box.right(), {},
+                                  w.box.width() + w.box.height() / 4};
+                Line &l = lines.last();
+                l.left = std::min(l.left, w.box.left());
+                l.right = std::max(l.right, w.box.right());
+                l.words << w.text;
+            }
+            for (qsizetype k = 0; k + 1 < lines.size(); ++k)
+                if (const double used = lines[k].right - lines[k].left;
+                    used < 0.8 * width && used + lines[k + 1].first <= 0.97 * width)
+                    faults << QStringLiteral("page %1: the edited paragraph's line %2 is %3 % of its text's width")
+                                  .arg(lines[k].page + 1)
+                                  .arg(quotedStart(lines[k].words))
+                                  .arg(int(100 * (lines[k].right - lines[k].left) / width));
+        }
+    }
+    if (!editFound)
+        faults << QStringLiteral("the edited text %1 is not on our page %2").arg(quotedStart(tokens(edit.text.text))).arg(edit.page + 1);
     return faults;
 }
 

@@ -1,7 +1,8 @@
 // Our word-processor files as LibreOffice prints them, for tests: the print
 // itself (LibreOffice run headless), its pages as images, and what a reader
-// would find missing against our PDF: a line of words that does not read
-// the same, a rule that is not drawn where ours is.
+// would find missing against our PDF: a text whose words do not read the
+// same, a rule that is not drawn where ours is; and the files as a person
+// edits them (words typed into a paragraph), printed again.
 #pragma once
 #include "PdfPageCheck.h"
 #include "report/PageDocument.h"
@@ -36,11 +37,68 @@ double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int nea
 // boxes, the bordered sides of texts (twips on the paper).
 QList<QLine> pageRules(const Page &page, int shortest);
 
-// Every line of our page read in theirs: its words, in order, among the
-// words whose middle lies within 2 mm of the line's middle, left to right,
-// each starting within 2 mm of where ours starts. One text per line that
-// does not read so:
-//   "Riesgo Desvio" at 52.3 mm reads "Riesg o Desvio"
-QStringList lineFaults(const PdfPage &ours, const PdfPage &theirs);
+// Converts `files` with LibreOffice as printWithWordProcessor does, into
+// `format` ("pdf", "rtf").
+QString convertWithWordProcessor(const QStringList &files, const QString &folder, const QString &format);
+
+// A text of our page: its box and its text area (the box less its inset
+// each side, twips on the paper), its control and what it shows.
+struct PageText
+{
+    QRect box;
+    QRect area;
+    QString control;
+    QString text;
+};
+// The texts of a page with something to read.
+QList<PageText> pageTexts(const Page &page);
+
+// Each text of our page read in theirs, and the page's words as a whole:
+// the words of ours whose middle lies in a text's box, in order (line by
+// line, left to right), among the words of theirs whose middle lies within
+// 2 mm of that box (so texts side by side are read apart, while lines may
+// wrap elsewhere inside the box); and every word of ours on their page,
+// none missing, none added. One text per fault:
+//   "Riesgo Desvio" (at 12.0, 52.3 mm) reads "Riesg o Desvio"
+//   words missing: "Desvio"; words added: "Riesg", "o"
+QStringList textFaults(const QList<PageText> &texts, const PdfPage &ours, const PdfPage &theirs);
+
+// A paragraph of an RTF file as a reader gets its text (destinations,
+// pictures, shapes and the page header left out): its characters, a line
+// break as "\n", and the offset in the file just after each character.
+struct RtfParagraph
+{
+    QString text;
+    QList<qsizetype> ends;
+};
+QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf);
+
+// Types `typed` into the RTF file `file` (ours, or LibreOffice's) right
+// after the first place its text reads `after`, as a person typing there
+// would: in that paragraph, in its format. False when the file does not
+// read `after` (in one paragraph).
+bool typeInto(const QString &file, const QString &after, const QString &typed);
+
+// An edit of a text of ours: `typed` typed after the words `after` of
+// one of its paragraphs, `paragraph` (the whole paragraph as ours shows it,
+// before the edit), on our page `page` (from 0).
+struct Edit
+{
+    int page = 0;
+    PageText text;
+    QString paragraph;
+    QString after;
+    QString typed;
+};
+
+// The print of an edited file against our pages, one text per fault:
+// every word of ours and every word typed is printed, none added; each
+// text's words in order in its column (its box's width and 2 mm either
+// side), from its page on; no word drawn outside its page; and each line
+// of the edited paragraph but its last is at least 80 % as wide as its
+// text area, or leaves too little room for the next line's first word (the
+// words typed flow on, no line is broken short).
+QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
+                       const Edit &edit);
 
 } // namespace qv::report::testing

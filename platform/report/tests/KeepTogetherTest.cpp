@@ -3,14 +3,17 @@
 // the last row it closes rather than start a page alone; a frame round a
 // band taller than a page ends at the page's foot; room that shows nothing
 // neither opens nor fills a page; a section that does not grow still grows
-// with a field that grows past its foot. Each read back from the page model
-// and checked as the report page check does.
+// with a field that grows past its foot; a caption goes to the next page
+// with the field it introduces; a page footer stays clear of the paper's
+// edge. Each read back from the page model and checked as the report page
+// check does.
 #include "FakeRecordset.h"
 #include "PageModelCheck.h"
 #include "TestLayouts.h"
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -479,6 +482,195 @@ TEST(FixedBandGrowth, AHeadingCaptionThatWrapsGrowsItsBand)
     EXPECT_EQ(shownLines(*caption), QStringLiteral("Consecuencias /\nRiesgos"));
     EXPECT_GE(itemOf(page, "lblFila")->rect.top(), caption->rect.top() + linesHeight(bold, 2));
     EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+// ---- a caption kept with the field it introduces ---------------------------
+
+// The opening band of an audit report: a text that runs over the page, then
+// the caption "Copia de Este Informe :" and, under it, the list it
+// introduces. `lines` lines of text.
+LayoutPtr captionOverList(int lines)
+{
+    auto l = std::make_shared<Layout>(QStringLiteral("TCaption"));
+    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
+    auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 400;
+    addLabel(*ph, "lblCabecera", "Informe de Auditoría Interna", 0, 0, 4000)->font = kSmall;
+    auto band = l->addSection(SectionKind::ReportHeader, "GRPCabeceraH");
+    band->height = 1300;
+    auto text = addField(*band, "FCosideracionAuditoria", {}, 567, 0, 9000, 285);
+    text->canGrow = true;
+    QStringList shown;
+    for (int i = 0; i < lines; ++i)
+        shown << QStringLiteral("La gerencia «de operaciones» revisó el arqueo d'efectivo, renglón %1").arg(i);
+    text->setText(shown.join(QLatin1Char('\n')));
+    addLabel(*band, "lblAuditados", "Copia de Este Informe : ", 567, 425, 9000, 283);
+    auto list = addField(*band, "FAuditados", {}, 1134, 780, 8000, 283);
+    list->canGrow = true;
+    list->setText(QStringLiteral("- Gerencia de Operaciones\n- Gerencia de Sistemas\n- Auditoría Externa"));
+    for (const auto &c : band->controls())
+        c->font = kSmall;
+    auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 400;
+    addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+    return l;
+}
+
+// Whatever the text's length, the caption prints on the page of the list's
+// first line, never alone at a page's foot. The lengths swept put the cut
+// at every line pitch across the caption and the list's first line.
+TEST(CaptionKeep, ACaptionGoesWithTheFieldItIntroduces)
+{
+    const int pitch = int(std::ceil(linesHeight(kSmall, 2) - linesHeight(kSmall, 1)));
+    const int body = 16838 - 720 - 800;
+    const int first = (body - 1300) / pitch;
+    int split = 0;
+    for (int lines = first; lines < first + 12; ++lines) {
+        SCOPED_TRACE(QStringLiteral("%1 lines").arg(lines).toStdString());
+        const LayoutPtr l = captionOverList(lines);
+        const PageDocument &doc = *l->pages();
+        ASSERT_EQ(pagesOf(doc, "lblAuditados").size(), 1);
+        const int caption = pagesOf(doc, "lblAuditados").first();
+        EXPECT_EQ(caption, pagesOf(doc, "FAuditados").first());
+        split += caption > 0 && pagesOf(doc, "FCosideracionAuditoria").size() > 1;
+        EXPECT_EQ(pageModelFaults(doc).join(QLatin1Char('\n')).toStdString(), "");
+    }
+    // Some lengths left the caption no room on the text's first page.
+    EXPECT_GT(split, 0);
+}
+
+// The page check names a caption left at the page's foot, its field the
+// first text of its band on the next page.
+TEST(CaptionKeep, ThePageCheckNamesACaptionLeftAtThePageFoot)
+{
+    const LayoutPtr l = captionOverList(30);
+    PageDocumentPtr run = l->pages();
+    ASSERT_EQ(run->pages.size(), 1);
+    ASSERT_EQ(pageModelFaults(*run), QStringList());
+    // The list moved to a second page of its own, under the page header.
+    auto stranded = std::make_shared<PageDocument>();
+    stranded->paperWidth = run->paperWidth;
+    stranded->paperHeight = run->paperHeight;
+    stranded->leftMargin = run->leftMargin;
+    stranded->rightMargin = run->rightMargin;
+    Page first = run->pages.at(0), second;
+    for (const PageItem &it : first.items)
+        if (it.sectionKind != SectionKind::ReportHeader)
+            second.items << it;
+    const PageItem list = *itemOf(first, "FAuditados");
+    first.items.removeIf([](const PageItem &it) { return it.control == QLatin1String("FAuditados"); });
+    second.items << list;
+    stranded->pages.append(std::move(first));
+    stranded->pages.append(std::move(second));
+    EXPECT_EQ(pageModelFaults(*stranded).join(QLatin1Char('\n')).toStdString(),
+              "page 1: lblAuditados \"Copia de Este Informe : \" left at the page's foot, FAuditados on the next page");
+}
+
+// ---- page footers inside the printable area --------------------------------
+
+struct PageFooterCase
+{
+    const char *name;
+    int height;    // the page footer's stored height
+    int textTop;   // its texts' top in it
+    bool moved;    // the footer moves up from its stored place
+};
+
+void PrintTo(const PageFooterCase &c, std::ostream *os) { *os << c.name; }
+
+class PrintableFoot : public ::testing::TestWithParam<PageFooterCase>
+{
+};
+
+// A page footer (a rule, a notice and "Pagina N de M") under rows that run
+// over three pages, the margins the reports set (360 twips): its ink ends
+// at least 5 mm above the paper's edge, moved up whole into the bottom
+// margin when the layout places it lower, and the body ends above it.
+TEST_P(PrintableFoot, TheFooterEndsFiveMillimetresAboveTheEdge)
+{
+    const PageFooterCase &c = GetParam();
+    Layout l(QStringLiteral("TPie"));
+    l.pageTopMargin = l.pageBottomMargin = l.pageLeftMargin = l.pageRightMargin = 360;
+    auto detail = l.addSection(SectionKind::Detail, "Detail");
+    detail->height = kRow;
+    addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 4000)->font = kSmall;
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < 60; ++i)
+        rows << qv::VariantList{QStringLiteral("fila %1").arg(i)};
+    detail->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Texto"}, rows);
+    auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = c.height;
+    auto rule = pf->addControl(ControlKind::Line, "Line07");
+    rule->x1 = 0;
+    rule->x2 = 10000;
+    rule->y1 = rule->y2 = c.textTop - 71;
+    addLabel(*pf, "LPie2", "[RC09R02] - [ Emitido por : auditor ]", 0, c.textTop, 6000, 283);
+    addPageGroup(*pf, 11186);
+    const FontSpec footerFont{QStringLiteral("Verdana"), 7, false};
+    for (const auto &ctl : pf->controls())
+        ctl->font = footerFont;
+
+    const PageDocument &doc = *l.pages();
+    ASSERT_EQ(doc.pages.size(), 3);
+    const int paper = l.printer().paperHeight();
+    // Where the footer's top stands as stored: at the bottom margin less its height.
+    const int stored = paper - 360 - c.height;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const Page &page = doc.pages.at(p);
+        const PageItem *number = itemOf(page, "FPagina");
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->text, QString::number(p + 1));
+        EXPECT_EQ(number->rect.height(), pf->control(QStringLiteral("FPagina"))->height);
+        int body = 0, footerTop = paper;
+        for (const PageItem &it : page.items) {
+            if (it.sectionKind != SectionKind::PageFooter) {
+                body = std::max(body, it.rect.top() + it.rect.height());
+                continue;
+            }
+            footerTop = std::min(footerTop, it.rect.top());
+            EXPECT_LE(inkBottom(it), paper - kUnprintedFoot) << it.control.toStdString();
+        }
+        EXPECT_LE(body, footerTop);
+        EXPECT_EQ(itemOf(page, "LPie2")->rect.top() < stored + c.textTop, c.moved);
+    }
+    EXPECT_EQ(pageModelFaults(doc), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Footers, PrintableFoot,
+    ::testing::Values(PageFooterCase{"stored 0 high, its controls below it", 0, 142, true},
+                      PageFooterCase{"its controls inside it", 405, 71, false}),
+    byIndex);
+
+// The page check names a page footer whose ink ends within 5 mm of the
+// paper's edge.
+TEST(PrintableFoot, ThePageCheckNamesAFooterAtTheEdge)
+{
+    Layout l(QStringLiteral("TPieCheck"));
+    auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 400;
+    addLabel(*rh, "lblTitulo", "Informe", 0, 0, 4000)->font = kSmall;
+    auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 400;
+    addLabel(*pf, "lblPie", "Pie de página", 0, 0, 4000)->font = kSmall;
+    PageDocumentPtr run = l.pages();
+    ASSERT_EQ(pageModelFaults(*run), QStringList());
+    auto low = std::make_shared<PageDocument>();
+    low->paperWidth = run->paperWidth;
+    low->paperHeight = run->paperHeight;
+    low->leftMargin = run->leftMargin;
+    low->rightMargin = run->rightMargin;
+    Page page = run->pages.at(0);
+    PageItem *footer = itemOf(page, "lblPie");
+    // Its lines ending 1 mm (57 twips) from the edge.
+    const int down = run->paperHeight - 57 - int(std::lround(inkBottom(*footer)));
+    footer->rect.translate(0, down);
+    footer->bandBottom += down;
+    low->pages.append(std::move(page));
+    EXPECT_EQ(pageModelFaults(*low).join(QLatin1Char('\n')).toStdString(),
+              "page 1: lblPie \"Pie de página\" ends 1.0 mm from the paper's edge");
 }
 
 } // namespace

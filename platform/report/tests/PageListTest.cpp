@@ -122,6 +122,7 @@ TEST(PageList, ItemsComeBackFieldForField)
         it.pageField = int(i % 3);
         it.outputFormat = i == 5 ? QStringLiteral("#,##0") : QString();
         it.textFits = i % 2 == 0;
+        it.caption = i % 3 == 1;
         it.sectionKind = SectionKind(i % 7);
         it.band = int(i) * 3;
         it.designedTop = 100 - int(i);
@@ -158,6 +159,7 @@ TEST(PageList, ItemsComeBackFieldForField)
             EXPECT_EQ(b.pageField, a.pageField);
             EXPECT_EQ(b.outputFormat, a.outputFormat);
             EXPECT_EQ(b.textFits, a.textFits);
+            EXPECT_EQ(b.caption, a.caption);
             EXPECT_EQ(b.sectionKind, a.sectionKind);
             EXPECT_EQ(b.band, a.band);
             EXPECT_EQ(b.designedTop, a.designedTop);
@@ -210,13 +212,20 @@ TEST(PageList, ARunInThePageFileExportsAsOneInMemory)
         e->exportPages(doc);
         return pdfText(file);
     };
+    // Each run says how many pages it keeps, whatever the environment asks
+    // (the sanitizer build runs the report tests with every page spilled).
+    const QByteArray asked = qgetenv("QUOVANT_RESIDENT_PAGES");
+    qputenv("QUOVANT_RESIDENT_PAGES", "1000");
     LayoutPtr held = listing(300);
     const PageDocumentPtr inMemory = held->pages();
-    ASSERT_FALSE(inMemory->pages.spilled());
     qputenv("QUOVANT_RESIDENT_PAGES", "0");
     LayoutPtr spilled = listing(300);
     const PageDocumentPtr inFile = spilled->pages();
-    qunsetenv("QUOVANT_RESIDENT_PAGES");
+    if (asked.isNull())
+        qunsetenv("QUOVANT_RESIDENT_PAGES");
+    else
+        qputenv("QUOVANT_RESIDENT_PAGES", asked);
+    ASSERT_FALSE(inMemory->pages.spilled());
     ASSERT_TRUE(inFile->pages.spilled());
     ASSERT_GT(inFile->count(), 5);
     ASSERT_EQ(inFile->count(), inMemory->count());

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,7 +105,8 @@ TEST_F(PreviewTest, ScreenshotOfPageTwoShowsThePage)
 // The viewer's print goes through the print dialog the UI service answers:
 // a PDF file name prints into that file, Cancel prints nothing, and by
 // default an unattended print with no printer goes to the folder's file. A
-// file that cannot be written is told, not thrown through the click.
+// file that cannot be written, or whose name a save dialog refuses, is told,
+// not thrown through the click.
 TEST_F(PreviewTest, PrintDialogIsAnsweredThroughTheUiService)
 {
     QTemporaryDir dir;
@@ -152,6 +154,15 @@ TEST_F(PreviewTest, PrintDialogIsAnsweredThroughTheUiService)
     ASSERT_EQ(unattended->shown().size(), 2);
     EXPECT_EQ(unattended->shown()[1].kind, "message");
     EXPECT_EQ(unattended->shown()[1].text, QString::fromUtf8("No se pudo imprimir el informe."));
+    // A name the save dialogs refuse is refused here too, and told.
+    unattended->clear();
+    unattended->queueAnswer(dir.filePath(QStringLiteral("*.pdf")));
+    EXPECT_FALSE(viewer.print());
+    ASSERT_EQ(unattended->shown().size(), 2);
+    EXPECT_EQ(unattended->shown()[1].kind, "message");
+    EXPECT_EQ(unattended->shown()[1].text.toStdString(),
+              "El Nombre [ *.pdf ] no es Válido: un Nombre de Archivo no Puede Llevar * ni ?");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("*.pdf"))));
 }
 
 TEST_F(PreviewTest, ShowOpensThePreviewThroughTheUiService)

@@ -128,6 +128,46 @@ TEST(RtfExport, RichTextKeepsEveryRunsFormatting)
     }
 }
 
+// Regression: a field's lines were written with the engine's line breaks in
+// rows of exact height, so words typed into a paragraph pushed its last
+// line out of sight. Each paragraph of a field is one paragraph of the
+// file, whole, for the word processor to wrap; a box that does not grow
+// holds the words of the lines it shows, and no more.
+TEST(RtfExport, EachParagraphOfAFieldIsOneParagraphOfTheFile)
+{
+    const QString text = longText(40);
+    const QStringList lines = wrappedLines(kSmall, 3000, text);
+    ASSERT_GE(lines.size(), 3);
+    const struct
+    {
+        bool grows;
+        QString text;
+        QStringList paragraphs;
+    } cases[] = {
+        {true, text + QStringLiteral("\nSegundo p\u00e1rrafo."), {text, QStringLiteral("Segundo p\u00e1rrafo.")}},
+        {false, text, {lines.mid(0, 2).join(QLatin1Char(' '))}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grows ? "grows" : "fixed");
+        QTemporaryDir dir;
+        auto l = std::make_shared<Layout>("RTEST10");
+        auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+        rh->height = 1200;
+        ControlPtr f = addField(*rh, "FTexto", {}, 567, 0, 3000, int(std::ceil(linesHeight(kSmall, 2))));
+        f->font = kSmall;
+        f->canGrow = c.grows;
+        f->setText(c.text);
+        const QByteArray rtf = exportRtf(l, dir.filePath("RTEST10.rtf"));
+        QStringList read;
+        for (const qv::report::testing::RtfParagraph &p : qv::report::testing::rtfParagraphs(rtf)) {
+            EXPECT_FALSE(p.text.contains(QLatin1Char('\n'))) << p.text.toStdString();
+            read << p.text;
+        }
+        EXPECT_EQ(read, c.paragraphs);
+        EXPECT_FALSE(rtf.contains("\\trrh-")) << "rows of exact height";
+    }
+}
+
 // Regression: a word processor widened runs of blanks and cut the frame of
 // a line the engine had measured to fit, so "S / D" lost its "D".
 TEST(RtfExport, TheWordProcessorPrintsEachLineWhole)
@@ -209,7 +249,7 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
 }
 
 // A word processor prints the PDF's pages, full to the footer, with every
-// line of words and every rule where the PDF has them: a rule under a wider
+// text's words and every rule where the PDF has them: a rule under a wider
 // text (it was a dash at the margin), writing lines one under another (they
 // showed as one box), a right-aligned heading and number beside a wide
 // left-aligned text ("Riesgo" broke to "Riesg/o", "50,00" to "50,0/0"), a
@@ -296,7 +336,7 @@ TEST(RtfExport, TheWordProcessorPrintsThePagesWordsAndRulesOfThePdf)
     ASSERT_EQ(images.size(), ours.size());
     int rules = 0;
     for (int p = 0; p < ours.size(); ++p) {
-        const QStringList faults = lineFaults(ours[p], theirs[p]);
+        const QStringList faults = textFaults(pageTexts(doc.pages.at(p)), ours[p], theirs[p]);
         EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ": " << faults.join(QLatin1Char('\n')).toStdString();
         for (const QLine &r : pageRules(doc.pages.at(p), 283)) {
             EXPECT_GE(ruleShownShare(images[p], 150, r, 56), 0.8)

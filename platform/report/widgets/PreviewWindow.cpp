@@ -4,6 +4,7 @@
 
 #include "report/Printing.h"
 #include "report/widgets/PageViewer.h"
+#include "ui/FileDialogs.h"
 #include "ui/UiServices.h"
 
 #include <QGuiApplication>
@@ -60,10 +61,12 @@ void PreviewWindow::openDocument(const QString &caption, const QString &fileName
 namespace {
 // The print dialog goes through the UI service like every modal window.
 // Answers: "Print" prints as the dialog left the printer; a file name
-// ending in ".pdf" prints into that PDF file; anything else cancels.
+// ending in ".pdf" prints into that PDF file, unless a save dialog would
+// refuse it (the user is told); anything else cancels.
 bool runPrintDialog(QPrinter &printer)
 {
     QPrintDialog dialog(&printer);
+    qv::ui::adaptPrintDialog(dialog);
     const QString answer = qv::ui::UiServices::instance().runModal(
         &dialog,
         {QStringLiteral("print"), printer.docName(), {}, {QStringLiteral("Print"), QStringLiteral("Cancel")}, {}, 0},
@@ -71,6 +74,10 @@ bool runPrintDialog(QPrinter &printer)
     if (answer == QLatin1String("Print"))
         return true;
     if (answer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        if (const QString why = qv::ui::refusedFileChoice(answer, true); !why.isEmpty()) {
+            qv::ui::UiServices::instance().showNotice(why);
+            return false;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(answer);
         return true;

@@ -1,57 +1,49 @@
-// The file dialogs list the database's own folder while a connection holds
-// the database: the process keeps its locks on the file, so another process
-// closing it leaves the log alone, and writes on both sides reach the file.
+// The file dialogs, and Qt's print dialog's file field and its "..." dialog,
+// list the database's own folder while a connection holds the database: the
+// process keeps its locks on the file, so another process closing it leaves
+// the log alone, and writes on both sides reach the file.
 #include "data/LogHold.h"
 #include "data/SqliteConnection.h"
 #include "data/testing/OtherProcess.h"
+#include "report/PageDocument.h"
+#include "report/widgets/PageViewer.h"
+#include "report/widgets/PreviewWindow.h"
+#include "runtime/FPrintReport.h"
 #include "system/UserNotice.h"
 #include "ui/FileDialogs.h"
 #include "ui/UnattendedUi.h"
+#include "ui/testing/HeldCopy.h"
+#include "ui/testing/ProcessLocks.h"
+#include "ui/testing/WhenModal.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace qv::ui {
 namespace {
 
 using qv::data::testing::sqlInAnotherProcess;
-
-// The POSIX locks this process holds on `path`, as the kernel lists them:
-// "1: POSIX  ADVISORY  READ 4242 08:01:131077 1073741826 1073742335".
-int locksHeldOn(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    const QString file = QStringLiteral("%1:%2:%3")
-                             .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
-                             .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
-                             .arg(quint64(st.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int held = 0;
-    const QString pid = QString::number(::getpid());
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QStringList f = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() >= 6 && f.value(1) == QLatin1String("POSIX") && f.value(4) == pid && f.value(5) == file)
-            ++held;
-    }
-    return held;
-}
+using qv::ui::testing::posixLocksHeldOn;
+using qv::ui::testing::sqliteLocksHeldOn;
+using qv::ui::testing::pasteInto;
+using qv::ui::testing::whenModal;
+using qv::ui::testing::HeldCopy;
 
 struct Dialog
 {
@@ -97,7 +89,7 @@ TEST(FileDialogLocks, ListingTheDatabasesFolderKeepsItsLocks)
     // A read transaction left open, as a screen's record set keeps one.
     ASSERT_TRUE(db.exec(QStringLiteral("BEGIN")));
     ASSERT_TRUE(db.exec(QStringLiteral("Select Count(*) From Gerencias")));
-    ASSERT_GT(locksHeldOn(path), 0);
+    ASSERT_GT(posixLocksHeldOn(path), 0);
     ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-shm")));
 
     for (const Dialog &d : kDialogs) {
@@ -110,7 +102,7 @@ TEST(FileDialogLocks, ListingTheDatabasesFolderKeepsItsLocks)
         dialog->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }));
         dialog->reject();
-        EXPECT_GT(locksHeldOn(path), 0) << "the dialog dropped the process's locks on the database";
+        EXPECT_GT(posixLocksHeldOn(path), 0) << "the dialog dropped the process's locks on the database";
     }
     ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
 
@@ -130,6 +122,165 @@ TEST(FileDialogLocks, ListingTheDatabasesFolderKeepsItsLocks)
     EXPECT_EQ(sqlInAnotherProcess(path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     EXPECT_TRUE(ui->shown().isEmpty());
     UiServices::install(nullptr);
+}
+
+report::PageDocumentPtr onePage()
+{
+    auto pages = std::make_shared<report::PageDocument>();
+    pages->title = QStringLiteral("Listado");
+    pages->pages << report::Page{};
+    return pages;
+}
+
+// Clicks "Imprimir" on the toolbar of the report viewer in `window`.
+void clickPrint(QWidget *window)
+{
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("viewerToolBar"));
+    ASSERT_TRUE(bar);
+    auto *print = bar->findChild<QAction *>(QStringLiteral("print"));
+    ASSERT_TRUE(print && print->isEnabled());
+    QWidget *button = bar->widgetForAction(print);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The print dialog's output file field given the folder as a person types
+// it, until its completer lists what the folder holds.
+void completeFolder(QWidget *printDialog, const QString &folder)
+{
+    auto *field = printDialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+    ASSERT_TRUE(field && field->isEnabled());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    // At a person's pace: the completer lists each folder as it is typed.
+    QTest::keyClicks(field, folder + QStringLiteral("/demo"), Qt::NoModifier, 30);
+    QCompleter *completer = field->completer();
+    ASSERT_TRUE(completer);
+    // demo.sqlite, -wal and -shm, painted in the completer's list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible() && completer->completionCount() == 3; }))
+        << completer->completionCount();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(completer->popup()));
+    QTest::keyClick(field, Qt::Key_Escape);
+}
+
+// The print dialog's "..." dialog, taken to the folder as a person does
+// (its path pasted in the file name field, then Enter), until it lists it.
+void browseFolder(QWidget *printDialog, const QString &folder)
+{
+    auto *browse = printDialog->findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+    ASSERT_TRUE(browse && browse->isVisible());
+    bool listed = false;
+    whenModal("QFileDialog", [&](QWidget *dialog) {
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(model && name);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        pasteInto(name, folder);
+        QTest::keyClick(name, Qt::Key_Return);
+        listed = QTest::qWaitFor([&] {
+            for (const QList<QVariant> &signal : loaded)
+                if (QFileInfo(signal.value(0).toString()) == QFileInfo(folder))
+                    return true;
+            return false;
+        });
+    });
+    QTest::mouseClick(browse, Qt::LeftButton);
+    EXPECT_TRUE(listed) << "the dialog did not list " << folder.toStdString();
+}
+
+// Qt's print dialog, opened by "Imprimir" in the report preview and in the
+// list viewer: its output file field completing names in the database's
+// folder, and its "..." dialog listing that folder, leave SQLite's locks on
+// the database and its -shm in place.
+TEST(FileDialogLocks, PrintDialogsFileFieldAndItsDialogKeepTheLocks)
+{
+    UiServices::install(nullptr); // the windows really run
+    QTemporaryDir documents;
+    const QString saved = documents.filePath(QStringLiteral("Listado.rdf"));
+    onePage()->save(saved);
+    using InPrintDialog = std::function<void(QWidget *)>;
+    const struct
+    {
+        const char *what;
+        std::function<void(const InPrintDialog &)> print;
+    } viewers[] = {
+        {"report preview",
+         [](const InPrintDialog &act) {
+             report::PreviewWindow preview(onePage());
+             preview.show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+             whenModal("QPrintDialog", act);
+             clickPrint(&preview);
+         }},
+        {"list viewer",
+         [&saved](const InPrintDialog &act) {
+             QvInformes::FPrintReport viewer(QvInformes::ModuleBuild::Seguimiento);
+             whenModal("QvInformes::FPrintReport", [&](QWidget *window) {
+                 whenModal("QPrintDialog", act);
+                 clickPrint(window);
+             });
+             viewer.ReportPrint(QStringLiteral("Listado"), saved);
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        void (*act)(QWidget *, const QString &);
+    } steps[] = {{"output file field", completeFolder}, {"its \"...\" dialog", browseFolder}};
+    for (const auto &viewer : viewers) {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(std::string(viewer.what) + ", " + step.what);
+            HeldCopy held;
+            ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
+            ASSERT_TRUE(sqliteLocksHeldOn(held.path));
+            bool shown = false;
+            viewer.print([&](QWidget *printDialog) {
+                shown = true;
+                step.act(printDialog, held.dir.path());
+            });
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(sqliteLocksHeldOn(held.path))
+                << "database " << posixLocksHeldOn(held.path) << ", -shm "
+                << posixLocksHeldOn(held.path + QStringLiteral("-shm")) << " locks left";
+        }
+    }
+}
+
+// "Imprimir" with the database named as the output file is refused before
+// Qt opens that file to see whether it may write it; the dialog stays open
+// and nothing is printed over the database.
+TEST(FileDialogLocks, PrintingIntoTheDatabaseIsRefused)
+{
+    UiServices::install(nullptr);
+    HeldCopy held;
+    ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
+    report::PreviewWindow preview(onePage());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QString told;
+    bool openAfter = false;
+    whenModal("QPrintDialog", [&](QWidget *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(field && buttons && buttons->button(QDialogButtonBox::Ok));
+        field->selectAll();
+        pasteInto(field, held.path);
+        whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        openAfter = dialog->isVisible();
+    });
+    clickPrint(&preview);
+    EXPECT_EQ(told.toStdString(),
+              QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre")
+                  .arg(QDir::toNativeSeparators(held.path))
+                  .toStdString());
+    EXPECT_TRUE(openAfter);
+    EXPECT_TRUE(sqliteLocksHeldOn(held.path));
+    ASSERT_TRUE(held.db.exec(QStringLiteral("COMMIT")));
+    held.db.close();
+    EXPECT_EQ(sqlInAnotherProcess(held.path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 // The kind of an entry comes from its name: a database's log is never read

@@ -7,6 +7,8 @@
 # usage: run_bench.sh [build dir]
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
+# Benchmarks are left out of the default build.
+cmake --build "$build" --target workbook_bench >/dev/null
 runs=${RUNS:-5}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"

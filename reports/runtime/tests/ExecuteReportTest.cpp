@@ -388,6 +388,221 @@ TEST(SaveAsWordDocumentTest, AKilledExportLeavesNoConverter)
     }
 }
 
+// A stand-in word processor that converts once QUOVANT_TEST_GATE names a
+// file that exists: it notes its pid in QUOVANT_TEST_PIDS, waits for the
+// file, then writes its input as the document LibreOffice would.
+QString gatedWordProcessor(const QString &folder)
+{
+    const QString script = folder + QStringLiteral("/soffice-gated");
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n"
+            "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+            "echo $$ > \"$QUOVANT_TEST_PIDS\"\n"
+            "while [ ! -e \"$QUOVANT_TEST_GATE\" ]; do sleep 0.05; done\n"
+            "cp \"$prev\" \"$out/document.doc\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+// The .doc export the next tests run in a process of their own: format 5
+// into QUOVANT_TEST_DOC_EXPORT, in the temporary folder QUOVANT_TEST_TEMP,
+// with the word processor QUOVANT_SOFFICE names; exits 0 once it wrote the
+// .doc.
+TEST_F(ExecuteReportTest, DocExportStandIn)
+{
+    const QString rtf = qEnvironmentVariable("QUOVANT_TEST_DOC_EXPORT");
+    if (rtf.isEmpty())
+        GTEST_SKIP() << "started by the tests of killed and concurrent .doc exports";
+    qputenv("TEMP", qgetenv("QUOVANT_TEST_TEMP"));
+    report->ExportFormat = 5;
+    report->FileSource = rtf;
+    ASSERT_TRUE(report->ExecuteReport());
+    ASSERT_TRUE(QFile::exists(WordDocumentName(rtf)));
+}
+
+class DocExportFoldersTest : public ExecuteReportTest
+{
+protected:
+    void SetUp() override
+    {
+        ExecuteReportTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        // The temporary folder of every export, and the one LibreOffice
+        // would use of its own: both in `dir`, whose name then marks the
+        // converters of these exports.
+        ASSERT_TRUE(QDir().mkpath(tempFolder()) && QDir().mkpath(systemTemp()));
+        qputenv("TEMP", tempFolder().toLocal8Bit());
+        gated = gatedWordProcessor(dir.path());
+        // The export in this process converts at once.
+        QFile(dir.filePath(QStringLiteral("open"))).open(QIODevice::WriteOnly);
+        qputenv("QUOVANT_TEST_GATE", dir.filePath(QStringLiteral("open")).toLocal8Bit());
+        qputenv("QUOVANT_TEST_PIDS", dir.filePath(QStringLiteral("here.pid")).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        ExecuteReportTest::TearDown();
+        qunsetenv("QUOVANT_TEST_GATE");
+        qunsetenv("QUOVANT_TEST_PIDS");
+    }
+
+    // Starts DocExportStandIn into `rtf` with `program` as its word
+    // processor (LibreOffice when empty), its converter's pid noted in
+    // `pids` and its gate at `gate`.
+    void startExport(QProcess &exporter, const QString &program, const QString &rtf, const QString &pids,
+                     const QString &gate = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUOVANT_TEST_DOC_EXPORT"), rtf);
+        env.insert(QStringLiteral("QUOVANT_TEST_TEMP"), tempFolder());
+        env.insert(QStringLiteral("QUOVANT_TEST_PIDS"), pids);
+        env.insert(QStringLiteral("QUOVANT_TEST_GATE"), gate);
+        env.insert(QStringLiteral("TMPDIR"), systemTemp());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path()); // else Qt makes one in TMPDIR
+        if (program.isEmpty())
+            env.remove(QStringLiteral("QUOVANT_SOFFICE"));
+        else
+            env.insert(QStringLiteral("QUOVANT_SOFFICE"), program);
+        exporter.setProcessEnvironment(env);
+        exporter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        exporter.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=ExecuteReportTest.DocExportStandIn")});
+    }
+
+    QString tempFolder() const { return dir.filePath(QStringLiteral("temp")); }
+    QString systemTemp() const { return dir.filePath(QStringLiteral("tmpdir")); }
+
+    // Everything in both temporary folders but the stand-in export's own
+    // folders (its test's).
+    QStringList leftInTemp() const
+    {
+        QStringList all;
+        const QString testFolders = QCoreApplication::applicationName() + QLatin1Char('-');
+        for (const QString &folder : {tempFolder(), systemTemp()})
+            for (const QString &entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (!entry.startsWith(testFolders))
+                    all << QDir(folder).dirName() + QLatin1Char('/') + entry;
+        all.sort();
+        return all;
+    }
+
+    // Whether a conversion's folder holds a temporary file of the word
+    // processor's.
+    bool madeTemporaryFiles() const
+    {
+        QDir folder(tempFolder());
+        for (const QString &work : folder.entryList({QStringLiteral("quovant-doc-*")}, QDir::Dirs | QDir::Hidden))
+            if (!QDir(folder.filePath(work + QStringLiteral("/tmp"))).isEmpty())
+                return true;
+        return false;
+    }
+
+    // Exports a .doc in this process (the sweep runs first).
+    void exportHere(const QString &name)
+    {
+        qputenv("QUOVANT_SOFFICE", gated.toLocal8Bit());
+        report->ExportFormat = 5;
+        report->FileSource = out.filePath(name + QStringLiteral(".rtf"));
+        ASSERT_TRUE(report->ExecuteReport());
+        EXPECT_TRUE(QFile::exists(out.filePath(name + QStringLiteral(".doc"))));
+    }
+
+    QTemporaryDir dir;
+    QString gated;
+};
+
+// Regression: a .doc export killed while converting left its working
+// folders (the RTF's, the converter's with its profile) and LibreOffice's
+// luNNNN.tmp behind, for good. The next export removes what it left; with
+// a stand-in converter, and with LibreOffice itself where installed.
+TEST_F(DocExportFoldersTest, TheNextExportSweepsWhatAKilledOneLeft)
+{
+    struct Case
+    {
+        const char *name;
+        QString program;
+        QByteArray converter; // the process that shows the conversion runs
+    };
+    QList<Case> cases{{"stand-in", fakeWordProcessor(dir.path(), "hang"), "sleep"}};
+    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        cases.append({"LibreOffice", QString(), "soffice.bin"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess killed;
+        startExport(killed, c.program, out.filePath(QStringLiteral("killed.rtf")),
+                    dir.filePath(QStringLiteral("killed.pid")));
+        ASSERT_TRUE(killed.waitForStarted());
+        const pid_t exporter = pid_t(killed.processId());
+        ASSERT_GT(exporter, 0);
+        qint64 group = 0;
+        QDeadlineTimer started(120000);
+        while (!group && killed.state() == QProcess::Running && !started.hasExpired()) {
+            group = converterGroup(dir.path().toLocal8Bit(), c.converter);
+            if (!group)
+                QThread::msleep(20);
+        }
+        if (!group) {
+            killed.kill();
+            killed.waitForFinished();
+            ASSERT_NE(c.converter, QByteArray("sleep")) << "the stand-in converter never ran";
+            continue; // LibreOffice was done before it was seen converting
+        }
+        // LibreOffice is killed once it made files of its own (luNNNN.tmp).
+        QDeadlineTimer working(60000);
+        while (c.program.isEmpty() && !madeTemporaryFiles() && killed.state() == QProcess::Running
+               && !working.hasExpired())
+            QThread::msleep(20);
+        if (killed.state() == QProcess::Running)
+            ::kill(exporter, SIGKILL);
+        ASSERT_TRUE(killed.waitForFinished() || killed.state() == QProcess::NotRunning);
+        if (killed.exitStatus() == QProcess::NormalExit) {
+            ASSERT_NE(c.converter, QByteArray("sleep")) << "the stand-in converter finished";
+            continue; // LibreOffice was done before it was killed
+        }
+        QDeadlineTimer gone(5000);
+        while (!groupMembers(group).isEmpty() && !gone.hasExpired())
+            QThread::msleep(20);
+        // The export's folder and the conversion's, in the temporary folder;
+        // nothing of LibreOffice's outside them.
+        const QStringList left = leftInTemp();
+        EXPECT_EQ(left.size(), 2) << left.join(QLatin1Char(' ')).toStdString();
+        for (const QString &entry : left)
+            EXPECT_TRUE(entry.startsWith(QStringLiteral("temp/quovant-doc-")))
+                << entry.toStdString();
+
+        exportHere(QStringLiteral("next"));
+        EXPECT_EQ(leftInTemp().join(QLatin1Char(' ')).toStdString(), "");
+    }
+}
+
+// Another process's export, still converting, keeps its folders through
+// this one's sweep and finishes with its .doc.
+TEST_F(DocExportFoldersTest, AnExportStillRunningKeepsItsFoldersAndFinishes)
+{
+    QProcess running;
+    const QString pids = dir.filePath(QStringLiteral("running.pid"));
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    startExport(running, gated, out.filePath(QStringLiteral("running.rtf")), pids, gate);
+    ASSERT_TRUE(running.waitForStarted());
+    QDeadlineTimer started(30000);
+    while (readAll(pids).trimmed().isEmpty() && running.state() == QProcess::Running && !started.hasExpired())
+        QThread::msleep(20);
+    const QStringList held = leftInTemp();
+    EXPECT_EQ(held.size(), 2) << held.join(QLatin1Char(' ')).toStdString();
+
+    exportHere(QStringLiteral("here"));
+    EXPECT_EQ(leftInTemp().join(QLatin1Char(' ')).toStdString(), held.join(QLatin1Char(' ')).toStdString());
+
+    QFile(gate).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(running.waitForFinished(30000));
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("running.doc"))));
+    EXPECT_EQ(leftInTemp().join(QLatin1Char(' ')).toStdString(), "");
+}
+
 TEST_F(ExecuteReportTest, DocFormatLeavesOnlyTheDocBesideTheNamedRtf)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())

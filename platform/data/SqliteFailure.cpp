@@ -1,0 +1,84 @@
+// The causes told apart by SQLite's result code, then by the file system
+// itself: SQLite says "unable to open database file" alike for a missing
+// folder, a folder it may not create the log in and a read-only disk.
+#include "data/SqliteFailure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace qv::data {
+
+namespace {
+
+bool onReadOnlyDisk(const QByteArray &path)
+{
+    struct statvfs fs;
+    return ::statvfs(path.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
+bool writable(const QByteArray &path) { return ::access(path.constData(), W_OK) == 0; }
+
+// Why the file or its folder cannot be written, as far as the system says.
+QString whyNotWritable(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (onReadOnlyDisk(file.isEmpty() ? folder : file))
+        return QStringLiteral("el disco donde está es de solo lectura");
+    if (!writable(file))
+        return QStringLiteral("el archivo es de solo lectura");
+    if (!writable(folder))
+        return QStringLiteral("su carpeta no admite escritura, y la base de datos necesita crear en ella sus archivos de registro (-wal y -shm)");
+    return QStringLiteral("el archivo, su carpeta o el disco donde está no admiten escritura");
+}
+
+} // namespace
+
+QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writing)
+{
+    const QString sqlite = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    const QString nothingStored = writing ? QStringLiteral("; no se grabó nada") : QString();
+    const QString full = QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada (%2)").arg(path, sqlite);
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return full;
+    case SQLITE_READONLY:
+        return QStringLiteral("no se puede escribir en la base de datos \"%1\": %2; no se grabó nada (%3)")
+            .arg(path, whyNotWritable(path), sqlite);
+    case SQLITE_CANTOPEN: {
+        QString cause;
+        const QFileInfo info(path);
+        if (error == ENOSPC)
+            return full;
+        if (!info.exists())
+            cause = info.dir().exists() ? QStringLiteral("no se encuentra el archivo") : QStringLiteral("no se encuentra su carpeta");
+        else if (info.isDir())
+            cause = QStringLiteral("es una carpeta, no un archivo");
+        else if (error == EROFS || error == EACCES || error == EPERM || onReadOnlyDisk(QFile::encodeName(path)))
+            cause = whyNotWritable(path);
+        if (cause.isEmpty() && ::access(QFile::encodeName(path).constData(), R_OK) != 0)
+            cause = QStringLiteral("no hay permiso para leer el archivo");
+        if (cause.isEmpty())
+            cause = QStringLiteral("el archivo o sus archivos de registro (-wal y -shm) no se pueden abrir");
+        return QStringLiteral("no se puede abrir la base de datos \"%1\": %2; no se leyó ni se grabó nada (%3)").arg(path, cause, sqlite);
+    }
+    case SQLITE_IOERR:
+        if (error == ENOSPC)
+            return full;
+        return QStringLiteral("falló la lectura o la escritura del disco de la base de datos \"%1\"%2 (%3)").arg(path, nothingStored, sqlite);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("la base de datos \"%1\" está dañada%2 (%3)").arg(path, nothingStored, sqlite);
+    case SQLITE_NOTADB:
+        return QStringLiteral("el archivo \"%1\" no es una base de datos%2 (%3)").arg(path, nothingStored, sqlite);
+    default:
+        return QString();
+    }
+}
+
+} // namespace qv::data

@@ -1,0 +1,18 @@
+// What a person is told when SQLite cannot read or write a database file:
+// a Spanish sentence naming the cause (a full disk, a file, folder or disk
+// that cannot be written, a file that cannot be opened or is no database),
+// SQLite's own text after it in parentheses for whoever looks into it.
+#pragma once
+#include <QString>
+
+struct sqlite3;
+
+namespace qv::data {
+
+// The failure `rc` of `db` on the database file `path`; `writing` when the
+// statement would have written (the sentence then says nothing was stored).
+// Empty for failures of the statement itself (syntax, constraints), which
+// keep SQLite's text.
+QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writing);
+
+} // namespace qv::data

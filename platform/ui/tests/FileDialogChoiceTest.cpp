@@ -1,0 +1,117 @@
+// What a file dialog does not give back: a name with wildcards to write, and
+// the open database's own files to read or to write over. Typed as a person
+// types them, each is refused in Spanish and the dialog stays open for
+// another name; nothing is chosen.
+#include "ui/FileDialogs.h"
+#include "ui/testing/HeldCopy.h"
+#include "ui/testing/ProcessLocks.h"
+#include "ui/testing/WhenModal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qv::ui {
+namespace {
+
+using testing::HeldCopy;
+using testing::sqliteLocksHeldOn;
+using testing::whenModal;
+
+// The database's files are told by the files the process holds open, never
+// by their names nor by reading them.
+TEST(FileDialogChoice, TheOpenDatabasesFilesAreToldWithoutOpeningThem)
+{
+    HeldCopy held;
+    ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
+    const QDir dir(held.dir.path());
+    // Copied from the demo database: copying the held one would read it.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite"), dir.filePath(QStringLiteral("closed.sqlite"))));
+    ASSERT_TRUE(QFile::link(held.path, dir.filePath(QStringLiteral("link.sqlite"))));
+    QFile kept(dir.filePath(QStringLiteral("open.txt"))); // open here, but no database
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    const struct
+    {
+        const char *name;
+        bool database;
+    } cases[] = {
+        {"demo.sqlite", true},   {"demo.sqlite-wal", true}, {"demo.sqlite-shm", true}, {"link.sqlite", true},
+        {"closed.sqlite", false}, {"open.txt", false},      {"missing.sqlite", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isOpenDatabaseFile(dir.filePath(QString::fromLatin1(c.name))), c.database) << c.name;
+    EXPECT_TRUE(sqliteLocksHeldOn(held.path));
+}
+
+TEST(FileDialogChoice, RefusedNamesAreToldAndTheDialogStaysOpen)
+{
+    UiServices::install(nullptr); // the dialogs really run
+    HeldCopy held;
+    ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
+    const QDir dir(held.dir.path());
+    const QStringList before = dir.entryList(QDir::Files);
+    const QString db = QDir::toNativeSeparators(held.path);
+    const struct
+    {
+        bool save;
+        const char *typed;
+        QString told; // "" when the name is taken
+    } cases[] = {
+        {true, "*", QStringLiteral("El Nombre [ *.xlsx ] no es Válido: un Nombre de Archivo no Puede Llevar * ni ?")},
+        {true, "inf?rme", QStringLiteral("El Nombre [ inf?rme.xlsx ] no es Válido: un Nombre de Archivo no Puede Llevar * ni ?")},
+        {true, "demo.sqlite",
+         QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre").arg(db)},
+        {true, "demo.sqlite-shm",
+         QStringLiteral("El Archivo [ %1-shm ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre").arg(db)},
+        {false, "demo.sqlite",
+         QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Abrir. Elija Otro Archivo").arg(db)},
+        {false, "demo.sqlite-wal",
+         QStringLiteral("El Archivo [ %1-wal ] es de la Base de Datos en Uso: no se Puede Abrir. Elija Otro Archivo").arg(db)},
+        {true, "informe", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.typed);
+        FileRequest request;
+        request.save = c.save;
+        request.title = QStringLiteral("Show Open");
+        request.start = dir.path();
+        if (c.save) {
+            request.filter = QStringLiteral("Excel Files (*.xlsx)");
+            request.defaultSuffix = QStringLiteral("xlsx");
+        }
+        const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, request);
+        QString told;
+        bool openAfter = false;
+        whenModal("QFileDialog", [&](QWidget *window) {
+            auto *name = window->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            if (!c.told.isEmpty())
+                whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
+            QTest::keyClick(name, Qt::Key_Return);
+            openAfter = window->isVisible();
+        });
+        const auto chosen = runFileDialog(*dialog);
+        EXPECT_EQ(told.toStdString(), c.told.toStdString());
+        if (c.told.isEmpty()) {
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(*chosen, QStringList{dir.filePath(QStringLiteral("informe.xlsx"))});
+        } else {
+            EXPECT_TRUE(openAfter) << "the dialog closed on a refused name";
+            EXPECT_FALSE(chosen);
+        }
+    }
+    EXPECT_EQ(dir.entryList(QDir::Files), before);
+    EXPECT_TRUE(sqliteLocksHeldOn(held.path));
+    forgetDialogFolder();
+}
+
+} // namespace
+} // namespace qv::ui
