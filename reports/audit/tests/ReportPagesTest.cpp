@@ -21,6 +21,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace QvInformes::audit::test;
 using qv::report::testing::PdfPage;
 using qv::report::testing::pageModelFaults;
@@ -59,8 +62,43 @@ class WordProcessor : public ::testing::TestWithParam<WordProcessorCase>
 {
 };
 
-// Every word the PDF export shows stands in the word processor's page at
-// the same place across, within 3 mm: each cell starts in its own column.
+// The blocks of text of a PDF page: words joined when they stand on one line
+// a blank apart, or on lines one under the other overlapping across. A
+// paragraph that wraps is one block, the column it stands in as wide as its
+// widest line; texts of neighbouring columns that nearly touch may join,
+// which only widens what a word is allowed.
+QList<QRectF> textBlocks(const PdfPage &page)
+{
+    const QList<qv::report::testing::PdfWord> &words = page.words;
+    QList<int> group(words.size());
+    for (int i = 0; i < words.size(); ++i)
+        group[i] = i;
+    const auto root = [&](int i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j) {
+            const QRectF &a = words[i].box, &b = words[j].box;
+            const double h = std::max(a.height(), b.height());
+            const double dy = std::abs(a.top() - b.top());
+            const double gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+            const bool sameLine = dy < 0.3 * h && gap < 0.5 * h;
+            const bool lineUnder = dy >= 0.3 * h && dy < 1.8 * h && gap < 0;
+            if (sameLine || lineUnder)
+                group[root(i)] = root(j);
+        }
+    QHash<int, QRectF> blocks;
+    for (int i = 0; i < words.size(); ++i)
+        blocks[root(i)] |= words[i].box;
+    return blocks.values();
+}
+
+// Every word the PDF export shows stands in the word processor's page in its
+// own column: within 3 mm of the block of text (paragraph) it belongs to, so
+// each cell starts in its own column, while lines may wrap elsewhere inside
+// a paragraph (the word-processor file lets its paragraphs flow).
 TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
 {
     const WordProcessorCase &c = GetParam();
@@ -80,8 +118,9 @@ TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
     const double tolerance = 3 / 25.4 * 72; // 3 mm in points
     int compared = 0;
     for (int p = 0; p < expected.size(); ++p) {
-        // Each word is matched with the nearest word of the same text (the
-        // two PDFs list their words in different orders).
+        const QList<QRectF> blocks = textBlocks(expected[p]);
+        // The printed words by text (the two PDFs list their words in
+        // different orders).
         QHash<QString, QList<QRectF>> at;
         for (const auto &w : printed[p].words)
             at[w.text] << w.box;
@@ -92,18 +131,12 @@ TEST_P(WordProcessor, ShowsEachColumnWhereThePdfHasIt)
                 continue;
             const QList<QRectF> boxes = at.value(w.text);
             ASSERT_FALSE(boxes.isEmpty()) << "page " << p + 1 << ": \"" << w.text.toStdString() << "\" missing";
-            const QRectF *nearest = nullptr;
-            double best = 0;
-            for (const QRectF &b : boxes) {
-                const QPointF d = b.topLeft() - w.box.topLeft();
-                const double distance = d.x() * d.x() + d.y() * d.y();
-                if (!nearest || distance < best) {
-                    nearest = &b;
-                    best = distance;
-                }
-            }
-            EXPECT_NEAR(nearest->left(), w.box.left(), tolerance) << "page " << p + 1 << ": " << w.text.toStdString();
-            EXPECT_NEAR(nearest->top(), w.box.top(), 2 * tolerance) << "page " << p + 1 << ": " << w.text.toStdString();
+            const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const QRectF &b) { return b.contains(w.box.center()); });
+            ASSERT_NE(block, blocks.end());
+            const QRectF column = block->adjusted(-tolerance, -2 * tolerance, tolerance, 2 * tolerance);
+            EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QRectF &b) { return column.contains(b); }))
+                << "page " << p + 1 << ": \"" << w.text.toStdString() << "\" not printed within its text's block, from ("
+                << block->left() << ", " << block->top() << ") to (" << block->right() << ", " << block->bottom() << ") pt";
             ++compared;
         }
     }
