@@ -1146,8 +1146,13 @@ struct ReportRunner::Impl
                     }
                     continue;
                 }
+                // The cut comes up to a text's line once; texts of a row
+                // whose lines end at different heights are not chased down
+                // the page (the rest grows where one kept lines back,
+                // below). A text with no line ending above the cut goes on
+                // whole.
                 auto [ly, pos] = lineCut(fi, c);
-                const int nc = ly < 0 ? r.top() : ly;
+                const int nc = ly < 0 ? r.top() : round == 0 ? ly : c;
                 if (nc < c) {
                     c = nc;
                     changed = true;
