@@ -162,20 +162,27 @@ TEST(AuditLayouts, LongTextsPushDownWhatFollows)
                 layout->control(QLatin1String(text))->setProperty(QStringLiteral("TextRTF"), longText);
         }
         layout->run();
-        QHash<QString, QRect> at;
-        for (const auto &page : layout->pages()->pages)
+        // Where each control first prints: its page, and its box there.
+        QHash<QString, QPair<int, QRect>> at;
+        int number = 0;
+        for (const auto &page : layout->pages()->pages) {
             for (const auto &item : page.items)
                 if (!at.contains(item.control))
-                    at.insert(item.control, item.rect);
-        EXPECT_GT(at.value(QStringLiteral("FObjetivoAuditoria")).height(), 284 * 3);
-        EXPECT_GE(at.value(QStringLiteral("lblAlcances")).top(), at.value(QStringLiteral("FObjetivoAuditoria")).bottom());
+                    at.insert(item.control, {number, item.rect});
+            ++number;
+        }
+        // `below` starts under where `above` first ends: lower on its page,
+        // or on a later one.
+        auto under = [&](const char *below, const char *above) {
+            const auto b = at.value(QLatin1String(below)), a = at.value(QLatin1String(above));
+            return b.first > a.first || (b.first == a.first && b.second.top() >= a.second.bottom());
+        };
+        EXPECT_GT(at.value(QStringLiteral("FObjetivoAuditoria")).second.height(), 284 * 3);
+        EXPECT_TRUE(under("lblAlcances", "FObjetivoAuditoria"));
         if (r15) {
-            EXPECT_GE(at.value(QStringLiteral("lblCosideracionAuditoria1")).top(),
-                      at.value(QStringLiteral("FCosideracionAuditoria")).bottom());
-            EXPECT_GE(at.value(QStringLiteral("lblObservacionAuditoria")).top(),
-                      at.value(QStringLiteral("FObservacionAuditoria")).bottom());
-            EXPECT_GE(at.value(QStringLiteral("lblAuditoresSupervisorNombre")).top(),
-                      at.value(QStringLiteral("FComentarioAuditoria")).bottom());
+            EXPECT_TRUE(under("lblCosideracionAuditoria1", "FCosideracionAuditoria"));
+            EXPECT_TRUE(under("lblObservacionAuditoria", "FObservacionAuditoria"));
+            EXPECT_TRUE(under("lblAuditoresSupervisorNombre", "FComentarioAuditoria"));
         }
     }
 }
