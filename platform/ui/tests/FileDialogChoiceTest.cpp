@@ -91,7 +91,12 @@ TEST(FileDialogChoice, RefusedNamesAreToldAndTheDialogStaysOpen)
         whenModal("QFileDialog", [&](QWidget *window) {
             auto *name = window->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_TRUE(name);
+            // A person types into the focused field of the active window: a
+            // name typed without focus leaves each file it passed selected.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             name->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }));
             QTest::keyClicks(name, QString::fromLatin1(c.typed));
             if (!c.told.isEmpty())
                 whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
