@@ -33,6 +33,13 @@ bool validItem(qint32 kind, qint32 pageField, const PageItem &it)
         && st.font.size <= 4000.0 /* false for NaN */ && inRange(st.lineWeight, 0, 100000)
         && inRange(it.textInset, 0, kMaxTwips);
 }
+bool hasVisibleCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return true;
+    return false;
+}
 } // namespace
 
 bool showsContent(const PageItem &it)
@@ -43,10 +50,7 @@ bool showsContent(const PageItem &it)
             return true;
         [[fallthrough]];
     case PageItem::RichText:
-        for (const QChar c : it.text)
-            if (!c.isSpace())
-                return true;
-        return false;
+        return hasVisibleCharacter(it.text);
     case PageItem::Picture:
         return !it.image.isNull();
     case PageItem::Line:
@@ -68,10 +72,7 @@ bool showsInk(const PageItem &it)
             return true;
         [[fallthrough]];
     case PageItem::RichText:
-        for (const QChar c : it.text)
-            if (!c.isSpace())
-                return true;
-        return false;
+        return hasVisibleCharacter(it.text);
     case PageItem::Line:
         return st.lineStyle != 0;
     case PageItem::Shape:

@@ -145,6 +145,22 @@ QStringList headingFaults(const Grid &grid)
     return faults;
 }
 
+// The texts painted in one cell (left edge in its column, middle in its row),
+// joined; `font` becomes the last one's.
+static QString paintedInCell(const QList<PaintedText> &texts, const QRect &cell, QFont &font)
+{
+    QString painted;
+    for (const PaintedText &t : texts) {
+        const double middle = t.box.center().y();
+        if (t.box.left() < cell.left() - 0.5 || t.box.left() >= cell.left() + cell.width() || middle < cell.top()
+            || middle >= cell.top() + cell.height())
+            continue;
+        painted += t.text;
+        font = t.font;
+    }
+    return painted;
+}
+
 QStringList cutValueFaults(const Grid &grid)
 {
     QStringList faults;
@@ -173,15 +189,8 @@ QStringList cutValueFaults(const Grid &grid)
             const QString shown = model->data(model->index(row, column)).toString();
             if (!valueLike(shown))
                 continue;
-            QString painted;
             QFont font = view->font();
-            for (const PaintedText &t : texts) {
-                const double middle = t.box.center().y();
-                if (t.box.left() < left - 0.5 || t.box.left() >= left + width || middle < top || middle >= top + height)
-                    continue;
-                painted += t.text;
-                font = t.font;
-            }
+            const QString painted = paintedInCell(texts, QRect(left, top, width, height), font);
             const QString caption = model->headerData(column, Qt::Horizontal).toString();
             const double needed = QFontMetricsF(font, viewport).horizontalAdvance(shown);
             if (painted != shown)
@@ -245,15 +254,8 @@ QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys)
             const QString shown = model->data(model->index(row, column)).toString();
             if (shown.isEmpty())
                 continue;
-            QString painted;
             QFont font = view->font();
-            for (const PaintedText &t : texts) {
-                const double middle = t.box.center().y();
-                if (t.box.left() < left - 0.5 || t.box.left() >= left + width || middle < top || middle >= top + height)
-                    continue;
-                painted += t.text;
-                font = t.font;
-            }
+            const QString painted = paintedInCell(texts, QRect(left, top, width, height), font);
             const double needed = QFontMetricsF(font, viewport).horizontalAdvance(shown);
             if (painted != shown)
                 faults << QStringLiteral("\"%1\" row %2: \"%3\" painted as \"%4\" (section %5 px)")

@@ -28,6 +28,22 @@ QList<const PageItem *> itemsOf(const Page &page, const QString &control)
     return found;
 }
 
+// A page header of `height` with its caption, and a page footer: the room
+// the tiny layouts' rows run between.
+void addPageHeader(Layout &l, int height, const char *caption)
+{
+    auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = height;
+    addLabel(*ph, "lblCabecera", caption, 0, 0, 4000)->font = kSmall;
+}
+
+void addPageFooter(Layout &l)
+{
+    auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 600;
+    addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+}
+
 // Where a text's lines end on the page, as painting draws them.
 double drawnBottom(const PageItem &it)
 {
@@ -49,9 +65,7 @@ TEST(RowSplit, ATextRunningOverPagesEndsInsideItsRow)
     int checked = 0;
     for (int count = 200; count <= 520; count += 3) {
         Layout l(QStringLiteral("TRowSplit"));
-        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
-        ph->height = 1500;
-        addLabel(*ph, "lblCabecera", "Informe detallado", 0, 0, 4000)->font = kSmall;
+        addPageHeader(l, 1500, "Informe detallado");
         auto detail = l.addSection(SectionKind::Detail, "Detail");
         detail->height = 345;
         auto description = addField(*detail, "FObservacion", QStringLiteral("Descripcion"), 0, 0, 2268, 283);
@@ -68,9 +82,7 @@ TEST(RowSplit, ATextRunningOverPagesEndsInsideItsRow)
             QStringList{"Descripcion", "Respuesta"},
             QList<qv::VariantList>{{QStringList(words.mid(0, count)).join(QLatin1Char(' ')), answer},
                                    {QStringLiteral("Segunda observación con su descripción."), QStringLiteral("Sí.")}});
-        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
-        pf->height = 600;
-        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+        addPageFooter(l);
 
         const PageDocument &doc = *l.pages();
         ASSERT_GE(doc.pages.size(), 2) << count << " words";
@@ -87,8 +99,9 @@ TEST(RowSplit, ATextRunningOverPagesEndsInsideItsRow)
             ASSERT_TRUE(next.text.startsWith(QLatin1String("Segunda"))) << count << " words";
             const int ruleY = rules.first()->line.y1();
             for (const PageItem &it : page.items) {
-                if (it.band == rules.first()->band && it.kind == PageItem::Text)
+                if (it.band == rules.first()->band && it.kind == PageItem::Text) {
                     EXPECT_LE(drawnBottom(it), ruleY + 1) << count << " words: " << it.control.toStdString();
+                }
             }
             EXPECT_GT(next.rect.top(), ruleY) << count << " words";
             ++checked;
@@ -112,9 +125,7 @@ TEST(RowSplit, ARemainderOfRulesOnlyOpensNoPage)
     int closed = 0;
     for (int lines = 40; lines <= 110; ++lines) {
         Layout l(QStringLiteral("TRuled"));
-        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
-        ph->height = 1000;
-        addLabel(*ph, "lblCabecera", "Informe analítico", 0, 0, 4000)->font = kSmall;
+        addPageHeader(l, 1000, "Informe analítico");
         auto detail = l.addSection(SectionKind::Detail, "Detail");
         detail->height = 3030;
         detail->newPage = 2;
@@ -133,9 +144,7 @@ TEST(RowSplit, ARemainderOfRulesOnlyOpensNoPage)
         detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
             QStringList{"Descripcion"},
             QList<qv::VariantList>{{description.join(QLatin1Char('\n'))}, {QStringLiteral("Segunda observación.")}});
-        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
-        pf->height = 600;
-        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+        addPageFooter(l);
 
         const PageDocument &doc = *l.pages();
         const QStringList faults = pageModelFaults(doc);
@@ -207,9 +216,7 @@ TEST_P(HeadedRow, TheHeadingsStayWithARowThatSplitsUnderThem)
     const HeadedCase &c = GetParam();
     for (int lines = 40; lines <= 64; ++lines) {
         Layout l(QStringLiteral("THeadedRow"));
-        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
-        ph->height = 1000;
-        addLabel(*ph, "lblCabecera", "Informe analítico", 0, 0, 4000)->font = kSmall;
+        addPageHeader(l, 1000, "Informe analítico");
         if (c.outerHeading) {
             auto [oh, of] = l.addGroup(QStringLiteral("GRPCicloIdH"), QStringLiteral("GRPCicloIdF"));
             oh->dataField = QStringLiteral("Ciclo");
@@ -234,9 +241,7 @@ TEST_P(HeadedRow, TheHeadingsStayWithARowThatSplitsUnderThem)
             QStringList{"Ciclo", "Tarea", "Descripcion"},
             QList<qv::VariantList>{{QStringLiteral("Ciclo uno"), QStringLiteral("Tarea uno"), QStringLiteral("Primera.")},
                                    {QStringLiteral("Ciclo dos"), QStringLiteral("Tarea dos"), tall.join(QLatin1Char('\n'))}});
-        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
-        pf->height = 600;
-        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+        addPageFooter(l);
 
         const PageDocument &doc = *l.pages();
         const QStringList faults = pageModelFaults(doc);
@@ -249,8 +254,9 @@ TEST_P(HeadedRow, TheHeadingsStayWithARowThatSplitsUnderThem)
             });
             for (const char *control : {"FCiclo", "FTarea"})
                 for (const PageItem *heading : itemsOf(page, QString::fromLatin1(control)))
-                    if (heading->text.endsWith(QLatin1String(" dos")))
+                    if (heading->text.endsWith(QLatin1String(" dos"))) {
                         EXPECT_TRUE(starts) << lines << " lines: " << control;
+                    }
         }
     }
 }
@@ -284,9 +290,7 @@ TEST_P(FooterTakesLines, AFooterTakesTheLastLinesOfARowThatCannotGoWhole)
     int carried = 0;
     for (int lines = c.fromLines; lines <= c.toLines; ++lines) {
         Layout l(QStringLiteral("TCarry"));
-        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
-        ph->height = 1000;
-        addLabel(*ph, "lblCabecera", "Informe analítico", 0, 0, 4000)->font = kSmall;
+        addPageHeader(l, 1000, "Informe analítico");
         auto [gh, gf] = l.addGroup(QStringLiteral("GRPGerenciaIdH"), QStringLiteral("GRPGerenciaIdF"));
         gh->dataField = QStringLiteral("Gerencia");
         gh->height = c.headingHeight;
@@ -310,9 +314,7 @@ TEST_P(FooterTakesLines, AFooterTakesTheLastLinesOfARowThatCannotGoWhole)
         detail->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
             QStringList{"Gerencia", "Texto"},
             QList<qv::VariantList>{{QStringLiteral("Gerencia uno"), tall.join(QLatin1Char('\n'))}});
-        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
-        pf->height = 600;
-        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+        addPageFooter(l);
 
         const PageDocument &doc = *l.pages();
         const QStringList faults = pageModelFaults(doc);
@@ -345,9 +347,7 @@ TEST(RowSplit, CaptionsAtTheCutGoWholeAndTheSignaturesTakeTheLastLines)
     int carried = 0;
     for (int lines = 50; lines <= 100; ++lines) {
         Layout l(QStringLiteral("TFinal"));
-        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
-        ph->height = 1000;
-        addLabel(*ph, "lblCabecera", "Informe final", 0, 0, 4000)->font = kSmall;
+        addPageHeader(l, 1000, "Informe final");
         auto rh = l.addSection(SectionKind::ReportHeader, "ReportHeader");
         rh->height = 2400;
         auto objective = addField(*rh, "FObjetivo", {}, 0, 0, 8000, 283);
@@ -367,9 +367,7 @@ TEST(RowSplit, CaptionsAtTheCutGoWholeAndTheSignaturesTakeTheLastLines)
         rf->height = 1500;
         addLabel(*rf, "lblSupervisor", "Supervisor", 0, 800, 3000)->font = kSmall;
         addLabel(*rf, "lblGerente", "Gerente de Auditoría Interna", 4000, 800, 3000)->font = kSmall;
-        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
-        pf->height = 600;
-        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+        addPageFooter(l);
 
         const PageDocument &doc = *l.pages();
         const QStringList faults = pageModelFaults(doc);
@@ -391,9 +389,7 @@ TEST(RowSplit, AFooterThatCannotTakeARowStartsUnderIt)
         Layout l(QStringLiteral("TConclusion"));
         // The body between the page header and footer below.
         const int bodyHeight = l.printer().paperHeight() - l.pageTopMargin - l.pageBottomMargin - 1000 - 600;
-        auto ph = l.addSection(SectionKind::PageHeader, "PageHeader");
-        ph->height = 1000;
-        addLabel(*ph, "lblCabecera", "Informe", 0, 0, 4000)->font = kSmall;
+        addPageHeader(l, 1000, "Informe");
         auto detail = l.addSection(SectionKind::Detail, "Detail");
         detail->height = 300;
         auto row = addField(*detail, "FTexto", QStringLiteral("Texto"), 0, 0, 8000, 283);
@@ -416,9 +412,7 @@ TEST(RowSplit, AFooterThatCannotTakeARowStartsUnderIt)
             text << QStringLiteral("renglón %1 de la conclusión").arg(text.size());
         text << QStringLiteral("última línea de la conclusión");
         conclusion->setText(text.join(QLatin1Char('\n')));
-        auto pf = l.addSection(SectionKind::PageFooter, "PageFooter");
-        pf->height = 600;
-        addLabel(*pf, "lblPie", "Pie", 0, 0, 4000)->font = kSmall;
+        addPageFooter(l);
 
         const PageDocument &doc = *l.pages();
         const QStringList faults = pageModelFaults(doc);
