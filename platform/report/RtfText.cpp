@@ -136,10 +136,13 @@ Content richContent(const PageItem &it, Tables &t)
     QAbstractTextDocumentLayout *layout = d.documentLayout();
     Content c;
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        // The layout lays a long document out a part at a time: asking for
+        // the block's place lays it out, so that no paragraph past the
+        // first part is taken for an empty one.
+        const QRectF box = layout->blockBoundingRect(b);
         const QTextLayout *tl = b.layout();
         if (!tl || tl->lineCount() == 0)
             continue;
-        const QRectF box = layout->blockBoundingRect(b);
         const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
         const double top = box.top() + first.y();
         const double bottom = box.top() + last.y() + last.height();

@@ -168,6 +168,42 @@ TEST(RtfExport, EachParagraphOfAFieldIsOneParagraphOfTheFile)
     }
 }
 
+// Regression: a long rich text (a conclusion over pages) was laid out again
+// for the file only as far as its layout had gone by itself, so every
+// paragraph after the first few thousand characters of a page's part was
+// left out of the file, and of the word processor's print.
+TEST(RtfExport, ARichTextOverPagesKeepsEveryParagraph)
+{
+    QStringList paragraphs;
+    QString rtfText = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 ");
+    for (int i = 1; i <= 60; ++i) {
+        const QString p = QStringLiteral("P\u00e1rrafo %1: ").arg(i) + longText(30, QStringLiteral("texto%1").arg(i));
+        paragraphs << p;
+        rtfText += QString(p).replace(QStringLiteral("\u00e1"), QStringLiteral("\\'e1")) + QStringLiteral("\\par ");
+    }
+    rtfText += QLatin1Char('}');
+    QTemporaryDir dir;
+    auto l = std::make_shared<Layout>("RTEST11");
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 600;
+    ControlPtr rich = rh->addControl(ControlKind::RichText, "FConclusionTXT");
+    rich->left = 567;
+    rich->width = 9000;
+    rich->height = 300;
+    rich->canGrow = true;
+    rich->richText = rtfText;
+    const QByteArray rtf = exportRtf(l, dir.filePath("RTEST11.rtf"));
+    ASSERT_GE(l->pages()->pages.size(), 3);
+    // Words in order: a paragraph cut between pages is two parts in the file.
+    const auto words = [](const QStringList &texts) {
+        return texts.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' ')).toStdString();
+    };
+    QStringList read;
+    for (const qv::report::testing::RtfParagraph &p : qv::report::testing::rtfParagraphs(rtf))
+        read << p.text;
+    EXPECT_EQ(words(read), words(paragraphs));
+}
+
 // Regression: a word processor widened runs of blanks and cut the frame of
 // a line the engine had measured to fit, so "S / D" lost its "D".
 TEST(RtfExport, TheWordProcessorPrintsEachLineWhole)
