@@ -70,6 +70,16 @@ QList<Word> wordsOf(const QString &pdf, int page)
     return words;
 }
 
+// A rich-text conclusion across the page, one line high as designed.
+ControlPtr addConclusion(Section &section)
+{
+    ControlPtr rich = section.addControl(ControlKind::RichText, "FConclusionTXT");
+    rich->left = 567;
+    rich->width = 9000;
+    rich->height = 300;
+    return rich;
+}
+
 // Regression: a rich-text item was written as plain text in its control's
 // font, so its bold words and other runs came out plain.
 TEST(RtfExport, RichTextKeepsEveryRunsFormatting)
@@ -78,10 +88,7 @@ TEST(RtfExport, RichTextKeepsEveryRunsFormatting)
     auto l = std::make_shared<Layout>("RTEST06");
     auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
     rh->height = 600;
-    ControlPtr rich = rh->addControl(ControlKind::RichText, "FConclusionTXT");
-    rich->left = 567;
-    rich->width = 9000;
-    rich->height = 300;
+    ControlPtr rich = addConclusion(*rh);
     rich->font = FontSpec{"MS Sans Serif", 8.25, false};
     rich->richText = QStringLiteral(
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}{\\f1 Courier New;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20 "
@@ -186,10 +193,7 @@ TEST(RtfExport, ARichTextOverPagesKeepsEveryParagraph)
     auto l = std::make_shared<Layout>("RTEST11");
     auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
     rh->height = 600;
-    ControlPtr rich = rh->addControl(ControlKind::RichText, "FConclusionTXT");
-    rich->left = 567;
-    rich->width = 9000;
-    rich->height = 300;
+    ControlPtr rich = addConclusion(*rh);
     rich->canGrow = true;
     rich->richText = rtfText;
     const QByteArray rtf = exportRtf(l, dir.filePath("RTEST11.rtf"));
