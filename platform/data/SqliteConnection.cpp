@@ -3,6 +3,7 @@
 #include "data/SqlDate.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
+#include "system/DatabaseFiles.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -151,6 +152,8 @@ bool SqliteConnection::open(const QString &path, bool create)
         close();
         return false;
     }
+    // For the output files and the dialogs, which refuse it by any name.
+    qv::sys::noteDatabaseFile(path);
     // Counted before the first read: the process's lock on the file stays
     // until this connection has closed too.
     if (!m_hold.enter(m_db)) {
