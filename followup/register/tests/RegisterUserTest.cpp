@@ -779,9 +779,10 @@ TEST_F(RegisterUserTest, ASaveOnAFullDiskSaysSoAndStoresNothing)
 
     ui->clear();
     ASSERT_TRUE(click("BTN_SAV"));
-    EXPECT_EQ(lastMessage(), QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación (el disco de la "
-                                            "base de datos \"%1\" está lleno; no se grabó nada)")
-                                 .arg(m_database));
+    EXPECT_EQ(lastMessage().toStdString(), QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación (el "
+                                                          "disco de la base de datos \"%1\" está lleno; no se grabó nada)")
+                                               .arg(m_database)
+                                               .toStdString());
     EXPECT_FALSE(messages().contains(QStringLiteral("La Observación Se Grabó con Exito")));
     EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
 
