@@ -14,12 +14,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using qv::demo::DemoReport;
@@ -135,6 +138,13 @@ protected:
     // its permissions say so). False when neither can be had here.
     bool quovant(const DemoReport &r, const QString &filter, const QString &db, bool readOnly, Outcome *result)
     {
+        return quovant({QStringLiteral("report"), r.code, QStringLiteral("--filter"), filter, QStringLiteral("--format"),
+                        r.format, QStringLiteral("--out"), out, QStringLiteral("--db"), db},
+                       readOnly, result);
+    }
+
+    bool quovant(QStringList args, bool readOnly, Outcome *result)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2010-09-08T10:00:00"));
@@ -143,8 +153,6 @@ protected:
         env.insert(QStringLiteral("TEMP"), temp);
         env.remove(QStringLiteral("QUOVANT_DB"));
         env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        QStringList args{QStringLiteral("report"), r.code, QStringLiteral("--filter"), filter, QStringLiteral("--format"),
-                         r.format, QStringLiteral("--out"), out, QStringLiteral("--db"), db};
         QString program = BinDir + QStringLiteral("/quovant");
         if (readOnly && ::geteuid() != 0) {
             QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner);
@@ -397,6 +405,98 @@ TEST_P(LaterQueryFails, EndsTheRunOrLeavesItsPartOut)
 INSTANTIATE_TEST_SUITE_P(Demo, LaterQueryFails, ::testing::ValuesIn(kLaterQueries),
                          [](const ::testing::TestParamInfo<LaterQuery> &info) {
                              return std::string(info.param.code) + "_" + info.param.table;
+                         });
+
+// An output file that is the open database's own, by whatever name: the
+// report says why and that the export failed, exits 4, and the database is
+// as it was, every name of it still its own. Each writer is tried: the
+// workbook (written by name), the PDF, RTF and HTML files (through a device).
+struct OverTheDatabase
+{
+    const char *what;
+    const char *format;
+    const char *file;  // in the database's folder
+    const char *link;  // made before the run: "hard" or "symbolic" to `target`, or none
+    const char *target = "demo.sqlite";
+};
+
+void PrintTo(const OverTheDatabase &c, std::ostream *os) { *os << c.what; }
+
+const OverTheDatabase kOverTheDatabase[] = {
+    {"the database", "xls", "demo.sqlite", nullptr},
+    {"its log", "pdf", "demo.sqlite-wal", nullptr},
+    {"a hard link to it", "rtf", "informe.rtf", "hard"},
+    {"a symbolic link to it", "htm", "informe.htm", "symbolic"},
+    {"its name through a symbolic link to its folder", "xls", "enlace/demo.sqlite", "symbolic", "."},
+};
+
+class OutputOverTheDatabase : public QuovantRun<OverTheDatabase>
+{
+};
+
+TEST_P(OutputOverTheDatabase, IsRefusedAndTheDatabaseKept)
+{
+    const OverTheDatabase &c = GetParam();
+    const QDir folder(work.path());
+    const QString file = folder.filePath(QString::fromLatin1(c.file));
+    if (c.link) {
+        const QByteArray target = QFile::encodeName(folder.filePath(QString::fromLatin1(c.target)));
+        const QByteArray name = QFile::encodeName(folder.filePath(QString::fromLatin1(c.file).section(QLatin1Char('/'), 0, 0)));
+        ASSERT_EQ(QByteArray(c.link) == "hard" ? ::link(target.constData(), name.constData())
+                                               : ::symlink(target.constData(), name.constData()),
+                  0);
+    }
+    ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("config"))));
+    QFile original(database);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    const QStringList names = leftIn(work.path());
+
+    Outcome run;
+    quovant({QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"),
+             QStringLiteral("AuditoriaId = '2009001'"), QStringLiteral("--format"), QString::fromLatin1(c.format),
+             QStringLiteral("--file"), file, QStringLiteral("--db"), database, QStringLiteral("--yes")},
+            false, &run);
+    const std::string err = run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 4) << err;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. "
+                                                "Elija Otro Nombre")
+                                     .arg(file)))
+        << err;
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(ExportFailed))) << err;
+    EXPECT_FALSE(run.err.contains(QString::fromUtf8(Exported))) << err;
+
+    // Nothing written beside it, nothing left of its log, and every name of
+    // the database still names it.
+    EXPECT_EQ(leftIn(work.path()), names);
+    original.setFileName(database);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(original.readAll() == bytes) << "the database changed";
+    struct stat db{}, named{};
+    ASSERT_EQ(::stat(QFile::encodeName(database).constData(), &db), 0);
+    if (QFileInfo::exists(file)) {
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &named), 0);
+        EXPECT_EQ(named.st_ino, db.st_ino);
+    }
+    sqlite3 *check = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(database).constData(), &check, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    qv::data::registerCollation(check); // the indexes on text columns name it
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(check, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, OutputOverTheDatabase, ::testing::ValuesIn(kOverTheDatabase),
+                         [](const ::testing::TestParamInfo<OverTheDatabase> &info) {
+                             std::string name = info.param.what;
+                             for (char &ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
                          });
 
 TEST(ExitStatusList, EveryReportCodeIsRun)

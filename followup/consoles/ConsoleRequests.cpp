@@ -101,8 +101,9 @@ bool ObservationConsole::PedidoQuovant()
         const QString pedido = QStringLiteral("[ Pedido Realizado via Quovant ]\r\n\r\n") + dialog.mPedido;
         // Every row of the request, or none.
         if (!WriteRequests(ids, dialog.mAuditadoId, pedido)) {
-            Inform(QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas - Observacion [ ")
-                   + RequestListText(ids) + QStringLiteral(" ]"));
+            Inform(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas - Observacion [ ")
+                                          + RequestListText(ids) + QStringLiteral(" ]"),
+                                      mProcedure));
             return false;
         }
         // A Kill while the mail is out waits for it.

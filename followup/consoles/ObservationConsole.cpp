@@ -423,7 +423,7 @@ bool ObservationConsole::ChangeEstado(int k)
             done = done && transaction.commit();
         }
         if (!done) {
-            Inform(RegisterWriters::StateChangeFailureText());
+            Inform(T::SaveFailureText(RegisterWriters::StateChangeFailureText(), mProcedure));
             return false;
         }
         GRDetail->setCell(row, QStringLiteral("EstadoId"), estado);

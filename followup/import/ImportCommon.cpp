@@ -3,6 +3,7 @@
 
 #include "automation/AutomationError.h"
 
+#include "register/ObservationTrail.h"
 #include "runtime/MFunciones.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
@@ -103,11 +104,6 @@ void ShowInfo(const QString &text)
     QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento);
 }
 
-QString FailureMessage(const QString &sentence, const QString &reason)
-{
-    return reason.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, reason);
-}
-
 QString CellPlace(int sheetRow, int column, const QString &heading, const QString &value)
 {
     QString letters;
@@ -121,7 +117,7 @@ QString CellPlace(int sheetRow, int column, const QString &heading, const QStrin
 
 void ShowFailure(const QString &sentence, const QString &reason)
 {
-    ShowInfo(FailureMessage(sentence, reason));
+    ShowInfo(ObservationTrail::WithReason(sentence, reason));
 }
 
 bool Ask(const QString &text, bool icon)

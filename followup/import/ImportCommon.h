@@ -23,7 +23,6 @@ void ShowInfo(const QString &text);
 // A failure as the import screens tell it: the sentence of the step that
 // failed, then what went wrong in parentheses when it is known
 // ("Se Produjo un Error al ... (el archivo «libro.xlsx» está dañado)").
-QString FailureMessage(const QString &sentence, const QString &reason);
 void ShowFailure(const QString &sentence, const QString &reason);
 // Where a workbook value failed, as the reason of a failure: the sheet's row
 // (the heading is row 1), the column's letter with its heading and the value

@@ -25,11 +25,13 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
 {
     Work work(*this);
     bool open = false;
-    auto stop = [&](const QString &message, const QString &place = {}) {
+    // `reason`: the cell that failed, or a failed write's cause, read before
+    // the rollback, itself a call.
+    auto stop = [&](const QString &message, const QString &reason = {}) {
         if (open)
             Import::RollbackTrans(mProcedure);
         open = false;
-        Import::ShowFailure(message, place);
+        Import::ShowFailure(message, reason);
         return false;
     };
     // The row and cell being converted, so that a value that is no number
@@ -38,7 +40,7 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
     const char *converting = nullptr;
     try {
         if (!Import::BeginTrans(mProcedure))
-            return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"));
+            return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"), ObservationTrail::FailureCause(mProcedure));
         open = true;
         // Read inside the run's transaction, above the keys the history keeps.
         double key = double(ObservationKeys::NextKey(mProcedure) - 1);
@@ -111,7 +113,8 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
                                user,
                                today};
             if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimiento_Add"), values))
-                return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"));
+                return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"),
+                            ObservationTrail::FailureCause(mProcedure));
             if (!ObservationTrail::WriteObservationHistory(mProcedure, key))
                 Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
             const QString recomendacion = cell("Recomendacion").toText();
@@ -119,12 +122,13 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
                 VariantList rec{key, qint64(1), gerenciaId, recomendacion, user, today};
                 if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimientoRecomendaciones_Add"), rec))
                     return stop(QStringLiteral(
-                        "Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación"));
+                                    "Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación"),
+                                ObservationTrail::FailureCause(mProcedure));
             }
             QCoreApplication::processEvents();
         }
         if (!Import::CommitTrans(mProcedure))
-            return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"));
+            return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación"), ObservationTrail::FailureCause(mProcedure));
         open = false;
         const int val = TBarMain->position(QStringLiteral("BTN_VAL"));
         TBarMain->setButtonEnabled(val, false);
@@ -143,22 +147,21 @@ bool FObservacionesImportacionExcel::DeleteAllObservaciones()
     Work work(*this);
     const QString failure = QStringLiteral("Se Produjo un Error al Borrar las Observaciones");
     try {
-        if (!Import::BeginTrans(mProcedure)) {
-            Import::ShowInfo(failure);
-            return true;
-        }
-        for (const QString &statement : ImportQueries::DeleteAllStatements()) {
-            if (!Import::Execute(mProcedure, statement)) {
+        // A failed write's cause is read before the rollback, itself a call.
+        const auto stop = [&](bool rollBack) {
+            const QString cause = ObservationTrail::FailureCause(mProcedure);
+            if (rollBack)
                 Import::RollbackTrans(mProcedure);
-                Import::ShowInfo(failure);
-                return true;
-            }
-        }
-        if (!Import::CommitTrans(mProcedure)) {
-            Import::RollbackTrans(mProcedure);
-            Import::ShowInfo(failure);
+            Import::ShowFailure(failure, cause);
             return true;
-        }
+        };
+        if (!Import::BeginTrans(mProcedure))
+            return stop(false);
+        for (const QString &statement : ImportQueries::DeleteAllStatements())
+            if (!Import::Execute(mProcedure, statement))
+                return stop(true);
+        if (!Import::CommitTrans(mProcedure))
+            return stop(true);
         Import::ShowInfo(QStringLiteral("Las Observaciones Se Eliminaron con Exito"));
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "DeleteAllObservaciones:" << e.what();

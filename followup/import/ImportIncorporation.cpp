@@ -78,11 +78,12 @@ bool FObservacionesImportacion::IncorporateObservaciones()
     QString observacion;
     QString auditoriaId;
     bool open = false;
-    auto stop = [&](const QString &message) {
+    // A failed write's cause is read before the rollback, itself a call.
+    auto stop = [&](const QString &message, const QString &cause = {}) {
         if (open)
             Import::RollbackTrans(mProcedure);
         open = false;
-        Import::ShowInfo(message);
+        Import::ShowFailure(message, cause);
         return false;
     };
     QStringList skipped;
@@ -129,7 +130,8 @@ bool FObservacionesImportacion::IncorporateObservaciones()
 
                 if (!Import::BeginTrans(mProcedure))
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
-                                + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
+                                    + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"),
+                                ObservationTrail::FailureCause(mProcedure));
                 open = true;
                 const auto held = Import::GetData(mProcedure, ImportQueries::UnderFollowUpQuery(
                                                                   id, planId, cicloId, procesoId, objetivoId, tareaId, observacionId));
@@ -187,7 +189,8 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                                    Import::UserName(),
                                    Import::Today()};
                 if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimiento_Add"), values))
-                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"));
+                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"),
+                                ObservationTrail::FailureCause(mProcedure));
                 if (!WriteIncorporationHistory(key))
                     Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
                 if (gerenciaId != -1 && mRecordset) {
@@ -198,12 +201,14 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                                         Import::Today()};
                         if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimientoRecomendaciones_Add"), rec))
                             return stop(QStringLiteral(
-                                "Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación"));
+                                            "Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación"),
+                                        ObservationTrail::FailureCause(mProcedure));
                     }
                 }
                 if (!Import::CommitTrans(mProcedure))
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
-                                + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
+                                    + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"),
+                                ObservationTrail::FailureCause(mProcedure));
                 open = false;
                 ++stored;
             }

@@ -73,6 +73,21 @@ QString ErrDescription(const qv::ObjectPtr &procedure)
     return procedure ? procedure->get(QStringLiteral("ErrDescription")).toText() : QString();
 }
 
+QString FailureCause(const qv::ObjectPtr &procedure)
+{
+    return procedure ? procedure->get(QStringLiteral("FailureCause")).toText() : QString();
+}
+
+QString WithReason(const QString &sentence, const QString &reason)
+{
+    return reason.isEmpty() ? sentence : QStringLiteral("%1 (%2)").arg(sentence, reason);
+}
+
+QString SaveFailureText(const QString &sentence, const qv::ObjectPtr &procedure)
+{
+    return WithReason(sentence, FailureCause(procedure));
+}
+
 qint64 NextKey(const qv::ObjectPtr &procedure, const QString &query)
 {
     const qv::data::RecordsetPtr rows = Query(procedure, query);

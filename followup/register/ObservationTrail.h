@@ -24,6 +24,17 @@ bool RunProcedure(const qv::ObjectPtr &procedure, const QString &name, const qv:
 bool RunText(const qv::ObjectPtr &procedure, const QString &text);
 // The data-access object's last failure text.
 QString ErrDescription(const qv::ObjectPtr &procedure);
+// Its cause in Spanish when it lies with the database file (a full disk, a
+// read-only file or folder, a file another process keeps busy); empty for
+// any other failure, and for lost access, which the data layer has told.
+QString FailureCause(const qv::ObjectPtr &procedure);
+// A failure as the screens tell it: the sentence of the step that failed,
+// then what went wrong in parentheses when it is known.
+QString WithReason(const QString &sentence, const QString &reason);
+// A failed save's message: `sentence`, with the cause of `procedure`'s last
+// failure when there is one ("Se Produjo un Error al Grabar ... (el disco
+// de la base de datos "..." está lleno; no se grabó nada)").
+QString SaveFailureText(const QString &sentence, const qv::ObjectPtr &procedure);
 
 // The first column of the first row of `query` as a number; 1 without a row.
 // Read inside the writer's immediate transaction, so two savers never get

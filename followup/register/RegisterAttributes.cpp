@@ -341,9 +341,11 @@ bool EditAtributos(FObservacionesABM &form)
                                             exists ? QStringLiteral("ObservacionesSeguimientoAtributos_Update")
                                                    : QStringLiteral("ObservacionesSeguimientoAtributos_Add"),
                                             array))
-            QvInformes::ShowMessage(QStringLiteral("Se Produjo un Error al Actualizar Atributos Para el Elemento [ ")
-                                        + form.mObservacionActual.Observacion + QStringLiteral(" ]"),
-                                    64, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
+            QvInformes::ShowMessage(
+                ObservationTrail::SaveFailureText(QStringLiteral("Se Produjo un Error al Actualizar Atributos Para el Elemento [ ")
+                                                      + form.mObservacionActual.Observacion + QStringLiteral(" ]"),
+                                                  form.procedure()),
+                64, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditAtributos" << e.what();

@@ -144,7 +144,7 @@ bool AddRiesgo(FObservacionesABM &form)
         }
         if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Add"),
                              {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today()})) {
-            Inform(kRiskFailure);
+            Inform(T::SaveFailureText(kRiskFailure, form.procedure()));
             return true;
         }
         PutRow(form.GRDetail[3], -1,
@@ -181,7 +181,7 @@ bool EditRiesgo(FObservacionesABM &form)
         }
         if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Update"),
                              {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today(), before})) {
-            Inform(kRiskFailure);
+            Inform(T::SaveFailureText(kRiskFailure, form.procedure()));
             return true;
         }
         PutRow(grid, row,
@@ -211,7 +211,7 @@ bool AddRecomendacion(FObservacionesABM &form)
                              return qv::VariantList{id, k, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()};
                          },
                          &key)) {
-            Plain(kRecommendationFailure);
+            Plain(T::SaveFailureText(kRecommendationFailure, form.procedure()));
             return true;
         }
         PutRow(form.GRDetail[5], -1,
@@ -241,7 +241,7 @@ bool EditRecomendacion(FObservacionesABM &form)
         const qint64 key = grid->cell(row, 1).toLongLong();
         if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRecomendaciones_Update"),
                              {id, key, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()})) {
-            Plain(kRecommendationFailure);
+            Plain(T::SaveFailureText(kRecommendationFailure, form.procedure()));
             return true;
         }
         PutRow(grid, row,
@@ -276,7 +276,7 @@ bool AddPedido(FObservacionesABM &form)
                                                     today, QStringLiteral("01/01/1900"), User(), Today()};
                          },
                          &key)) {
-            Plain(kRequestFailure);
+            Plain(T::SaveFailureText(kRequestFailure, form.procedure()));
             return true;
         }
         PutRow(form.GRDetail[7], -1,
@@ -312,7 +312,7 @@ bool EditPedido(FObservacionesABM &form)
         if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoPedidos_Update"),
                              {id, grid->cell(row, 1).toLongLong(), dialog.mAuditadoId, dialog.mPedido,
                               grid->cell(row, 5).toString(), Day(dialog.mFechaPedido), answerDate, User(), Today()})) {
-            Plain(kRequestFailure);
+            Plain(T::SaveFailureText(kRequestFailure, form.procedure()));
             return true;
         }
         PutRow(grid, row,
@@ -344,7 +344,7 @@ bool EditRespuesta(FObservacionesABM &form)
                              {id, grid->cell(row, 1).toLongLong(), grid->cell(row, 2).toString(),
                               grid->cell(row, 3).toString(), dialog.mRespuesta, Day(CellDate(grid->cell(row, 7))),
                               Day(dialog.mFechaRespuesta), User(), Today()})) {
-            Plain(kRequestFailure);
+            Plain(T::SaveFailureText(kRequestFailure, form.procedure()));
             return true;
         }
         PutRow(grid, row, {{5, dialog.mRespuesta}, {6, dialog.mRespuestaRTF}, {8, Day(dialog.mFechaRespuesta)}});
@@ -391,7 +391,8 @@ bool AddRelacion(FObservacionesABM &form)
             }
         }
         if (!done) {
-            Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas"));
+            Plain(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas"),
+                                     form.procedure()));
             return true;
         }
         const qv::Variant date = row->value(QStringLiteral("AuditoriaFecha"));

@@ -210,7 +210,8 @@ bool SaveObservacion(FObservacionesABM &form)
         saved = false;
     }
     if (!saved) {
-        Inform(QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación"));
+        Inform(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación"),
+                                  form.procedure()));
         // A stored observation keeps its key, so the next save updates it
         // again instead of inserting a copy; only a failed insert starts over.
         r.ObservacionSeguimientoId = isNew ? -1 : before;
@@ -270,7 +271,7 @@ bool ChangeEstado(FObservacionesABM &form, int k)
             done = done && transaction.commit();
         }
         if (!done)
-            Inform(StateChangeFailureText());
+            Inform(T::SaveFailureText(StateChangeFailureText(), form.procedure()));
         form.LoadObservacion(id);
         return done;
     } catch (const std::exception &e) {
@@ -320,8 +321,11 @@ bool AddProrroga(FObservacionesABM &form)
             }
             done = done && transaction.commit();
             if (!done) {
+                // Read before the rollback, itself a call that may fail.
+                const QString text = T::SaveFailureText(
+                    QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"), form.procedure());
                 transaction.rollback();
-                Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"));
+                Plain(text);
             }
         }
     } catch (const std::exception &e) {
@@ -350,7 +354,8 @@ bool EditProrroga(FObservacionesABM &form, int accionId)
         if (!T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimientoAcciones Set Comentario = ")
                                              + qv::data::quoted(t) + QStringLiteral(" Where ObservacionSeguimientoId = ")
                                              + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId)))
-            Plain(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"));
+            Plain(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"),
+                                     form.procedure()));
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditProrroga" << e.what();

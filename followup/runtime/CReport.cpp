@@ -9,6 +9,7 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "runtime/ReportFiles.h"
+#include "system/DatabaseFiles.h"
 #include "system/SystemInfo.h"
 #include "ui/BusyPointer.h"
 #include "workbook/WorkbookWriter.h"
@@ -185,7 +186,8 @@ bool CReport::ExportToExcel()
     // The spreadsheet of the rows themselves: captions in bold on the first
     // row, one row per record, every row written however many there are.
     const QString file = qv::sys::nativePath(FileSource);
-    if (QFile::exists(file))
+    // Never the database's name: its writer refuses that file and says why.
+    if (QFile::exists(file) && !qv::sys::isOpenDatabaseFile(file))
         QFile::remove(file);
     if (!mData || mData->recordCount() == 0)
         return false;

@@ -48,6 +48,9 @@ KDProcedure::KDProcedure()
                                arg(args, 4).isBlank() ? CommandText : int(arg(args, 4).toInt())));
     });
     addProperty(QStringLiteral("ErrDescription"), [this] { return Variant(m_error); });
+    // The cause of the last failure when it lies with the database file (a
+    // full disk, a read-only file or folder), for a screen's own message.
+    addProperty(QStringLiteral("FailureCause"), [this] { return Variant(m_cause); });
     // Whether the last call failed: "nothing" from GetData is then a failure,
     // not an empty result.
     addProperty(QStringLiteral("LastCallFailed"), [this] { return Variant(m_failed); });
@@ -58,9 +61,10 @@ KDProcedure::KDProcedure()
     addMethod(QStringLiteral("RollbackTrans"), [this](VariantList &) { return Variant(rollbackTransaction()); });
 }
 
-bool KDProcedure::failed(const QString &message)
+bool KDProcedure::failed(const QString &message, const QString &cause)
 {
     m_error = message;
+    m_cause = cause;
     m_failed = true;
     qCInfo(lcData) << message;
     return false;
@@ -75,7 +79,7 @@ bool KDProcedure::connect(const QString &appKey)
         return failed(QStringLiteral("la clave \"%1\" lleva a otra base de datos (%2) durante una transacción")
                           .arg(appKey, path));
     if (!m_connection.open(path))
-        return failed(m_connection.lastError());
+        return failed(m_connection.lastError(), m_connection.lastCause());
     return true;
 }
 
@@ -120,7 +124,8 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
     // One statement only, so a condition cannot carry a statement of its own.
     if (!m_connection.runOne(t.sql, values, result))
-        return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)));
+        return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)),
+                      m_connection.lastCause());
     return true;
 }
 
@@ -153,22 +158,24 @@ bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
     // that reads before it writes never fails half-way on a busy file.
     const bool own = !m_inTransaction;
     if (!m_connection.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT qv_procedure")))
-        return failed(QStringLiteral("%1: %2").arg(proc->name, m_connection.lastError()));
+        return failed(QStringLiteral("%1: %2").arg(proc->name, m_connection.lastError()), m_connection.lastCause());
     if (!m_connection.run(proc->body, {}, named, result)) {
         const QString error = m_connection.lastError();
+        const QString cause = m_connection.lastCause();
         if (own) {
             m_connection.exec(QStringLiteral("ROLLBACK"));
         } else {
             m_connection.exec(QStringLiteral("ROLLBACK TO qv_procedure"));
             m_connection.exec(QStringLiteral("RELEASE qv_procedure"));
         }
-        return failed(QStringLiteral("%1: %2").arg(proc->name, error));
+        return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause);
     }
     if (!m_connection.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qv_procedure"))) {
         const QString error = m_connection.lastError();
+        const QString cause = m_connection.lastCause();
         if (own)
             m_connection.exec(QStringLiteral("ROLLBACK"));
-        return failed(QStringLiteral("%1: %2").arg(proc->name, error));
+        return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause);
     }
     return true;
 }
@@ -181,7 +188,7 @@ bool KDProcedure::beginTransaction(const QString &appKey)
     if (!connect(appKey))
         return false;
     if (!m_connection.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(m_connection.lastError());
+        return failed(m_connection.lastError(), m_connection.lastCause());
     m_inTransaction = true;
     return true;
 }
@@ -194,7 +201,7 @@ bool KDProcedure::commitTransaction()
     if (!m_connection.exec(QStringLiteral("COMMIT"))) {
         // A commit SQLite turned into a rollback leaves no transaction open.
         m_inTransaction = m_connection.inTransaction();
-        return failed(m_connection.lastError());
+        return failed(m_connection.lastError(), m_connection.lastCause());
     }
     m_inTransaction = false;
     // A committed batch (an import run) may have outgrown the statistics.
@@ -209,7 +216,7 @@ bool KDProcedure::rollbackTransaction()
         return failed(QStringLiteral("no hay una transacción abierta"));
     m_inTransaction = false;
     if (!m_connection.exec(QStringLiteral("ROLLBACK")))
-        return failed(m_connection.lastError());
+        return failed(m_connection.lastError(), m_connection.lastCause());
     return true;
 }
 

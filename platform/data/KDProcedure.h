@@ -37,6 +37,9 @@ public:
 
     // Text of the last failure; it stays until another call fails.
     QString errDescription() const { return m_error; }
+    // Its cause in Spanish when it lies with the database file
+    // (SqliteConnection::lastCause), else empty.
+    QString failureCause() const { return m_cause; }
     // Whether the last call failed (a null getData() is then no empty result).
     bool lastCallFailed() const { return m_failed; }
     // Forgets the last failure, as a new instance starts.
@@ -44,6 +47,7 @@ public:
     {
         m_failed = false;
         m_error.clear();
+        m_cause.clear();
     }
     // Whether the connection's file is no longer the one under its name
     // (renamed, removed or replaced since it was opened).
@@ -55,12 +59,13 @@ private:
              int commandType, std::shared_ptr<ClientRecordset> *result);
     bool runProcedure(const QString &name, const VariantList &values,
                       std::shared_ptr<ClientRecordset> *result);
-    bool failed(const QString &message);
+    bool failed(const QString &message, const QString &cause = {});
 
     SqliteConnection m_connection;
     bool m_inTransaction = false;
     bool m_failed = false;
     QString m_error;
+    QString m_cause;
 };
 
 } // namespace qv::data

@@ -3,6 +3,7 @@
 #include "data/SqlDate.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
+#include "system/DatabaseFiles.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -137,20 +138,24 @@ bool SqliteConnection::open(const QString &path, bool create)
 {
     close();
     m_error.clear();
+    m_cause.clear();
     if (!create && !QFileInfo::exists(path)) {
-        m_error = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
+        m_error = m_cause = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
         return false;
     }
     // A connection serves one thread at a time, so SQLite's own lock on every
     // call (a pair for each value of each row read) is left out.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr); rc != SQLITE_OK) {
+        m_cause = fileFailureCause(m_db, rc, path, false);
         m_error = describeFileFailure(m_db, rc, path, false);
         if (m_error.isEmpty())
             m_error = QStringLiteral("no se puede abrir la base de datos \"%1\": %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         close();
         return false;
     }
+    // For the output files and the dialogs, which refuse it by any name.
+    qv::sys::noteDatabaseFile(path);
     // Counted before the first read: the process's lock on the file stays
     // until this connection has closed too.
     if (!m_hold.enter(m_db)) {
@@ -176,6 +181,7 @@ bool SqliteConnection::open(const QString &path, bool create)
         if (statisticsMayBeStale(path))
             refreshStatistics();
         m_error.clear();
+        m_cause.clear();
     }
     return true;
 }
@@ -232,23 +238,28 @@ QStringList SqliteConnection::refreshStatistics()
     exec(QStringLiteral("PRAGMA analysis_limit = 0"));
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     m_error.clear();
+    m_cause.clear();
     return analysed;
 }
 
-QString SqliteConnection::lockedMessage() const
+SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) const
 {
-    return QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de %2 segundos; "
-                          "no se grabó nada, vuelva a intentarlo (database is locked)")
-        .arg(m_path)
-        .arg(kBusyTimeoutMs / 1000);
+    QString cause;
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de %2 segundos; "
+                               "no se grabó nada, vuelva a intentarlo")
+                    .arg(m_path)
+                    .arg(kBusyTimeoutMs / 1000);
+    else
+        cause = fileFailureCause(m_db, rc, m_path, writing);
+    const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
+    return {cause.isEmpty() ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
 }
 
-QString SqliteConnection::failureMessage(int rc, bool writing) const
+void SqliteConnection::fail(const Failure &failure)
 {
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return lockedMessage();
-    const QString described = describeFileFailure(m_db, rc, m_path, writing);
-    return described.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_db)) : described;
+    m_error = failure.message;
+    m_cause = failure.cause;
 }
 
 bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
@@ -266,6 +277,7 @@ bool SqliteConnection::refuseLostHold()
 {
     m_commitRefused = false;
     m_error = LogHold::lostMessage();
+    m_cause.clear(); // told to the user just below, once
     m_hold.tellLost();
     return false;
 }
@@ -333,6 +345,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
                            std::shared_ptr<ClientRecordset> *result, bool onlyOne)
 {
     m_error.clear();
+    m_cause.clear();
     if (result)
         result->reset();
     if (!m_db) {
@@ -346,7 +359,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
-            m_error = failureMessage(prc, false);
+            fail(failureOf(prc, false));
             return false;
         }
         if (!st)
@@ -471,11 +484,11 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
             firstRow = false;
         }
         // Said before join() runs statements of its own on the connection.
-        const QString failure = rc != SQLITE_DONE ? failureMessage(rc, writing) : QString();
+        const Failure failure = rc != SQLITE_DONE ? failureOf(rc, writing) : Failure();
         if (modeChange != ModeChange::None)
             m_hold.join(m_db);
         if (rc != SQLITE_DONE) {
-            m_error = failure;
+            fail(failure);
             sqlite3_finalize(st);
             m_holdChecked = false;
             return m_commitRefused ? refuseLostHold() : false;

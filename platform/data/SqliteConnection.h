@@ -30,6 +30,12 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     QString lastError() const { return m_error; }
+    // The Spanish cause of the last failure when it lies with the file (a
+    // full disk, a file, folder or disk that cannot be written, another
+    // process's long write), without SQLite's text; empty for a failure of
+    // the statement itself and for a lost hold, which is told to the user
+    // already.
+    QString lastCause() const { return m_cause; }
     sqlite3 *handle() const { return m_db; }
     // Whether the file now under path() is no longer the one opened (it was
     // renamed, removed or replaced); false when nothing is open.
@@ -69,10 +75,15 @@ public:
     static constexpr int kMaxValueBytes = 64 * 1024 * 1024;
 
 private:
-    QString lockedMessage() const;
+    struct Failure
+    {
+        QString message; // for lastError()
+        QString cause;   // for lastCause()
+    };
     // The Spanish sentence for a failure of SQLite, `writing` when the
     // statement would have written.
-    QString failureMessage(int rc, bool writing) const;
+    Failure failureOf(int rc, bool writing) const;
+    void fail(const Failure &failure);
     // Refuses a write once the process has lost its hold on the file's log
     // (LogHold) or the file was moved or replaced: sets the error, tells the
     // user once, rolls back what is open.
@@ -87,6 +98,7 @@ private:
     int m_schemaVersion = -1;
     QString m_path;
     QString m_error;
+    QString m_cause;
     LogHold m_hold;
     bool m_holdChecked = false; // by the statement now stepping
     bool m_commitRefused = false;

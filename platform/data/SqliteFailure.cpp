@@ -39,18 +39,16 @@ QString whyNotWritable(const QString &path)
 
 } // namespace
 
-QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writing)
+QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
 {
-    const QString sqlite = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int error = db ? sqlite3_system_errno(db) : 0;
     const QString nothingStored = writing ? QStringLiteral("; no se grabó nada") : QString();
-    const QString full = QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada (%2)").arg(path, sqlite);
+    const QString full = QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada").arg(path);
     switch (rc & 0xff) {
     case SQLITE_FULL:
         return full;
     case SQLITE_READONLY:
-        return QStringLiteral("no se puede escribir en la base de datos \"%1\": %2; no se grabó nada (%3)")
-            .arg(path, whyNotWritable(path), sqlite);
+        return QStringLiteral("no se puede escribir en la base de datos \"%1\": %2; no se grabó nada").arg(path, whyNotWritable(path));
     case SQLITE_CANTOPEN: {
         QString cause;
         const QFileInfo info(path);
@@ -66,19 +64,28 @@ QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writi
             cause = QStringLiteral("no hay permiso para leer el archivo");
         if (cause.isEmpty())
             cause = QStringLiteral("el archivo o sus archivos de registro (-wal y -shm) no se pueden abrir");
-        return QStringLiteral("no se puede abrir la base de datos \"%1\": %2; no se leyó ni se grabó nada (%3)").arg(path, cause, sqlite);
+        return QStringLiteral("no se puede abrir la base de datos \"%1\": %2; no se leyó ni se grabó nada").arg(path, cause);
     }
     case SQLITE_IOERR:
         if (error == ENOSPC)
             return full;
-        return QStringLiteral("falló la lectura o la escritura del disco de la base de datos \"%1\"%2 (%3)").arg(path, nothingStored, sqlite);
+        return QStringLiteral("falló la lectura o la escritura del disco de la base de datos \"%1\"%2").arg(path, nothingStored);
     case SQLITE_CORRUPT:
-        return QStringLiteral("la base de datos \"%1\" está dañada%2 (%3)").arg(path, nothingStored, sqlite);
+        return QStringLiteral("la base de datos \"%1\" está dañada%2").arg(path, nothingStored);
     case SQLITE_NOTADB:
-        return QStringLiteral("el archivo \"%1\" no es una base de datos%2 (%3)").arg(path, nothingStored, sqlite);
+        return QStringLiteral("el archivo \"%1\" no es una base de datos%2").arg(path, nothingStored);
     default:
         return QString();
     }
+}
+
+QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writing)
+{
+    const QString cause = fileFailureCause(db, rc, path, writing);
+    if (cause.isEmpty())
+        return cause;
+    const QString sqlite = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return QStringLiteral("%1 (%2)").arg(cause, sqlite);
 }
 
 } // namespace qv::data

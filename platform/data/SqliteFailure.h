@@ -14,5 +14,8 @@ namespace qv::data {
 // Empty for failures of the statement itself (syntax, constraints), which
 // keep SQLite's text.
 QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writing);
+// The same sentence without SQLite's text: the cause a screen adds to its
+// own message.
+QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing);
 
 } // namespace qv::data

@@ -4,6 +4,8 @@
 // is locked while written, so a later writer can tell a killed writer's
 // leftover from a live one's file.
 #include "system/OutputFile.h"
+#include "system/DatabaseFiles.h"
+#include "system/UserNotice.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +232,13 @@ bool OutputFile::open()
         return fail(QStringLiteral("no file name"));
     if (target.isDir())
         return fail(QStringLiteral("%1 is a folder").arg(m_fileName));
+    // The rename would put the output in the database's place (or its
+    // log's). Told here: behind an export the person sees only that it
+    // failed.
+    if (const QString refused = openDatabaseFileRefusal(m_fileName, true); !refused.isEmpty()) {
+        tellUser(refused);
+        return fail(refused);
+    }
     const QDir folder = target.absoluteDir();
     removeLeftovers(QFile::encodeName(folder.path()), QFile::encodeName(target.fileName()));
     for (int attempt = 0; attempt < 100; ++attempt) {

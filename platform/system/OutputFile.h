@@ -20,7 +20,8 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    // Creates the temporary file in the target's folder.
+    // Creates the temporary file in the target's folder. An open database
+    // file (by whatever name) is refused, and the user told why.
     bool open();
     // Checked writes to the temporary file, gathered into 64 KB pieces; a
     // failed write fails every later one and the commit.

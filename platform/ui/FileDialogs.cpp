@@ -1,6 +1,7 @@
 // The file and folder dialogs: how they are made, where they start, how wide
 // they open, what they refuse; and Qt's print dialog's file field.
 #include "ui/FileDialogs.h"
+#include "system/DatabaseFiles.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -21,10 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
-#include <dirent.h>
 #include <optional>
-#include <set>
-#include <sys/stat.h>
 
 namespace qv::ui {
 namespace {
@@ -164,36 +162,6 @@ std::unique_ptr<QFileDialog> makeDialog(QWidget *parent, const QString &title, c
     return dialog;
 }
 
-using FileKey = std::pair<quint64, quint64>; // device, inode
-
-std::optional<FileKey> fileKey(const QString &path)
-{
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileKey{quint64(st.st_dev), quint64(st.st_ino)};
-}
-
-// The regular files behind the process's open descriptors: stat() of a link
-// in /proc/self/fd reaches the open file itself, under whatever name.
-std::set<FileKey> openFiles()
-{
-    std::set<FileKey> files;
-    DIR *descriptors = ::opendir("/proc/self/fd");
-    if (!descriptors)
-        return files;
-    while (const dirent *entry = ::readdir(descriptors)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const QByteArray link = QByteArrayLiteral("/proc/self/fd/") + entry->d_name;
-        struct stat st;
-        if (::stat(link.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            files.insert({quint64(st.st_dev), quint64(st.st_ino)});
-    }
-    ::closedir(descriptors);
-    return files;
-}
-
 } // namespace
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo &info) const
@@ -242,26 +210,6 @@ QString dialogStart(const QString &wanted)
 
 void forgetDialogFolder() { noteFolder(QString()); }
 
-bool isOpenDatabaseFile(const QString &path)
-{
-    const std::optional<FileKey> key = fileKey(path);
-    if (!key)
-        return false;
-    const std::set<FileKey> open = openFiles();
-    if (!open.contains(*key))
-        return false;
-    const auto isOpen = [&open](const QString &name) {
-        const std::optional<FileKey> k = fileKey(name);
-        return k && open.contains(*k);
-    };
-    // SQLite names the log after the file with links resolved.
-    const QString file = QFileInfo(path).canonicalFilePath();
-    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")})
-        if (file.endsWith(suffix))
-            return isOpen(file.chopped(suffix.size()));
-    return isOpen(file + QLatin1String("-wal")) || isOpen(file + QLatin1String("-shm"));
-}
-
 QString refusedFileChoice(const QString &path, bool save)
 {
     const QString name = QFileInfo(path).fileName();
@@ -269,14 +217,7 @@ QString refusedFileChoice(const QString &path, bool save)
     // pattern: a file of that name would be lost among the ones it matches.
     if (save && (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))))
         return QStringLiteral("El Nombre [ %1 ] no es Válido: un Nombre de Archivo no Puede Llevar * ni ?").arg(name);
-    if (isOpenDatabaseFile(path)) {
-        const QString file = QDir::toNativeSeparators(path);
-        return save ? QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. "
-                                     "Elija Otro Nombre").arg(file)
-                    : QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Abrir. "
-                                     "Elija Otro Archivo").arg(file);
-    }
-    return {};
+    return sys::openDatabaseFileRefusal(path, save);
 }
 
 void adaptPrintDialog(QDialog &dialog)

@@ -49,12 +49,6 @@ QString dialogStart(const QString &wanted);
 // Forgets the folder last chosen (tests).
 void forgetDialogFolder();
 
-// Whether `path` is a database file this process has open, or its -wal or
-// -shm: the file is among the process's open descriptors, and so is its
-// database or its log. Told by device and inode through stat(); nothing is
-// opened.
-bool isOpenDatabaseFile(const QString &path);
-
 // Why `path` may not be chosen to open (`save` false) or to write (`save`
 // true), in a sentence for the user; empty when it may. Refused: the open
 // database's files (reading them would drop its locks, writing would

@@ -1,6 +1,7 @@
 // File and paper services of the report classes.
 #include "runtime/ReportFiles.h"
 
+#include "system/DatabaseFiles.h"
 #include "system/SystemInfo.h"
 
 #include <QFile>
@@ -30,8 +31,10 @@ const char *const kPaperNames[41] = {
 
 QByteArray RetrieveFileBytes(const QString &fileSource)
 {
+    // A refused export leaves the database's name here: reading it would
+    // drop the process's locks on it.
     QFile file(qv::sys::nativePath(fileSource));
-    if (fileSource.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (fileSource.isEmpty() || qv::sys::isOpenDatabaseFile(file.fileName()) || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
@@ -47,7 +50,7 @@ qv::Variant ByteArrayValue(const QByteArray &bytes)
 
 void KillFile(const QString &fileSource)
 {
-    if (!fileSource.isEmpty())
+    if (!fileSource.isEmpty() && !qv::sys::isOpenDatabaseFile(qv::sys::nativePath(fileSource)))
         QFile::remove(qv::sys::nativePath(fileSource));
 }
 

@@ -10,11 +10,13 @@
 
 namespace QvInformes {
 
-// Every byte of the file; empty when it is missing or cannot be read.
+// Every byte of the file; empty when it is missing, cannot be read or is
+// the open database's.
 QByteArray RetrieveFileBytes(const QString &fileSource);
 // The bytes as an array of whole numbers 0..255, as callers by name get them.
 qv::Variant ByteArrayValue(const QByteArray &bytes);
-// Deletes the file; every failure is passed over.
+// Deletes the file, unless it is the open database's; every failure is
+// passed over.
 void KillFile(const QString &fileSource);
 
 // 42 names, index = Windows paper code; index 0 is empty.

@@ -3,6 +3,7 @@
 // in one transaction; bad workbooks store nothing; the administrator's
 // deletion of every observation under follow-up.
 #include "ImportFixture.h"
+#include "SmallDisk.h"
 
 #include "grid/Grid.h"
 #include "import/FObservacionesImportacion.h"
@@ -303,6 +304,29 @@ TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
     s->DeleteAllObservaciones();
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones")}));
     EXPECT_EQ(counts(), counted);
+}
+
+// Storing on a full disk: the message adds the data layer's cause, read
+// before the run is rolled back, and nothing is stored. Run on a small disk
+// of its own by ImportFullDisk.AStoreSaysTheDiskIsFull.
+TEST_F(ImportExcelAdmin, AStoreOnAFullDiskSaysSoAndStoresNothing)
+{
+    if (smallDisk().isEmpty())
+        GTEST_SKIP() << "run by ImportFullDisk.AStoreSaysTheDiskIsFull";
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(Write(QStringLiteral("xlsx"), path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const QString counted = counts();
+    const QStringList told = storeOnAFullDisk(s->TBarMain);
+    // The question whether to incorporate them, then the failure.
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_EQ(told.last().toStdString(), QStringLiteral("Se Produjo un Error al Grabar la Observación (el disco de la base de "
+                                                        "datos \"%1\" está lleno; no se grabó nada)")
+                                             .arg(m_database)
+                                             .toStdString());
+    EXPECT_EQ(counts(), counted);
+    EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ImportFixture.h"
+#include "SmallDisk.h"
 
 #include "data/KDProcedure.h"
 #include "runtime/ModuleSettings.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,16 @@ QString ImportFixture::values(const QString &sql)
         out << fields.join(QLatin1Char('|'));
     }
     return out.join(QLatin1Char(','));
+}
+
+QStringList ImportFixture::storeOnAFullDisk(qv::widgets::Toolbar *bar)
+{
+    const QString filler = m_dir.filePath(QStringLiteral("relleno"));
+    EXPECT_GT(fillDisk(filler), 0);
+    ui->clear();
+    ClickToolbar(bar, QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(QFile::remove(filler));
+    return messages();
 }
 
 QString ImportFixture::counts()

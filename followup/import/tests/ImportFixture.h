@@ -49,6 +49,10 @@ protected:
     QString values(const QString &sql);
     // "n|n|..." row counts of the six follow-up tables and of the history.
     QString counts();
+    // "BTN_VAL" clicked with the disk of the database copy full (a file of
+    // another program takes the rest of it until the click is answered): the
+    // messages shown.
+    QStringList storeOnAFullDisk(qv::widgets::Toolbar *bar);
     QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
 
     qv::ui::UnattendedUi *ui = nullptr;

@@ -2,6 +2,7 @@
 // database: its texts, the search behind its filters, and the incorporation
 // of marked rows, each row in a transaction of its own.
 #include "ImportFixture.h"
+#include "SmallDisk.h"
 
 #include "ui/WindowObject.h"
 
@@ -138,6 +139,40 @@ TEST_F(ImportScreen, IncorporatingAFindingStoresItWithSnapshotAndRecommendation)
               QStringLiteral("Actualizar las tasaciones de las garantías hipotecarias.|2|1"));
     // The search ran again and no longer offers it.
     EXPECT_EQ(rowOf(s, QStringLiteral("2008005"), 3), -1);
+}
+
+// Incorporating on a full disk: the message names the row and adds the data
+// layer's cause, read before the row is rolled back, and nothing is stored.
+// Run on a small disk of its own by ImportFullDisk below.
+TEST_F(ImportScreen, AnIncorporationOnAFullDiskSaysSoAndStoresNothing)
+{
+    if (smallDisk().isEmpty())
+        GTEST_SKIP() << "run by ImportFullDisk.AStoreSaysTheDiskIsFull";
+    auto *s = open<FObservacionesImportacion>();
+    ASSERT_TRUE(s->cboAuditoriaId->Find(QStringLiteral("2008005")));
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
+    const QString counted = counts();
+    const QStringList told = storeOnAFullDisk(s->TBarMain);
+    // The question whether to incorporate them, then the failure.
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.last().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ")));
+    EXPECT_TRUE(told.last().endsWith(QStringLiteral(" ] - de la Auditoria : [ 2008005-Auditoría de Créditos Casa Central ] "
+                                                    "(el disco de la base de datos \"%1\" está lleno; no se grabó nada)")
+                                         .arg(m_database)))
+        << told.last().toStdString();
+    EXPECT_EQ(counts(), counted);
+}
+
+// Both import screens' stores on a disk of their own, filled once the rows
+// are on screen. Skipped where no file system can be mounted.
+TEST(ImportFullDisk, AStoreSaysTheDiskIsFull)
+{
+    const SmallDiskRun run = runOnASmallDisk({QStringLiteral("ImportScreen.AnIncorporationOnAFullDiskSaysSoAndStoresNothing"),
+                                              QStringLiteral("ImportExcelAdmin.AStoreOnAFullDiskSaysSoAndStoresNothing")});
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 TEST_F(ImportScreen, BlankAuditeeAndEstimatedDateFromTheClosingDay)

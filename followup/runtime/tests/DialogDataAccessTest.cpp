@@ -53,12 +53,14 @@ TEST_F(DialogDataAccessTest, HandedOnOnlyWhenFreeAndOnTheSameFile)
         SetUp(); // a new scratch copy each case
         auto first = used();
         ASSERT_TRUE(first);
-        qv::data::KDProcedure *was = first.get();
+        // Watched, not held: an access let go may leave its address to the
+        // next one made, which is no handing on.
+        const std::weak_ptr<qv::data::KDProcedure> was = first;
         qv::ObjectPtr held;
         c.between(first, held);
         ReturnDialogDataAccess(std::move(first));
         const qv::ObjectPtr next = LeaseDialogDataAccess();
-        EXPECT_EQ(next.get() == was, c.handedOn);
+        EXPECT_EQ(next == was.lock(), c.handedOn);
         if (auto access = std::dynamic_pointer_cast<qv::data::KDProcedure>(held))
             access->rollbackTransaction();
     }

@@ -129,7 +129,9 @@ TEST_F(FileFailure, IsToldInSpanishAndStoresNothing)
 }
 
 // Where no disk can be filled, a file held to its size by SQLite itself
-// fails the same way.
+// fails the same way. The cause a screen adds to its own message is the
+// sentence alone, without SQLite's text; a failure of the statement itself
+// has none.
 TEST_F(FileFailure, AFileAtItsSizeLimitIsToldAsAFullDisk)
 {
     m_proc.reset();
@@ -137,8 +139,13 @@ TEST_F(FileFailure, AFileAtItsSizeLimitIsToldAsAFullDisk)
     ASSERT_TRUE(db.open(m_path)) << db.lastError().toStdString();
     ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA max_page_count = 1")));
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Gerencias (GerenciaId, Gerencia) VALUES (9001, zeroblob(1000000))")));
-    EXPECT_TRUE(db.lastError().startsWith(QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada").arg(m_path)))
-        << db.lastError().toStdString();
+    const QString full = QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada").arg(m_path);
+    EXPECT_TRUE(db.lastError().startsWith(full)) << db.lastError().toStdString();
+    EXPECT_EQ(db.lastCause(), full);
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Gerencias (GerenciaId, Gerencia) SELECT GerenciaId, Gerencia FROM "
+                                        "Gerencias LIMIT 1")));
+    EXPECT_TRUE(db.lastError().contains(QStringLiteral("UNIQUE"))) << db.lastError().toStdString();
+    EXPECT_EQ(db.lastCause(), QString());
     db.close();
     ASSERT_TRUE(db.open(m_path));
     std::shared_ptr<ClientRecordset> rows;

@@ -102,6 +102,8 @@ TEST_F(LostHold, NothingIsWrittenNoConnectionOpensAndTheFileStaysWhole)
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.attempt());
         EXPECT_TRUE(m_proc->errDescription().contains(LogHold::lostMessage())) << m_proc->errDescription().toStdString();
+        // Told once already: no screen adds it to its own message again.
+        EXPECT_EQ(m_proc->failureCause(), QString());
         EXPECT_FALSE(m_proc->inTransaction());
     }
     // Reading goes on, from what the connection last saw.

@@ -3,6 +3,8 @@
 // types them, each is refused in Spanish and the dialog stays open for
 // another name; nothing is chosen.
 #include "ui/FileDialogs.h"
+#include "data/SqliteConnection.h"
+#include "system/DatabaseFiles.h"
 #include "ui/testing/HeldCopy.h"
 #include "ui/testing/ProcessLocks.h"
 #include "ui/testing/WhenModal.h"
@@ -17,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace qv::ui {
 namespace {
 
@@ -24,16 +28,32 @@ using testing::HeldCopy;
 using testing::sqliteLocksHeldOn;
 using testing::whenModal;
 
-// The database's files are told by the files the process holds open, never
-// by their names nor by reading them.
+// The database's files are told by device and inode, whatever their name,
+// never by reading them: the open file, its -wal and -shm, by hard or
+// symbolic link too, and a file open without a log (rollback journal).
 TEST(FileDialogChoice, TheOpenDatabasesFilesAreToldWithoutOpeningThem)
 {
     HeldCopy held;
     ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
     const QDir dir(held.dir.path());
+    const QString demo = QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite");
     // Copied from the demo database: copying the held one would read it.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant-demo.sqlite"), dir.filePath(QStringLiteral("closed.sqlite"))));
+    ASSERT_TRUE(QFile::copy(demo, dir.filePath(QStringLiteral("closed.sqlite"))));
+    ASSERT_TRUE(QFile::copy(demo, dir.filePath(QStringLiteral("rollback.sqlite"))));
+    data::SqliteConnection rollback;
+    ASSERT_TRUE(rollback.open(dir.filePath(QStringLiteral("rollback.sqlite"))));
+    ASSERT_TRUE(rollback.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+    ASSERT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("rollback.sqlite-wal"))));
+    const auto hardLink = [&](const char *target, const char *name) {
+        return ::link(QFile::encodeName(dir.filePath(QString::fromLatin1(target))).constData(),
+                      QFile::encodeName(dir.filePath(QString::fromLatin1(name))).constData()) == 0;
+    };
+    ASSERT_TRUE(hardLink("demo.sqlite", "informe.xlsx"));
+    ASSERT_TRUE(hardLink("demo.sqlite-shm", "paginas.pdf"));
+    ASSERT_TRUE(hardLink("demo.sqlite-wal", "texto.txt"));
+    ASSERT_TRUE(hardLink("closed.sqlite", "cerrada.xlsx"));
     ASSERT_TRUE(QFile::link(held.path, dir.filePath(QStringLiteral("link.sqlite"))));
+    ASSERT_TRUE(QFile::link(held.path + QStringLiteral("-wal"), dir.filePath(QStringLiteral("link.htm"))));
     QFile kept(dir.filePath(QStringLiteral("open.txt"))); // open here, but no database
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     const struct
@@ -41,12 +61,17 @@ TEST(FileDialogChoice, TheOpenDatabasesFilesAreToldWithoutOpeningThem)
         const char *name;
         bool database;
     } cases[] = {
-        {"demo.sqlite", true},   {"demo.sqlite-wal", true}, {"demo.sqlite-shm", true}, {"link.sqlite", true},
-        {"closed.sqlite", false}, {"open.txt", false},      {"missing.sqlite", false},
+        {"demo.sqlite", true},    {"demo.sqlite-wal", true}, {"demo.sqlite-shm", true}, {"informe.xlsx", true},
+        {"paginas.pdf", true},    {"texto.txt", true},       {"link.sqlite", true},     {"link.htm", true},
+        {"rollback.sqlite", true}, {"closed.sqlite", false}, {"cerrada.xlsx", false},   {"open.txt", false},
+        {"missing.sqlite", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isOpenDatabaseFile(dir.filePath(QString::fromLatin1(c.name))), c.database) << c.name;
+        EXPECT_EQ(sys::isOpenDatabaseFile(dir.filePath(QString::fromLatin1(c.name))), c.database) << c.name;
     EXPECT_TRUE(sqliteLocksHeldOn(held.path));
+    // Closed, a file is no longer the database in use.
+    rollback.close();
+    EXPECT_FALSE(sys::isOpenDatabaseFile(dir.filePath(QStringLiteral("rollback.sqlite"))));
 }
 
 TEST(FileDialogChoice, RefusedNamesAreToldAndTheDialogStaysOpen)

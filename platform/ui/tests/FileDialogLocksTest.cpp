@@ -35,6 +35,9 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qv::ui {
 namespace {
 
@@ -248,36 +251,58 @@ TEST(FileDialogLocks, PrintDialogsFileFieldAndItsDialogKeepTheLocks)
     }
 }
 
-// "Imprimir" with the database named as the output file is refused before
-// Qt opens that file to see whether it may write it; the dialog stays open
-// and nothing is printed over the database.
+// "Imprimir" with an output file of the database's, by its name or by a hard
+// link under another one, is refused before Qt opens that file to see
+// whether it may write it; the dialog stays open and the file is not
+// touched (neither opened, which would drop the process's locks, nor
+// printed over).
 TEST(FileDialogLocks, PrintingIntoTheDatabaseIsRefused)
 {
     UiServices::install(nullptr);
     HeldCopy held;
     ASSERT_TRUE(held.error.isEmpty()) << held.error.toStdString();
+    const QString shmLink = QDir(held.dir.path()).filePath(QStringLiteral("paginas.pdf"));
+    ASSERT_EQ(::link(QFile::encodeName(held.path + QStringLiteral("-shm")).constData(), QFile::encodeName(shmLink).constData()), 0);
+    const struct
+    {
+        const char *what;
+        QString named;
+    } cases[] = {
+        {"the database", held.path},
+        {"a hard link to its -shm", shmLink},
+    };
     report::PreviewWindow preview(onePage());
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-    QString told;
-    bool openAfter = false;
-    whenModal("QPrintDialog", [&](QWidget *dialog) {
-        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        ASSERT_TRUE(field && buttons && buttons->button(QDialogButtonBox::Ok));
-        field->selectAll();
-        pasteInto(field, held.path);
-        whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        openAfter = dialog->isVisible();
-    });
-    clickPrint(&preview);
-    EXPECT_EQ(told.toStdString(),
-              QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre")
-                  .arg(QDir::toNativeSeparators(held.path))
-                  .toStdString());
-    EXPECT_TRUE(openAfter);
-    EXPECT_TRUE(sqliteLocksHeldOn(held.path));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat before{}, after{};
+        ASSERT_EQ(::stat(QFile::encodeName(c.named).constData(), &before), 0);
+        QString told;
+        bool openAfter = false;
+        whenModal("QPrintDialog", [&](QWidget *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            ASSERT_TRUE(field && buttons && buttons->button(QDialogButtonBox::Ok));
+            field->selectAll();
+            pasteInto(field, c.named);
+            whenModal("QMessageBox", [&](QWidget *box) { told = static_cast<QMessageBox *>(box)->text(); }, 5000);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            openAfter = dialog->isVisible();
+        });
+        clickPrint(&preview);
+        EXPECT_EQ(told.toStdString(),
+                  QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre")
+                      .arg(QDir::toNativeSeparators(c.named))
+                      .toStdString());
+        EXPECT_TRUE(openAfter);
+        ASSERT_EQ(::stat(QFile::encodeName(c.named).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_TRUE(sqliteLocksHeldOn(held.path));
+    }
     ASSERT_TRUE(held.db.exec(QStringLiteral("COMMIT")));
     held.db.close();
     EXPECT_EQ(sqlInAnotherProcess(held.path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
