@@ -58,9 +58,9 @@ PrintChoice printChoice(const QPrinter &printer, int pageCount)
 {
     PrintChoice choice;
     choice.pageCount = pageCount;
-    // A page list or page set the dialog hands to a print server reaches
-    // the printer as every page: the server picks them. A PDF file is never
-    // offered those choices.
+    // A page list the dialog hands to a print server reaches the printer as
+    // every page, and a page set as the range it applies to: the server
+    // picks the pages. A PDF file is never offered those choices.
     if (printer.printRange() == QPrinter::PageRange)
         choice.ranges = printer.pageRanges();
     choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
