@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace qv::report {
 
 namespace {
@@ -52,6 +54,49 @@ void printToFolder(const PageDocument &doc, const QString &jobName, qv::ui::UiSe
 }
 } // namespace
 
+PrintChoice printChoice(const QPrinter &printer, int pageCount)
+{
+    PrintChoice choice;
+    choice.pageCount = pageCount;
+    // A page list the dialog hands to a print server reaches the printer as
+    // every page, and a page set as the range it applies to: the server
+    // picks the pages. A PDF file is never offered those choices.
+    if (printer.printRange() == QPrinter::PageRange)
+        choice.ranges = printer.pageRanges();
+    choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    choice.copies = printer.copyCount();
+    choice.collate = printer.collateCopies();
+    choice.backendMakesCopies = printer.supportsMultipleCopies();
+    return choice;
+}
+
+QList<int> pagePlan(const PrintChoice &choice)
+{
+    QList<int> once;
+    if (choice.ranges.isEmpty()) {
+        for (int i = 0; i < choice.pageCount; ++i)
+            once << i;
+    } else {
+        for (const QPageRanges::Range &r : choice.ranges.toRangeList())
+            for (int page = std::max(r.from, 1); page <= std::min(r.to, choice.pageCount); ++page)
+                once << page - 1;
+    }
+    if (choice.lastPageFirst)
+        std::reverse(once.begin(), once.end());
+    const int copies = choice.backendMakesCopies ? 1 : std::max(1, choice.copies);
+    QList<int> plan;
+    plan.reserve(once.size() * copies);
+    if (choice.collate) {
+        for (int c = 0; c < copies; ++c)
+            plan << once;
+    } else {
+        for (int page : once)
+            for (int c = 0; c < copies; ++c)
+                plan << page;
+    }
+    return plan;
+}
+
 bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
 {
     g_lastFile.clear();
@@ -63,13 +108,16 @@ bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
     printer.setCopyCount(std::max(1, doc.copies));
     // The dialog goes through the UI service in both modes, so an
     // unattended run can answer it with a file to print into.
-    if (prompt && g_dialog && !g_dialog(printer))
+    if (prompt && g_dialog && !g_dialog(printer, doc.count()))
         return false;
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (!toFile && ui.isUnattended() && QPrinterInfo::defaultPrinter().isNull()) {
         printToFolder(doc, jobName, ui);
         return true;
     }
+    const QList<int> plan = pagePlan(printChoice(printer, doc.count()));
+    if (plan.isEmpty())
+        return false;
     QPainter p;
     if (!p.begin(&printer))
         throw AutomationError(482, QStringLiteral("QvReport"),
@@ -77,13 +125,13 @@ bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
                                   .arg(toFile ? printer.outputFileName() : printer.printerName()));
     const double scale = printer.resolution() / 1440.0;
     bool first = true;
-    for (const Page &page : doc.pages) {
+    for (const int index : plan) {
         if (!first)
             printer.newPage();
         first = false;
         p.save();
         p.scale(scale, scale);
-        paintPage(p, page);
+        paintPage(p, doc.pages.at(index));
         p.restore();
     }
     p.end();

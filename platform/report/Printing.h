@@ -5,6 +5,9 @@
 #pragma once
 #include "report/PageDocument.h"
 
+#include <QList>
+#include <QPageRanges>
+
 #include <functional>
 
 class QPrinter;
@@ -16,12 +19,29 @@ namespace qv::report {
 bool printPages(const PageDocument &doc, const QString &jobName, bool prompt);
 
 // The preview library installs the print dialog here (run through the UI
-// service); it returns false when the user cancels. Without it, printing
-// goes to the default printer.
-using PrintDialogHook = std::function<bool(QPrinter &)>;
+// service), bounded to the document's `pageCount` pages; it returns false
+// when the user cancels. Without it, printing goes to the default printer.
+using PrintDialogHook = std::function<bool(QPrinter &printer, int pageCount)>;
 void setPrintDialogHook(PrintDialogHook hook);
 
 // The file the last print went into (empty when it went to a printer).
 QString lastPrintFile();
+
+// What is asked of a print, as the print dialog leaves it on the printer.
+struct PrintChoice
+{
+    int pageCount = 0;
+    QPageRanges ranges;          // pages from 1; empty: every page
+    bool lastPageFirst = false;  // "Inverso"
+    int copies = 1;
+    bool collate = true;         // each copy whole before the next
+    bool backendMakesCopies = false; // a print server: it repeats the pages itself
+};
+PrintChoice printChoice(const QPrinter &printer, int pageCount);
+
+// The pages to paint, indexes from 0 in the order painted: the chosen
+// pages within the document, last first when asked, and as many copies as
+// the back end does not make, collated or each page's copies together.
+QList<int> pagePlan(const PrintChoice &choice);
 
 } // namespace qv::report

@@ -33,7 +33,10 @@ public:
         for (auto it = columns.begin(); it != columns.end(); ++it)
             it.value() = c++;
 
-        qv::workbook::WorkbookWriter book(fileName);
+        // Rows go out top to bottom, page after page, and a row's cells left
+        // to right: the writer keeps no row once the next has begun, so a
+        // report of any length takes the memory of one row.
+        qv::workbook::WorkbookWriter book(fileName, qv::workbook::WorkbookWriter::Rows::InOrder);
         if (!book.isOpen())
             fail(QStringLiteral("Cannot create %1").arg(fileName));
         book.addSheet(QStringLiteral("Informe"));

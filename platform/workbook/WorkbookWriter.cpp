@@ -4,6 +4,7 @@
 #include "system/OutputFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <xlsxwriter.h>
 
 #include <string>
@@ -22,16 +23,27 @@ struct WorkbookWriter::Book
     std::vector<lxw_format *> formats{nullptr};
     std::string text; // a UTF-8 cell with its terminating zero
     int day = 0, moment = 0; // writeShownDate's formats, 0 until made
+    bool inOrder = false;
+    int lastRow = 0; // the latest row written in the current sheet
+    QByteArray workFolder; // the library's working files, while the workbook is open
 };
 
-WorkbookWriter::WorkbookWriter(const QString &path) : m_book(std::make_unique<Book>(path)), m_path(path)
+WorkbookWriter::WorkbookWriter(const QString &path, Rows rows) : m_book(std::make_unique<Book>(path)), m_path(path)
 {
     if (!m_book->out.open()) {
         m_error = QStringLiteral("cannot create the workbook \"%1\": %2").arg(path, m_book->out.errorString());
         return;
     }
+    m_book->inOrder = rows == Rows::InOrder;
     const QByteArray file = QFile::encodeName(m_book->out.temporaryName());
-    m_book->book = workbook_new(file.constData());
+    // The library's working files (a sheet's rows, the parts before they
+    // are zipped) go beside the output, on the disk that is to hold the
+    // workbook, not in a /tmp that may live in memory.
+    m_book->workFolder = QFile::encodeName(QFileInfo(m_book->out.temporaryName()).absolutePath());
+    lxw_workbook_options options = {};
+    options.constant_memory = m_book->inOrder ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = m_book->workFolder.data();
+    m_book->book = workbook_new_opt(file.constData(), &options);
     if (!m_book->book) {
         m_error = QStringLiteral("cannot create the workbook \"%1\"").arg(path);
         return;
@@ -64,7 +76,21 @@ bool WorkbookWriter::addSheet(const QString &name)
         return fail(QStringLiteral("no workbook"));
     const QByteArray n = name.toUtf8();
     m_book->sheet = workbook_add_worksheet(m_book->book, name.isEmpty() ? nullptr : n.constData());
+    m_book->lastRow = 0;
     return m_book->sheet ? true : fail(QStringLiteral("cannot add the worksheet \"%1\"").arg(name));
+}
+
+bool WorkbookWriter::ready(int row)
+{
+    if (!m_book->sheet && !addSheet())
+        return false;
+    if (m_book->inOrder) {
+        // The earlier row is already in the file: the cell would be lost.
+        if (row < m_book->lastRow)
+            return fail(QStringLiteral("row %1 written after row %2").arg(row + 1).arg(m_book->lastRow + 1));
+        m_book->lastRow = row;
+    }
+    return true;
 }
 
 int WorkbookWriter::addFormat(const CellFormat &f)
@@ -101,7 +127,7 @@ lxw_format *Format(const std::vector<lxw_format *> &formats, int index)
 
 bool WorkbookWriter::writeText(int row, int column, const QString &text, int format)
 {
-    if (!m_book->sheet && !addSheet())
+    if (!ready(row))
         return false;
     const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
     const lxw_error e = worksheet_write_string(m_book->sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
@@ -116,7 +142,7 @@ bool WorkbookWriter::writeUtf8(int row, int column, QByteArrayView text, int for
     // Within kMaxCellText bytes a text is within kMaxCellText characters.
     if (text.size() > kMaxCellText || !text.isValidUtf8())
         return writeText(row, column, QString::fromUtf8(text), format);
-    if (!m_book->sheet && !addSheet())
+    if (!ready(row))
         return false;
     m_book->text.assign(text.data(), size_t(text.size()));
     const lxw_error e = worksheet_write_string(m_book->sheet, lxw_row_t(row), lxw_col_t(column),
@@ -128,7 +154,7 @@ bool WorkbookWriter::writeUtf8(int row, int column, QByteArrayView text, int for
 
 bool WorkbookWriter::writeNumber(int row, int column, double value, int format)
 {
-    if (!m_book->sheet && !addSheet())
+    if (!ready(row))
         return false;
     const lxw_error e = worksheet_write_number(m_book->sheet, lxw_row_t(row), lxw_col_t(column), value,
                                                Format(m_book->formats, format));
@@ -154,7 +180,7 @@ bool WorkbookWriter::writeShownDate(int row, int column, const QDateTime &value,
 
 bool WorkbookWriter::writeDate(int row, int column, const QDateTime &dt, int format)
 {
-    if (!m_book->sheet && !addSheet())
+    if (!ready(row))
         return false;
     lxw_datetime d = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
                       dt.time().second() + dt.time().msec() / 1000.0};
@@ -167,7 +193,7 @@ bool WorkbookWriter::writeDate(int row, int column, const QDateTime &dt, int for
 
 bool WorkbookWriter::writeBoolean(int row, int column, bool value, int format)
 {
-    if (!m_book->sheet && !addSheet())
+    if (!ready(row))
         return false;
     const lxw_error e = worksheet_write_boolean(m_book->sheet, lxw_row_t(row), lxw_col_t(column), value,
                                                 Format(m_book->formats, format));
@@ -178,7 +204,7 @@ bool WorkbookWriter::writeBoolean(int row, int column, bool value, int format)
 
 bool WorkbookWriter::writeBlank(int row, int column, int format)
 {
-    if (!m_book->sheet && !addSheet())
+    if (!ready(row))
         return false;
     const lxw_error e =
         worksheet_write_blank(m_book->sheet, lxw_row_t(row), lxw_col_t(column), Format(m_book->formats, format));

@@ -2,6 +2,7 @@
 // written by row and column from 0 as text, numbers or dates, with a few
 // formats (bold, font, number format) and column widths. Failures are
 // collected; close() saves and tells whether everything was written.
+// A writer whose rows come in order keeps none of them in memory.
 #pragma once
 #include <QByteArrayView>
 #include <QDateTime>
@@ -29,8 +30,16 @@ public:
     static constexpr qint64 kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
 
+    // How the rows of a sheet are written. In any order, the whole sheet is
+    // kept until close(). In order, each row after the one before (cells of
+    // a row in any order), a row goes to the file as the next one starts,
+    // so the memory stays flat however many rows there are; its texts are
+    // stored in their cells rather than in a table of shared texts, and a
+    // write to an earlier row fails.
+    enum class Rows { AnyOrder, InOrder };
+
     // Creates the file's workbook; isOpen() tells whether that worked.
-    explicit WorkbookWriter(const QString &path);
+    explicit WorkbookWriter(const QString &path, Rows rows = Rows::AnyOrder);
     // An unclosed workbook is closed (saved) here.
     ~WorkbookWriter();
     WorkbookWriter(const WorkbookWriter &) = delete;
@@ -67,6 +76,9 @@ public:
 
 private:
     bool fail(const QString &what);
+    // A sheet to write `row` in (the first made when there is none), and
+    // the row allowed there.
+    bool ready(int row);
     struct Book;
     std::unique_ptr<Book> m_book;
     QString m_path;

@@ -530,7 +530,7 @@ TEST_F(ExportTest, PrintDialogGetsPaperOrientationAndCopies)
     Seen seen;
     bool accept = true;
     const QString out = path("impreso.pdf");
-    setPrintDialogHook([&](QPrinter &printer) {
+    setPrintDialogHook([&](QPrinter &printer, int) {
         seen = {printer.copyCount(), printer.pageLayout().orientation(), printer.pageLayout().pageSize().id()};
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out);
@@ -543,6 +543,8 @@ TEST_F(ExportTest, PrintDialogGetsPaperOrientationAndCopies)
     EXPECT_EQ(seen.size, QPageSize::A4);
     const QString info = run("pdfinfo", {out});
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)"))) << info.toStdString();
+    // A PDF file makes no copies of its own: both are painted into it.
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
     expectInOrder(run("pdftotext", {"-layout", out, "-"}), kInOrder);
     accept = false;
     QFile::remove(out);

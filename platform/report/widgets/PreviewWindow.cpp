@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::report {
 
 PreviewWindow::PreviewWindow(PageDocumentPtr pages, QWidget *parent) : QDialog(parent)
@@ -62,10 +64,15 @@ namespace {
 // The print dialog goes through the UI service like every modal window.
 // Answers: "Print" prints as the dialog left the printer; a file name
 // ending in ".pdf" prints into that PDF file, unless a save dialog would
-// refuse it (the user is told); anything else cancels.
-bool runPrintDialog(QPrinter &printer)
+// refuse it (the user is told); anything else cancels. The dialog offers
+// the document's pages, every one to begin with.
+bool runPrintDialog(QPrinter &printer, int pageCount)
 {
     QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, std::max(1, pageCount));
+    dialog.setFromTo(1, std::max(1, pageCount));
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
     qv::ui::adaptPrintDialog(dialog);
     const QString answer = qv::ui::UiServices::instance().runModal(
         &dialog,

@@ -1,9 +1,11 @@
-// The one workbook writer: what it writes reads back cell for cell, and a
-// workbook that cannot be saved, or is dropped, leaves no file.
+// The one workbook writer: what it writes reads back cell for cell, its rows
+// kept or written in order, and a workbook that cannot be saved, or is
+// dropped, leaves no file.
 #include "workbook/Workbook.h"
 #include "workbook/WorkbookWriter.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,35 +33,85 @@ QString ReadBack(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
 }
 
+// Both ways of keeping the rows read back alike, by openpyxl.
 TEST(WorkbookWriter, CellsReadBack)
 {
+    for (const WorkbookWriter::Rows rows : {WorkbookWriter::Rows::AnyOrder, WorkbookWriter::Rows::InOrder}) {
+        SCOPED_TRACE(rows == WorkbookWriter::Rows::InOrder ? "rows in order" : "rows in any order");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("libro.Xls"));
+        {
+            WorkbookWriter book(path, rows);
+            ASSERT_TRUE(book.isOpen());
+            ASSERT_TRUE(book.addSheet(QStringLiteral("Datos")));
+            CellFormat bold;
+            bold.bold = true;
+            const int heading = book.addFormat(bold);
+            CellFormat dateFormat;
+            dateFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
+            const int date = book.addFormat(dateFormat);
+            EXPECT_GT(heading, 0);
+            EXPECT_TRUE(book.writeText(0, 0, QStringLiteral("Observación"), heading));
+            EXPECT_TRUE(book.writeNumber(1, 0, 1500.5));
+            EXPECT_TRUE(book.writeBoolean(1, 2, true)); // a row's cells in any order
+            EXPECT_TRUE(book.writeDate(1, 1, QDateTime(QDate(2009, 5, 10), QTime(0, 0)), date));
+            EXPECT_TRUE(book.writeBlank(1, 3));
+            EXPECT_TRUE(book.writeText(2, 0, QString(40000, QLatin1Char('x')))); // cut to what a cell holds
+            ASSERT_TRUE(book.close()) << book.error().toStdString();
+        }
+        const QString cells = ReadBack(path);
+        EXPECT_TRUE(cells.startsWith(QStringLiteral("#Datos\nObservación||\n1500.5|2009-05-10 00:00:00|True\n")))
+            << cells.left(200).toStdString();
+        EXPECT_TRUE(cells.contains(QLatin1Char('\n') + QString(32767, QLatin1Char('x')) + QStringLiteral("||\n")));
+        EXPECT_FALSE(cells.contains(QString(32768, QLatin1Char('x'))));
+        EXPECT_TRUE(cells.trimmed().endsWith(QStringLiteral("bold")));
+    }
+}
+
+// Rows written in order leave each row in the file as the next begins (the
+// texts in their cells, no table of shared texts kept to the end); a cell
+// for a row already gone is refused, and the workbook is not saved rather
+// than saved without it.
+TEST(WorkbookWriter, RowsInOrderGoToTheFileAsTheyCome)
+{
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("libro.Xls"));
+    const QString path = dir.filePath(QStringLiteral("informe.xlsx"));
     {
-        WorkbookWriter book(path);
-        ASSERT_TRUE(book.isOpen());
-        ASSERT_TRUE(book.addSheet(QStringLiteral("Datos")));
-        CellFormat bold;
-        bold.bold = true;
-        const int heading = book.addFormat(bold);
-        CellFormat dateFormat;
-        dateFormat.numberFormat = QStringLiteral("dd/mm/yyyy");
-        const int date = book.addFormat(dateFormat);
-        EXPECT_GT(heading, 0);
-        EXPECT_TRUE(book.writeText(0, 0, QStringLiteral("Observación"), heading));
-        EXPECT_TRUE(book.writeNumber(1, 0, 1500.5));
-        EXPECT_TRUE(book.writeDate(1, 1, QDateTime(QDate(2009, 5, 10), QTime(0, 0)), date));
-        EXPECT_TRUE(book.writeBoolean(1, 2, true));
-        EXPECT_TRUE(book.writeBlank(1, 3));
-        EXPECT_TRUE(book.writeText(2, 0, QString(40000, QLatin1Char('x')))); // cut to what a cell holds
+        WorkbookWriter book(path, WorkbookWriter::Rows::InOrder);
+        ASSERT_TRUE(book.addSheet(QStringLiteral("Informe")));
+        for (int row = 0; row < 3; ++row)
+            ASSERT_TRUE(book.writeText(row, 0, QStringLiteral("Auditoría %1").arg(row + 1)));
+        // The same row again, further along, is still in memory.
+        ASSERT_TRUE(book.writeText(2, 1, QStringLiteral("Pendiente")));
+        book.setColumnWidth(0, 0, 30); // widths at the end all the same
         ASSERT_TRUE(book.close()) << book.error().toStdString();
     }
-    const QString cells = ReadBack(path);
-    EXPECT_TRUE(cells.startsWith(QStringLiteral("#Datos\nObservación||\n1500.5|2009-05-10 00:00:00|True\n")))
-        << cells.left(200).toStdString();
-    EXPECT_TRUE(cells.contains(QLatin1Char('\n') + QString(32767, QLatin1Char('x')) + QStringLiteral("||\n")));
-    EXPECT_FALSE(cells.contains(QString(32768, QLatin1Char('x'))));
-    EXPECT_TRUE(cells.trimmed().endsWith(QStringLiteral("bold")));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import zipfile,sys\n"
+                            "z=zipfile.ZipFile(sys.argv[1])\n"
+                            "print('shared' if 'xl/sharedStrings.xml' in z.namelist() else 'inline')\n"
+                            "print(z.read('xl/worksheets/sheet1.xml').decode().count('<is><t>'))"),
+             path});
+    p.waitForFinished(60000);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), "inline\n4\n");
+    QString error;
+    const auto read = qv::workbook::Workbook::open(path, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(read->cell(3, 1).text, QStringLiteral("Auditoría 3"));
+    EXPECT_EQ(read->cell(3, 2).text, QStringLiteral("Pendiente"));
+
+    const QString late = dir.filePath(QStringLiteral("tarde.xlsx"));
+    WorkbookWriter book(late, WorkbookWriter::Rows::InOrder);
+    ASSERT_TRUE(book.writeText(0, 0, QStringLiteral("uno")));
+    ASSERT_TRUE(book.writeText(5, 0, QStringLiteral("seis")));
+    EXPECT_FALSE(book.writeNumber(4, 0, 5));
+    EXPECT_EQ(book.error().toStdString(), "row 5 written after row 6");
+    EXPECT_FALSE(book.close());
+    EXPECT_FALSE(QFile::exists(late));
+    // The library's working files, kept beside the output, are gone.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("informe.xlsx")});
 }
 
 TEST(WorkbookWriter, NothingIsLeftWhenItCannotBeSavedOrIsDropped)
@@ -135,31 +187,35 @@ TEST(WorkbookWriter, Utf8TextsLandAsTheirQStrings)
         {"over the cell's size in bytes, within it in letters", QString(20000, QChar(0x00F1)).toUtf8()},
         {"over the cell's size in letters", QByteArray(40000, 'x')},
     };
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("utf8.xlsx"));
-    {
-        WorkbookWriter book(path);
-        int row = 0;
+    // Read by our own reader, texts kept shared or in their cells.
+    for (const WorkbookWriter::Rows rows : {WorkbookWriter::Rows::AnyOrder, WorkbookWriter::Rows::InOrder}) {
+        SCOPED_TRACE(rows == WorkbookWriter::Rows::InOrder ? "rows in order" : "rows in any order");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("utf8.xlsx"));
+        {
+            WorkbookWriter book(path, rows);
+            int row = 0;
+            for (const auto &c : cases) {
+                ASSERT_TRUE(book.writeText(row, 0, QString::fromUtf8(c.utf8))) << c.what;
+                ASSERT_TRUE(book.writeUtf8(row, 1, c.utf8)) << c.what;
+                ++row;
+            }
+            ASSERT_TRUE(book.close()) << book.error().toStdString();
+        }
+        QString error;
+        const auto read = qv::workbook::Workbook::open(path, &error);
+        ASSERT_TRUE(read) << error.toStdString();
+        int row = 1;
         for (const auto &c : cases) {
-            ASSERT_TRUE(book.writeText(row, 0, QString::fromUtf8(c.utf8))) << c.what;
-            ASSERT_TRUE(book.writeUtf8(row, 1, c.utf8)) << c.what;
+            const qv::workbook::Cell a = read->cell(row, 1), b = read->cell(row, 2);
+            EXPECT_EQ(a.kind, b.kind) << c.what;
+            EXPECT_EQ(a.text, b.text) << c.what;
+            EXPECT_LE(b.text.size(), WorkbookWriter::kMaxCellText) << c.what;
             ++row;
         }
-        ASSERT_TRUE(book.close()) << book.error().toStdString();
+        EXPECT_EQ(read->cell(2, 2).text, QStringLiteral("Auditoría de Tesorería: señal ñandú"));
+        EXPECT_EQ(read->cell(6, 2).text.size(), 20000);
     }
-    QString error;
-    const auto read = qv::workbook::Workbook::open(path, &error);
-    ASSERT_TRUE(read) << error.toStdString();
-    int row = 1;
-    for (const auto &c : cases) {
-        const qv::workbook::Cell a = read->cell(row, 1), b = read->cell(row, 2);
-        EXPECT_EQ(a.kind, b.kind) << c.what;
-        EXPECT_EQ(a.text, b.text) << c.what;
-        EXPECT_LE(b.text.size(), WorkbookWriter::kMaxCellText) << c.what;
-        ++row;
-    }
-    EXPECT_EQ(read->cell(2, 2).text, QStringLiteral("Auditoría de Tesorería: señal ñandú"));
-    EXPECT_EQ(read->cell(6, 2).text.size(), 20000);
 }
 
 } // namespace
