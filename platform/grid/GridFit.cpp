@@ -1,5 +1,6 @@
-// The shown widths of the columns: a date, a number or a value of a short
-// list never cut, and the columns filling the view (Grid::setFillView).
+// The shown widths of the columns: a date, a number, a code or a value of a
+// short list never cut, a name never narrower than a reader needs, and the
+// columns filling the view when that leaves room (Grid::setFillView).
 #include "grid/GridHeader_p.h"
 #include "grid/GridModel_p.h"
 #include "system/RegionalSettings.h"
