@@ -29,6 +29,10 @@ Grid::Grid(QWidget *parent) : QWidget(parent), m_model(new GridModel(this)), m_v
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->setDefaultSectionSize(20);
+    // Rows are one line high: a text wrapped at its words showed its first
+    // line, a word or more short of the room, and the ellipsis; cut at the
+    // character it shows all the room holds.
+    m_view->setWordWrap(false);
     m_view->verticalHeader()->setFixedWidth(16);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->viewport()->installEventFilter(this);

@@ -83,27 +83,37 @@ public:
     int widthTwips() const;
 
     // The columns fill the view: each shown column takes its width, widened
-    // where a value it shows, or its caption, would be cut (valueWidth);
-    // when that makes the columns wider than the room there is (the view,
-    // or the widths asked when they ask for more: the grid then scrolls),
-    // the columns of texts give up the difference in proportion to what
-    // each has beyond 32 pixels, down to that; the last shown column takes
-    // what the others leave. The fit follows the view's width, the columns,
-    // the cells and the look. Off in a new grid: each column is as wide as
-    // its width says.
+    // where a value it shows, or its caption, would be cut (valueWidth), and
+    // a column of texts to its readable width (readableWidth). When that
+    // makes the columns wider than the room there is (the view, or the
+    // widths asked when they ask for more), the columns of texts give up
+    // the difference in proportion to what each has beyond its readable
+    // width, then the columns of values what they have beyond their values;
+    // what is still wider than the room scrolls sideways. The last shown
+    // column takes what the others leave. The fit follows the view's width,
+    // the columns, the cells and the look. Off in a new grid: each column is
+    // as wide as its width says.
     void setFillView(bool fill);
     bool fillsView() const { return m_fillView; }
     // Pixels a column of values needs to show them whole in the fonts its
     // cells are drawn in (plain, selected, row styles), and its caption
     // whole on at most two lines in the heading's font. Its values: dates,
-    // measured as their pattern ("00/00/0000"), numbers by their digits, the
-    // texts of a short list (isShortList) as they are drawn. A column is one
-    // of values by its kind (a date, a number without a list, a bar, a short
-    // list) or when its cells hold dates or numbers. 0 for a column of texts
-    // (names, observations, a list of names) and a check box.
+    // measured as their pattern ("00/00/0000"), numbers by their digits,
+    // codes ("OS-2144", "G000043": one word of at most 24 characters with a
+    // digit) by their pattern, the texts of a short list (isShortList) as
+    // they are drawn. A column is one of values by its kind (a date, a
+    // number without a list, a bar, a short list) or when every cell shows
+    // a date, a number or a code. 0 for a column of texts (names,
+    // observations, a list of names) and a check box.
     int valueWidth(int column) const;
-    // A cell of `column` was drawn showing `text`: a number longer than any
-    // its column was measured with widens the column (a large grid is
+    // Pixels a column of texts keeps however narrow the view: about twelve
+    // average characters in the widest font its cells are drawn in, or its
+    // widest text where that is narrower; the rest reads in the tool-tip.
+    // 0 for a column of values, a check box and a hidden column.
+    int readableWidth(int column) const;
+    // A cell of `column` was drawn showing `text`: a number or code longer
+    // than any its column was measured with widens the column, and so does
+    // a text of a column of texts narrower than readable (a large grid is
     // measured on some of its rows).
     void noteShownText(int column, const QString &text);
 
@@ -192,9 +202,9 @@ private:
     void fitColumns();
     // A fit after the events queued now: the cells changed.
     void scheduleFit();
-    // Value widths of columns [first, last] to be measured again.
-    void forgetValueWidths(int first, int last);
-    // The rows a value width is measured on.
+    // Columns [first, last] to be measured again.
+    void forgetMeasures(int first, int last);
+    // The rows a column is measured on.
     static constexpr int kMeasuredRows = 2048;
     std::vector<int> measuredRows() const;
     // Pixels the widest of `texts` needs in a cell, in every cell font.
@@ -217,10 +227,21 @@ private:
     bool m_fitPending = false;
     bool m_fitting = false;
     int m_fittedWidth = -1;
-    // Per column, its value width in pixels (-1 until measured) and the
-    // characters of its longest date or number.
-    mutable std::vector<int> m_valueWidths;
-    mutable std::vector<qsizetype> m_valueChars;
+    // What a column's cells need, measured once after they change.
+    struct ColumnMeasure
+    {
+        int value = -1;              // pixels its values need; -1 until measured, 0 for texts
+        int readable = 0;            // pixels a column of texts keeps
+        bool readableCapped = false; // its texts reach the readable width's limit
+        qsizetype valueChars = 0;    // characters of its longest value
+        qsizetype textChars = 0;     // characters of its longest text
+    };
+    const ColumnMeasure &measure(int column) const;
+    // Pixels twelve average characters and the ellipsis take in a cell, in
+    // the widest cell font.
+    int readableLimit() const;
+    QList<QFont> cellFonts() const;
+    mutable std::vector<ColumnMeasure> m_measures;
     GridModel *m_model;
     QTableView *m_view;
     QMap<QString, GridStyle> m_styles;

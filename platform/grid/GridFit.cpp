@@ -1,5 +1,6 @@
-// The shown widths of the columns: a date, a number or a value of a short
-// list never cut, and the columns filling the view (Grid::setFillView).
+// The shown widths of the columns: a date, a number, a code or a value of a
+// short list never cut, a name never narrower than a reader needs, and the
+// columns filling the view when that leaves room (Grid::setFillView).
 #include "grid/GridHeader_p.h"
 #include "grid/GridModel_p.h"
 #include "system/RegionalSettings.h"
@@ -36,6 +37,22 @@ bool IsNumberLike(const QString &text)
     return digit;
 }
 
+// One word of at most 24 characters holding a digit: an observation's
+// number ("OS-2144"), an audit's code ("G000043", "2009001"). A reader
+// needs it whole as much as a number.
+bool IsCode(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 24)
+        return false;
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
 // The text with every digit written as 0: texts of one pattern take one
 // width in fonts whose digits are equally wide, as the screens' fonts are.
 QString PatternOf(QString text)
@@ -46,9 +63,9 @@ QString PatternOf(QString text)
     return text;
 }
 
-// The narrowest a column of texts is made to give width to the values of
-// others: a letter or two and the ellipsis, the whole text in its tool-tip.
-constexpr int kNarrowestText = 32;
+// Average characters a column of texts keeps: a name or the start of an
+// observation a reader tells from the next.
+constexpr int kReadableChars = 12;
 
 bool IsWholeNumber(const QVariant &value)
 {
@@ -92,42 +109,75 @@ std::vector<int> Grid::measuredRows() const
     return rows;
 }
 
-int Grid::textsWidth(const QSet<QString> &texts) const
+QList<QFont> Grid::cellFonts() const
 {
-    if (texts.isEmpty())
-        return 0;
-    // Every font a cell of the column is drawn in.
     QList<QFont> fonts{m_view->font()};
     for (const QString &name : {QStringLiteral("Selection"), QStringLiteral("InactiveSelection")})
         fonts << styledFont(m_view->font(), m_styles.value(name));
     for (const RowStyle &rs : m_rowStyles)
         fonts << styledFont(m_view->font(), m_styles.value(rs.name));
+    QList<QFont> distinct;
+    for (const QFont &font : fonts)
+        if (!distinct.contains(font))
+            distinct << font;
+    return distinct;
+}
+
+// The style keeps a margin each side of a cell's text, and the grid line
+// takes a pixel.
+static int CellMargins(const QTableView *view)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return 2 * margin + 1;
+}
+
+int Grid::textsWidth(const QSet<QString> &texts) const
+{
+    if (texts.isEmpty())
+        return 0;
     int widest = 0;
-    for (const QFont &font : fonts) {
+    for (const QFont &font : cellFonts()) {
         const QFontMetricsF metrics(font, m_view);
         for (const QString &text : texts)
             widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(text))));
     }
-    // The style keeps a margin each side of a cell's text, and the grid
-    // line takes a pixel.
-    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
-    return widest + 2 * margin + 1;
+    return widest + CellMargins(m_view);
+}
+
+int Grid::readableLimit() const
+{
+    // The characters read, and the ellipsis after them.
+    double widest = 0;
+    for (const QFont &font : cellFonts()) {
+        const QFontMetricsF metrics(font, m_view);
+        widest = std::max(widest, kReadableChars * metrics.averageCharWidth() + metrics.horizontalAdvance(QChar(0x2026)));
+    }
+    return int(std::ceil(widest)) + CellMargins(m_view);
 }
 
 int Grid::valueWidth(int column) const
 {
     if (column < 0 || column >= columnCount())
         return 0;
-    if (m_valueWidths.size() != m_model->columns.size()) {
-        m_valueWidths.assign(m_model->columns.size(), -1);
-        m_valueChars.assign(m_model->columns.size(), 0);
-    }
-    int &known = m_valueWidths[size_t(column)];
-    if (known >= 0)
+    return measure(column).value;
+}
+
+int Grid::readableWidth(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return 0;
+    return measure(column).readable;
+}
+
+const Grid::ColumnMeasure &Grid::measure(int column) const
+{
+    if (m_measures.size() != m_model->columns.size())
+        m_measures.assign(m_model->columns.size(), ColumnMeasure{});
+    ColumnMeasure &known = m_measures[size_t(column)];
+    if (known.value >= 0)
         return known;
-    known = 0;
-    qsizetype &longest = m_valueChars[size_t(column)];
-    longest = 0;
+    known = ColumnMeasure{};
+    known.value = 0;
     const GridColumn &col = m_model->columns[size_t(column)];
     if (col.hidden || isCheckBox(col))
         return known;
@@ -145,12 +195,25 @@ int Grid::valueWidth(int column) const
     QSet<QString> itemValues;
     for (const ValueItem &item : col.valueItems)
         itemValues.insert(item.value.toString());
-    // Patterns of the dates and numbers, and the texts of list items, each
-    // measured as it is drawn.
+    // Patterns of the dates, numbers and codes, and the texts of list
+    // items, each measured as it is drawn.
     QSet<QString> texts;
     const auto take = [&](const QString &pattern) {
         texts.insert(pattern);
-        longest = std::max(longest, pattern.size());
+        known.valueChars = std::max(known.valueChars, pattern.size());
+    };
+    // What the cells show otherwise; a single name makes the column one of
+    // texts.
+    QSet<QString> shownTexts;
+    bool names = false;
+    const auto see = [&](const QString &shown) {
+        if (shown.isEmpty())
+            return;
+        shownTexts.insert(shown);
+        if (IsNumberLike(shown) || IsCode(shown))
+            take(PatternOf(shown));
+        else
+            names = true;
     };
     if (dateColumn)
         take(datePattern);
@@ -168,9 +231,12 @@ int Grid::valueWidth(int column) const
             continue;
         const QVariant value = m_model->cell(row, column);
         if (!itemValues.isEmpty() && value.isValid() && itemValues.contains(value.toString())) {
-            if (shortList && everyRow)
+            // Shown as its item's text.
+            if (!shortList)
+                see(col.displayText(value));
+            else if (everyRow)
                 texts.insert(col.displayText(value));
-            continue; // shown as its item's text
+            continue;
         }
         switch (value.typeId()) {
         case QMetaType::UnknownType:
@@ -193,39 +259,59 @@ int Grid::valueWidth(int column) const
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            break;
-        case QMetaType::QString: {
-            // Most texts are names: their first letter tells at once.
-            const QString text = value.toString();
-            if (text.isEmpty() || !(text.at(0).isDigit() || text.at(0) == QLatin1Char('-')))
-                continue;
-            break;
-        }
+        case QMetaType::QString:
+            see(col.displayText(value));
+            continue;
         default:
             continue;
         }
-        const QString shown = col.displayText(value);
-        if (IsNumberLike(shown))
-            take(PatternOf(shown));
     }
-    known = textsWidth(texts);
-    // A column of values shows its caption whole too, on two lines at most:
-    // a value under a cut caption is a value of nobody knows what.
-    if (holdsValues || known > 0)
-        known = std::max(known, static_cast<const GridHeader *>(m_view->horizontalHeader())->wholeSectionWidth(column));
+    if (holdsValues || (!names && !texts.isEmpty())) {
+        known.value = textsWidth(texts);
+        // A column of values shows its caption whole too, on two lines at
+        // most: a value under a cut caption is a value of nobody knows what.
+        known.value =
+            std::max(known.value, static_cast<const GridHeader *>(m_view->horizontalHeader())->wholeSectionWidth(column));
+        return known;
+    }
+    // A column of texts: its widest text up to the limit, which most columns
+    // of names reach within their first rows.
+    const int limit = readableLimit();
+    int widest = 0;
+    for (const QString &text : std::as_const(shownTexts)) {
+        known.textChars = std::max(known.textChars, text.size());
+        if (widest < limit)
+            widest = std::max(widest, textsWidth({text}));
+    }
+    known.readable = std::min(widest, limit);
+    known.readableCapped = widest >= limit;
     return known;
 }
 
 void Grid::noteShownText(int column, const QString &text)
 {
-    if (!m_fillView || column < 0 || size_t(column) >= m_valueWidths.size() || m_valueWidths[size_t(column)] < 0)
+    if (!m_fillView || column < 0 || size_t(column) >= m_measures.size() || m_measures[size_t(column)].value < 0)
         return; // not measured yet: the next fit measures it
-    if (text.size() <= m_valueChars[size_t(column)] || !IsNumberLike(text))
+    ColumnMeasure &known = m_measures[size_t(column)];
+    if (known.value > 0) {
+        if (text.size() <= known.valueChars || !(IsNumberLike(text) || IsCode(text)))
+            return;
+        known.valueChars = text.size();
+        const int width = textsWidth({PatternOf(text)});
+        if (width > known.value) {
+            known.value = width;
+            scheduleFit();
+        }
         return;
-    m_valueChars[size_t(column)] = text.size();
-    const int width = textsWidth({PatternOf(text)});
-    if (width > m_valueWidths[size_t(column)]) {
-        m_valueWidths[size_t(column)] = width;
+    }
+    if (known.readableCapped || text.size() <= known.textChars || isCheckBox(m_model->columns[size_t(column)]))
+        return;
+    known.textChars = text.size();
+    const int limit = readableLimit();
+    const int width = std::min(limit, textsWidth({text}));
+    if (width > known.readable) {
+        known.readable = width;
+        known.readableCapped = width >= limit;
         scheduleFit();
     }
 }
@@ -239,10 +325,10 @@ void Grid::setFillView(bool fill)
         applyColumnGeometry(i);
 }
 
-void Grid::forgetValueWidths(int first, int last)
+void Grid::forgetMeasures(int first, int last)
 {
-    for (int c = std::max(0, first); c <= last && c < int(m_valueWidths.size()); ++c)
-        m_valueWidths[size_t(c)] = -1;
+    for (int c = std::max(0, first); c <= last && c < int(m_measures.size()); ++c)
+        m_measures[size_t(c)].value = -1;
 }
 
 void Grid::scheduleFit()
@@ -262,7 +348,7 @@ void Grid::scheduleFit()
 void Grid::watchModelForFit()
 {
     const auto forgetAll = [this] {
-        m_valueWidths.clear();
+        m_measures.clear();
         scheduleFit();
     };
     connect(m_model, &QAbstractItemModel::modelReset, this, forgetAll);
@@ -270,12 +356,12 @@ void Grid::watchModelForFit()
     connect(m_model, &QAbstractItemModel::columnsInserted, this, forgetAll);
     // A new caption may need a wider value column.
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
-        forgetValueWidths(first, last);
+        forgetMeasures(first, last);
         scheduleFit();
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                forgetValueWidths(topLeft.column(), bottomRight.column());
+                forgetMeasures(topLeft.column(), bottomRight.column());
                 scheduleFit();
             });
 }
@@ -286,8 +372,11 @@ void Grid::fitColumns()
         return;
     m_fitting = true;
     const int count = columnCount();
-    std::vector<int> asked(size_t(count), 0);
+    // Per column, in pixels: what it is shown at, and the least it keeps
+    // (its values whole, or its texts readable).
     std::vector<int> shown(size_t(count), 0);
+    std::vector<int> least(size_t(count), 0);
+    std::vector<bool> ofValues(size_t(count), false);
     int last = -1;
     int askedTotal = 0;
     // The heading row draws no section narrower than this, whatever it is told.
@@ -298,45 +387,52 @@ void Grid::fitColumns()
         m_view->setColumnHidden(i, column.hidden);
         if (column.hidden)
             continue;
-        asked[size_t(i)] = std::max(0, column.width / kTwipsPerPixel);
-        shown[size_t(i)] = std::max({asked[size_t(i)], valueWidth(i), narrowest});
-        askedTotal += asked[size_t(i)];
+        const int asked = std::max(0, column.width / kTwipsPerPixel);
+        const ColumnMeasure &measured = measure(i);
+        ofValues[size_t(i)] = measured.value > 0;
+        // A check box keeps the width it asks for.
+        least[size_t(i)] = isCheckBox(column) ? asked : std::max({measured.value, measured.readable, narrowest});
+        shown[size_t(i)] = std::max(asked, least[size_t(i)]);
+        askedTotal += asked;
         total += shown[size_t(i)];
         last = i;
     }
     const int available = m_view->viewport()->width();
     // What the widened columns took beyond the room there was (the view, or
-    // the widths asked when they ask for more) comes from the columns of
-    // texts, in proportion to what each has beyond its narrowest.
-    int excess = total - std::max(available, askedTotal);
-    if (excess > 0) {
+    // the widths asked when they ask for more) comes first from the columns
+    // of texts, in proportion to what each has beyond its readable width,
+    // then from the columns of values wider than their values. What the
+    // least widths alone exceed the room by, the grid scrolls.
+    const auto give = [&](int excess, bool values) {
         std::vector<int> spare(size_t(count), 0);
         int spareTotal = 0;
         for (int i = 0; i < count; ++i) {
-            const GridColumn &column = m_model->columns[size_t(i)];
-            if (shown[size_t(i)] == 0 || valueWidth(i) > 0 || isCheckBox(column))
+            if (shown[size_t(i)] == 0 || ofValues[size_t(i)] != values)
                 continue;
-            spare[size_t(i)] = std::max(0, shown[size_t(i)] - kNarrowestText);
+            spare[size_t(i)] = shown[size_t(i)] - least[size_t(i)];
             spareTotal += spare[size_t(i)];
         }
         const int taken = std::min(excess, spareTotal);
         int given = 0;
         for (int i = 0; i < count && spareTotal > 0; ++i) {
-            if (spare[size_t(i)] == 0)
-                continue;
             const int part = int(qint64(taken) * spare[size_t(i)] / spareTotal);
             shown[size_t(i)] -= part;
             given += part;
         }
         // What the rounding left, from the first that can still give.
         for (int i = 0; i < count && given < taken; ++i) {
-            if (shown[size_t(i)] <= kNarrowestText || spare[size_t(i)] == 0)
+            if (spare[size_t(i)] == 0 || shown[size_t(i)] <= least[size_t(i)])
                 continue;
             shown[size_t(i)] -= 1;
             ++given;
         }
-        total -= given;
-    }
+        return given;
+    };
+    const int room = std::max(available, askedTotal);
+    if (total > room)
+        total -= give(total - room, false);
+    if (total > room)
+        total -= give(total - room, true);
     if (last >= 0 && total < available)
         shown[size_t(last)] += available - total;
     for (int i = 0; i < count; ++i)

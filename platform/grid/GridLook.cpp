@@ -79,7 +79,7 @@ bool Grid::event(QEvent *event)
 {
     // Another font draws the cells another width.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_valueWidths.clear();
+        m_measures.clear();
         scheduleFit();
     }
     // Polished before its view: the view is then styled once, as it is drawn.
@@ -108,7 +108,7 @@ void Grid::applyLook()
 {
     m_lookPending = false;
     // The selection and row styles may draw the cells bold.
-    m_valueWidths.clear();
+    m_measures.clear();
     scheduleFit();
     const GridStyle heading = m_styles.value(QStringLiteral("Heading"));
     const GridStyle normal = m_styles.value(QStringLiteral("Normal"));
@@ -160,7 +160,7 @@ bool Grid::addRowStyle(const QString &name, const GridStyle &style)
         return false;
     m_styles.insert(name, style);
     m_rowStyles.append(RowStyle{name, {}});
-    m_valueWidths.clear();
+    m_measures.clear();
     scheduleFit();
     return true;
 }

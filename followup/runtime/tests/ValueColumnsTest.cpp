@@ -1,11 +1,16 @@
-// The columns a follow-up user works by, whole and in view, on a generated
-// database of 3,000 observations in every state, at the host's size and at
-// 1600 x 1000: the console after "Buscar" with every state box ticked, the
-// audit view with an audit typed into its box, and the register's detail
+// The columns a follow-up user works by, as a reader meets them at the
+// host's size, on a maximised window of a 1366 x 768 screen and at
+// 1600 x 1000: the consoles after "Buscar" with every state box ticked and
+// the audit view with an audit typed into its box, on the demo database and
+// on a generated one of 3,000 observations whose numbers and audit codes
+// start with a letter ("OS-2144", "G000043"), and the register's detail
 // grids with an observation chosen in its search. Every cell in view of the
-// dates, the numbers, the bar and the columns of short lists (state, risk,
-// ease) is painted whole in the font it is painted in; with the horizontal
-// scroll bar at its start each of those columns lies inside the view.
+// dates, the numbers, the codes, the bar and the columns of short lists
+// (state, risk, ease) is painted whole in the font it is painted in, and
+// each column of names keeps a readable width, where a reader moving
+// across the grid with the arrow keys meets it wholly in view; at
+// 1600 x 1000 everything is in view without scrolling sideways.
+// QUOVANT_SCREEN_PICTURES names a folder to keep the consoles' pictures in.
 #include "RuntimeFixture.h"
 
 #include "HeadingCheck.h"
@@ -22,7 +27,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -40,18 +47,28 @@ struct Size
 };
 void PrintTo(const Size &size, std::ostream *out) { *out << size.width << 'x' << size.height; }
 const Size kSizes[] = {{1024, 720}, {1600, 1000}};
+// The host's size, a maximised window on a 1366 x 768 screen, and a large one.
+const Size kConsoleSizes[] = {{1024, 720}, {1366, 740}, {1600, 1000}};
 
-// The consoles' columns of values.
+// The consoles' columns of values, codes among them, and of names.
 const QStringList kConsoleValues{
-    QStringLiteral("ObservacionSeguimientoId"), QStringLiteral("AuditoriaFecha"), QStringLiteral("RiesgoId"),
-    QStringLiteral("FResolucionId"),            QStringLiteral("CorreccionEstimada"), QStringLiteral("PCTAvance"),
+    QStringLiteral("ObservacionSeguimientoId"), QStringLiteral("ObservacionSeguimientoNumero"),
+    QStringLiteral("AuditoriaId"),              QStringLiteral("AuditoriaFecha"),
+    QStringLiteral("RiesgoId"),                 QStringLiteral("FResolucionId"),
+    QStringLiteral("CorreccionEstimada"),       QStringLiteral("PCTAvance"),
     QStringLiteral("EstadoId"),                 QStringLiteral("DiasAtraso")};
+const QStringList kConsoleTexts{QStringLiteral("Auditoria"), QStringLiteral("SucursalId"),
+                                QStringLiteral("Ciclo"),     QStringLiteral("Proceso"),
+                                QStringLiteral("Observacion"), QStringLiteral("AuditadoId")};
 
-class ValueColumns : public RuntimeFixture, public ::testing::WithParamInterface<Size>
+// A follow-up screen in a window of its case's size, on the demo database
+// or the generated one.
+class ScreenColumns : public RuntimeFixture
 {
 protected:
+    virtual Size size() const = 0;
     // The generated database in place of the demo's copy.
-    virtual bool onGenerated() const { return true; }
+    virtual bool onGenerated() const = 0;
     void SetUp() override
     {
         RuntimeFixture::SetUp();
@@ -75,7 +92,7 @@ protected:
     template <class Screen> Screen *build(const QString &code)
     {
         setUser(QStringLiteral("admin"));
-        container.resize(GetParam().width, GetParam().height);
+        container.resize(size().width, size().height);
         container.show();
         if (!QTest::qWaitForWindowExposed(&container))
             return nullptr;
@@ -119,8 +136,7 @@ protected:
             faults << QStringLiteral("the view is scrolled to %1").arg(view->horizontalScrollBar()->value());
         // Shares adding up to 100 or less: the columns fit the view.
         if (view->horizontalScrollBar()->maximum() != 0)
-            faults << QStringLiteral("the columns are %1 px wider than the view")
-                          .arg(view->horizontalScrollBar()->maximum());
+            faults << QStringLiteral("the columns are %1 px wider than the view").arg(overflow(view));
         faults << qv::grid::testing::wholeColumnFaults(*grid, keys);
         if (grid->rowCount() > 0) {
             view->setFocus();
@@ -137,62 +153,167 @@ protected:
         }
         return faults;
     }
+    // Pixels of columns past the view's right edge with the scroll bar at
+    // its start.
+    static int overflow(const QTableView *view)
+    {
+        return std::max(0, view->horizontalHeader()->length() - view->viewport()->width());
+    }
+    // The faults a reader meets moving across `grid` with the arrow keys,
+    // from its first row's first cell to its last cell, then from its last
+    // row's: a column of `values` with a value or its caption not whole, or
+    // one of `texts` narrower than readable, each checked the first time it
+    // is wholly in view on the way; a column never wholly in view.
+    static QStringList acrossFaults(qv::grid::Grid *grid, const QStringList &values, const QStringList &texts)
+    {
+        QTableView *view = grid->view();
+        QWidget *viewport = view->viewport();
+        QStringList faults;
+        view->setFocus();
+        for (const bool lastRow : {false, true}) {
+            const QString where = lastRow ? QStringLiteral("last row: ") : QString();
+            if (lastRow) {
+                QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(view, Qt::Key_Home);
+            } else {
+                QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+            }
+            QApplication::processEvents();
+            QStringList valuesLeft = values, textsLeft = texts;
+            const auto checkInView = [&](QStringList &left, bool ofValues) {
+                for (auto key = left.begin(); key != left.end();) {
+                    const int column = grid->columnIndex(*key);
+                    const int x = view->columnViewportPosition(column);
+                    if (column < 0 || view->isColumnHidden(column) || x < 0
+                        || x + view->columnWidth(column) > viewport->width()) {
+                        ++key;
+                        continue;
+                    }
+                    const QStringList found = ofValues ? qv::grid::testing::wholeColumnFaults(*grid, {*key})
+                                                       : qv::grid::testing::narrowTextFaults(*grid, {*key});
+                    for (const QString &fault : found)
+                        faults << where + fault;
+                    key = left.erase(key);
+                }
+            };
+            for (int previous = -1; view->currentIndex().column() != previous;) {
+                checkInView(valuesLeft, true);
+                checkInView(textsLeft, false);
+                previous = view->currentIndex().column();
+                QTest::keyClick(view, Qt::Key_Right);
+                QApplication::processEvents();
+            }
+            for (const QString &key : valuesLeft + textsLeft)
+                faults << where + QStringLiteral("\"%1\" is never wholly in view").arg(key);
+        }
+        return faults;
+    }
 
     qv::ui::UnattendedUi *ui = nullptr;
     QWidget container;
     qv::ObjectPtr entry;
 };
 
-} // namespace
-
-TEST_P(ValueColumns, TheConsoleAfterASearchOfEveryState)
+class ValueColumns : public ScreenColumns, public ::testing::WithParamInterface<Size>
 {
-    auto *s = build<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
-    ASSERT_NE(s, nullptr);
-    int states = 0;
-    for (QCheckBox *box : s->chkEstadoId) {
-        if (!box->isVisible())
-            continue;
-        ++states;
-        if (!box->isChecked())
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        ASSERT_TRUE(box->isChecked()) << box->text().toStdString();
-    }
-    EXPECT_EQ(states, 8);
-    // "La Consulta Seleccionada Tiene [ 2940 ] Desea Ver la Información": Sí.
-    ui->answerYes = true;
-    ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
-    QApplication::processEvents();
-    // The main observations: the related ones go with theirs.
-    EXPECT_EQ(s->GRDetail->rowCount(), 2940);
-    EXPECT_EQ(faultsOf(s->GRDetail, kConsoleValues).join(QLatin1Char('\n')).toStdString(), "");
-    // The window made the other size, the host telling the module as it
-    // does on every resize: the shares are taken again.
-    const Size other = GetParam().width == 1024 ? Size{1600, 1000} : Size{1024, 720};
-    const int before = s->GRDetail->view()->viewport()->width();
-    container.resize(other.width, other.height);
-    QApplication::processEvents();
-    entry->call(QStringLiteral("Resize"));
-    QApplication::processEvents();
-    EXPECT_NE(s->GRDetail->view()->viewport()->width(), before);
-    s->GRDetail->view()->scrollToTop();
-    QApplication::processEvents();
-    EXPECT_EQ(faultsOf(s->GRDetail, kConsoleValues).join(QLatin1Char('\n')).toStdString(), "")
-        << "at " << other.width << "x" << other.height;
+protected:
+    Size size() const override { return GetParam(); }
+    bool onGenerated() const override { return true; }
+};
+
+// The database and the window's size.
+class ConsoleColumns : public ScreenColumns, public ::testing::WithParamInterface<std::tuple<bool, Size>>
+{
+protected:
+    Size size() const override { return std::get<1>(GetParam()); }
+    bool onGenerated() const override { return std::get<0>(GetParam()); }
+};
+
+void keepPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUOVANT_SCREEN_PICTURES");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-TEST_P(ValueColumns, TheAuditViewWithAnAuditTyped)
+} // namespace
+
+// Each console after "Buscar" with every state box it offers ticked, and
+// the audit view with the audit of most observations typed into its box;
+// then the window made another size, the host telling the module as it
+// does on every resize.
+TEST_P(ConsoleColumns, AfterASearchOfEveryState)
 {
-    auto *s = build<FAuditoriasSeguimiento>(QStringLiteral("M01INF"));
-    ASSERT_NE(s, nullptr);
-    // The audit's code typed into its box and Enter: one audit matches.
-    QTest::mouseClick(s->txtAuditoriaId, Qt::LeftButton);
-    qv::widgets::testing::typeText(s->txtAuditoriaId, QStringLiteral("G000042"));
-    QTest::keyClick(s->txtAuditoriaId, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(s->mAuditoriaId, QStringLiteral("G000042"));
-    EXPECT_GT(s->GRDetail->rowCount(), 20);
-    EXPECT_EQ(faultsOf(s->GRDetail, kConsoleValues).join(QLatin1Char('\n')).toStdString(), "");
+    const struct
+    {
+        const char *code;
+        int states; // boxes a person can tick
+    } screens[] = {{"M01SOG", 8}, {"M02SOG", 6}, {"M01INF", 0}};
+    for (const auto &screen : screens) {
+        const QString code = QString::fromLatin1(screen.code);
+        SCOPED_TRACE(screen.code);
+        ObservationConsole *console = nullptr;
+        if (screen.states == 0) {
+            auto *s = build<FAuditoriasSeguimiento>(code);
+            ASSERT_NE(s, nullptr);
+            const QString audit = onGenerated() ? QStringLiteral("G000098") : QStringLiteral("2009001");
+            QTest::mouseClick(s->txtAuditoriaId, Qt::LeftButton);
+            qv::widgets::testing::typeText(s->txtAuditoriaId, audit);
+            QTest::keyClick(s->txtAuditoriaId, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_EQ(s->mAuditoriaId, audit);
+            console = s;
+        } else {
+            auto *s = build<FObservacionesSeguimiento>(code);
+            ASSERT_NE(s, nullptr);
+            int states = 0;
+            for (QCheckBox *box : s->chkEstadoId) {
+                if (!box->isVisible() || !box->isEnabled())
+                    continue;
+                ++states;
+                if (!box->isChecked())
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                ASSERT_TRUE(box->isChecked()) << box->text().toStdString();
+            }
+            EXPECT_EQ(states, screen.states);
+            // "La Consulta Seleccionada Tiene [ 2940 ] Desea Ver la Información": Sí.
+            ui->answerYes = true;
+            ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
+            QApplication::processEvents();
+            console = s;
+        }
+        qv::grid::Grid *grid = console->GRDetail;
+        QTableView *view = grid->view();
+        EXPECT_GE(grid->rowCount(), 6);
+        for (const Size now : {size(), size().width == 1600 ? Size{1024, 720} : Size{1600, 1000}}) {
+            SCOPED_TRACE(::testing::PrintToString(now));
+            if (now.width != container.width()) {
+                container.resize(now.width, now.height);
+                QApplication::processEvents();
+                entry->call(QStringLiteral("Resize"));
+                QApplication::processEvents();
+                view->scrollToTop();
+                QApplication::processEvents();
+            }
+            const QString picture = QStringLiteral("%1-%2-%3x%4")
+                                        .arg(code, onGenerated() ? QStringLiteral("generated") : QStringLiteral("demo"))
+                                        .arg(now.width)
+                                        .arg(now.height);
+            keepPicture(&container, picture);
+            RecordProperty(QStringLiteral("%1-%2x%3-overflow").arg(code).arg(now.width).arg(now.height).toStdString(),
+                           overflow(view));
+            EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+            if (now.width == 1600) {
+                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0)
+                    << "the columns are " << overflow(view) << " px wider than the view";
+            }
+            EXPECT_EQ(acrossFaults(grid, kConsoleValues, kConsoleTexts).join(QLatin1Char('\n')).toStdString(), "");
+            // Moved across to the last row's last cell.
+            keepPicture(&container, picture + QStringLiteral("-end"));
+        }
+        entry.reset();
+        delete console;
+    }
 }
 
 TEST_P(ValueColumns, TheRegistersDetailGrids)
@@ -272,5 +393,12 @@ const auto kSizeName = [](const auto &info) {
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, ValueColumns, ::testing::ValuesIn(kSizes), kSizeName);
 INSTANTIATE_TEST_SUITE_P(Sizes, RequestNames, ::testing::ValuesIn(kSizes), kSizeName);
+INSTANTIATE_TEST_SUITE_P(DatabasesAndSizes, ConsoleColumns,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kConsoleSizes)),
+                         [](const auto &info) {
+                             const Size size = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param) ? "generated_" : "demo_")
+                                    + std::to_string(size.width) + "x" + std::to_string(size.height);
+                         });
 
 } // namespace QvSeguimiento::test

@@ -158,6 +158,28 @@ TEST_F(Schema, DictionaryGridsMatchTheQueriesThatFillThem)
         EXPECT_TRUE(dictionary(QString::fromLatin1(t)).contains(QStringLiteral("FechaModificacion"))) << t;
 }
 
+// A grid's widths are shares of its width: the shown columns of every grid
+// the dictionary describes share all of it, so none leaves an empty strip
+// for the last column to take or asks for more than the grid has. Hidden
+// columns take no room.
+TEST_F(Schema, TheShownColumnsOfEveryGridShareAllOfIt)
+{
+    const auto rs = query(QStringLiteral("Select TableName, Sum(ColumnWidth) From DictionaryFields Where IsVisible = 1 "
+                                         "Group By TableName Order By TableName"));
+    ASSERT_TRUE(rs);
+    QStringList grids;
+    for (; !rs->isEOF(); rs->moveNext()) {
+        grids << rs->value(0).toText();
+        EXPECT_EQ(rs->value(1).toInt(), 100) << rs->value(0).toText().toStdString();
+    }
+    // The consoles', the imports' and the register's grids.
+    EXPECT_EQ(grids, QStringLiteral("AuditoriasObservacionesProcesos ObservacionesSeguimiento "
+                                    "ObservacionesSeguimientoDetail ObservacionesSeguimientoPedidos "
+                                    "ObservacionesSeguimientoRecomendaciones ObservacionesSeguimientoRelacionadas "
+                                    "ObservacionesSeguimientoRiesgos")
+                         .split(QLatin1Char(' ')));
+}
+
 // The management summary selects the header's columns and the branch's
 // region: the region a filter reads is the branch's, the only one there is.
 TEST_F(Schema, RegionComesFromTheBranchOnly)

@@ -209,6 +209,36 @@ QStringList cutValueFaults(const Grid &grid)
     return faults;
 }
 
+// The shown column keyed `key`; -1, and a fault, for none.
+static int shownColumn(const Grid &grid, const QString &key, QStringList &faults)
+{
+    const QTableView *view = grid.view();
+    const int column = grid.columnIndex(key);
+    if (column >= 0 && !view->isColumnHidden(column) && view->columnWidth(column) > 0)
+        return column;
+    faults << QStringLiteral("\"%1\" is no shown column").arg(key);
+    return -1;
+}
+
+// The rows in sight, each with its top and height in the viewport's
+// pixels, but those whose cell of `column` spans other columns.
+struct RowInView
+{
+    int row, top, height;
+};
+static QList<RowInView> rowsInView(const QTableView *view, int column)
+{
+    QList<RowInView> rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const int top = view->rowViewportPosition(row);
+        const int height = view->rowHeight(row);
+        if (!view->isRowHidden(row) && top + height > 0 && top < view->viewport()->height()
+            && view->columnSpan(row, column) <= 1)
+            rows.append({row, top, height});
+    }
+    return rows;
+}
+
 QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys)
 {
     QStringList faults;
@@ -220,11 +250,9 @@ QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys)
     const QAbstractItemModel *model = view->model();
     const auto bare = [](QString text) { return text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')); };
     for (const QString &key : keys) {
-        const int column = grid.columnIndex(key);
-        if (column < 0 || view->isColumnHidden(column) || view->columnWidth(column) <= 0) {
-            faults << QStringLiteral("\"%1\" is no shown column").arg(key);
+        const int column = shownColumn(grid, key, faults);
+        if (column < 0)
             continue;
-        }
         const int left = view->columnViewportPosition(column);
         const int width = view->columnWidth(column);
         if (left < 0 || left + width > viewport->width()) {
@@ -245,12 +273,7 @@ QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys)
                               .arg(key, caption, painted)
                               .arg(width);
         }
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const int top = view->rowViewportPosition(row);
-            const int height = view->rowHeight(row);
-            if (view->isRowHidden(row) || top + height <= 0 || top >= viewport->height()
-                || view->columnSpan(row, column) > 1)
-                continue;
+        for (const auto &[row, top, height] : rowsInView(view, column)) {
             const QString shown = model->data(model->index(row, column)).toString();
             if (shown.isEmpty())
                 continue;
@@ -271,6 +294,53 @@ QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys)
                               .arg(qRound(needed))
                               .arg(width);
         }
+    }
+    return faults;
+}
+
+QStringList narrowTextFaults(const Grid &grid, const QStringList &keys)
+{
+    QStringList faults;
+    const QTableView *view = grid.view();
+    QWidget *viewport = view->viewport();
+    const QList<PaintedText> texts = paintedTexts(viewport);
+    const QAbstractItemModel *model = view->model();
+    for (const QString &key : keys) {
+        const int column = shownColumn(grid, key, faults);
+        if (column < 0)
+            continue;
+        const int left = view->columnViewportPosition(column);
+        const int width = view->columnWidth(column);
+        // The fonts its cells in view are painted in, and their texts.
+        QList<QFont> fonts;
+        QStringList shown;
+        for (const auto &[row, top, height] : rowsInView(view, column)) {
+            QFont font = view->font();
+            if (!paintedInCell(texts, QRect(left, top, width, height), font).isEmpty())
+                fonts << font;
+            shown << model->data(model->index(row, column)).toString();
+        }
+        if (fonts.isEmpty())
+            fonts << view->font();
+        double average = 0;
+        double widest = 0;
+        for (const QFont &font : fonts) {
+            const QFontMetricsF metrics(font, viewport);
+            average = std::max(average, metrics.averageCharWidth());
+            for (const QString &text : shown)
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+        const double readable = 12 * average;
+        if (width < std::min(readable, widest))
+            faults << (widest < readable ? QStringLiteral("\"%1\" is %2 px wide; its widest text takes %3 px")
+                                               .arg(key)
+                                               .arg(width)
+                                               .arg(qRound(widest))
+                                         : QStringLiteral("\"%1\" is %2 px wide; 12 average characters of its "
+                                                          "font take %3 px")
+                                               .arg(key)
+                                               .arg(width)
+                                               .arg(qRound(readable)));
     }
     return faults;
 }

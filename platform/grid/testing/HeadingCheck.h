@@ -53,4 +53,12 @@ QStringList cutValueFaults(const Grid &grid);
 //   "Nada" is no shown column
 QStringList wholeColumnFaults(const Grid &grid, const QStringList &keys);
 
+// One text per column of texts keyed `keys` (each must be a shown column)
+// narrower than a reader needs to tell its rows apart: its section under
+// twelve average characters of the widest font its cells in view are
+// painted in, or under the widest of those cells' texts where that is less.
+//   "Observacion" is 40 px wide; 12 average characters of its font take 79 px
+//   "Nada" is no shown column
+QStringList narrowTextFaults(const Grid &grid, const QStringList &keys);
+
 } // namespace qv::grid::testing

@@ -879,18 +879,20 @@ TEST(GridFit, ALongerNumberScrolledIntoViewWidensItsColumn)
     EXPECT_TRUE(check::cutValueFaults(grid).isEmpty()) << check::cutValueFaults(grid).join('\n').toStdString();
 }
 
-// A grid of a number, a date, a state from a short list, the days overdue
-// (a number under a caption of three words), a name from a list of people
-// and an observation, its
-// widths shares of the view: under the whole of it, the whole, over it, and
-// the whole of a view narrower than the values alone need. The dates,
-// numbers and states are whole, their captions too, whatever the shares;
-// the columns fill the view unless they ask for more, when they keep what
-// they asked and the grid scrolls; a view too narrow scrolls.
+// A grid of a number, an observation's code ("OS-2144"), a date, a state
+// from a short list, the days overdue (a number under a caption of three
+// words), a name from a list of people and an observation, its widths
+// shares of the view: under the whole of it, the whole, over it, and the
+// whole of a view narrower than the values and readable names need. The
+// numbers, code, dates and states are whole, their captions too, and the
+// names readable, whatever the shares; the columns fill the view unless
+// they ask for more, when they keep what they asked and the grid scrolls;
+// a view too narrow scrolls, its scroll bar at the start.
 TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
 {
-    const QStringList values{QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Estado"),
-                             QStringLiteral("Dias")};
+    const QStringList values{QStringLiteral("Id"), QStringLiteral("Numero"), QStringLiteral("Fecha"),
+                             QStringLiteral("Estado"), QStringLiteral("Dias")};
+    const QStringList names{QStringLiteral("Nombre"), QStringLiteral("Observacion")};
     const QStringList states{QStringLiteral("Pendiente"), QStringLiteral("En Proceso"),
                              QStringLiteral("En Revisión"), QStringLiteral("Asumida por la Gerencia")};
     struct Case
@@ -905,7 +907,7 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
         {"shares of 80 % leave room", 900, 0.8, true, false},
         {"shares of 100 %", 900, 1.0, true, false},
         {"shares of 130 % keep their widths", 900, 1.3, false, true},
-        {"a view narrower than the values", 300, 1.0, false, true},
+        {"a view narrower than the values and names", 300, 1.0, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -924,11 +926,12 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
             int share;
         } shares[] = {// a share narrower than the heading row draws any section
                       {"Id", "Nº", 2},
+                      {"Numero", "Número", 3},
                       {"Fecha", "Fecha", 8},
                       {"Estado", "Estado", 7},
                       {"Dias", "Días de Atraso", 4},
                       {"Nombre", "Auditado", 26},
-                      {"Observacion", "Observación", 53}};
+                      {"Observacion", "Observación", 50}};
         int asked = 0;
         for (const auto &s : shares) {
             GridColumn column;
@@ -939,20 +942,20 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
             columns << column;
         }
         columns[0].dataKind = NumberData;
-        columns[1].dataKind = DateData;
-        columns[2].editorKind = DropDownListEditor;
+        columns[2].dataKind = DateData;
+        columns[3].editorKind = DropDownListEditor;
         for (int k = 0; k < states.size(); ++k)
-            columns[2].valueItems.append({k + 1, states[k]});
-        columns[3].dataKind = NumberData;
+            columns[3].valueItems.append({k + 1, states[k]});
+        columns[4].dataKind = NumberData;
         // People listed by their codes: a column of names, not of values.
-        columns[4].editorKind = DropDownListEditor;
-        columns[4].valueItems = {{QStringLiteral("E500"), QStringLiteral("María de los Ángeles Etchegaray Villanueva")},
+        columns[5].editorKind = DropDownListEditor;
+        columns[5].valueItems = {{QStringLiteral("E500"), QStringLiteral("María de los Ángeles Etchegaray Villanueva")},
                                  {QStringLiteral("E101"), QStringLiteral("Silvia Muñoz")}};
         grid.setColumns(columns);
         grid.setRowCount(8);
         for (int row = 0; row < 8; ++row)
-            grid.setRowCells(row, {row + 1, QDate(2009, 1 + row, 10 + row), row % 4 + 1, row * 3,
-                                   QStringLiteral("E500"),
+            grid.setRowCells(row, {row + 1, QStringLiteral("OS-%1").arg(2140 + row), QDate(2009, 1 + row, 10 + row),
+                                   row % 4 + 1, row * 3, QStringLiteral("E500"),
                                    QStringLiteral("Arqueo de caja sin firma del responsable de la sucursal")});
         grid.setRowSelected(3, true);
         QApplication::processEvents();
@@ -968,24 +971,79 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
             EXPECT_EQ(total, asked); // what the shares asked, the texts giving what the values took
         }
         EXPECT_EQ(view->horizontalScrollBar()->maximum() > 0, c.scrolls);
+        EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
         if (!c.scrolls) {
             EXPECT_EQ(check::wholeColumnFaults(grid, values).join('\n').toStdString(), "");
+            EXPECT_EQ(check::narrowTextFaults(grid, names).join('\n').toStdString(), "");
         } else {
-            // Each scrolled to as a person scrolls: whole once in view.
-            for (const QString &key : values) {
+            // Each scrolled to as a person scrolls: whole, or readable, once in view.
+            for (const QString &key : values + names) {
                 view->scrollTo(view->model()->index(0, grid.columnIndex(key)));
                 QApplication::processEvents();
-                EXPECT_EQ(check::wholeColumnFaults(grid, {key}).join('\n').toStdString(), "");
+                const QStringList faults = values.contains(key) ? check::wholeColumnFaults(grid, {key})
+                                                                : check::narrowTextFaults(grid, {key});
+                EXPECT_EQ(faults.join('\n').toStdString(), "");
             }
         }
-        // The name gave the values what they took beyond the room, never
-        // below 32 pixels; the observation, last, takes what is left.
-        const int nameAsked = columns[4].width / Grid::kTwipsPerPixel;
-        if (c.scale >= 1) {
-            EXPECT_LT(view->columnWidth(4), nameAsked);
+        // In the wide view the name had more than a reader needs: it gave
+        // the values what they took beyond the room.
+        const int nameAsked = columns[5].width / Grid::kTwipsPerPixel;
+        if (c.scale >= 1 && c.gridWidth == 900) {
+            EXPECT_LT(view->columnWidth(5), nameAsked);
         }
-        EXPECT_GE(view->columnWidth(4), 32);
-        EXPECT_GE(view->columnWidth(5), 32);
+    }
+}
+
+// A column counts as one of values when every cell shows a number, a date
+// or a code (one word of at most 24 characters with a digit), whatever its
+// first character; a single name among them makes it a column of texts.
+// Beside a long text in a narrow view, a column of values keeps its values
+// whole and a column of texts a readable width.
+TEST(GridFit, CodesAreValuesAndNamesAreTexts)
+{
+    const struct
+    {
+        const char *why;
+        QStringList cells;
+        bool values;
+    } cases[] = {
+        {"observation numbers", {"OS-2144", "OS-7", "OS-30215"}, true},
+        {"audit codes starting with a letter", {"G000043", "S0902"}, true},
+        {"audit codes of digits", {"2009001", "2009901"}, true},
+        {"a code of 24 characters", {"ABCDEFGHIJKLMNOPQRSTUVW1"}, true},
+        {"a word of 25 characters", {"ABCDEFGHIJKLMNOPQRSTUVWX1"}, false},
+        {"names with a number", {"Auditoría de sucursal 1", "Auditoría de sucursal 22"}, false},
+        {"words without a digit", {"Caja", "Créditos"}, false},
+        {"codes and one name", {"G000043", "G000044", "Sucursal 3"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        Grid grid;
+        grid.resize(260, 200);
+        grid.setFillView(true);
+        QList<GridColumn> columns;
+        for (const char *key : {"Celda", "Texto"}) {
+            GridColumn column;
+            column.key = QString::fromLatin1(key);
+            column.caption = column.key;
+            column.width = 60 * Grid::kTwipsPerPixel;
+            columns << column;
+        }
+        grid.setColumns(columns);
+        grid.setRowCount(int(c.cells.size()));
+        for (int row = 0; row < c.cells.size(); ++row)
+            grid.setRowCells(row, {c.cells[row], QStringLiteral("Observación de la sucursal número %1").arg(row)});
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        QApplication::processEvents();
+        EXPECT_EQ(grid.valueWidth(0) > 0, c.values);
+        EXPECT_EQ(grid.readableWidth(0) > 0, !c.values);
+        const QString key = QStringLiteral("Celda");
+        const QStringList faults = c.values ? check::wholeColumnFaults(grid, {key}) : check::narrowTextFaults(grid, {key});
+        EXPECT_EQ(faults.join('\n').toStdString(), "");
+        grid.view()->scrollTo(grid.view()->model()->index(0, 1));
+        QApplication::processEvents();
+        EXPECT_EQ(check::narrowTextFaults(grid, {QStringLiteral("Texto")}).join('\n').toStdString(), "");
     }
 }
 
