@@ -4,6 +4,7 @@
 #include "report/ReportRunner.h"
 
 #include "report/Band_p.h"
+#include "report/LayoutRun_p.h"
 
 #include "data/Recordset.h"
 #include "report/Fonts.h"
@@ -23,108 +24,6 @@
 #include <utility>
 
 namespace qv::report {
-
-namespace {
-
-// A row's value as the summaries take it: read once, added to the report's,
-// the group's and the page's totals.
-struct SummaryValue
-{
-    bool counted = false;
-    bool numeric = false;
-    double number = 0;
-    SummaryValue() = default;
-    SummaryValue(const Variant &v, bool counted) : counted(counted)
-    {
-        if (!counted)
-            return;
-        if (v.type() == Variant::Type::Int || v.type() == Variant::Type::Double || v.type() == Variant::Type::Bool) {
-            number = v.toDouble();
-            numeric = true;
-        } else if (v.type() == Variant::Type::String) {
-            numeric = Variant::parseNumber(v.toString(), &number);
-        }
-    }
-};
-
-struct Accumulator
-{
-    double sum = 0;
-    qint64 count = 0;
-    double min = 0, max = 0;
-    void reset() { *this = Accumulator(); }
-    void add(const SummaryValue &v)
-    {
-        if (!v.counted)
-            return;
-        if (v.numeric) {
-            const double d = v.number;
-            if (count == 0 || d < min) min = d;
-            if (count == 0 || d > max) max = d;
-            sum += d;
-        }
-        ++count;
-    }
-    Variant result(int func) const
-    {
-        switch (func) {
-        case 1: return count ? Variant(sum / double(count)) : Variant(0.0);
-        case 2: return Variant(count);
-        case 3: return Variant(min);
-        case 4: return Variant(max);
-        default: return Variant(sum);
-        }
-    }
-};
-
-struct Summary
-{
-    Control *control = nullptr;
-    int column = -1;
-    int groupLevel = -1;
-    Accumulator report, page, group;
-};
-
-struct Binding
-{
-    Control *control;
-    int column;
-};
-
-struct Group
-{
-    Section *header = nullptr;
-    Section *footer = nullptr;
-    int column = -1;
-    bool keyed = false;
-};
-
-// One layout being run (the main report or a sub-report).
-struct LayoutRun
-{
-    Layout *layout = nullptr;
-    std::shared_ptr<data::Recordset> rs;
-    QList<Group> groups;
-    Section *reportHeader = nullptr, *pageHeader = nullptr, *detail = nullptr, *pageFooter = nullptr,
-            *reportFooter = nullptr;
-    QHash<Section *, QList<Binding>> bindings;
-    QList<Summary> summaries;
-    // The size the rows of a detail field share, where it is smaller
-    // than the field's own.
-    QHash<const Control *, FontSpec> columnFonts;
-};
-
-bool rowCounted(const Summary &s, const std::shared_ptr<data::Recordset> &rs, Variant *v)
-{
-    if (s.column < 0) {
-        *v = Variant();
-        return s.control->dataField.isEmpty();
-    }
-    *v = rs->value(s.column);
-    return !v->isNull() && !v->isEmpty();
-}
-
-} // namespace
 
 struct ReportRunner::Impl
 {
@@ -181,134 +80,6 @@ struct ReportRunner::Impl
 
     explicit Impl(Layout &l) : layout(l) {}
 
-    // ---- set-up -------------------------------------------------------
-    void prepare(LayoutRun &lr, Layout &l)
-    {
-        lr.layout = &l;
-        for (const auto &s : l.sections())
-            for (const auto &c : s->controls())
-                if (c->kind() == ControlKind::DataControl && c->recordset && !lr.rs)
-                    lr.rs = c->recordset;
-        QList<Section *> headers, footers;
-        for (const auto &s : l.sections()) {
-            switch (s->kind()) {
-            case SectionKind::ReportHeader: if (!lr.reportHeader) lr.reportHeader = s.get(); break;
-            case SectionKind::PageHeader: if (!lr.pageHeader) lr.pageHeader = s.get(); break;
-            case SectionKind::GroupHeader: headers << s.get(); break;
-            case SectionKind::Detail: if (!lr.detail) lr.detail = s.get(); break;
-            case SectionKind::GroupFooter: footers << s.get(); break;
-            case SectionKind::PageFooter: if (!lr.pageFooter) lr.pageFooter = s.get(); break;
-            case SectionKind::ReportFooter: if (!lr.reportFooter) lr.reportFooter = s.get(); break;
-            }
-        }
-        // Footers are listed innermost first.
-        const int n = int(std::max(headers.size(), footers.size()));
-        for (int i = 0; i < n; ++i) {
-            Group g;
-            g.header = i < headers.size() ? headers[i] : nullptr;
-            const int fi = int(footers.size()) - 1 - i;
-            g.footer = fi >= 0 && fi < footers.size() ? footers[fi] : nullptr;
-            QString key = g.header ? g.header->dataField : QString();
-            if (key.isEmpty() && g.footer)
-                key = g.footer->dataField;
-            if (!key.isEmpty()) {
-                g.keyed = true;
-                g.column = lr.rs ? lr.rs->fieldIndex(key) : -1;
-            }
-            lr.groups << g;
-        }
-        for (const auto &s : l.sections())
-            for (const auto &c : s->controls()) {
-                const bool textual = c->kind() == ControlKind::Field || c->kind() == ControlKind::RichText;
-                if (!textual)
-                    continue;
-                if (c->summaryType >= 1 && c->summaryType <= 3) {
-                    Summary sm;
-                    sm.control = c.get();
-                    sm.column = lr.rs && !c->dataField.isEmpty() ? lr.rs->fieldIndex(c->dataField) : -1;
-                    sm.groupLevel = groupLevelOf(lr, c->summaryGroup, s.get());
-                    lr.summaries << sm;
-                } else if (c->summaryType == 0 && !c->dataField.isEmpty() && lr.rs) {
-                    const int col = lr.rs->fieldIndex(c->dataField);
-                    if (col >= 0)
-                        lr.bindings[s.get()] << Binding{c.get(), col};
-                }
-            }
-        shareColumnSizes(lr);
-    }
-
-    // The text a field shows for a value.
-    static QString shownText(const Control &c, const Variant &v)
-    {
-        QString text = c.outputFormat.isEmpty() ? v.toText() : formatValue(v, c.outputFormat);
-        if (text.contains(QLatin1String("{\\rtf1")))
-            text = storedRichTextAsPlain(text);
-        return text;
-    }
-
-    // The rows of a column share one size: a detail field some of whose
-    // texts have a word too wide for it sets every row at the size the
-    // widest needs, not each row at its own. The record set is read once
-    // ahead and left where it was.
-    static void shareColumnSizes(LayoutRun &lr)
-    {
-        const auto bound = lr.bindings.constFind(lr.detail);
-        if (!lr.rs || bound == lr.bindings.constEnd() || lr.rs->recordCount() < 2)
-            return;
-        struct Column
-        {
-            const Control *control;
-            int column;
-            int width;
-            FontSpec smallest;
-        };
-        QList<Column> columns;
-        for (const Binding &b : bound.value())
-            if (b.control->kind() == ControlKind::Field)
-                columns << Column{b.control, b.column, textWidth(*b.control), b.control->font};
-        if (columns.isEmpty())
-            return;
-        data::Recordset &rs = *lr.rs;
-        const int at = rs.position();
-        const bool before = rs.isBOF();
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
-            for (Column &col : columns) {
-                const Control &c = *col.control;
-                const QString text = shownText(c, rs.value(col.column));
-                const bool wraps = c.wordWrap && c.multiLine;
-                // A cheap look first: most texts have no word too wide.
-                if (text.isEmpty() || fittedFont(c.font, col.width, text, wraps) == c.font)
-                    continue;
-                const FontSpec f = fitted(c, col.width, text).font;
-                if (f.size < col.smallest.size)
-                    col.smallest = f;
-            }
-        if (at >= 0) {
-            rs.setPosition(at);
-        } else if (before) {
-            rs.moveFirst();
-            rs.movePrevious();
-        }
-        for (const Column &col : columns)
-            if (col.smallest.size < col.control->font.size)
-                lr.columnFonts.insert(col.control, col.smallest);
-    }
-
-    static int groupLevelOf(const LayoutRun &lr, const QString &name, Section *home)
-    {
-        for (int i = 0; i < lr.groups.size(); ++i) {
-            const Group &g = lr.groups[i];
-            if (!name.isEmpty()) {
-                if ((g.header && g.header->name().compare(name, Qt::CaseInsensitive) == 0)
-                    || (g.footer && g.footer->name().compare(name, Qt::CaseInsensitive) == 0))
-                    return i;
-            } else if (g.header == home || g.footer == home) {
-                return i;
-            }
-        }
-        return lr.groups.isEmpty() ? -1 : int(lr.groups.size()) - 1;
-    }
-
     // ---- sections to bands ---------------------------------------------
     Band format(LayoutRun &lr, Section *s, bool bindRow)
     {
@@ -321,18 +92,9 @@ struct ReportRunner::Impl
                 for (const Binding &b : it.value())
                     b.control->setBoundValue(lr.rs->value(b.column));
         }
-        for (Summary &sm : lr.summaries) {
-            if (sm.control->section() != s)
-                continue;
-            // A running total follows its own scope; otherwise the type says.
-            const int running = sm.control->summaryRunning;
-            const Accumulator &acc = sm.control->summaryType == 2 ? sm.page
-                                     : running == 1               ? sm.group
-                                     : running == 2               ? sm.report
-                                     : sm.control->summaryType == 3 ? sm.group
-                                                                    : sm.report;
-            sm.control->setBoundValue(acc.result(sm.control->summaryFunc));
-        }
+        for (const Summary &sm : lr.summaries)
+            if (sm.control->section() == s)
+                sm.control->setBoundValue(sm.value());
         lr.layout->raiseFormat(*s);
         if (!s->visible)
             return band;
@@ -1335,7 +1097,7 @@ struct ReportRunner::Impl
         // Report start comes before binding, so its handlers may still set
         // data fields and record sets.
         sub.layout->raiseReportStart();
-        prepare(lr, *sub.layout);
+        lr.prepare(*sub.layout);
         runBody(lr, xOff + sub.left);
     }
 
@@ -1351,7 +1113,7 @@ struct ReportRunner::Impl
         doc->leftMargin = layout.pageLeftMargin;
         doc->rightMargin = layout.pageRightMargin;
         layout.raiseReportStart();
-        prepare(main, layout);
+        main.prepare(layout);
         // The body ends where the page footer starts: its stored height and
         // what its texts grow by (a notice that wraps). Controls it places
         // below that height print below it, in the bottom margin, unless
