@@ -1,17 +1,14 @@
 // The run of a layout. Sections become bands (items relative to the band's
 // top); the page flow places bands, moving a band that does not fit to the
 // next page and splitting one taller than a page between text lines.
-#include "report/ReportRunner.h"
-
-#include "report/Band_p.h"
-#include "report/LayoutRun_p.h"
+// Its parts and what they share: ReportRunner_p.h.
+#include "report/ReportRunner_p.h"
 
 #include "data/Recordset.h"
 #include "report/Fonts.h"
-#include "report/Layout.h"
 #include "report/OutputFormat.h"
+#include "report/PageDocument.h"
 #include "report/PagePainter.h"
-#include "report/RichTextSeam.h"
 #include "report/RichTextRuns.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,1131 +17,905 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace qv::report {
 
-struct ReportRunner::Impl
+namespace {
+
+QString plainSlice(QTextDocument &d, int from, int to)
 {
-    Layout &layout;
-    PageDocumentPtr doc;
-    LayoutRun main;
-    Page *page = nullptr;
-    int y = 0, bodyTop = 0, bodyBottom = 0;
-    bool pageHasBody = false;
-    // A new page asked for before the next band, and whether the layout
-    // asked for it (a page break or a section's NewPage) rather than a
-    // heading kept with its row.
-    bool pendingNewPage = false;
-    bool pendingByLayout = false;
-    struct HeldBand
-    {
-        Band band;
-        int xOff = 0;
-    };
-    QList<HeldBand> held; // headers waiting for the band they introduce
-    // The headers just placed wait for the band placed next: it splits
-    // under them rather than go to the next page whole.
-    bool splitUnderHeadings = false;
-    // A footer that could take nothing along to the next page starts under
-    // the rows it closes and splits there.
-    bool footerSplitsHere = false;
-    int bandCount = 0;    // sections laid out so far
-    // The report header opens the first page; that page's header follows it.
-    bool holdPageHeader = false;
-    bool pageHeaderHeld = false;
-    int footerReserve = 0;
-    // What this page's body holds, segment by segment, so that a footer
-    // that does not fit under its rows can take the last of them with it
-    // to the next page.
-    struct Placed
-    {
-        Band band;
-        int xOff = 0;
-        int y = 0;
-        qsizetype firstItem = 0;
-        // A band placed whole, not a piece of one split between pages or
-        // cut at a page break or a sub-report.
-        bool whole = false;
-    };
-    QList<Placed> placed;
-    // The main report's rows counted in this page's totals, each with the
-    // number of segments placed on the page when it was counted.
-    struct PageRow
-    {
-        qsizetype placedCount = 0;
-        QList<SummaryValue> values;
-    };
-    QList<PageRow> pageRows;
+    QTextCursor cur(&d);
+    cur.setPosition(from);
+    cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
+    QString t = cur.selectedText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t;
+}
 
-    explicit Impl(Layout &l) : layout(l) {}
+QString fragmentHtml(QTextDocument &d, int from, int to)
+{
+    to = std::min(to, d.characterCount() - 1);
+    // A part that ends where a paragraph ends leaves the paragraph's end
+    // to the next part: taken along, it would be an empty paragraph
+    // more in every output that lays the part out again.
+    if (to > from && d.characterAt(to - 1) == QChar::ParagraphSeparator)
+        --to;
+    QTextCursor cur(&d);
+    cur.setPosition(from);
+    cur.setPosition(to, QTextCursor::KeepAnchor);
+    return cur.selection().toHtml();
+}
 
-    // ---- sections to bands ---------------------------------------------
-    Band format(LayoutRun &lr, Section *s, bool bindRow)
-    {
-        Band band;
-        if (!s)
-            return band;
-        if (bindRow && lr.rs && !lr.rs->isEOF() && !lr.rs->isBOF()) {
-            auto it = lr.bindings.constFind(s);
-            if (it != lr.bindings.constEnd())
-                for (const Binding &b : it.value())
-                    b.control->setBoundValue(lr.rs->value(b.column));
-        }
-        for (const Summary &sm : lr.summaries)
-            if (sm.control->section() == s)
-                sm.control->setBoundValue(sm.value());
-        lr.layout->raiseFormat(*s);
-        if (!s->visible)
-            return band;
-        return layOut(*s, ++bandCount, &lr.columnFonts);
-    }
+// Whether a band holds a text that grew, so that it splits between lines.
+bool runsOn(const Band &band)
+{
+    return std::any_of(band.items.begin(), band.items.end(), [](const FlowItem &fi) {
+        return fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText);
+    });
+}
 
-    // The section's controls as they stand, laid out as band `number`;
-    // `columns` the sizes the rows of a column share.
-    Band layOut(const Section &section, int number, const QHash<const Control *, FontSpec> *columns = nullptr)
-    {
-        const Section *s = &section;
-        Band band;
-        band.height = s->height;
-        band.newPage = s->newPage;
-        band.kind = s->kind();
-        QList<QRect> designed;
-        for (const auto &cp : s->controls()) {
-            Control &c = *cp;
-            if (c.kind() == ControlKind::DataControl)
-                continue;
-            if (c.kind() == ControlKind::PageBreak) {
-                if (c.visible)
-                    band.breaks << c.top;
-                continue;
-            }
-            if (c.kind() == ControlKind::SubReport) {
-                if (c.visible && c.subReport)
-                    band.subs << SubRun{c.top, c.left, c.subReport};
-                continue;
-            }
-            if (!c.visible)
-                continue;
-            FlowItem fi;
-            PageItem &it = fi.item;
-            it.section = s->name();
-            it.sectionKind = s->kind();
-            it.band = number;
-            it.designedTop = c.kind() == ControlKind::Line ? std::min(c.y1, c.y2) : c.top;
-            it.control = c.name();
-            it.caption = c.kind() == ControlKind::Label;
-            it.style = styleOf(c);
-            it.rect = QRect(c.left, c.top, c.width, c.height);
-            switch (c.kind()) {
-            case ControlKind::Label:
-            case ControlKind::Field: {
-                it.kind = PageItem::Text;
-                if (c.kind() == ControlKind::Label) {
-                    it.text = c.caption;
-                } else if (c.summaryType == 4) {
-                    it.pageField = c.summaryRunning == 2 ? 1 : 2;
-                    it.outputFormat = c.outputFormat;
-                } else {
-                    it.text = c.outputFormat.isEmpty() ? c.text() : formatValue(c.value(), c.outputFormat);
-                    if (it.text.contains(QLatin1String("{\\rtf1")))
-                        it.text = storedRichTextAsPlain(it.text);
-                }
-                if (!it.text.isEmpty()) {
-                    const FontSpec *column = nullptr;
-                    if (columns) {
-                        const auto shared = columns->constFind(&c);
-                        if (shared != columns->constEnd())
-                            column = &shared.value();
-                    }
-                    fitText(c, fi, column);
-                }
-                break;
-            }
-            case ControlKind::RichText: {
-                it.kind = PageItem::RichText;
-                auto d = std::make_shared<QTextDocument>();
-                d->setDocumentMargin(0);
-                d->setDefaultFont(twipsFont(c.font));
-                readRichText(c.richText, d.get());
-                it.textInset = textInset(c);
-                d->setTextWidth(textWidth(it));
-                const double h = d->size().height();
-                fi.doc = d;
-                fi.docEnd = d->characterCount() - 1;
-                fi.splittable = true;
-                if (c.canGrow && h > c.height)
-                    it.rect.setHeight(int(std::ceil(h)));
-                break;
-            }
-            case ControlKind::Line:
-                it.kind = PageItem::Line;
-                it.line = QLine(c.x1, c.y1, c.x2, c.y2);
-                it.rect = QRect(QPoint(std::min(c.x1, c.x2), std::min(c.y1, c.y2)),
-                                QPoint(std::max(c.x1, c.x2), std::max(c.y1, c.y2)));
-                break;
-            case ControlKind::Shape:
-                it.kind = PageItem::Shape;
-                break;
-            case ControlKind::Picture:
-                if (c.picture.isNull())
-                    continue;
-                it.kind = PageItem::Picture;
-                it.image = c.picture;
-                break;
-            default:
-                continue;
-            }
-            band.items << fi;
-            designed << (it.kind == PageItem::Line ? it.rect : QRect(c.left, c.top, c.width, c.height));
-        }
-        flowBelowGrown(band, designed);
-        moveCutsBelowGrown(band, designed);
-        for (int i = 0; i < band.items.size(); ++i)
-            band.growth = std::max(band.growth, band.items[i].item.rect.bottom() - designed[i].bottom());
-        if (s->canGrow) {
-            // A grown control pushes the section's bottom down by as much as
-            // it pushed what stands below it, so the space designed there stays.
-            for (int i = 0; i < band.items.size(); ++i) {
-                const QRect &r = band.items[i].item.rect;
-                band.height = std::max({band.height, s->height + r.bottom() - designed[i].bottom(), r.bottom() + 1});
-            }
-        } else {
-            cutAt(band, s->height, designed);
-        }
-        return band;
-    }
-
-    static ItemStyle styleOf(const Control &c)
-    {
-        ItemStyle st;
-        st.font = c.font;
-        st.foreColor = c.foreColor;
-        st.backColor = c.backColor;
-        st.backStyle = c.backStyle;
-        st.alignment = c.alignment;
-        st.verticalAlignment = c.verticalAlignment;
-        for (int i = 0; i < 4; ++i)
-            st.borderStyle[i] = c.borderStyle[i];
-        st.borderColor = c.borderColor;
-        st.wordWrap = c.wordWrap && c.multiLine;
-        st.lineWeight = c.lineWeight;
-        st.lineColor = c.lineColor;
-        st.lineStyle = c.lineStyle;
-        st.shape = c.shape;
-        st.pictureAlignment = c.pictureAlignment;
-        return st;
-    }
-
-    // ---- page flow ------------------------------------------------------
-    void startPage()
-    {
-        doc->pages.append(Page());
-        page = &doc->pages.open();
-        for (Summary &sm : main.summaries)
-            sm.page.reset();
-        y = layout.pageTopMargin;
-        pageHeaderHeld = holdPageHeader;
-        holdPageHeader = false;
-        if (!pageHeaderHeld)
-            placePageHeader();
-        bodyTop = y;
-        bodyBottom = doc->paperHeight - layout.pageBottomMargin - footerReserve;
-        pageHasBody = false;
-        placed.clear();
-        pageRows.clear();
-    }
-
-    void placePageHeader()
-    {
-        Band header = format(main, main.pageHeader, true);
-        emitBand(header, 0, y);
-        y += header.height;
-    }
-
-    // Called once the main report header is placed: the first page's header
-    // goes under it, unless the report header already ran onto a new page.
-    void releasePageHeader()
-    {
-        if (!pageHeaderHeld)
-            return;
-        pageHeaderHeld = false;
-        placePageHeader();
-    }
-
-    void finishPage()
-    {
-        if (!page)
-            return;
-        Band footer = format(main, main.pageFooter, true);
-        emitBand(footer, 0, bodyBottom);
-    }
-
-    void askNewPage(bool byLayout)
-    {
-        pendingNewPage = true;
-        pendingByLayout = pendingByLayout || byLayout;
-    }
-
-    // A new page asked for on a page that holds no body yet is this page:
-    // no page ends with nothing between its header and footer.
-    void takePendingPage()
-    {
-        if (!pendingNewPage)
-            return;
-        if (pageHasBody)
-            newPage(pendingByLayout);
-        pendingNewPage = pendingByLayout = false;
-    }
-
-    // `byLayout`: the page ends where the layout asked for a new page, not
-    // because it is full.
-    void newPage(bool byLayout = false)
-    {
-        page->endsAtBreak = byLayout;
-        // A report header broken onto a new page still leaves the first
-        // page's header under its first part, where it fits.
-        if (pageHeaderHeld && main.pageHeader && y + main.pageHeader->height <= bodyBottom)
-            releasePageHeader();
-        pageHeaderHeld = false;
-        finishPage();
-        startPage();
-    }
-
-    void emitBand(const Band &band, int xOff, int atY)
-    {
-        const int x0 = layout.pageLeftMargin + xOff;
-        for (const FlowItem &fi : band.items) {
-            PageItem it = fi.item;
-            it.bandBottom = atY + band.height;
-            it.rect.translate(x0, atY);
-            if (it.kind == PageItem::Line)
-                it.line.translate(x0, atY);
-            if (fi.doc) {
-                if (fi.item.kind == PageItem::RichText) {
-                    const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->characterCount() - 1;
-                    it.html = whole ? fi.doc->toHtml() : fragmentHtml(*fi.doc, fi.docStart, fi.docEnd);
-                    it.text = plainSlice(*fi.doc, fi.docStart, fi.docEnd);
-                    it.richRuns = richRuns(*fi.doc, fi.docStart, fi.docEnd, fi.docY0, &it.richLaidOut);
-                    if (it.text.endsWith(QLatin1Char('\n')))
-                        it.text.chop(1);
-                }
-            }
-            page->items.append(std::move(it));
-        }
-    }
-
-    static QString plainSlice(QTextDocument &d, int from, int to)
-    {
-        QTextCursor cur(&d);
-        cur.setPosition(from);
-        cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
-        QString t = cur.selectedText();
-        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-        return t;
-    }
-
-    static QString fragmentHtml(QTextDocument &d, int from, int to)
-    {
-        to = std::min(to, d.characterCount() - 1);
-        // A part that ends where a paragraph ends leaves the paragraph's end
-        // to the next part: taken along, it would be an empty paragraph
-        // more in every output that lays the part out again.
-        if (to > from && d.characterAt(to - 1) == QChar::ParagraphSeparator)
-            --to;
-        QTextCursor cur(&d);
-        cur.setPosition(from);
-        cur.setPosition(to, QTextCursor::KeepAnchor);
-        return cur.selection().toHtml();
-    }
-
-    // Whether a band puts anything on the paper; a band that shows nothing
-    // is room only, and room neither opens nor fills a page. `content`: only
-    // what a page is printed for counts (texts, pictures), not the rules
-    // and boxes that frame it.
-    static bool shows(const Band &band, bool content = false)
-    {
-        for (const FlowItem &fi : band.items)
-            if (!(fi.doc && fi.item.kind == PageItem::RichText) && (content ? showsContent(fi.item) : showsInk(fi.item)))
-                return true;
-        for (const FlowItem &fi : band.items) {
-            if (!(fi.doc && fi.item.kind == PageItem::RichText))
-                continue;
-            const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
-            for (int pos = fi.docStart; pos < end; ++pos)
-                if (!fi.doc->characterAt(pos).isSpace())
-                    return true;
-        }
-        return false;
-    }
-
-    static bool isFooter(SectionKind k) { return k == SectionKind::GroupFooter || k == SectionKind::ReportFooter; }
-    static bool isHeading(SectionKind k) { return k == SectionKind::GroupHeader || k == SectionKind::ReportHeader; }
-
-    // Page-break controls and sub-reports cut the band where they stand: the
-    // part above goes first, then the break or the sub-report's own bands,
-    // then the rest of the section.
-    void placeBand(Band band, int xOff)
-    {
-        if ((band.newPage & 1) && pageHasBody)
-            askNewPage(true);
-        const int newPageFlags = band.newPage;
-        struct Cut
-        {
-            int top;
-            bool pageBreak;
-            SubRun sub;
-        };
-        QList<Cut> cuts;
-        for (int br : band.breaks)
-            if (br < band.height)
-                cuts.append(Cut{br, true, {}});
-        for (const SubRun &sub : band.subs)
-            cuts.append(Cut{sub.top, false, sub});
-        std::stable_sort(cuts.begin(), cuts.end(), [](const Cut &a, const Cut &b) { return a.top < b.top; });
-        band.breaks.clear();
-        band.subs.clear();
-        const bool whole = cuts.isEmpty();
-        bool firstPart = true;
-        auto placePart = [&](const Band &part) {
-            if (part.height <= 0 && part.items.isEmpty())
-                return;
-            const bool opening = std::exchange(firstPart, false);
-            if (!shows(part)) {
-                // Room only: kept between bands on a page, never at its top
-                // or where it does not fit, and it releases no heading.
-                if (pendingNewPage || !pageHasBody || y + part.height > bodyBottom)
-                    return;
-                placeSegment(part, xOff, whole);
-                return;
-            }
-            if (!held.isEmpty())
-                releaseHeld(part);
-            takePendingPage();
-            if (opening && isFooter(part.kind))
-                carryRowsWith(part);
-            placeSegment(part, xOff, whole);
-        };
-        int consumed = 0;
-        for (const Cut &cut : cuts) {
-            const int at = std::min(cut.top - consumed, band.height);
-            if (at > 0) {
-                auto [first, rest] = split(band, at, true);
-                placePart(first);
-                consumed += first.height;
-                band = rest;
-            }
-            if (cut.pageBreak) {
-                // Headers held above a page break stay on its page, as
-                // designed; the new page opens with what shows after it.
-                if (!held.isEmpty())
-                    releaseHeld(Band());
-                if (pageHasBody)
-                    askNewPage(true);
-            } else {
-                runSubReport(cut.sub, xOff);
-            }
-        }
-        placePart(band);
-        if (newPageFlags & 2) {
-            if (!held.isEmpty())
-                releaseHeld(Band());
-            askNewPage(true);
-        }
-    }
-
-    // Keep with next: a header band that introduces rows (a group header,
-    // a sub-report's report header) waits until the first band after it
-    // is placed, and goes to the next page with it when the two do not fit
-    // together. A header with a page break, a sub-report or a new page
-    // after it is placed at once.
-    void holdBand(Band band, int xOff)
-    {
-        if (!band.breaks.isEmpty() || !band.subs.isEmpty() || (band.newPage & 2)) {
-            placeBand(std::move(band), xOff);
-            return;
-        }
-        if (band.height <= 0 && band.items.isEmpty() && !(band.newPage & 1))
-            return;
-        if ((band.newPage & 1) && pageHasBody)
-            askNewPage(true);
-        held.append(HeldBand{std::move(band), xOff});
-    }
-
-    // Places the held headers above `next` (empty at the end of the run):
-    // those that do not fit with it in what is left of this page go to the
-    // next page with it, the ones before them staying here (a report's
-    // opening band held with a group's heading keeps its page). A row
-    // taller than a page still splits: the headers then stay when a line of
-    // it fits under them.
-    void releaseHeld(const Band &next)
-    {
-        QList<HeldBand> bands;
-        bands.swap(held);
-        const int full = bodyBottom - bodyTop;
-        // Once the band is to split under all of them here, the headers
-        // after this one stay too.
-        bool splitsHere = false;
-        for (qsizetype i = 0; i < bands.size(); ++i) {
-            int heads = 0;
-            for (qsizetype k = i; k < bands.size(); ++k)
-                heads += bands[k].band.height;
-            if (!splitsHere && !pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
-                if (heads + next.height <= full) {
-                    askNewPage(false);
-                } else {
-                    const int room = bodyBottom - y - heads;
-                    Band probe = next;
-                    if (room <= 0 || split(probe, room, false).first.height <= 0)
-                        askNewPage(false);
-                    else
-                        splitsHere = true;
-                }
-            }
-            takePendingPage();
-            placeSegment(std::move(bands[i].band), bands[i].xOff, true);
-        }
-        // The band they head goes under them: when the two do not fit
-        // together it splits there rather than leave them alone at the foot.
-        splitUnderHeadings = !bands.isEmpty() && !next.items.isEmpty();
-    }
-
-    // Keep with the rows before: a footer (a group's, or the report's
-    // closing band) that does not fit under the last row of this page takes
-    // that row, with the footers already under it and the headings kept
-    // above it, to the next page, when they all fit there and something
-    // else stays on this page; so no total, delivery box or closing rule
-    // starts a page alone.
-    void carryRowsWith(const Band &footer)
-    {
-        const int full = bodyBottom - bodyTop;
-        if (!pageHasBody || full <= 0 || y + footer.height <= bodyBottom)
-            return;
-        qsizetype from = placed.size();
-        while (from > 0 && isFooter(placed[from - 1].band.kind))
-            --from;
-        if (from == 0)
-            return;
-        // No row above it (a report of its header only): the footer takes
-        // the last lines of the band it follows. Where it can take nothing
-        // along, a footer whose texts run on starts under what stands above
-        // it and splits, rather than open the next page alone.
-        if (placed[from - 1].band.kind != SectionKind::Detail) {
-            if (!carryLastLinesWith(footer, from - 1))
-                footerSplitsHere = runsOn(footer);
-            return;
-        }
-        const qsizetype row = --from;
-        while (from > 0 && isHeading(placed[from - 1].band.kind))
-            --from;
-        bool whole = from > 0;
-        for (qsizetype i = from; i < placed.size(); ++i)
-            whole = whole && placed[i].whole;
-        const Placed &start = placed[from];
-        if (!whole || !startsUnder(footer, full - (y - start.y))) {
-            if (!carryLastLinesWith(footer, row))
-                footerSplitsHere = runsOn(footer);
-            return;
-        }
-
-        const QList<Placed> rows = placed.mid(from);
-        page->items.resize(start.firstItem);
-        y = start.y;
-        placed.resize(from);
-        const QList<PageRow> moved = pageRowsFrom(from);
-        newPage();
-        for (const Placed &p : rows)
-            placeSegment(p.band, p.xOff, true);
-        countOnThisPage(moved);
-    }
-
-    // A row that cannot go whole (it ran over from the page before, or it
-    // and its headings fill the page): the footer takes its last lines
-    // instead, when they fit on the next page with it and the footers
-    // already under the row, and some of the row's text stays. `row` is the
-    // row's part on this page (or the part of the band the footers follow).
-    bool carryLastLinesWith(const Band &footer, qsizetype row)
-    {
-        const int full = bodyBottom - bodyTop;
-        int under = 0;
-        for (qsizetype i = row + 1; i < placed.size(); ++i)
-            under += placed[i].band.height;
-        Band part = placed[row].band;
-        int textEnd = 0;
-        for (const FlowItem &fi : part.items) {
-            Band one;
-            one.items << fi;
-            if (fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText) && shows(one, true))
-                textEnd = std::max(textEnd, fi.item.rect.top() + fi.item.rect.height());
-        }
-        if (textEnd <= 0)
-            return false;
-        auto [stays, goes] = split(part, textEnd - 1, false);
-        if (stays.height <= 0 || !shows(stays, true) || !shows(goes, true)
-            || !startsUnder(footer, full - goes.height - under))
-            return false;
-
-        const Placed start = placed[row];
-        const QList<Placed> footers = placed.mid(row + 1);
-        page->items.resize(start.firstItem);
-        y = start.y;
-        placed.resize(row);
-        const QList<PageRow> moved = pageRowsFrom(row);
-        emitPlaced(stays, start.xOff, false);
-        y += stays.height;
-        newPage();
-        placeSegment(goes, start.xOff, false);
-        for (const Placed &p : footers)
-            placeSegment(p.band, p.xOff, true);
-        countOnThisPage(moved);
-        return true;
-    }
-
-    // Whether a band holds a text that grew, so that it splits between lines.
-    static bool runsOn(const Band &band)
-    {
-        return std::any_of(band.items.begin(), band.items.end(), [](const FlowItem &fi) {
-            return fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText);
+// The level rules of a remainder that holds nothing to read, drawn at
+// the foot of the part before it instead (one of each span, the
+// highest); its boxes and upright rules already end at the cut.
+void closeWithRules(Band &first, const Band &rest)
+{
+    QList<const FlowItem *> rules;
+    for (const FlowItem &fi : rest.items) {
+        const PageItem &it = fi.item;
+        if (it.kind != PageItem::Line || it.line.y1() != it.line.y2() || !showsInk(it))
+            continue;
+        const auto same = std::find_if(rules.begin(), rules.end(), [&](const FlowItem *r) {
+            return std::min(r->item.line.x1(), r->item.line.x2()) == std::min(it.line.x1(), it.line.x2())
+                   && std::max(r->item.line.x1(), r->item.line.x2()) == std::max(it.line.x1(), it.line.x2());
         });
+        if (same == rules.end())
+            rules << &fi;
+        else if (it.line.y1() < (*same)->item.line.y1())
+            *same = &fi;
     }
+    const int foot = std::max(0, first.height - 1);
+    for (const FlowItem *r : rules) {
+        FlowItem closing = *r;
+        closing.item.line.setLine(r->item.line.x1(), foot, r->item.line.x2(), foot);
+        closing.item.rect.moveTop(foot);
+        first.items << closing;
+    }
+}
 
-    // Whether a footer carried to the next page starts there in `room`
-    // under what it takes along: it fits, or, taller than a page, what of
-    // it fits there holds something to read.
-    bool startsUnder(const Band &footer, int room)
-    {
-        if (footer.height <= room)
+// A text field's document, made the first time the field is cut: its
+// lines as the band wrapped them, for the cut to fall between.
+void ensureDoc(FlowItem &fi)
+{
+    if (fi.doc)
+        return;
+    auto d = std::make_shared<QTextDocument>();
+    d->setDocumentMargin(0);
+    d->setDefaultFont(twipsFont(fi.item.style.font));
+    // The lines break where the pages break them: a line separator marks
+    // each wrap, and the document itself never wraps.
+    const QString &text = fi.item.text;
+    QString t;
+    if (fi.item.style.wordWrap) {
+        const QList<qsizetype> starts = lineStarts(fi.item.style.font, textWidth(fi.item), text);
+        qsizetype prev = 0;
+        for (qsizetype k = 1; k < starts.size(); ++k) {
+            t += QStringView(text).mid(prev, starts[k] - prev);
+            if (text[starts[k] - 1] != QLatin1Char('\n'))
+                t += QChar::LineSeparator;
+            prev = starts[k];
+        }
+        t += QStringView(text).mid(prev);
+    } else {
+        t = text;
+    }
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextOption option = textOption(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    d->setDefaultTextOption(option);
+    d->setPlainText(t);
+    d->setTextWidth(textWidth(fi.item));
+    fi.doc = d;
+    fi.docStart = 0;
+    fi.docEnd = d->characterCount() - 1;
+    fi.docY0 = 0;
+}
+
+// The text of a split field between two document positions, without the
+// marks of its wraps.
+QString textSlice(QTextDocument &d, int from, int to)
+{
+    QTextCursor cur(&d);
+    cur.setPosition(from);
+    cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
+    QString t = cur.selectedText();
+    t.remove(QChar::LineSeparator);
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return t;
+}
+
+// The best cut at or above `cut` inside the item: {band y, doc position}.
+std::pair<int, int> lineCut(FlowItem &fi, int cut)
+{
+    ensureDoc(fi);
+    QTextDocument &d = *fi.doc;
+    d.documentLayout(); // make sure it is laid out
+    int bestY = -1, bestPos = -1;
+    for (QTextBlock b = d.findBlock(fi.docStart); b.isValid() && b.position() <= fi.docEnd; b = b.next()) {
+        QTextLayout *tl = b.layout();
+        const QRectF br = d.documentLayout()->blockBoundingRect(b);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            QTextLine line = tl->lineAt(i);
+            const int pos = b.position() + line.textStart();
+            if (pos < fi.docStart)
+                continue;
+            const double top = br.top() + line.y();
+            const int bandY = fi.item.rect.top() + int(std::floor(top - fi.docY0));
+            if (pos > fi.docStart && bandY <= cut) {
+                bestY = bandY;
+                bestPos = pos;
+            }
+            if (bandY > cut)
+                return {bestY, bestPos};
+        }
+    }
+    return {bestY, bestPos};
+}
+
+bool isBox(const PageItem &it)
+{
+    return it.kind == PageItem::Shape || (it.kind == PageItem::Line && it.line.x1() == it.line.x2());
+}
+
+// A box crossing `c` (band coordinates) as two: above the cut, and the
+// rest from the top of the next part.
+std::pair<FlowItem, FlowItem> boxCut(const FlowItem &fi, int c)
+{
+    const QRect r = fi.item.rect;
+    FlowItem head = fi, tail = fi;
+    head.item.rect.setHeight(c - r.top());
+    tail.item.rect = QRect(r.left(), 0, r.width(), r.top() + r.height() - c);
+    if (fi.item.kind == PageItem::Line) {
+        const QLine &l = fi.item.line;
+        const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
+        head.item.line = QLine(l.x1(), top, l.x1(), c);
+        tail.item.line = QLine(l.x1(), 0, l.x1(), bottom - c);
+    }
+    return {head, tail};
+}
+
+} // namespace
+
+PageDocumentPtr ReportRunner::Impl::run()
+{
+    doc = std::make_shared<PageDocument>();
+    doc->title = layout.caption;
+    doc->paperSize = layout.printer().paperSize;
+    doc->orientation = layout.printer().landscape() ? 2 : 1;
+    doc->paperWidth = layout.printer().paperWidth();
+    doc->paperHeight = layout.printer().paperHeight();
+    doc->copies = layout.printer().copies;
+    doc->leftMargin = layout.pageLeftMargin;
+    doc->rightMargin = layout.pageRightMargin;
+    layout.raiseReportStart();
+    main.prepare(layout);
+    // The body ends where the page footer starts: its stored height and
+    // what its texts grow by (a notice that wraps). Controls it places
+    // below that height print below it, in the bottom margin, unless
+    // their ink would end in the strip at the paper's foot that printers
+    // leave blank (a footer stored 0 high with its controls below it):
+    // then the footer moves up, whole, and the body ends above it.
+    footerReserve = 0;
+    if (main.pageFooter && main.pageFooter->visible) {
+        const Band footer = layOut(*main.pageFooter, 0);
+        footerReserve = main.pageFooter->height + footer.growth;
+        const int top = doc->paperHeight - layout.pageBottomMargin - footerReserve;
+        double ink = top;
+        for (const FlowItem &fi : footer.items)
+            if (itemShows(fi))
+                ink = std::max(ink, top + inkBottom(fi.item));
+        footerReserve += std::max(0, int(std::ceil(ink)) - (doc->paperHeight - kUnprintedFoot));
+    }
+    holdPageHeader = main.reportHeader != nullptr;
+    startPage();
+    runBody(main, 0);
+    if (!held.isEmpty())
+        releaseHeld(Band());
+    finishPage();
+    // Pages already in the page file get their number and count as
+    // they are read back.
+    doc->pages.resolveFields([](PageItem &it, int index, int count) {
+        it.text = formatValue(Variant(it.pageField == 1 ? index + 1 : count), it.outputFormat);
+    });
+    return doc;
+}
+
+void ReportRunner::Impl::startPage()
+{
+    doc->pages.append(Page());
+    page = &doc->pages.open();
+    for (Summary &sm : main.summaries)
+        sm.page.reset();
+    y = layout.pageTopMargin;
+    pageHeaderHeld = holdPageHeader;
+    holdPageHeader = false;
+    if (!pageHeaderHeld)
+        placePageHeader();
+    bodyTop = y;
+    bodyBottom = doc->paperHeight - layout.pageBottomMargin - footerReserve;
+    pageHasBody = false;
+    placed.clear();
+    pageRows.clear();
+}
+
+void ReportRunner::Impl::placePageHeader()
+{
+    Band header = format(main, main.pageHeader, true);
+    emitBand(header, 0, y);
+    y += header.height;
+}
+
+// Called once the main report header is placed: the first page's header
+// goes under it, unless the report header already ran onto a new page.
+void ReportRunner::Impl::releasePageHeader()
+{
+    if (!pageHeaderHeld)
+        return;
+    pageHeaderHeld = false;
+    placePageHeader();
+}
+
+void ReportRunner::Impl::finishPage()
+{
+    if (!page)
+        return;
+    Band footer = format(main, main.pageFooter, true);
+    emitBand(footer, 0, bodyBottom);
+}
+
+void ReportRunner::Impl::askNewPage(bool byLayout)
+{
+    pendingNewPage = true;
+    pendingByLayout = pendingByLayout || byLayout;
+}
+
+// A new page asked for on a page that holds no body yet is this page:
+// no page ends with nothing between its header and footer.
+void ReportRunner::Impl::takePendingPage()
+{
+    if (!pendingNewPage)
+        return;
+    if (pageHasBody)
+        newPage(pendingByLayout);
+    pendingNewPage = pendingByLayout = false;
+}
+
+// `byLayout`: the page ends where the layout asked for a new page, not
+// because it is full.
+void ReportRunner::Impl::newPage(bool byLayout)
+{
+    page->endsAtBreak = byLayout;
+    // A report header broken onto a new page still leaves the first
+    // page's header under its first part, where it fits.
+    if (pageHeaderHeld && main.pageHeader && y + main.pageHeader->height <= bodyBottom)
+        releasePageHeader();
+    pageHeaderHeld = false;
+    finishPage();
+    startPage();
+}
+
+void ReportRunner::Impl::emitBand(const Band &band, int xOff, int atY)
+{
+    const int x0 = layout.pageLeftMargin + xOff;
+    for (const FlowItem &fi : band.items) {
+        PageItem it = fi.item;
+        it.bandBottom = atY + band.height;
+        it.rect.translate(x0, atY);
+        if (it.kind == PageItem::Line)
+            it.line.translate(x0, atY);
+        if (fi.doc) {
+            if (fi.item.kind == PageItem::RichText) {
+                const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->characterCount() - 1;
+                it.html = whole ? fi.doc->toHtml() : fragmentHtml(*fi.doc, fi.docStart, fi.docEnd);
+                it.text = plainSlice(*fi.doc, fi.docStart, fi.docEnd);
+                it.richRuns = richRuns(*fi.doc, fi.docStart, fi.docEnd, fi.docY0, &it.richLaidOut);
+                if (it.text.endsWith(QLatin1Char('\n')))
+                    it.text.chop(1);
+            }
+        }
+        page->items.append(std::move(it));
+    }
+}
+
+bool shows(const Band &band, bool content)
+{
+    for (const FlowItem &fi : band.items)
+        if (!(fi.doc && fi.item.kind == PageItem::RichText) && (content ? showsContent(fi.item) : showsInk(fi.item)))
             return true;
-        if (room <= 0 || footer.height <= bodyBottom - bodyTop)
-            return false;
-        Band probe = footer;
-        const Band head = split(probe, room, false).first;
-        return head.height > 0 && shows(head, true);
-    }
-
-    // The page's totals keep the rows placed before segment `from`; the
-    // rows from it on are taken off, to count on the next page.
-    QList<PageRow> pageRowsFrom(qsizetype from)
-    {
-        QList<PageRow> moved;
-        for (Summary &sm : main.summaries)
-            sm.page.reset();
-        for (const PageRow &r : std::as_const(pageRows)) {
-            if (r.placedCount > from) {
-                moved << PageRow{r.placedCount - from, r.values};
-                continue;
-            }
-            for (int i = 0; i < main.summaries.size(); ++i)
-                main.summaries[i].page.add(r.values[i]);
-        }
-        return moved;
-    }
-
-    void countOnThisPage(const QList<PageRow> &rows)
-    {
-        for (const PageRow &r : rows) {
-            for (int i = 0; i < main.summaries.size(); ++i)
-                main.summaries[i].page.add(r.values[i]);
-            pageRows << r;
-        }
-    }
-
-    void emitPlaced(const Band &band, int xOff, bool whole)
-    {
-        placed << Placed{band, xOff, y, page->items.size(), whole};
-        emitBand(band, xOff, y);
-    }
-
-    // `whole`: the band is a section placed in one piece (not a part of one
-    // cut at a page break or a sub-report).
-    void placeSegment(Band band, int xOff, bool whole)
-    {
-        const bool underHeadings = std::exchange(splitUnderHeadings, false);
-        const bool footerHere = std::exchange(footerSplitsHere, false);
-        const int full = bodyBottom - bodyTop;
-        if (full <= 0) {
-            // Page header and footer leave no body: print in place, clipped.
-            emitPlaced(band, xOff, false);
-            y += band.height;
-            pageHasBody = true;
-            return;
-        }
-        for (int guard = 0; guard < 100000; ++guard) {
-            const int avail = bodyBottom - y;
-            if (band.height <= avail) {
-                // Room only at a page's top is left out.
-                if (!pageHasBody && !shows(band))
-                    return;
-                emitPlaced(band, xOff, whole);
-                y += band.height;
-                pageHasBody = pageHasBody || band.height > 0;
-                return;
-            }
-            if (!shows(band))
-                return;
-            if (band.height <= full && pageHasBody && !underHeadings && !footerHere) {
-                newPage();
-                continue;
-            }
-            auto [first, rest] = split(band, avail, false, !pageHasBody);
-            if (first.height <= 0) {
-                if (pageHasBody) {
-                    newPage();
-                    continue;
-                }
-                // Nothing splits inside a page: print it clipped rather than loop.
-                emitPlaced(band, xOff, false);
-                y = bodyBottom;
-                pageHasBody = true;
-                return;
-            }
-            // A remainder that shows nothing opens no page, nor one that
-            // holds only rules and boxes: its level rules close the band at
-            // the foot of its part on this page, where its texts end.
-            if (!shows(rest, true)) {
-                closeWithRules(first, rest);
-                emitPlaced(first, xOff, false);
-                pageHasBody = true;
-                y += first.height;
-                return;
-            }
-            emitPlaced(first, xOff, false);
-            pageHasBody = true;
-            newPage();
-            band = rest;
-            whole = false;
-        }
-    }
-
-    // The level rules of a remainder that holds nothing to read, drawn at
-    // the foot of the part before it instead (one of each span, the
-    // highest); its boxes and upright rules already end at the cut.
-    static void closeWithRules(Band &first, const Band &rest)
-    {
-        QList<const FlowItem *> rules;
-        for (const FlowItem &fi : rest.items) {
-            const PageItem &it = fi.item;
-            if (it.kind != PageItem::Line || it.line.y1() != it.line.y2() || !showsInk(it))
-                continue;
-            const auto same = std::find_if(rules.begin(), rules.end(), [&](const FlowItem *r) {
-                return std::min(r->item.line.x1(), r->item.line.x2()) == std::min(it.line.x1(), it.line.x2())
-                       && std::max(r->item.line.x1(), r->item.line.x2()) == std::max(it.line.x1(), it.line.x2());
-            });
-            if (same == rules.end())
-                rules << &fi;
-            else if (it.line.y1() < (*same)->item.line.y1())
-                *same = &fi;
-        }
-        const int foot = std::max(0, first.height - 1);
-        for (const FlowItem *r : rules) {
-            FlowItem closing = *r;
-            closing.item.line.setLine(r->item.line.x1(), foot, r->item.line.x2(), foot);
-            closing.item.rect.moveTop(foot);
-            first.items << closing;
-        }
-    }
-
-    // Line bottoms (in band coordinates) of a splittable text item that lie
-    // inside it, each with the document position the next line starts at.
-    static void ensureDoc(FlowItem &fi)
-    {
-        if (fi.doc)
-            return;
-        auto d = std::make_shared<QTextDocument>();
-        d->setDocumentMargin(0);
-        d->setDefaultFont(twipsFont(fi.item.style.font));
-        // The lines break where the pages break them: a line separator marks
-        // each wrap, and the document itself never wraps.
-        const QString &text = fi.item.text;
-        QString t;
-        if (fi.item.style.wordWrap) {
-            const QList<qsizetype> starts = lineStarts(fi.item.style.font, textWidth(fi.item), text);
-            qsizetype prev = 0;
-            for (qsizetype k = 1; k < starts.size(); ++k) {
-                t += QStringView(text).mid(prev, starts[k] - prev);
-                if (text[starts[k] - 1] != QLatin1Char('\n'))
-                    t += QChar::LineSeparator;
-                prev = starts[k];
-            }
-            t += QStringView(text).mid(prev);
-        } else {
-            t = text;
-        }
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QTextOption option = textOption(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        d->setDefaultTextOption(option);
-        d->setPlainText(t);
-        d->setTextWidth(textWidth(fi.item));
-        fi.doc = d;
-        fi.docStart = 0;
-        fi.docEnd = d->characterCount() - 1;
-        fi.docY0 = 0;
-    }
-
-    // The text of a split field between two document positions, without the
-    // marks of its wraps.
-    static QString textSlice(QTextDocument &d, int from, int to)
-    {
-        QTextCursor cur(&d);
-        cur.setPosition(from);
-        cur.setPosition(std::min(to, d.characterCount() - 1), QTextCursor::KeepAnchor);
-        QString t = cur.selectedText();
-        t.remove(QChar::LineSeparator);
-        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        return t;
-    }
-
-    // The best cut at or above `cut` inside the item: {band y, doc position}.
-    static std::pair<int, int> lineCut(FlowItem &fi, int cut)
-    {
-        ensureDoc(fi);
-        QTextDocument &d = *fi.doc;
-        d.documentLayout(); // make sure it is laid out
-        int bestY = -1, bestPos = -1;
-        for (QTextBlock b = d.findBlock(fi.docStart); b.isValid() && b.position() <= fi.docEnd; b = b.next()) {
-            QTextLayout *tl = b.layout();
-            const QRectF br = d.documentLayout()->blockBoundingRect(b);
-            for (int i = 0; i < tl->lineCount(); ++i) {
-                QTextLine line = tl->lineAt(i);
-                const int pos = b.position() + line.textStart();
-                if (pos < fi.docStart)
-                    continue;
-                const double top = br.top() + line.y();
-                const int bandY = fi.item.rect.top() + int(std::floor(top - fi.docY0));
-                if (pos > fi.docStart && bandY <= cut) {
-                    bestY = bandY;
-                    bestPos = pos;
-                }
-                if (bandY > cut)
-                    return {bestY, bestPos};
-            }
-        }
-        return {bestY, bestPos};
-    }
-
-    static bool isBox(const PageItem &it)
-    {
-        return it.kind == PageItem::Shape || (it.kind == PageItem::Line && it.line.x1() == it.line.x2());
-    }
-
-    // A box crossing `c` (band coordinates) as two: above the cut, and the
-    // rest from the top of the next part.
-    static std::pair<FlowItem, FlowItem> boxCut(const FlowItem &fi, int c)
-    {
-        const QRect r = fi.item.rect;
-        FlowItem head = fi, tail = fi;
-        head.item.rect.setHeight(c - r.top());
-        tail.item.rect = QRect(r.left(), 0, r.width(), r.top() + r.height() - c);
-        if (fi.item.kind == PageItem::Line) {
-            const QLine &l = fi.item.line;
-            const int top = std::min(l.y1(), l.y2()), bottom = std::max(l.y1(), l.y2());
-            head.item.line = QLine(l.x1(), top, l.x1(), c);
-            tail.item.line = QLine(l.x1(), 0, l.x1(), bottom - c);
-        }
-        return {head, tail};
-    }
-
-    static bool itemShows(const FlowItem &fi)
-    {
+    for (const FlowItem &fi : band.items) {
         if (!(fi.doc && fi.item.kind == PageItem::RichText))
-            return showsInk(fi.item);
+            continue;
         const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
         for (int pos = fi.docStart; pos < end; ++pos)
             if (!fi.doc->characterAt(pos).isSpace())
                 return true;
-        return false;
     }
+    return false;
+}
 
-    // A caption is not left at a page's foot with the field it introduces
-    // (the nearest text under it that shows, across its width) on the next
-    // page: a cut at `c` between the two moves up to the caption's top.
-    // A caption at the top of a band that starts the page stays: moving it
-    // would gain no room.
-    static int captionCut(const Band &band, int c, bool atPageTop)
+// Page-break controls and sub-reports cut the band where they stand: the
+// part above goes first, then the break or the sub-report's own bands,
+// then the rest of the section.
+void ReportRunner::Impl::placeBand(Band band, int xOff)
+{
+    if ((band.newPage & 1) && pageHasBody)
+        askNewPage(true);
+    const int newPageFlags = band.newPage;
+    struct Cut
     {
-        int kept = c;
-        for (const FlowItem &label : band.items) {
-            const QRect &lr = label.item.rect;
-            if (!label.item.caption || lr.top() >= c || (atPageTop && lr.top() <= 0) || !itemShows(label))
-                continue;
-            const FlowItem *field = nullptr;
-            for (const FlowItem &fi : band.items) {
-                const QRect &r = fi.item.rect;
-                const bool text = fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText;
-                if (&fi == &label || !text || r.top() <= lr.top() || r.right() < lr.left() || r.left() > lr.right())
-                    continue;
-                if ((!field || r.top() < field->item.rect.top()) && itemShows(fi))
-                    field = &fi;
-            }
-            if (field && !field->item.caption && field->item.rect.top() >= c)
-                kept = std::min(kept, lr.top());
+        int top;
+        bool pageBreak;
+        SubRun sub;
+    };
+    QList<Cut> cuts;
+    for (int br : band.breaks)
+        if (br < band.height)
+            cuts.append(Cut{br, true, {}});
+    for (const SubRun &sub : band.subs)
+        cuts.append(Cut{sub.top, false, sub});
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut &a, const Cut &b) { return a.top < b.top; });
+    band.breaks.clear();
+    band.subs.clear();
+    const bool whole = cuts.isEmpty();
+    bool firstPart = true;
+    auto placePart = [&](const Band &part) {
+        if (part.height <= 0 && part.items.isEmpty())
+            return;
+        const bool opening = std::exchange(firstPart, false);
+        if (!shows(part)) {
+            // Room only: kept between bands on a page, never at its top
+            // or where it does not fit, and it releases no heading.
+            if (pendingNewPage || !pageHasBody || y + part.height > bodyBottom)
+                return;
+            placeSegment(part, xOff, whole);
+            return;
         }
-        return kept;
+        if (!held.isEmpty())
+            releaseHeld(part);
+        takePendingPage();
+        if (opening && isFooter(part.kind))
+            carryRowsWith(part);
+        placeSegment(part, xOff, whole);
+    };
+    int consumed = 0;
+    for (const Cut &cut : cuts) {
+        const int at = std::min(cut.top - consumed, band.height);
+        if (at > 0) {
+            auto [first, rest] = split(band, at, true);
+            placePart(first);
+            consumed += first.height;
+            band = rest;
+        }
+        if (cut.pageBreak) {
+            // Headers held above a page break stay on its page, as
+            // designed; the new page opens with what shows after it.
+            if (!held.isEmpty())
+                releaseHeld(Band());
+            if (pageHasBody)
+                askNewPage(true);
+        } else {
+            runSubReport(cut.sub, xOff);
+        }
     }
-
-    // Cuts `band` at `cut` (band coordinates), or higher: between the
-    // lines of a text the cut crosses and, unless `forced` (a cut the
-    // layout placed), above a caption whose field would go on alone.
-    // `atPageTop`: the band starts the page's body.
-    std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop = false)
-    {
-        int c = cut;
-        for (int round = 0; round < 64; ++round) {
-            bool changed = false;
-            for (FlowItem &fi : band.items) {
-                const QRect &r = fi.item.rect;
-                if (r.top() >= c || r.top() + r.height() <= c || isBox(fi.item) || fi.item.kind == PageItem::Line)
-                    continue;
-                // A text that does not split (a label, a field that did not
-                // grow) or a picture goes whole to the next part rather than
-                // print across the cut, into the page footer.
-                if (!fi.splittable) {
-                    if (showsInk(fi.item)) {
-                        c = r.top();
-                        changed = true;
-                    }
-                    continue;
-                }
-                // The cut comes up to a text's line once; texts of a row
-                // whose lines end at different heights are not chased down
-                // the page (the rest grows where one kept lines back,
-                // below). A text with no line ending above the cut goes on
-                // whole.
-                auto [ly, pos] = lineCut(fi, c);
-                const int nc = ly < 0 ? r.top() : round == 0 ? ly : c;
-                if (nc < c) {
-                    c = nc;
-                    changed = true;
-                }
-            }
-            if (!forced) {
-                const int kept = captionCut(band, c, atPageTop);
-                if (kept < c) {
-                    c = kept;
-                    changed = true;
-                }
-            }
-            if (!changed)
-                break;
-        }
-        Band first, rest;
-        first.kind = rest.kind = band.kind;
-        first.height = std::max(0, c);
-        rest.height = band.height - first.height;
-        if (c <= 0 && !forced) {
-            first.height = 0;
-            return {first, band};
-        }
-        // Each item's place in the rest as cut; a text whose own last line
-        // above the cut ended higher than the cut starts the rest with the
-        // lines it kept back, so it ends lower than its row there.
-        QList<QRect> cutPlace;
-        bool kept = false;
-        for (FlowItem &fi : band.items) {
-            const QRect r = fi.item.rect;
-            if (r.top() < c && r.top() + r.height() > c && isBox(fi.item)) {
-                // A frame or an upright rule ends at the cut and goes on
-                // under the next page's header, never across the footer.
-                auto [head, tail] = boxCut(fi, c);
-                first.items << head;
-                rest.items << tail;
-                cutPlace << tail.item.rect;
-            } else if (r.top() + r.height() <= c || (r.top() < c && !fi.splittable)) {
-                first.items << fi;
-            } else if (r.top() >= c) {
-                FlowItem moved = fi;
-                moved.item.rect.translate(0, -c);
-                moved.item.line.translate(0, -c);
-                rest.items << moved;
-                cutPlace << moved.item.rect;
-            } else {
-                ensureDoc(fi);
-                auto [ly, pos] = lineCut(fi, c);
-                if (ly < 0 || pos < 0) {
-                    first.items << fi;
-                    continue;
-                }
-                const double docCut = fi.docY0 + (ly - r.top());
-                FlowItem head = fi;
-                head.item.wrapped.clear();
-                head.docEnd = pos;
-                head.item.rect.setHeight(ly - r.top());
-                if (head.item.kind == PageItem::Text)
-                    head.item.text = textSlice(*fi.doc, fi.docStart, pos);
-                FlowItem tail = fi;
-                tail.item.wrapped.clear();
-                tail.docStart = pos;
-                tail.docY0 = docCut;
-                tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));
-                if (tail.item.kind == PageItem::Text)
-                    tail.item.text = textSlice(*fi.doc, pos, fi.docEnd);
-                if (head.item.kind == PageItem::Text && head.item.text.endsWith(QLatin1Char('\n')))
-                    head.item.text.chop(1);
-                first.items << head;
-                rest.items << tail;
-                // As cut, its bottom would be where the rest of its row
-                // stands; it ends as much lower as its last line above the
-                // cut ended higher.
-                QRect place = tail.item.rect;
-                place.setHeight(std::max(0, place.height() - (c - ly)));
-                cutPlace << place;
-                kept = kept || ly < c;
-            }
-        }
-        // Texts of one row cut at different heights (different sizes, or
-        // tops not on one line) end lower than the row as cut: the row
-        // grows by as much on the page where they end, what stands under
-        // them moving down, so no last line runs over its row's rule or
-        // into the next row.
-        if (kept) {
-            flowBelowGrown(rest, cutPlace);
-            int growth = 0;
-            for (int i = 0; i < rest.items.size(); ++i)
-                growth = std::max(growth, rest.items[i].item.rect.bottom() - cutPlace[i].bottom());
-            rest.height += growth;
-        }
-        rest.newPage = band.newPage;
-        return {first, rest};
-    }
-
-    // ---- data walk --------------------------------------------------------
-    void runBody(LayoutRun &lr, int xOff)
-    {
-        // A sub-report's report header heads its rows; the report's own
-        // opens the first page.
-        if (&lr == &main)
-            placeBand(format(lr, lr.reportHeader, false), xOff);
-        else
-            holdBand(format(lr, lr.reportHeader, false), xOff);
-        if (&lr == &main)
-            releasePageHeader();
-        const int n = int(lr.groups.size());
-        auto openGroups = [&](int from, bool bind) {
-            for (int i = from; i < n; ++i) {
-                for (Summary &sm : lr.summaries)
-                    if (sm.groupLevel >= i)
-                        sm.group.reset();
-                holdBand(format(lr, lr.groups[i].header, bind), xOff);
-            }
-        };
-        auto closeGroups = [&](int downTo, bool bind) {
-            for (int i = n - 1; i >= downTo; --i)
-                placeBand(format(lr, lr.groups[i].footer, bind), xOff);
-        };
-        if (!lr.rs) {
-            openGroups(0, false);
-            placeBand(format(lr, lr.detail, false), xOff);
-            closeGroups(0, false);
-        } else if (lr.rs->recordCount() > 0) {
-            QList<Variant> keys(n), prev(n);
-            lr.rs->moveFirst();
-            int row = 0;
-            while (!lr.rs->isEOF()) {
-                for (int i = 0; i < n; ++i)
-                    keys[i] = lr.groups[i].column >= 0 ? lr.rs->value(lr.groups[i].column) : Variant();
-                int level = -1;
-                if (row == 0) {
-                    level = 0;
-                } else {
-                    for (int i = 0; i < n; ++i)
-                        if (lr.groups[i].keyed && keys[i] != prev[i]) {
-                            level = i;
-                            break;
-                        }
-                }
-                if (level >= 0 && n > 0) {
-                    if (row > 0) {
-                        lr.rs->movePrevious();
-                        closeGroups(level, true);
-                        lr.rs->moveNext();
-                    }
-                    openGroups(level, true);
-                }
-                QList<SummaryValue> rowValues;
-                for (Summary &sm : lr.summaries) {
-                    Variant v;
-                    const bool counted = rowCounted(sm, lr.rs, &v);
-                    const SummaryValue value(v, counted);
-                    sm.report.add(value);
-                    sm.group.add(value);
-                    rowValues.append(value);
-                }
-                placeBand(format(lr, lr.detail, true), xOff);
-                // Page totals take the row once it is placed: a row that
-                // opens a new page counts on that page.
-                for (int i = 0; i < lr.summaries.size(); ++i)
-                    lr.summaries[i].page.add(rowValues[i]);
-                if (&lr == &main)
-                    pageRows << PageRow{placed.size(), rowValues};
-                prev = keys;
-                ++row;
-                lr.rs->moveNext();
-            }
-            if (n > 0) {
-                lr.rs->moveLast();
-                closeGroups(0, true);
-            }
-        }
-        placeBand(format(lr, lr.reportFooter, false), xOff);
-    }
-
-    void runSubReport(const SubRun &sub, int xOff)
-    {
-        LayoutRun lr;
-        // Report start comes before binding, so its handlers may still set
-        // data fields and record sets.
-        sub.layout->raiseReportStart();
-        lr.prepare(*sub.layout);
-        runBody(lr, xOff + sub.left);
-    }
-
-    PageDocumentPtr run()
-    {
-        doc = std::make_shared<PageDocument>();
-        doc->title = layout.caption;
-        doc->paperSize = layout.printer().paperSize;
-        doc->orientation = layout.printer().landscape() ? 2 : 1;
-        doc->paperWidth = layout.printer().paperWidth();
-        doc->paperHeight = layout.printer().paperHeight();
-        doc->copies = layout.printer().copies;
-        doc->leftMargin = layout.pageLeftMargin;
-        doc->rightMargin = layout.pageRightMargin;
-        layout.raiseReportStart();
-        main.prepare(layout);
-        // The body ends where the page footer starts: its stored height and
-        // what its texts grow by (a notice that wraps). Controls it places
-        // below that height print below it, in the bottom margin, unless
-        // their ink would end in the strip at the paper's foot that printers
-        // leave blank (a footer stored 0 high with its controls below it):
-        // then the footer moves up, whole, and the body ends above it.
-        footerReserve = 0;
-        if (main.pageFooter && main.pageFooter->visible) {
-            const Band footer = layOut(*main.pageFooter, 0);
-            footerReserve = main.pageFooter->height + footer.growth;
-            const int top = doc->paperHeight - layout.pageBottomMargin - footerReserve;
-            double ink = top;
-            for (const FlowItem &fi : footer.items)
-                if (itemShows(fi))
-                    ink = std::max(ink, top + inkBottom(fi.item));
-            footerReserve += std::max(0, int(std::ceil(ink)) - (doc->paperHeight - kUnprintedFoot));
-        }
-        holdPageHeader = main.reportHeader != nullptr;
-        startPage();
-        runBody(main, 0);
+    placePart(band);
+    if (newPageFlags & 2) {
         if (!held.isEmpty())
             releaseHeld(Band());
-        finishPage();
-        // Pages already in the page file get their number and count as
-        // they are read back.
-        doc->pages.resolveFields([](PageItem &it, int index, int count) {
-            it.text = formatValue(Variant(it.pageField == 1 ? index + 1 : count), it.outputFormat);
-        });
-        return doc;
+        askNewPage(true);
     }
-};
+}
+
+// Keep with next: a header band that introduces rows (a group header,
+// a sub-report's report header) waits until the first band after it
+// is placed, and goes to the next page with it when the two do not fit
+// together. A header with a page break, a sub-report or a new page
+// after it is placed at once.
+void ReportRunner::Impl::holdBand(Band band, int xOff)
+{
+    if (!band.breaks.isEmpty() || !band.subs.isEmpty() || (band.newPage & 2)) {
+        placeBand(std::move(band), xOff);
+        return;
+    }
+    if (band.height <= 0 && band.items.isEmpty() && !(band.newPage & 1))
+        return;
+    if ((band.newPage & 1) && pageHasBody)
+        askNewPage(true);
+    held.append(HeldBand{std::move(band), xOff});
+}
+
+// Places the held headers above `next` (empty at the end of the run):
+// those that do not fit with it in what is left of this page go to the
+// next page with it, the ones before them staying here (a report's
+// opening band held with a group's heading keeps its page). A row
+// taller than a page still splits: the headers then stay when a line of
+// it fits under them.
+void ReportRunner::Impl::releaseHeld(const Band &next)
+{
+    QList<HeldBand> bands;
+    bands.swap(held);
+    const int full = bodyBottom - bodyTop;
+    // Once the band is to split under all of them here, the headers
+    // after this one stay too.
+    bool splitsHere = false;
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        int heads = 0;
+        for (qsizetype k = i; k < bands.size(); ++k)
+            heads += bands[k].band.height;
+        if (!splitsHere && !pendingNewPage && pageHasBody && full > 0 && y + heads + next.height > bodyBottom) {
+            if (heads + next.height <= full) {
+                askNewPage(false);
+            } else {
+                const int room = bodyBottom - y - heads;
+                Band probe = next;
+                if (room <= 0 || split(probe, room, false).first.height <= 0)
+                    askNewPage(false);
+                else
+                    splitsHere = true;
+            }
+        }
+        takePendingPage();
+        placeSegment(std::move(bands[i].band), bands[i].xOff, true);
+    }
+    // The band they head goes under them: when the two do not fit
+    // together it splits there rather than leave them alone at the foot.
+    splitUnderHeadings = !bands.isEmpty() && !next.items.isEmpty();
+}
+
+// Keep with the rows before: a footer (a group's, or the report's
+// closing band) that does not fit under the last row of this page takes
+// that row, with the footers already under it and the headings kept
+// above it, to the next page, when they all fit there and something
+// else stays on this page; so no total, delivery box or closing rule
+// starts a page alone.
+void ReportRunner::Impl::carryRowsWith(const Band &footer)
+{
+    const int full = bodyBottom - bodyTop;
+    if (!pageHasBody || full <= 0 || y + footer.height <= bodyBottom)
+        return;
+    qsizetype from = placed.size();
+    while (from > 0 && isFooter(placed[from - 1].band.kind))
+        --from;
+    if (from == 0)
+        return;
+    // No row above it (a report of its header only): the footer takes
+    // the last lines of the band it follows. Where it can take nothing
+    // along, a footer whose texts run on starts under what stands above
+    // it and splits, rather than open the next page alone.
+    if (placed[from - 1].band.kind != SectionKind::Detail) {
+        if (!carryLastLinesWith(footer, from - 1))
+            footerSplitsHere = runsOn(footer);
+        return;
+    }
+    const qsizetype row = --from;
+    while (from > 0 && isHeading(placed[from - 1].band.kind))
+        --from;
+    bool whole = from > 0;
+    for (qsizetype i = from; i < placed.size(); ++i)
+        whole = whole && placed[i].whole;
+    const Placed &start = placed[from];
+    if (!whole || !startsUnder(footer, full - (y - start.y))) {
+        if (!carryLastLinesWith(footer, row))
+            footerSplitsHere = runsOn(footer);
+        return;
+    }
+
+    const QList<Placed> rows = placed.mid(from);
+    page->items.resize(start.firstItem);
+    y = start.y;
+    placed.resize(from);
+    const QList<PageRow> moved = pageRowsFrom(from);
+    newPage();
+    for (const Placed &p : rows)
+        placeSegment(p.band, p.xOff, true);
+    countOnThisPage(moved);
+}
+
+// A row that cannot go whole (it ran over from the page before, or it
+// and its headings fill the page): the footer takes its last lines
+// instead, when they fit on the next page with it and the footers
+// already under the row, and some of the row's text stays. `row` is the
+// row's part on this page (or the part of the band the footers follow).
+bool ReportRunner::Impl::carryLastLinesWith(const Band &footer, qsizetype row)
+{
+    const int full = bodyBottom - bodyTop;
+    int under = 0;
+    for (qsizetype i = row + 1; i < placed.size(); ++i)
+        under += placed[i].band.height;
+    Band part = placed[row].band;
+    int textEnd = 0;
+    for (const FlowItem &fi : part.items) {
+        Band one;
+        one.items << fi;
+        if (fi.splittable && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText) && shows(one, true))
+            textEnd = std::max(textEnd, fi.item.rect.top() + fi.item.rect.height());
+    }
+    if (textEnd <= 0)
+        return false;
+    auto [stays, goes] = split(part, textEnd - 1, false);
+    if (stays.height <= 0 || !shows(stays, true) || !shows(goes, true)
+        || !startsUnder(footer, full - goes.height - under))
+        return false;
+
+    const Placed start = placed[row];
+    const QList<Placed> footers = placed.mid(row + 1);
+    page->items.resize(start.firstItem);
+    y = start.y;
+    placed.resize(row);
+    const QList<PageRow> moved = pageRowsFrom(row);
+    emitPlaced(stays, start.xOff, false);
+    y += stays.height;
+    newPage();
+    placeSegment(goes, start.xOff, false);
+    for (const Placed &p : footers)
+        placeSegment(p.band, p.xOff, true);
+    countOnThisPage(moved);
+    return true;
+}
+
+// Whether a footer carried to the next page starts there in `room`
+// under what it takes along: it fits, or, taller than a page, what of
+// it fits there holds something to read.
+bool ReportRunner::Impl::startsUnder(const Band &footer, int room)
+{
+    if (footer.height <= room)
+        return true;
+    if (room <= 0 || footer.height <= bodyBottom - bodyTop)
+        return false;
+    Band probe = footer;
+    const Band head = split(probe, room, false).first;
+    return head.height > 0 && shows(head, true);
+}
+
+// The page's totals keep the rows placed before segment `from`; the
+// rows from it on are taken off, to count on the next page.
+QList<ReportRunner::Impl::PageRow> ReportRunner::Impl::pageRowsFrom(qsizetype from)
+{
+    QList<PageRow> moved;
+    for (Summary &sm : main.summaries)
+        sm.page.reset();
+    for (const PageRow &r : std::as_const(pageRows)) {
+        if (r.placedCount > from) {
+            moved << PageRow{r.placedCount - from, r.values};
+            continue;
+        }
+        for (int i = 0; i < main.summaries.size(); ++i)
+            main.summaries[i].page.add(r.values[i]);
+    }
+    return moved;
+}
+
+void ReportRunner::Impl::countOnThisPage(const QList<PageRow> &rows)
+{
+    for (const PageRow &r : rows) {
+        for (int i = 0; i < main.summaries.size(); ++i)
+            main.summaries[i].page.add(r.values[i]);
+        pageRows << r;
+    }
+}
+
+void ReportRunner::Impl::emitPlaced(const Band &band, int xOff, bool whole)
+{
+    placed << Placed{band, xOff, y, page->items.size(), whole};
+    emitBand(band, xOff, y);
+}
+
+// `whole`: the band is a section placed in one piece (not a part of one
+// cut at a page break or a sub-report).
+void ReportRunner::Impl::placeSegment(Band band, int xOff, bool whole)
+{
+    const bool underHeadings = std::exchange(splitUnderHeadings, false);
+    const bool footerHere = std::exchange(footerSplitsHere, false);
+    const int full = bodyBottom - bodyTop;
+    if (full <= 0) {
+        // Page header and footer leave no body: print in place, clipped.
+        emitPlaced(band, xOff, false);
+        y += band.height;
+        pageHasBody = true;
+        return;
+    }
+    for (int guard = 0; guard < 100000; ++guard) {
+        const int avail = bodyBottom - y;
+        if (band.height <= avail) {
+            // Room only at a page's top is left out.
+            if (!pageHasBody && !shows(band))
+                return;
+            emitPlaced(band, xOff, whole);
+            y += band.height;
+            pageHasBody = pageHasBody || band.height > 0;
+            return;
+        }
+        if (!shows(band))
+            return;
+        if (band.height <= full && pageHasBody && !underHeadings && !footerHere) {
+            newPage();
+            continue;
+        }
+        auto [first, rest] = split(band, avail, false, !pageHasBody);
+        if (first.height <= 0) {
+            if (pageHasBody) {
+                newPage();
+                continue;
+            }
+            // Nothing splits inside a page: print it clipped rather than loop.
+            emitPlaced(band, xOff, false);
+            y = bodyBottom;
+            pageHasBody = true;
+            return;
+        }
+        // A remainder that shows nothing opens no page, nor one that
+        // holds only rules and boxes: its level rules close the band at
+        // the foot of its part on this page, where its texts end.
+        if (!shows(rest, true)) {
+            closeWithRules(first, rest);
+            emitPlaced(first, xOff, false);
+            pageHasBody = true;
+            y += first.height;
+            return;
+        }
+        emitPlaced(first, xOff, false);
+        pageHasBody = true;
+        newPage();
+        band = rest;
+        whole = false;
+    }
+}
+
+bool itemShows(const FlowItem &fi)
+{
+    if (!(fi.doc && fi.item.kind == PageItem::RichText))
+        return showsInk(fi.item);
+    const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
+    for (int pos = fi.docStart; pos < end; ++pos)
+        if (!fi.doc->characterAt(pos).isSpace())
+            return true;
+    return false;
+}
+
+int captionCut(const Band &band, int c, bool atPageTop)
+{
+    int kept = c;
+    for (const FlowItem &label : band.items) {
+        const QRect &lr = label.item.rect;
+        if (!label.item.caption || lr.top() >= c || (atPageTop && lr.top() <= 0) || !itemShows(label))
+            continue;
+        const FlowItem *field = nullptr;
+        for (const FlowItem &fi : band.items) {
+            const QRect &r = fi.item.rect;
+            const bool text = fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText;
+            if (&fi == &label || !text || r.top() <= lr.top() || r.right() < lr.left() || r.left() > lr.right())
+                continue;
+            if ((!field || r.top() < field->item.rect.top()) && itemShows(fi))
+                field = &fi;
+        }
+        if (field && !field->item.caption && field->item.rect.top() >= c)
+            kept = std::min(kept, lr.top());
+    }
+    return kept;
+}
+
+std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop)
+{
+    int c = cut;
+    for (int round = 0; round < 64; ++round) {
+        bool changed = false;
+        for (FlowItem &fi : band.items) {
+            const QRect &r = fi.item.rect;
+            if (r.top() >= c || r.top() + r.height() <= c || isBox(fi.item) || fi.item.kind == PageItem::Line)
+                continue;
+            // A text that does not split (a label, a field that did not
+            // grow) or a picture goes whole to the next part rather than
+            // print across the cut, into the page footer.
+            if (!fi.splittable) {
+                if (showsInk(fi.item)) {
+                    c = r.top();
+                    changed = true;
+                }
+                continue;
+            }
+            // The cut comes up to a text's line once; texts of a row
+            // whose lines end at different heights are not chased down
+            // the page (the rest grows where one kept lines back,
+            // below). A text with no line ending above the cut goes on
+            // whole.
+            auto [ly, pos] = lineCut(fi, c);
+            const int nc = ly < 0 ? r.top() : round == 0 ? ly : c;
+            if (nc < c) {
+                c = nc;
+                changed = true;
+            }
+        }
+        if (!forced) {
+            const int kept = captionCut(band, c, atPageTop);
+            if (kept < c) {
+                c = kept;
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+    }
+    Band first, rest;
+    first.kind = rest.kind = band.kind;
+    first.height = std::max(0, c);
+    rest.height = band.height - first.height;
+    if (c <= 0 && !forced) {
+        first.height = 0;
+        return {first, band};
+    }
+    // Each item's place in the rest as cut; a text whose own last line
+    // above the cut ended higher than the cut starts the rest with the
+    // lines it kept back, so it ends lower than its row there.
+    QList<QRect> cutPlace;
+    bool kept = false;
+    for (FlowItem &fi : band.items) {
+        const QRect r = fi.item.rect;
+        if (r.top() < c && r.top() + r.height() > c && isBox(fi.item)) {
+            // A frame or an upright rule ends at the cut and goes on
+            // under the next page's header, never across the footer.
+            auto [head, tail] = boxCut(fi, c);
+            first.items << head;
+            rest.items << tail;
+            cutPlace << tail.item.rect;
+        } else if (r.top() + r.height() <= c || (r.top() < c && !fi.splittable)) {
+            first.items << fi;
+        } else if (r.top() >= c) {
+            FlowItem moved = fi;
+            moved.item.rect.translate(0, -c);
+            moved.item.line.translate(0, -c);
+            rest.items << moved;
+            cutPlace << moved.item.rect;
+        } else {
+            ensureDoc(fi);
+            auto [ly, pos] = lineCut(fi, c);
+            if (ly < 0 || pos < 0) {
+                first.items << fi;
+                continue;
+            }
+            const double docCut = fi.docY0 + (ly - r.top());
+            FlowItem head = fi;
+            head.item.wrapped.clear();
+            head.docEnd = pos;
+            head.item.rect.setHeight(ly - r.top());
+            if (head.item.kind == PageItem::Text)
+                head.item.text = textSlice(*fi.doc, fi.docStart, pos);
+            FlowItem tail = fi;
+            tail.item.wrapped.clear();
+            tail.docStart = pos;
+            tail.docY0 = docCut;
+            tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));
+            if (tail.item.kind == PageItem::Text)
+                tail.item.text = textSlice(*fi.doc, pos, fi.docEnd);
+            if (head.item.kind == PageItem::Text && head.item.text.endsWith(QLatin1Char('\n')))
+                head.item.text.chop(1);
+            first.items << head;
+            rest.items << tail;
+            // As cut, its bottom would be where the rest of its row
+            // stands; it ends as much lower as its last line above the
+            // cut ended higher.
+            QRect place = tail.item.rect;
+            place.setHeight(std::max(0, place.height() - (c - ly)));
+            cutPlace << place;
+            kept = kept || ly < c;
+        }
+    }
+    // Texts of one row cut at different heights (different sizes, or
+    // tops not on one line) end lower than the row as cut: the row
+    // grows by as much on the page where they end, what stands under
+    // them moving down, so no last line runs over its row's rule or
+    // into the next row.
+    if (kept) {
+        flowBelowGrown(rest, cutPlace);
+        int growth = 0;
+        for (int i = 0; i < rest.items.size(); ++i)
+            growth = std::max(growth, rest.items[i].item.rect.bottom() - cutPlace[i].bottom());
+        rest.height += growth;
+    }
+    rest.newPage = band.newPage;
+    return {first, rest};
+}
+
+void ReportRunner::Impl::runBody(LayoutRun &lr, int xOff)
+{
+    // A sub-report's report header heads its rows; the report's own
+    // opens the first page.
+    if (&lr == &main)
+        placeBand(format(lr, lr.reportHeader, false), xOff);
+    else
+        holdBand(format(lr, lr.reportHeader, false), xOff);
+    if (&lr == &main)
+        releasePageHeader();
+    const int n = int(lr.groups.size());
+    auto openGroups = [&](int from, bool bind) {
+        for (int i = from; i < n; ++i) {
+            for (Summary &sm : lr.summaries)
+                if (sm.groupLevel >= i)
+                    sm.group.reset();
+            holdBand(format(lr, lr.groups[i].header, bind), xOff);
+        }
+    };
+    auto closeGroups = [&](int downTo, bool bind) {
+        for (int i = n - 1; i >= downTo; --i)
+            placeBand(format(lr, lr.groups[i].footer, bind), xOff);
+    };
+    if (!lr.rs) {
+        openGroups(0, false);
+        placeBand(format(lr, lr.detail, false), xOff);
+        closeGroups(0, false);
+    } else if (lr.rs->recordCount() > 0) {
+        QList<Variant> keys(n), prev(n);
+        lr.rs->moveFirst();
+        int row = 0;
+        while (!lr.rs->isEOF()) {
+            for (int i = 0; i < n; ++i)
+                keys[i] = lr.groups[i].column >= 0 ? lr.rs->value(lr.groups[i].column) : Variant();
+            int level = -1;
+            if (row == 0) {
+                level = 0;
+            } else {
+                for (int i = 0; i < n; ++i)
+                    if (lr.groups[i].keyed && keys[i] != prev[i]) {
+                        level = i;
+                        break;
+                    }
+            }
+            if (level >= 0 && n > 0) {
+                if (row > 0) {
+                    lr.rs->movePrevious();
+                    closeGroups(level, true);
+                    lr.rs->moveNext();
+                }
+                openGroups(level, true);
+            }
+            QList<SummaryValue> rowValues;
+            for (Summary &sm : lr.summaries) {
+                Variant v;
+                const bool counted = rowCounted(sm, lr.rs, &v);
+                const SummaryValue value(v, counted);
+                sm.report.add(value);
+                sm.group.add(value);
+                rowValues.append(value);
+            }
+            placeBand(format(lr, lr.detail, true), xOff);
+            // Page totals take the row once it is placed: a row that
+            // opens a new page counts on that page.
+            for (int i = 0; i < lr.summaries.size(); ++i)
+                lr.summaries[i].page.add(rowValues[i]);
+            if (&lr == &main)
+                pageRows << PageRow{placed.size(), rowValues};
+            prev = keys;
+            ++row;
+            lr.rs->moveNext();
+        }
+        if (n > 0) {
+            lr.rs->moveLast();
+            closeGroups(0, true);
+        }
+    }
+    placeBand(format(lr, lr.reportFooter, false), xOff);
+}
+
+void ReportRunner::Impl::runSubReport(const SubRun &sub, int xOff)
+{
+    LayoutRun lr;
+    // Report start comes before binding, so its handlers may still set
+    // data fields and record sets.
+    sub.layout->raiseReportStart();
+    lr.prepare(*sub.layout);
+    runBody(lr, xOff + sub.left);
+}
 
 ReportRunner::ReportRunner(Layout &layout) : d(std::make_unique<Impl>(layout)) {}
 ReportRunner::~ReportRunner() = default;
