@@ -1,6 +1,7 @@
 // The run of a layout and the state its parts share, each part in a file:
 //   GroupsAndSummaries.cpp  a layout's groups, summaries and bound fields, set up
 //   SectionBands.cpp        sections to bands (their controls set in BandLayout.cpp)
+//   BandSplit.cpp           a band split between its text lines
 //   ReportRunner.cpp        the front door, and the rest of the run
 // Private to the run.
 #pragma once
