@@ -1,6 +1,7 @@
 // The run of a layout and the state its parts share, each part in a file:
 //   GroupsAndSummaries.cpp  a layout's groups, summaries and bound fields, set up
 //   SectionBands.cpp        sections to bands (their controls set in BandLayout.cpp)
+//   PageFlow.cpp            pages, and the bands placed on them in parts
 //   BandSplit.cpp           a band split between its text lines
 //   ReportRunner.cpp        the front door, and the rest of the run
 // Private to the run.
@@ -72,7 +73,7 @@ struct ReportRunner::Impl
     // Sections to bands (SectionBands.cpp).
     Band format(LayoutRun &lr, Section *s, bool bindRow);
 
-    // The page flow (ReportRunner.cpp).
+    // The page flow (PageFlow.cpp).
     void startPage();
     void placePageHeader();
     void releasePageHeader();
