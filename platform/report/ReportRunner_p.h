@@ -3,6 +3,7 @@
 //   SectionBands.cpp        sections to bands (their controls set in BandLayout.cpp)
 //   PageFlow.cpp            pages, and the bands placed on them in parts
 //   BandSplit.cpp           a band split between its text lines
+//   KeepTogether.cpp        what goes to the next page together
 //   ReportRunner.cpp        the front door, and the rest of the run
 // Private to the run.
 #pragma once
@@ -86,7 +87,7 @@ struct ReportRunner::Impl
     void emitPlaced(const Band &band, int xOff, bool whole);
     void placeSegment(Band band, int xOff, bool whole);
 
-    // The keep-together rules (ReportRunner.cpp).
+    // The keep-together rules (KeepTogether.cpp).
     void holdBand(Band band, int xOff);
     void releaseHeld(const Band &next);
     void carryRowsWith(const Band &footer);
