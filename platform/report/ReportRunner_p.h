@@ -4,7 +4,8 @@
 //   PageFlow.cpp            pages, and the bands placed on them in parts
 //   BandSplit.cpp           a band split between its text lines
 //   KeepTogether.cpp        what goes to the next page together
-//   ReportRunner.cpp        the front door, and the rest of the run
+//   DataWalk.cpp            the rows run through the groups
+//   ReportRunner.cpp        the front door: the run set up and finished
 // Private to the run.
 #pragma once
 #include "report/ReportRunner.h"
@@ -69,6 +70,7 @@ struct ReportRunner::Impl
 
     explicit Impl(Layout &l) : layout(l) {}
 
+    // The front door (ReportRunner.cpp).
     PageDocumentPtr run();
 
     // Sections to bands (SectionBands.cpp).
@@ -96,10 +98,11 @@ struct ReportRunner::Impl
     QList<PageRow> pageRowsFrom(qsizetype from);
     void countOnThisPage(const QList<PageRow> &rows);
 
-    // The data walk (ReportRunner.cpp).
+    // The data walk (DataWalk.cpp).
     void runBody(LayoutRun &lr, int xOff);
     void runSubReport(const SubRun &sub, int xOff);
 
+    // What closes rows (a footer carries them) and what opens them.
     static bool isFooter(SectionKind k) { return k == SectionKind::GroupFooter || k == SectionKind::ReportFooter; }
     static bool isHeading(SectionKind k) { return k == SectionKind::GroupHeader || k == SectionKind::ReportHeader; }
 };
