@@ -12,7 +12,8 @@
 #
 # BEFORE_BUILD is a built tree of the code before the change (a worktree's
 # build folder). The generated databases are AFTER_BUILD's page-check ones.
-# QUOVANT_JOBS runs that many reports at once (default 3).
+# QUOVANT_JOBS runs that many reports at once (default 3); QUOVANT_REPORTS
+# (codes apart by blanks) runs only those reports.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 before="$(cd "${1:?usage: compare-pdfs.sh BEFORE_BUILD [AFTER_BUILD]}" && pwd)"
@@ -39,7 +40,9 @@ demo="$after/bin/quovant-demo.sqlite"
     f="$after/tests/page-check-$db.sqlite"
     first=$(value "$f" "Select AuditoriaId From AuditoriasHeader Where FechaInforme Is Not Null Order By AuditoriaId")
     seen=$(value "$f" "Select Max(FechaAlta) From ObservacionesSeguimiento")
-    echo "generated-$db $f $first $seen"
+    name=generated-$db
+    [ "$db" = generated ] && name=generated
+    echo "$name $f $first $seen"
   done
 } >"$work/audits"
 
@@ -52,6 +55,9 @@ while read -r kind name rest || [ -n "$kind" ]; do
     report)
       read -r format filter <<<"$rest"
       code=${name%%=*}
+      if [ -n "${QUOVANT_REPORTS:-}" ] && [[ " $QUOVANT_REPORTS " != *" $code "* ]]; then
+        continue
+      fi
       if [ -z "${seen[$code]+set}" ]; then
         seen[$code]=1
         codes+=("$code $filter")
@@ -81,7 +87,7 @@ run() {
   cp "$db" "$dir/audit.sqlite"
   QUOVANT_CONFIG_DIR="$dir/config" "$build/bin/quovant" report "$code" --filter "$filter" --format pdf \
     --paper a4 --orientation portrait --out "$dir/out" --db "$dir/audit.sqlite" >"$dir/log" 2>&1 ||
-    echo "compare-pdfs: $side $audit $code failed (exit $?)" >&2
+    { echo "compare-pdfs: $side $audit $code failed (exit $?)" >&2; touch "$dir/failed"; }
   rm -f "$dir/audit.sqlite"
 }
 export -f run
@@ -94,6 +100,9 @@ status=0 pdfs=0 pages=0 bytes=0
 for dir in "$work"/after/*/*; do
   name=${dir#"$work"/after/}
   other="$work/before/$name"
+  if [ -e "$dir/failed" ] || [ -e "$other/failed" ]; then
+    status=1
+  fi
   if ! diff -q <(cd "$other/out" && ls) <(cd "$dir/out" && ls) >/dev/null; then
     echo "compare-pdfs: $name: not the same files: $(cd "$other/out" && ls) / $(cd "$dir/out" && ls)" >&2
     status=1
@@ -105,10 +114,10 @@ for dir in "$work"/after/*/*; do
     pdfs=$((pdfs + 1))
     if ! diff -q <(boxes "$other/out/$file") <(boxes "$pdf") >/dev/null; then
       echo "compare-pdfs: $name/$file: the pages or word boxes differ" >&2
-      diff <(boxes "$other/out/$file") <(boxes "$pdf") | head -8 >&2
+      diff <(boxes "$other/out/$file") <(boxes "$pdf") | head -8 >&2 || true
       status=1
     fi
-    pages=$((pages + $(boxes "$pdf" | grep -c '<page ')))
+    pages=$((pages + $(boxes "$pdf" | grep -c '<page ' || true)))
     if cmp -s <(grep -av '^/CreationDate' "$other/out/$file") <(grep -av '^/CreationDate' "$pdf"); then
       bytes=$((bytes + 1))
     fi
