@@ -1,12 +1,15 @@
 // A section laid out as a band, and the rules that set its controls in it:
 // texts fitted to their boxes, rows that move as one when a text grows, the
 // page breaks and sub-reports that follow, the cut of a section that does
-// not grow. Private to the run (ReportRunner.cpp, BandLayout.cpp).
+// not grow; and what the page flow asks of a band: whether it shows, where
+// it splits. Private to the run (its files are named in ReportRunner_p.h).
 #pragma once
 #include "report/Layout.h"
 
+#include <QHash>
 #include <QTextDocument>
 #include <memory>
+#include <utility>
 
 namespace qv::report {
 
@@ -63,5 +66,30 @@ void moveCutsBelowGrown(Band &band, const QList<QRect> &designed);
 // A section that does not grow prints at `height` twips, or grows by as
 // much as a control of it grew past that height (`designed` as above).
 void cutAt(Band &band, int height, const QList<QRect> &designed);
+
+// The section's controls as they stand, laid out as band `number`;
+// `columns` the sizes the rows of a column share.
+Band layOut(const Section &section, int number, const QHash<const Control *, FontSpec> *columns = nullptr);
+
+// Whether a band puts anything on the paper; a band that shows nothing
+// is room only, and room neither opens nor fills a page. `content`: only
+// what a page is printed for counts (texts, pictures), not the rules
+// and boxes that frame it.
+bool shows(const Band &band, bool content = false);
+// Whether an item puts ink on the paper (of a rich text, the part it
+// still shows).
+bool itemShows(const FlowItem &fi);
+
+// Cuts `band` at `cut` (band coordinates), or higher: between the
+// lines of a text the cut crosses and, unless `forced` (a cut the
+// layout placed), above a caption whose field would go on alone.
+// `atPageTop`: the band starts the page's body.
+std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop = false);
+// A caption is not left at a page's foot with the field it introduces
+// (the nearest text under it that shows, across its width) on the next
+// page: a cut at `c` between the two moves up to the caption's top.
+// A caption at the top of a band that starts the page stays: moving it
+// would gain no room.
+int captionCut(const Band &band, int c, bool atPageTop);
 
 } // namespace qv::report
