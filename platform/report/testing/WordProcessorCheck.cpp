@@ -35,9 +35,8 @@ QString run(const QString &program, const QStringList &args, int timeoutMs)
     return QString::fromLocal8Bit(p.readAll());
 }
 
-// Our words line by line (a word joins the line of the word above it when
-// its middle lies within half its height of that word's middle), each line
-// left to right.
+} // namespace
+
 QList<QList<PdfWord>> linesOf(QList<PdfWord> words)
 {
     std::stable_sort(words.begin(), words.end(),
@@ -59,8 +58,6 @@ bool showsOnWhite(qint64 ole)
     const int r = int(ole & 0xFF), g = int((ole >> 8) & 0xFF), b = int((ole >> 16) & 0xFF);
     return (r * 299 + g * 587 + b * 114) / 1000 < 200;
 }
-
-} // namespace
 
 QList<QLine> pageRules(const Page &page, int shortest)
 {
@@ -158,6 +155,8 @@ constexpr double kNear = 2 / 25.4 * 72; // 2 mm, in points
 
 QRectF inPoints(const QRect &r) { return QRectF(r.left() / 20.0, r.top() / 20.0, r.width() / 20.0, r.height() / 20.0); }
 
+} // namespace
+
 QList<PdfWord> readingOrder(const QList<PdfWord> &words)
 {
     QList<PdfWord> out;
@@ -172,14 +171,16 @@ QStringList tokens(const QString &text)
                                                                  Qt::SkipEmptyParts);
 }
 
+namespace {
+
 QString quotedStart(const QStringList &words)
 {
     const QString shown = words.mid(0, 12).join(QLatin1Char(' '));
     return QStringLiteral("\"%1%2\"").arg(shown, words.size() > 12 ? QStringLiteral("…") : QString());
 }
 
-// The words of ours each text holds (the smallest box holding a word's
-// middle), in reading order.
+} // namespace
+
 QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<PdfWord> &words)
 {
     QList<QList<PdfWord>> out(texts.size());
@@ -199,6 +200,8 @@ QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<Pdf
         list = readingOrder(list);
     return out;
 }
+
+namespace {
 
 // Where the words `wanted` stand in `among`, in order, read as their
 // characters: a word the engine broke inside (a formula wider than its
@@ -253,11 +256,8 @@ QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWor
     return at;
 }
 
-// Where the words `wanted` stand in `among`, in order: from the first place
-// where its first words (up to three) follow one another, else from the
-// start; or, where words were broken elsewhere, read as their characters.
-// For each word of ours, the word of `among` that holds it; empty, and
-// `*missing` the first word not found, when they do not stand there.
+} // namespace
+
 QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
 {
     qsizetype start = 0;
@@ -290,6 +290,8 @@ QStringList textsOf(const QList<PdfWord> &words)
         out << w.text;
     return out;
 }
+
+namespace {
 
 // Words counted, for the page's words as a whole.
 void countWords(const QStringList &words, QHash<QString, int> &counts, int sign)
@@ -514,7 +516,7 @@ bool typeInto(const QString &file, const QString &after, const QString &typed)
 }
 
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
-                       const Edit &edit)
+                       const QList<Edit> &edits)
 {
     QStringList faults;
     // Nothing drawn outside its page.
@@ -523,11 +525,11 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
             if (!QRectF(QPointF(0, 0), theirs[q].size).adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
                 faults << QStringLiteral("page %1: \"%2\" is drawn outside the page").arg(q + 1).arg(w.text);
     // Every word of ours and every word typed, none added.
-    const QStringList typed = tokens(edit.typed);
     QHash<QString, int> counts;
     for (const PdfPage &page : ours)
         countWords(textsOf(page.words), counts, 1);
-    countWords(typed, counts, 1);
+    for (const Edit &edit : edits)
+        countWords(tokens(edit.typed), counts, 1);
     for (const PdfPage &page : theirs)
         countWords(textsOf(page.words), counts, -1);
     faults << countFaults(counts);
@@ -540,7 +542,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
             stream << w;
             pageOf << int(q);
         }
-    bool editFound = false;
+    QList<bool> editFound(edits.size(), false);
     for (qsizetype p = 0; p < ours.size() && p < texts.size(); ++p) {
         const QList<QList<PdfWord>> held = wordsOfTexts(texts[p], ours[p].words);
         for (qsizetype i = 0; i < texts[p].size(); ++i) {
@@ -550,7 +552,12 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                 continue;
             // The edited paragraph, where it stands among the text's words.
             qsizetype from = -1, count = 0;
-            if (p == edit.page && t.box == edit.text.box && t.control == edit.text.control) {
+            const auto edited = std::find_if(edits.begin(), edits.end(), [&](const Edit &e) {
+                return p == e.page && t.box == e.text.box && t.control == e.text.control;
+            });
+            if (edited != edits.end()) {
+                const Edit &edit = *edited;
+                const QStringList typed = tokens(edit.typed);
                 const QStringList paragraph = tokens(edit.paragraph), after = tokens(edit.after);
                 for (qsizetype s = 0; s + paragraph.size() <= wanted.size() && from < 0; ++s)
                     if (wanted.mid(s, paragraph.size()) == paragraph)
@@ -560,7 +567,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                                   .arg(quotedStart(paragraph), quotedStart(wanted));
                     continue;
                 }
-                editFound = true;
+                editFound[edited - edits.begin()] = true;
                 for (qsizetype k = 0; k < typed.size(); ++k)
                     wanted.insert(from + after.size() + k, typed[k]);
                 count = paragraph.size() + typed.size();
@@ -618,8 +625,11 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                                   .arg(int(100 * (lines[k].right - lines[k].left) / width));
         }
     }
-    if (!editFound)
-        faults << QStringLiteral("the edited text %1 is not on our page %2").arg(quotedStart(tokens(edit.text.text))).arg(edit.page + 1);
+    for (qsizetype e = 0; e < edits.size(); ++e)
+        if (!editFound[e])
+            faults << QStringLiteral("the edited text %1 is not on our page %2")
+                          .arg(quotedStart(tokens(edits[e].text.text)))
+                          .arg(edits[e].page + 1);
     return faults;
 }
 
