@@ -122,5 +122,10 @@ struct Edit
 // words typed flow on, no line is broken short).
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
                        const QList<Edit> &edits);
+inline QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours,
+                              const QList<PdfPage> &theirs, const Edit &edit)
+{
+    return editFaults(texts, ours, theirs, QList<Edit>{edit});
+}
 
 } // namespace qv::report::testing
