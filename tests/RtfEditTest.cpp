@@ -281,15 +281,17 @@ void printEdited(QList<Made> &made, const QDir &work)
             }
             const PrintedSheets print = readPrint(pdf);
             QStringList faults = m.faults;
-            faults << editFaults(m.ours.texts, m.ours.pages, print.sheets, m.edits) << sheetFaults(m.ours, print);
+            faults << editFaults(m.ours.texts, m.ours.pages, print.sheets, m.edits, furnitureBoxes(m.ours))
+                   << sheetFaults(m.ours, print);
             expectNoFaults(m.name, m.what, what, faults);
         }
     }
 }
 
 // Each case made on its audit with the clock fixed, typed into, saved
-// again and printed.
-void runCases(const QList<EditCase> &table)
+// again and printed; its files named after `test` (prints kept by
+// QUOVANT_RTF_PICTURES do not meet).
+void runCases(const char *test, const QList<EditCase> &table)
 {
     QString error;
     const QList<DemoReport> reports = qv::demo::demoReports(&error);
@@ -314,7 +316,7 @@ void runCases(const QList<EditCase> &table)
         m.what = QStringLiteral("%1, %2, %3")
                      .arg(QLatin1String(qv::demo::auditName(c.audit)),
                           controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
-        m.name = QStringLiteral("case%1-%2").arg(i + 1).arg(QLatin1String(c.code));
+        m.name = QStringLiteral("%1%2-%3").arg(QLatin1String(test)).arg(i + 1).arg(QLatin1String(c.code));
         QTemporaryDir database;
         ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
         {
@@ -340,7 +342,7 @@ TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     ASSERT_EQ(Typed.size(), 300);
-    runCases({
+    runCases("room", {
         {Audit::Demo, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}}},
         {Audit::Demo, "C04R38", "rtf", {{"FComentarioAuditoriaRTF"}}},
         {Audit::Demo, "C06R01", "rtf", {{"FDescripcionRTF"}}},
@@ -361,7 +363,7 @@ TEST(RtfEdit, EditsThatFillAPageCarryItsHeaderAndFooter)
         {"FComentarioAuditoriaRTF", "El ambiente de control de la sucursal es"},
         {"FDescripcionRTF", "Existen 14 partidas sin conciliar por un total de $ 38.400."},
     };
-    runCases({
+    runCases("fill", {
         {Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
         {Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
         // A detail that fills page 1 of a long-texts audit.
@@ -376,7 +378,7 @@ TEST(RtfEdit, BoxesAndMarksGoWithTheirTexts)
 {
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    runCases({
+    runCases("boxes", {
         // The page of a delivery box.
         {Audit::Demo, "C09R02", "rtf", {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}}},
         // A cell above the delivery box.

@@ -265,8 +265,11 @@ QList<PdfWord> wordsNear(const PdfPage &sheet, const QRect &box)
     return readingOrder(there);
 }
 
+// Each header or footer text of our page in its place on the sheet; the
+// sheet's words that read them go to `read`.
 QStringList furnitureFaults(const QString &where, const char *what, const QList<PageFurniture::Text> &texts,
-                            const QList<QStringList> &words, const PdfPage &sheet, int k, int count)
+                            const QList<QStringList> &words, const PdfPage &sheet, int k, int count,
+                            QList<QRectF> *read)
 {
     QStringList faults;
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -275,12 +278,43 @@ QStringList furnitureFaults(const QString &where, const char *what, const QList<
         const QStringList wanted = expected(texts[i], words[i], k, count);
         const QList<PdfWord> there = wordsNear(sheet, texts[i].text.box);
         qsizetype missing = 0;
-        if (findInOrder(wanted, there, &missing).isEmpty())
+        QList<qsizetype> used;
+        if (findInOrder(wanted, there, &missing, &used).isEmpty())
             faults << QStringLiteral("%1%2: %3 (at %4) not there (reads %5)")
                           .arg(where, QLatin1String(what), quotedWords(wanted), at(texts[i].text.box),
                                quotedWords(textsOf(there)));
+        for (const qsizetype u : std::as_const(used))
+            *read << there[u].box;
     }
     return faults;
+}
+
+// A word of the body printed where our page has its page header's band
+// (above its foot) or its page footer (below the footer's top): a sheet an
+// edit adds starts its body where our page does.
+QStringList bandFaults(const QString &where, const PdfPage &sheet, const PageFurniture &f, const QList<QRectF> &read,
+                       int page)
+{
+    const double mm = kMmPt;
+    const double headerFoot = f.headerBottom / 20.0 - mm, footerTop = f.footerTop / 20.0 + mm;
+    for (const PdfWord &w : sheet.words) {
+        if (read.contains(w.box))
+            continue;
+        const double middle = w.box.center().y();
+        if (f.headerBottom > 0 && middle < headerFoot)
+            return {QStringLiteral("%1header: \"%2\" at %3 mm stands in the page header, which ends at %4 mm on our page %5")
+                        .arg(where, w.text)
+                        .arg(w.box.top() / mm, 0, 'f', 1)
+                        .arg(f.headerBottom / kMmTwips, 0, 'f', 1)
+                        .arg(page + 1)};
+        if (f.footerTop > 0 && middle > footerTop)
+            return {QStringLiteral("%1footer: \"%2\" at %3 mm stands in the page footer, which starts at %4 mm on our page %5")
+                        .arg(where, w.text)
+                        .arg(w.box.top() / mm, 0, 'f', 1)
+                        .arg(f.footerTop / kMmTwips, 0, 'f', 1)
+                        .arg(page + 1)};
+    }
+    return {};
 }
 
 // The sheet holds nothing but words of our pages' headers and footers
@@ -524,6 +558,12 @@ PageFurniture pageFurniture(const Page &page)
         const bool furniture =
             it.sectionKind == SectionKind::PageHeader || it.sectionKind == SectionKind::PageFooter;
         const bool text = (it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty();
+        // The page header's band as the run placed it, the page footer's
+        // first item.
+        if (it.sectionKind == SectionKind::PageHeader && showsInk(it))
+            f.headerBottom = std::max(f.headerBottom, it.bandBottom);
+        if (it.sectionKind == SectionKind::PageFooter && showsInk(it))
+            f.footerTop = f.footerTop > 0 ? std::min(f.footerTop, it.rect.top()) : it.rect.top();
         if (text && furniture) {
             const PageFurniture::Text t{PageText{it.rect, textArea(it).toRect(), it.control, it.text}, it.pageField};
             (it.sectionKind == SectionKind::PageHeader ? f.header : f.footer) << t;
@@ -553,6 +593,17 @@ PageFurniture pageFurniture(const Page &page)
         }
     }
     return f;
+}
+
+QList<QRect> furnitureBoxes(const OurDocument &ours)
+{
+    QList<QRect> boxes;
+    for (const PageFurniture &f : ours.furniture)
+        for (const QList<PageFurniture::Text> *part : {&f.header, &f.footer})
+            for (const PageFurniture::Text &t : *part)
+                if (!boxes.contains(t.text.box))
+                    boxes << t.text.box;
+    return boxes;
 }
 
 PrintedSheets readPrint(const QString &pdf)
@@ -592,8 +643,10 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
         const QString where = QStringLiteral("sheet %1: ").arg(k + 1);
         const PdfPage &sheet = print.sheets[k];
         const PageFurniture &f = ours.furniture.value(p);
-        faults << furnitureFaults(where, "header", f.header, pages[p].header, sheet, k, count)
-               << furnitureFaults(where, "footer", f.footer, pages[p].footer, sheet, k, count);
+        QList<QRectF> read;
+        faults << furnitureFaults(where, "header", f.header, pages[p].header, sheet, k, count, &read)
+               << furnitureFaults(where, "footer", f.footer, pages[p].footer, sheet, k, count, &read);
+        faults << bandFaults(where, sheet, f, read, p);
         for (const QRect &r : f.pictures) {
             const QRect px(pxOfTwips(r.left()), pxOfTwips(r.top()), pxOfTwips(r.width()), pxOfTwips(r.height()));
             const QList<QPoint> ink = inkIn(ours.images.value(p), px);

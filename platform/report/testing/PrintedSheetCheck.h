@@ -33,6 +33,10 @@ struct PageFurniture
         int pageField = 0;
     };
     QList<Text> header, footer;
+    // The foot of the page header's band and the top of the page footer's
+    // first item (twips; 0 for none): the body prints between.
+    int headerBottom = 0;
+    int footerTop = 0;
     // The pictures of the page header (the logo), twips on the paper.
     QList<QRect> pictures;
     // An outlined box of the body (a shape, or a text bordered all round)
@@ -59,6 +63,10 @@ struct OurDocument
     QList<QImage> images;
 };
 
+// The boxes of the texts of our pages' headers and footers (twips), which
+// every sheet prints: for editFaults to leave to sheetFaults.
+QList<QRect> furnitureBoxes(const OurDocument &ours);
+
 // A print: its sheets as a reader gets them and their images at kSheetDpi.
 struct PrintedSheets
 {
@@ -68,13 +76,14 @@ struct PrintedSheets
 PrintedSheets readPrint(const QString &pdf);
 
 // One text per fault, naming the sheet (from 1) and what is wrong:
-//   sheet 4: header: "Banco Regional del Centro S.A." (at 16.3, 26.3 mm) not there (reads "…")
-//   sheet 4: footer: "5" (at 192.4, 284.7 mm) not there (reads "Pagina 2 de 3")
-//   sheet 4: logo (at 16.3, 6.3 mm): 12 % of our page 2's picture shows
+//   sheet 4: header: "Banco Regional del Centro S.A." (at (16.3, 26.3) mm) not there (reads "")
+//   sheet 4: footer: "5" (at (192.4, 284.7) mm) not there (reads "2")
+//   sheet 2: header: "El" at 29.8 mm stands in the page header, which ends at 41.4 mm on our page 1
+//   sheet 4: logo (at (16.3, 6.3) mm): 12 % of our page 2's picture shows, ink of 3 % of it added
 //   sheet 4: holds only header and footer words
 //   sheet 2: overprint: "partidas" under a box
-//   sheet 2: box: "Fecha Entrega" stands outside our page 1's box at (15.2, 242.9) mm: no edge on its left
-//   sheet 1: mark at (16.3, 126.5) mm of our page 1 is not on its row "Caja y Tesoro 50,00 %…"
+//   sheet 2: box: "Fecha Entrega" (at (18.9, 244.1) mm) stands outside our page 1's box at (15.2, 242.9) mm: no side on its left
+//   sheet 1: mark at (16.3, 126.5) mm of our page 1 is not on its row "Caja y Tesoro"
 //   sheet 1: edge: ink 1.7 mm from the paper's foot
 // A page of ours whose body the print does not show is named:
 //   our page 3's body ("IV. TAREAS REALIZADAS") is on no sheet

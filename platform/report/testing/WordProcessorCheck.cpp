@@ -211,7 +211,8 @@ namespace {
 // past. For each word of ours, the word of `among` that holds its last
 // character; empty, and `*missing` the first word not found, when they do
 // not stand there.
-QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing,
+                                   QList<qsizetype> *read)
 {
     QString chars;
     QList<qsizetype> ends; // of each word of ours in `chars`
@@ -253,12 +254,19 @@ QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWor
     QList<qsizetype> at;
     for (const qsizetype end : ends)
         at << holder[std::max<qsizetype>(0, end - 1)];
+    if (read) {
+        read->clear();
+        for (const qsizetype h : std::as_const(holder))
+            if (read->isEmpty() || read->last() != h)
+                *read << h;
+    }
     return at;
 }
 
 } // namespace
 
-QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing,
+                             QList<qsizetype> *read)
 {
     qsizetype start = 0;
     const qsizetype lead = std::min<qsizetype>(3, wanted.size());
@@ -277,9 +285,11 @@ QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &am
         while (j < among.size() && among[j].text != wanted[k])
             ++j;
         if (j == among.size())
-            return charactersInOrder(wanted, among, missing);
+            return charactersInOrder(wanted, among, missing, read);
         at << j++;
     }
+    if (read)
+        *read = at;
     return at;
 }
 
@@ -516,7 +526,7 @@ bool typeInto(const QString &file, const QString &after, const QString &typed)
 }
 
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
-                       const QList<Edit> &edits)
+                       const QList<Edit> &edits, const QList<QRect> &furniture)
 {
     QStringList faults;
     // Nothing drawn outside its page.
@@ -524,14 +534,59 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
         for (const PdfWord &w : theirs[q].words)
             if (!QRectF(QPointF(0, 0), theirs[q].size).adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
                 faults << QStringLiteral("page %1: \"%2\" is drawn outside the page").arg(q + 1).arg(w.text);
-    // Every word of ours and every word typed, none added.
+    // Every word of ours and every word typed, none added. The furniture's
+    // words are not counted: ours, and on each sheet the words that read a
+    // furniture text of ours (any of its pages', a number for a number: the
+    // page's) within 2 mm of its box.
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    const auto keyed = [](QList<PdfWord> words) {
+        for (PdfWord &w : words)
+            if (number.match(w.text).hasMatch())
+                w.text = QStringLiteral("0");
+        return words;
+    };
+    const auto within = [](const QList<PdfWord> &words, const QRect &box, double by) {
+        const QRectF area = inPoints(box).adjusted(-by, -by, by, by);
+        QList<PdfWord> out;
+        for (const PdfWord &w : words)
+            if (area.contains(w.box.center()))
+                out << w;
+        return readingOrder(out);
+    };
+    QList<QList<QStringList>> furnitureTexts(furniture.size());
     QHash<QString, int> counts;
-    for (const PdfPage &page : ours)
-        countWords(textsOf(page.words), counts, 1);
+    for (const PdfPage &page : ours) {
+        QList<PdfWord> rest = page.words;
+        for (qsizetype i = 0; i < furniture.size(); ++i) {
+            const QList<PdfWord> held = within(page.words, furniture[i], 1);
+            if (const QStringList words = textsOf(keyed(held)); !words.isEmpty() && !furnitureTexts[i].contains(words))
+                furnitureTexts[i] << words;
+            rest.removeIf([&](const PdfWord &w) {
+                return std::any_of(held.begin(), held.end(), [&](const PdfWord &h) { return h.box == w.box; });
+            });
+        }
+        countWords(textsOf(rest), counts, 1);
+    }
     for (const Edit &edit : edits)
         countWords(tokens(edit.typed), counts, 1);
-    for (const PdfPage &page : theirs)
-        countWords(textsOf(page.words), counts, -1);
+    for (const PdfPage &page : theirs) {
+        QList<PdfWord> rest = page.words;
+        for (qsizetype i = 0; i < furniture.size(); ++i) {
+            const QList<PdfWord> there = within(rest, furniture[i], kNear);
+            const QList<PdfWord> keys = keyed(there);
+            for (const QStringList &words : std::as_const(furnitureTexts[i])) {
+                qsizetype missing = 0;
+                QList<qsizetype> read;
+                if (findInOrder(words, keys, &missing, &read).isEmpty())
+                    continue;
+                rest.removeIf([&](const PdfWord &w) {
+                    return std::any_of(read.begin(), read.end(), [&](qsizetype k) { return there[k].box == w.box; });
+                });
+                break;
+            }
+        }
+        countWords(textsOf(rest), counts, -1);
+    }
     faults << countFaults(counts);
 
     // Their words page by page in reading order, with their pages.
@@ -548,7 +603,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
         for (qsizetype i = 0; i < texts[p].size(); ++i) {
             const PageText &t = texts[p][i];
             QStringList wanted = textsOf(held[i]);
-            if (wanted.isEmpty())
+            if (wanted.isEmpty() || furniture.contains(t.box))
                 continue;
             // The edited paragraph, where it stands among the text's words.
             qsizetype from = -1, count = 0;

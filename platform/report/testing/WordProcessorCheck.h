@@ -82,7 +82,10 @@ QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<Pdf
 // start; or, where words were broken elsewhere, read as their characters.
 // For each word of ours, the word of `among` that holds it; empty, and
 // `*missing` the first word not found, when they do not stand there.
-QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing);
+// `*read`, where asked for, gets every word of `among` read for them (a
+// word broken in two: both parts).
+QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing,
+                             QList<qsizetype> *read = nullptr);
 
 // A paragraph of an RTF file as a reader gets its text (destinations,
 // pictures, shapes and the page header left out): its characters, a line
@@ -113,7 +116,10 @@ struct Edit
 };
 
 // The print of an edited file against our pages (edits of several texts,
-// or none), one text per fault:
+// or none), one text per fault, the texts of `furniture` left out (boxes of
+// texts every sheet prints in their places, the page header's and footer's,
+// twips; their words counted neither in ours nor within 2 mm of such a box
+// on a sheet, for a sheet an edit adds prints them again):
 // every word of ours and every word typed is printed, none added; each
 // text's words in order in its column (its box's width and 2 mm either
 // side), from its page on; no word drawn outside its page; and each line
@@ -121,11 +127,6 @@ struct Edit
 // text area, or leaves too little room for the next line's first word (the
 // words typed flow on, no line is broken short).
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
-                       const QList<Edit> &edits);
-inline QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours,
-                              const QList<PdfPage> &theirs, const Edit &edit)
-{
-    return editFaults(texts, ours, theirs, QList<Edit>{edit});
-}
+                       const QList<Edit> &edits, const QList<QRect> &furniture = {});
 
 } // namespace qv::report::testing

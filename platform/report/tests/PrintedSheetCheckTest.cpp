@@ -1,9 +1,9 @@
 // The checks of a word processor's print, shown our own page printed right
 // and printed with one fault of those a word processor made: a sheet
 // without its footer and one with the footer alone, a page number of our
-// page, a box over a paragraph, a row across the logo, texts moved out of
-// their box, a tick left behind by its row, the footer at the paper's
-// foot. The prints are our own PDFs of the pages changed.
+// page, a box over a paragraph, a row across the logo or up into the page
+// header's band, texts moved out of their box, a tick left behind by its
+// row, the footer at the paper's foot, no logo. The prints are our own PDFs of the pages changed.
 #include "PrintedSheetCheck.h"
 #include "report/Exporter.h"
 #include "report/ReportTypes.h"
@@ -88,6 +88,10 @@ Page ourPage()
                << text(SectionKind::PageFooter, "FPagina", QStringLiteral("1"), QRect(166 * kMm, 280 * kMm, 6 * kMm, 5 * kMm), 1)
                << text(SectionKind::PageFooter, "lblDe", QStringLiteral("de"), QRect(173 * kMm, 280 * kMm, 6 * kMm, 5 * kMm))
                << text(SectionKind::PageFooter, "FPaginas", QStringLiteral("1"), QRect(180 * kMm, 280 * kMm, 6 * kMm, 5 * kMm), 2);
+    // The page header's band ends 5 mm under its last text.
+    for (PageItem &it : page.items)
+        if (it.sectionKind == SectionKind::PageHeader)
+            it.bandBottom = 35 * kMm;
     return page;
 }
 
@@ -170,6 +174,12 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
              return QList<Page>{p};
          },
          {"^sheet 1: overprint: \"Existen\" across a picture"}},
+        {"the paragraph carried up into the page header's band",
+         [](Page p) {
+             itemsOf(p, {"FDescripcion"}).first()->rect.moveTop(31 * kMm);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: header: \"Existen\" at 3[01].\\d mm stands in the page header, which ends at 35.\\d mm"}},
         {"the box's texts moved below it",
          [](Page p) {
              moveDown(p, {"lblFecha", "FFecha"}, 20 * kMm);
