@@ -10,6 +10,7 @@
 #include "report/RtfExport_p.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "system/OutputFile.h"
 
@@ -57,7 +58,8 @@ struct Section
     int bodyBottom = 0; // where the page footer starts
 };
 
-Section sectionOf(const rtf::PageParts &parts, const PageDocument &doc, Tables &t)
+// `bodyTop`: where the highest of its pages' bodies starts in the PDF.
+Section sectionOf(const rtf::PageParts &parts, int bodyTop, const PageDocument &doc, Tables &t)
 {
     Section s;
     // The header from where its first item stands down; the body starts
@@ -69,10 +71,11 @@ Section sectionOf(const rtf::PageParts &parts, const PageDocument &doc, Tables &
         headerTop = h.top();
         header = rtf::flowOf(h, t, {doc.paperWidth, kMargin, headerTop}, &headerEnd);
     }
-    // The header's table ends in a paragraph of a twip; a twip more for
-    // what a word processor rounds.
-    Part body = partOf(parts.body);
-    const int marginTop = h.isEmpty() ? std::max(2, (body.isEmpty() ? kMargin : body.top()) - kOpening) : headerEnd + 2;
+    // The header's table ends in a paragraph of a twip (a twip more for
+    // what a word processor rounds); the body starts where the PDF's
+    // bodies start, so that rows an edit carries onto a sheet of their
+    // own stand as far under the header as on the others.
+    const int marginTop = std::max({2, h.isEmpty() ? 0 : headerEnd + 2, bodyTop - kOpening});
     s.bodyTop = marginTop + kOpening;
 
     // The footer ends where the PDF's does, and the body ends above it.
@@ -112,26 +115,41 @@ Section sectionOf(const rtf::PageParts &parts, const PageDocument &doc, Tables &
 
 QString rtfDocument(const PageDocument &doc)
 {
+    // The sections first: the pages each opens, and where the highest of
+    // their bodies starts (pages are read one at a time, twice).
+    QList<bool> opens;
+    QList<int> bodyTops;
+    {
+        QList<PageItem> lastHeader, lastFooter;
+        for (int p = 0; p < doc.pages.size(); ++p) {
+            const rtf::PageParts parts = rtf::partsOf(doc.pages[p]);
+            QList<PageItem> header = copies(parts.header), footer = copies(parts.footer);
+            opens << (p == 0 || !rtf::alike(header, lastHeader) || !rtf::alike(footer, lastFooter));
+            if (opens.last()) {
+                bodyTops << INT_MAX;
+                lastHeader = std::move(header);
+                lastFooter = std::move(footer);
+            }
+            if (const Part body = partOf(parts.body); !body.isEmpty())
+                bodyTops.last() = std::min(bodyTops.last(), body.top());
+        }
+    }
     Tables tables;
-    QString body, firstMargins;
-    QList<PageItem> lastHeader, lastFooter;
+    QString body;
     Section section;
-    for (int p = 0; p < doc.pages.size(); ++p) {
+    for (int p = 0, s = -1; p < doc.pages.size(); ++p) {
         const rtf::PageParts parts = rtf::partsOf(doc.pages[p]);
-        QList<PageItem> header = copies(parts.header), footer = copies(parts.footer);
-        const bool opens = p == 0 || !rtf::alike(header, lastHeader) || !rtf::alike(footer, lastFooter);
-        if (opens) {
+        if (opens[p]) {
             if (p > 0)
                 body += kClosing + QStringLiteral("\\sect\n");
-            section = sectionOf(parts, doc, tables);
+            ++s;
+            section = sectionOf(parts, bodyTops[s] == INT_MAX ? kMargin : bodyTops[s], doc, tables);
             body += section.text;
-            lastHeader = std::move(header);
-            lastFooter = std::move(footer);
         }
         // The paragraph that opens the page breaks to a new sheet (a new
         // section starts one itself); the page's table follows it.
         body += QStringLiteral("\\pard\\plain%1\\sl-%2{\\fs2 }\\par\n")
-                    .arg(opens ? QString() : QStringLiteral("\\pagebb"))
+                    .arg(opens[p] ? QString() : QStringLiteral("\\pagebb"))
                     .arg(kOpening);
         Part part = partOf(parts.body);
         int end = 0;

@@ -152,6 +152,26 @@ public:
         return out;
     }
 
+    // The upright lines that cover the row [top, bottom), by index.
+    QList<int> framing(int top, int bottom) const
+    {
+        QList<int> out;
+        for (qsizetype i = 0; i < m_uprights.size(); ++i)
+            if (covers(m_uprights[i].top, m_uprights[i].bottom, top, bottom))
+                out << int(i);
+        return out;
+    }
+    // Whether upright `u` starts at `y`, as far as a rule above it is drawn
+    // from it (twips).
+    bool startsAt(int u, int y) const { return std::abs(m_uprights[u].top - y) <= kRuleLate; }
+    bool startsAt(int y) const
+    {
+        for (qsizetype u = 0; u < m_uprights.size(); ++u)
+            if (startsAt(int(u), y))
+                return true;
+        return false;
+    }
+
     static bool covers(int a, int b, int top, int bottom)
     {
         const int overlap = std::min(b, bottom) - std::max(a, top);
@@ -253,7 +273,17 @@ private:
         height = std::max(1, height);
         m_frames.frame(cells, m_y, m_y + height, crossed, &m_drawings);
         anchorDrawings(cells, m_y, m_y + height, m_drawings, false);
-        m_out += tableRow(height, cells, m_margin, heading);
+        // A box's rows stay on one sheet: the row before keeps with this
+        // one where a line of the box runs through both, or starts under
+        // the row before (its top edge), or under this one when this is a
+        // sliver between them.
+        const QList<int> framed = m_frames.framing(m_y, m_y + height);
+        bool keep = height < kSliver && m_frames.startsAt(m_y + height);
+        for (const int u : framed)
+            keep = keep || m_pendingFrames.contains(u) || m_frames.startsAt(u, m_y);
+        flush(keep);
+        m_pending = tableRow(height, cells, m_margin, heading);
+        m_pendingFrames = framed;
         m_lastBorder = 0;
         for (const RowCell &c : cells)
             if (const qsizetype at = c.format.indexOf(QLatin1String("\\clbrdrb")); at >= 0) {
@@ -261,6 +291,16 @@ private:
                 m_lastBorder = std::max(m_lastBorder, weight.match(c.format, at).captured(1).toInt());
             }
         m_y += height;
+    }
+    // Writes the row waiting for the one after it, kept with that one when
+    // `keep`: each of its paragraphs keeps with the next.
+    void flush(bool keep = false)
+    {
+        if (keep)
+            m_pending.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));
+        m_out += m_pending;
+        m_pending.clear();
+        m_pendingFrames.clear();
     }
     // Empty rows down to `to`, cut where lines and backgrounds start or end.
     void gap(int to)
@@ -282,6 +322,8 @@ private:
     int m_paperWidth, m_margin;
     QList<Drawing> m_drawings;
     QString m_out;
+    QString m_pending;
+    QList<int> m_pendingFrames;
     int m_y = 0;
     int m_lastBorder = 0;
 };
@@ -567,7 +609,8 @@ QString Flow::rows(int *bottom)
         const Band &band = bands[bi++];
         gap(band.top);
         const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]);
-        if (heading && !m_out.isEmpty()) {
+        if (heading && !(m_out.isEmpty() && m_pending.isEmpty())) {
+            flush();
             // Heading rows open a table of their own: a word processor
             // repeats a table's first rows only.
             m_out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
@@ -582,6 +625,7 @@ QString Flow::rows(int *bottom)
     for (const Fill &f : std::as_const(m_part.fills))
         end = std::max(end, f.rect.top() + f.rect.height());
     gap(std::min(end, m_place.limit));
+    flush();
     if (!m_drawings.isEmpty()) {
         // Drawings below every row stand beside the last one, or one of
         // their own.
