@@ -104,6 +104,11 @@ struct Drawing
     bool behindTexts = false;
 };
 
+// A drawing of `type` (a line 20, a rectangle 1, a rounded one 2, an
+// ellipse 3) over `r`: its outline in the style's colour, weight and dashes,
+// and its fill (behind the texts) when `filled`.
+Drawing outlined(int type, const QRect &r, const ItemStyle &st, bool flipV, bool filled);
+
 // What one part of a page puts in the flow: its texts and pictures (the
 // cells' paragraphs), the lines and boxes that frame or divide them (the
 // cells' borders and backgrounds) and the drawings that can be neither.

@@ -17,9 +17,10 @@
 // no row grows and the word processor ends each page where the PDF does. A
 // word processor's table draws a row's bottom border below the row, inside
 // the next one, and only the last row's border adds to the table's height:
-// so no paragraph stands between rows, and bordered paragraphs (which a
-// word processor joins into one box when they follow each other) are not
-// used.
+// so no paragraph stands between rows (but the one that opens a table of a
+// page's column headings, whose rows a word processor repeats), and
+// bordered paragraphs (which a word processor joins into one box when they
+// follow each other) frame nothing but a mark.
 #include "report/RtfRows_p.h"
 
 #include <QRegularExpression>
@@ -128,7 +129,7 @@ public:
             if (!covers(f.rect.top(), f.rect.top() + f.rect.height(), top, bottom))
                 continue;
             for (RowCell &c : cells)
-                if (c.left >= f.rect.left() && c.right <= f.rect.left() + f.rect.width()
+                if (c.left >= f.rect.left() - kNarrowest && c.right <= f.rect.left() + f.rect.width() + kNarrowest
                     && !c.format.contains(QLatin1String("\\clcbpat")))
                     c.format += QStringLiteral("\\clcbpat%1").arg(m_t.color(f.color));
         }
@@ -181,12 +182,11 @@ public:
 private:
     static Drawing uprightDrawing(const Upright &u, int from, int to)
     {
-        const QString p = QStringLiteral("{\\sp{\\sn lineWidth}{\\sv %1}}").arg(qint64(u.weight) * 635);
-        Drawing d{QRect(u.x, from, 1, std::max(1, to - from)), 20, p};
-        d.properties += QStringLiteral("{\\sp{\\sn lineColor}{\\sv %1}}")
-                            .arg(colorFromOle(u.color).red() + colorFromOle(u.color).green() * 256
-                                 + colorFromOle(u.color).blue() * 65536);
-        return d;
+        ItemStyle st;
+        st.lineColor = u.color;
+        st.lineWeight = std::max(1, u.weight / 15);
+        st.lineStyle = u.style;
+        return outlined(20, QRect(u.x, from, 1, std::max(1, to - from)), st, false, false);
     }
 
     const QList<Upright> &m_uprights;

@@ -32,23 +32,6 @@ QString rgb(qint64 ole)
     return QString::number(c.red() + c.green() * 256 + c.blue() * 65536);
 }
 
-// A drawing's outline in its colour, weight and dashes, and its fill.
-Drawing outlined(int type, const QRect &r, const ItemStyle &st, bool flipV, bool filled)
-{
-    QString p = property("lineColor", rgb(st.lineColor))
-                + property("lineWidth", QString::number(qint64(std::max(1, st.lineWeight) * 15) * 635));
-    if (st.lineStyle == 2 || st.lineStyle == 3)
-        p += property("lineDashing", QString::number(st.lineStyle == 2 ? 1 : 2));
-    if (st.lineStyle == 0)
-        p += property("fLine", QStringLiteral("0"));
-    p += property("fFilled", QString::number(filled ? 1 : 0));
-    if (filled)
-        p += property("fillColor", rgb(st.backColor));
-    if (flipV)
-        p += property("fFlipV", QStringLiteral("1"));
-    return Drawing{r, type, p, filled};
-}
-
 int lineStyleOf(const ItemStyle &st) { return st.lineStyle == 2 || st.lineStyle == 3 ? st.lineStyle : 1; }
 
 // The four sides of a box as level and upright rules.
@@ -66,6 +49,22 @@ void addSides(Part &part, const QRect &r, const bool sides[4], int weight, qint6
 }
 
 } // namespace
+
+Drawing outlined(int type, const QRect &r, const ItemStyle &st, bool flipV, bool filled)
+{
+    QString p = property("lineColor", rgb(st.lineColor))
+                + property("lineWidth", QString::number(qint64(std::max(1, st.lineWeight) * 15) * 635));
+    if (st.lineStyle == 2 || st.lineStyle == 3)
+        p += property("lineDashing", QString::number(st.lineStyle == 2 ? 1 : 2));
+    if (st.lineStyle == 0)
+        p += property("fLine", QStringLiteral("0"));
+    p += property("fFilled", QString::number(filled ? 1 : 0));
+    if (filled)
+        p += property("fillColor", rgb(st.backColor));
+    if (flipV)
+        p += property("fFlipV", QStringLiteral("1"));
+    return Drawing{r, type, p, filled};
+}
 
 int Part::top() const
 {
