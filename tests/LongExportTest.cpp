@@ -5,8 +5,9 @@
 // every page in memory. The text, the page document, the spreadsheet and
 // the HTML keep the text export's order of words; the PDF and the word
 // processor's files are compared in the order their reader gives (a PDF
-// through pdftotext, an RTF through our RTF reader in file order, a .doc
-// as LibreOffice prints it), so each page's words are compared as a set
+// through pdftotext, an RTF through our RTF reader page by page, its
+// section's page header and footer with each page's body, a .doc as
+// LibreOffice prints it), so each page's words are compared as a set
 // counted with repeats.
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -167,9 +169,34 @@ QStringList workbookWords(const QString &path)
     return words;
 }
 
-QStringList rtfWords(const QString &path)
+// The words of each page of our RTF file: its section's page header and
+// footer (written once, before the section's pages) with the page's body
+// (each page opens with a paragraph of its own), the page number field
+// reading the page's number, as a word processor shows it.
+Pages rtfPages(const QString &path)
 {
-    return wordsOf(qv::richtext::rtfToPlainText(QString::fromLatin1(contents(path))));
+    const QString rtf = QString::fromLatin1(contents(path));
+    static const QRegularExpression opening(QStringLiteral(R"(\\pard\\plain(?:\\pagebb)?\\sl-\d{2,}\{\\fs2 \}\\par)")),
+        pageNumber(QStringLiteral(R"((\\fldinst  PAGE \}\{\\fldrslt )[^}]*)"));
+    QStringList sections = rtf.split(QStringLiteral("\\sectd"));
+    const QString preamble = sections.takeFirst();
+    const auto words = [&](const QString &part) { return wordsOf(qv::richtext::rtfToPlainText(preamble + part + QLatin1Char('}'))); };
+    Pages pages;
+    for (const QString &section : std::as_const(sections)) {
+        const qsizetype header = section.indexOf(QLatin1String("{\\header ")), footer = section.indexOf(QLatin1String("{\\footer "));
+        const qsizetype body = section.indexOf(opening, footer);
+        if (header < 0 || footer < 0 || body < 0)
+            return {{QStringLiteral("[no page header, footer or page in a section]")}};
+        QString furniture = QLatin1Char('{') + section.mid(header + 9, body - header - 9);
+        furniture.replace(QLatin1String("{\\footer "), QLatin1String("{"));
+        QList<qsizetype> starts;
+        for (auto m = opening.globalMatch(section, body); m.hasNext();)
+            starts << m.next().capturedStart();
+        for (qsizetype i = 0; i < starts.size(); ++i)
+            pages << words(QString(furniture).replace(pageNumber, QStringLiteral("\\1%1").arg(pages.size() + 1)))
+                         + words(section.mid(starts[i], (i + 1 < starts.size() ? starts[i + 1] : section.size()) - starts[i]));
+    }
+    return pages;
 }
 
 // What one page of `got` lacks and has more than `want`, as words counted
@@ -240,7 +267,7 @@ const QList<Format> &formats()
         {"txt", 0, "txt", [](const QString &p, const Pages &) { return textPages(p); }, true},
         {"rdf", kSavedPages, "rdf", [](const QString &p, const Pages &) { return pageDocumentPages(p); }, true},
         {"pdf", 2, "pdf", [](const QString &p, const Pages &) { return pdfPages(p); }, false},
-        {"rtf", 3, "rtf", [](const QString &p, const Pages &r) { return cutLike(rtfWords(p), r); }, false},
+        {"rtf", 3, "rtf", [](const QString &p, const Pages &) { return rtfPages(p); }, false},
         {"xls", 4, "xlsx", [](const QString &p, const Pages &r) { return cutLike(workbookWords(p), r); }, true},
         {"doc", 5, "doc", nullptr, false},
         {"htm", 6, "htm", [](const QString &p, const Pages &) { return htmlPages(p); }, true},

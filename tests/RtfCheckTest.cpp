@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 using qv::demo::Audit;
 using qv::demo::AuditReport;
@@ -50,48 +51,106 @@ constexpr int kShortestRule = int(5 * kMm);
 constexpr int kNearRule = int(kMm);
 constexpr double kShownShare = 0.8;
 
-// The room each page's table leaves under it on the paper (paper height,
-// less the top margin, the paragraph that opens the page and the rows' least
-// heights), against a line of the page's body text (the line height most of
-// its paragraphs have): where a word processor sets a row a little taller
-// than written, the room takes it and the page keeps its rows. One text a
-// page with less room than that.
-QStringList roomFaults(const QByteArray &rtf, const QString &file)
+// The room each page's body leaves above its page footer in the PDF: from
+// the footer's first item up to the lowest item of the rest (texts by their
+// boxes, lines by their weight), in twips; a page without a footer has room
+// enough.
+int pdfRoom(const qv::report::Page &page)
 {
-    static const QRegularExpression paper(QStringLiteral(R"(\\paperh(\d+))")), top(QStringLiteral(R"(\\margt(\d+))")),
-        opening(QStringLiteral(R"(^\\sl-(\d+))")), row(QStringLiteral(R"(\\trrh-?(\d+))")),
-        pitch(QStringLiteral(R"(\\pard\\intbl[^{]*\\sl-(\d+))"));
+    using qv::report::PageItem;
+    int footer = INT_MAX, body = 0;
+    for (const PageItem &it : page.items) {
+        if (!qv::report::showsInk(it))
+            continue;
+        const int reach = it.kind == PageItem::Line ? std::max(1, it.style.lineWeight) * 15 / 2 : 0;
+        if (it.sectionKind == qv::report::SectionKind::PageFooter)
+            footer = std::min(footer, it.rect.top() - reach);
+        else
+            body = std::max(body, it.rect.top() + it.rect.height() + reach);
+    }
+    return footer == INT_MAX ? INT_MAX : footer - body;
+}
+
+// The room each page's body leaves above the page footer in the file (the
+// paper's height less the footer's room, the top margin, the paragraph that
+// opens the page, the rows' least heights and the last row's border),
+// against a line of the page's body text (the line height most of its
+// paragraphs have): where a word processor sets a row a little taller than
+// written, the room takes it and the page keeps its rows. A page the PDF
+// fills closer to its footer than that leaves at least the PDF's room. One
+// text a page with less room.
+QStringList roomFaults(const QByteArray &rtf, const QString &file, const QList<int> &pdfRooms)
+{
+    static const QRegularExpression paper(QStringLiteral(R"(\\pghsxn(\d+))")),
+        top(QStringLiteral(R"(\\margtsxn(\d+))")), bottom(QStringLiteral(R"(\\margbsxn(\d+))")),
+        footerFromFoot(QStringLiteral(R"(\\footery(\d+))")),
+        opening(QStringLiteral(R"(\\pard\\plain(?:\\pagebb)?\\sl-(\d{2,})\{\\fs2 \}\\par)")),
+        row(QStringLiteral(R"(\\trrh-?(\d+))")), pitch(QStringLiteral(R"(\\pard\\intbl[^{]*\\sl-(\d+))")),
+        rowFormat(QStringLiteral(R"(\\trowd[^\n]*\n[^\n]*)")), lastBorder(QStringLiteral(R"(\\clbrdrb\\brdr\w+\\brdrw(\d+))"));
     const QString text = QString::fromLatin1(rtf);
-    const int height = paper.match(text).captured(1).toInt();
-    const int margin = top.match(text).captured(1).toInt();
-    // Each page's table follows the paragraph that opens the page.
-    QStringList pages = text.split(QStringLiteral("\\pard\\plain"));
-    pages.removeFirst();
+    const auto number = [](const QRegularExpression &re, QStringView in) { return re.match(in).captured(1).toInt(); };
+    const auto rowsOf = [&](QStringView part) {
+        int height = 0, border = 0;
+        for (auto m = row.globalMatch(part); m.hasNext();)
+            height += m.next().captured(1).toInt();
+        // Only the last row's bottom border adds to a table's height.
+        QString last;
+        for (auto m = rowFormat.globalMatch(part); m.hasNext();)
+            last = m.next().captured(0);
+        for (auto m = lastBorder.globalMatch(last); m.hasNext();)
+            border = std::max(border, m.next().captured(1).toInt());
+        // Paragraphs of a twip between tables and after the last.
+        return height + border + int(part.count(QLatin1String("\\pard\\plain\\sl-1{\\fs2 }")));
+    };
     QStringList faults;
     int n = 0;
-    for (const QString &page : std::as_const(pages)) {
-        QString rest = page;
-        if (rest.startsWith(QLatin1String("\\pagebb")))
-            rest.remove(0, 7);
-        const QRegularExpressionMatch open = opening.match(rest);
-        if (!open.hasMatch() || !page.contains(QLatin1String("\\trowd")))
+    QStringList sections = text.split(QStringLiteral("\\sectd"));
+    sections.removeFirst();
+    for (const QString &section : std::as_const(sections)) {
+        const qsizetype footerAt = section.indexOf(QLatin1String("{\\footer "));
+        if (footerAt < 0)
             continue;
-        ++n;
-        int rows = 0;
-        for (auto m = row.globalMatch(page); m.hasNext();)
-            rows += m.next().captured(1).toInt();
-        QHash<int, int> pitches;
-        for (auto m = pitch.globalMatch(page); m.hasNext();)
-            if (const int p = m.next().captured(1).toInt(); p > 1)
-                ++pitches[p];
-        int line = 0;
-        for (auto it = pitches.begin(); it != pitches.end(); ++it)
-            if (line == 0 || it.value() > pitches[line])
-                line = it.key();
-        const int room = height - margin - open.captured(1).toInt() - rows;
-        if (room < line)
-            faults << QStringLiteral("%1 page %2: %3 twips under the page's table, less than a line of its text (%4)")
-                          .arg(file).arg(n).arg(room).arg(line);
+        // The footer group, to its closing brace.
+        qsizetype end = footerAt, depth = 0;
+        for (; end < section.size(); ++end) {
+            if (section[end] == QLatin1Char('\\')) {
+                ++end;
+                continue;
+            }
+            if (section[end] == QLatin1Char('{'))
+                ++depth;
+            else if (section[end] == QLatin1Char('}') && --depth == 0)
+                break;
+        }
+        const int height = number(paper, section);
+        // Where the body must end: the bottom margin, or the footer's top.
+        const int footerTop =
+            height - number(footerFromFoot, section) - rowsOf(QStringView(section).sliced(footerAt, end - footerAt));
+        const int foot = std::min(height - number(bottom, section), footerTop);
+        const QString pages = section.mid(end + 1);
+        QList<QRegularExpressionMatch> opens;
+        for (auto m = opening.globalMatch(pages); m.hasNext();)
+            opens << m.next();
+        for (qsizetype i = 0; i < opens.size(); ++i) {
+            const qsizetype from = opens[i].capturedEnd();
+            const QStringView page =
+                QStringView(pages).sliced(from, (i + 1 < opens.size() ? opens[i + 1].capturedStart() : pages.size()) - from);
+            QHash<int, int> pitches;
+            for (auto m = pitch.globalMatch(page); m.hasNext();)
+                if (const int p = m.next().captured(1).toInt(); p > 1)
+                    ++pitches[p];
+            int line = 0;
+            for (auto it = pitches.begin(); it != pitches.end(); ++it)
+                if (line == 0 || it.value() > pitches[line])
+                    line = it.key();
+            const int room = foot - number(top, section) - opens[i].captured(1).toInt() - rowsOf(page);
+            const int asked = std::max(0, std::min(line, pdfRooms.value(n, INT_MAX)));
+            ++n;
+            if (room < asked)
+                faults << QStringLiteral("%1 page %2: %3 twips between its body and its footer, less than %4 (a line "
+                                         "of its text, %5, or the PDF's room)")
+                              .arg(file).arg(n).arg(room).arg(asked).arg(line);
+        }
     }
     return faults;
 }
@@ -151,6 +210,7 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
     // word-processor file.
     QList<QList<QList<QLine>>> runs;
     QList<QList<QList<PageText>>> runTexts;
+    QList<QList<int>> runRooms;
     const auto produce = [&](int format, const QString &folder, bool keepRules) {
         QDir().mkpath(folder);
         ui->folder = folder;
@@ -158,12 +218,15 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
             qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
                 QList<QList<QLine>> perPage;
                 QList<QList<PageText>> textsPerPage;
+                QList<int> rooms;
                 for (int p = 0; p < pages.count(); ++p) {
                     perPage << pageRules(pages.pages.at(p), kShortestRule);
                     textsPerPage << pageTexts(pages.pages.at(p));
+                    rooms << pdfRoom(pages.pages.at(p));
                 }
                 runs << perPage;
                 runTexts << textsPerPage;
+                runRooms << rooms;
             });
         qv::demo::exportReport(c, format);
         qv::report::Layout::setRunHook({});
@@ -209,7 +272,7 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
         if (!doc) {
             QFile rtf(files[f]);
             ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
-            faults << roomFaults(rtf.readAll(), file);
+            faults << roomFaults(rtf.readAll(), file, runRooms[f]);
         }
         const QList<PdfPage> ours = readPdfPages(oursPdf);
         const QList<PdfPage> theirs = readPdfPages(theirsPdf);

@@ -1,15 +1,22 @@
 // The word-processor files as an auditor finishes them: a sentence typed
 // into a paragraph of a report (its objective, its conclusion, an
-// observation's detail, its comments) and into a cell of the consoles' list
-// exported to Word, then printed by LibreOffice. Every word typed and every
-// word of the report is printed, in order in its column, none outside its
-// page, and the edited paragraph wraps as a document does (each line but
-// its last nearly full). A .doc the word processor made is typed into as
+// observation's detail, its comments, a cell above a box or a rated row)
+// and into a cell of the consoles' list exported to Word, then printed by
+// LibreOffice, and printed again once LibreOffice saved the file again.
+// Every word typed and every word of the report is printed, in order in
+// its column, none outside its page, and the edited paragraph wraps as a
+// document does (each line but its last nearly full); every sheet carries
+// its page's header, logo and footer, numbered as a sheet of the print,
+// and more than those; nothing is drawn over a word or hides it; texts
+// stay in their boxes and marks on their rows; nothing comes within 5 mm
+// of the paper's edge. A .doc the word processor made is typed into as
 // LibreOffice opens it. The files as written hold each such paragraph
-// whole, with no line break inside.
+// whole, with no line break inside. Two files with nothing typed are only
+// opened and saved again.
 #include "ConsoleFixture.h"
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
+#include "PrintedSheetCheck.h"
 #include "TestAudits.h"
 #include "WordProcessorCheck.h"
 
@@ -23,13 +30,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
+#include <functional>
 
 using qv::demo::Audit;
 using qv::demo::AuditReport;
@@ -52,26 +60,47 @@ const QString Typed = QString::fromUtf8(
     "sistema» y nadie dejó constancia de la revisión diaria en la sucursal de la calle O'Higgins; la "
     "auditoría recomienda que cada arqueo sea firmado por dos funcionarios y que el sistema registre el ajuste.");
 
-struct EditCase
+// Where a sentence is typed: into the text of `control` with a paragraph
+// that reads `after` (the sentence follows those words); with no `after`,
+// after the word `before` of its first paragraph of `least` words or more.
+struct Typing
 {
-    const char *code;
-    const char *format; // rtf or doc
-    const char *control; // the text typed into
+    const char *control;
+    const char *after = nullptr;
+    int least = 8;
+    int before = 5;
 };
 
-// A paragraph of the text worth typing into (`least` words or more) and
-// its first `before` words as the text has them.
-bool paragraphOf(const QString &text, int least, int before, QString *paragraph, QString *after)
+struct EditCase
+{
+    Audit audit;
+    const char *code;
+    const char *format; // rtf or doc
+    QList<Typing> typing; // none: the file opened and saved again as it is
+};
+
+// A paragraph of the text with the words `t.after`, or worth typing into
+// (`t.least` words or more), and its words up to where the sentence goes.
+bool paragraphOf(const QString &text, const Typing &t, QString *paragraph, QString *after)
 {
     static const QRegularExpression word(QStringLiteral("\\S+"));
     for (QString p : text.split(QLatin1Char('\n'))) {
         p = p.trimmed();
+        if (t.after) {
+            const QString words = QString::fromUtf8(t.after);
+            if (const qsizetype at = p.indexOf(words); at >= 0) {
+                *paragraph = p;
+                *after = p.left(at + words.size());
+                return true;
+            }
+            continue;
+        }
         QList<QRegularExpressionMatch> words;
         for (auto m = word.globalMatch(p); m.hasNext();)
             words << m.next();
-        if (words.size() >= least) {
+        if (words.size() >= t.least) {
             *paragraph = p;
-            *after = p.left(words[before - 1].capturedEnd());
+            *after = p.left(words[t.before - 1].capturedEnd());
             return true;
         }
     }
@@ -97,138 +126,271 @@ QStringList fileFaults(const QString &file, const QString &paragraph)
     return faults;
 }
 
-// A case as made: our PDF and the run's texts page by page, the file
-// written and where the sentence is typed.
+// A case as made: our document (the run's pages, our PDF and its images),
+// the file written and where the sentences are typed.
 struct Made
 {
     QString name;   // the case's files: NAME.rtf or NAME.doc
-    QString what;   // for failures: the control and the format
-    QString edited; // the file typed into
-    QList<PdfPage> ours;
-    QList<QList<PageText>> texts;
-    Edit edit;
+    QString what;   // for failures: the texts typed into and the format
+    QString format; // rtf or doc
+    QString edited; // the file typed into, or opened and saved again
+    OurDocument ours;
+    QList<Edit> edits;
     QStringList faults;
 };
 
-// The sentence typed into the first text of `control` with a paragraph of
-// `least` words or more, after its word `before`.
-bool chooseEdit(Made &m, const QString &control, int least = 8, int before = 5)
+// Our PDF of the report with the run's pages, then its word-processor file
+// (RTF, or .doc made from it) copied to `file`.
+void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int format)> &exportAs, const QString &folder,
+             const QString &file)
 {
-    for (int p = 0; p < m.texts.size(); ++p)
-        for (const PageText &t : std::as_const(m.texts[p]))
-            if (t.control == control && paragraphOf(t.text, least, before, &m.edit.paragraph, &m.edit.after)) {
-                m.edit.page = p;
-                m.edit.text = t;
-                m.edit.typed = Typed;
+    ui->folder = folder + QStringLiteral("/pdf");
+    QDir().mkpath(ui->folder);
+    qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
+        for (int p = 0; p < pages.count(); ++p) {
+            m.ours.texts << pageTexts(pages.pages.at(p));
+            m.ours.furniture << pageFurniture(pages.pages.at(p));
+        }
+    });
+    exportAs(2);
+    qv::report::Layout::setRunHook({});
+    const QStringList pdfs = QDir(ui->folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << m.name.toStdString();
+    const QString pdf = QDir(ui->folder).filePath(pdfs.first());
+    m.ours.pages = readPdfPages(pdf);
+    m.ours.images = pageImages(pdf, kSheetDpi);
+    ui->folder = folder + QStringLiteral("/word");
+    QDir().mkpath(ui->folder);
+    exportAs(m.format == QLatin1String("doc") ? 5 : 3);
+    const QStringList files = QDir(ui->folder).entryList({QStringLiteral("*.") + m.format}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << m.name.toStdString();
+    m.edited = file;
+    ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(files.first()), m.edited));
+}
+
+// The sentence typed as `t` says, into the texts of our run.
+bool chooseEdit(Made &m, const Typing &t)
+{
+    for (int p = 0; p < m.ours.texts.size(); ++p)
+        for (const PageText &text : std::as_const(m.ours.texts[p])) {
+            Edit e;
+            if (text.control == QLatin1String(t.control) && paragraphOf(text.text, t, &e.paragraph, &e.after)) {
+                e.page = p;
+                e.text = text;
+                e.typed = Typed;
+                m.edits << e;
                 return true;
             }
+        }
     return false;
 }
 
-// Each case's file as typed into, printed by LibreOffice in one start, and
-// its faults. A .doc the word processor wrote is typed into as LibreOffice
-// opens it: its document saved again as RTF (LibreOffice's own, from the
-// same model), typed into there.
+// How many faults each check found: the words (a), the header, logo and
+// footer (b), a sheet of those alone (c), a word drawn over or hidden (d),
+// a text out of its box or a mark off its row (e), ink at the edge (f).
+QString byCheck(const QStringList &faults)
+{
+    const std::pair<const char *, QRegularExpression> checks[] = {
+        {"(b) header and footer", QRegularExpression(QStringLiteral("^sheet \\d+: (header|footer|logo)"))},
+        {"(c) header and footer alone", QRegularExpression(QStringLiteral("^sheet \\d+: holds only"))},
+        {"(d) drawn over", QRegularExpression(QStringLiteral("^sheet \\d+: overprint"))},
+        {"(e) boxes and marks", QRegularExpression(QStringLiteral("^sheet \\d+: (box|mark)|of the mark at"))},
+        {"(f) edge", QRegularExpression(QStringLiteral("^sheet \\d+: edge"))},
+    };
+    QMap<QString, int> counts;
+    for (const QString &f : faults) {
+        const auto check = std::find_if(std::begin(checks), std::end(checks),
+                                        [&](const auto &c) { return c.second.match(f).hasMatch(); });
+        ++counts[check == std::end(checks) ? QStringLiteral("(a) words") : QLatin1String(check->first)];
+    }
+    QStringList out;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        out << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    return out.join(QStringLiteral(", "));
+}
+
+void expectNoFaults(const QString &name, const QString &what, const QString &print, const QStringList &faults)
+{
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " (" << what.toStdString() << "), " << print.toStdString()
+                                  << ", " << faults.size() << " faults (" << byCheck(faults).toStdString() << "):\n"
+                                  << faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}
+
+// Each case's file as typed into, and as LibreOffice saves it again (.rtf
+// as .rtf, .doc as .doc), printed by LibreOffice, all in one start, and
+// the faults of each print. A .doc the word processor wrote is typed into
+// as LibreOffice opens it: its document saved again as RTF (LibreOffice's
+// own, from the same model), typed into there. A case with nothing typed
+// is only opened and saved again.
 void printEdited(QList<Made> &made, const QDir &work)
 {
     QStringList docs;
     for (const Made &m : std::as_const(made)) {
         QFile f(m.edited);
-        if (m.edited.endsWith(QLatin1String(".doc")) && f.open(QIODevice::ReadOnly) && !f.read(5).startsWith("{\\rtf"))
+        if (!m.edits.isEmpty() && m.edited.endsWith(QLatin1String(".doc")) && f.open(QIODevice::ReadOnly)
+            && !f.read(5).startsWith("{\\rtf"))
             docs << m.edited;
     }
     const QString opened = work.filePath(QStringLiteral("opened"));
     const QString saidOpening = convertWithWordProcessor(docs, opened, QStringLiteral("rtf"));
-    QStringList toPrint;
+    QStringList asRtf, asDoc;
     for (Made &m : made) {
         if (docs.contains(m.edited)) {
             m.edited = QDir(opened).filePath(m.name + QStringLiteral(".rtf"));
             ASSERT_TRUE(QFile::exists(m.edited)) << "LibreOffice did not open " << m.name.toStdString() << ":\n"
                                                  << saidOpening.toStdString();
         }
-        if (!typeInto(m.edited, m.edit.after, m.edit.typed))
-            m.faults << QStringLiteral("the file does not read \"%1\" in one paragraph").arg(m.edit.after);
-        toPrint << m.edited;
+        for (const Edit &e : std::as_const(m.edits))
+            if (!typeInto(m.edited, e.after, e.typed))
+                m.faults << QStringLiteral("the file does not read \"%1\" in one paragraph").arg(e.after);
+        (m.format == QLatin1String("doc") ? asDoc : asRtf) << m.edited;
+    }
+    // Saved again, under a name of its own so that the prints do not meet.
+    const QString saved = work.filePath(QStringLiteral("saved"));
+    const QString saidSaving = convertWithWordProcessor(asRtf, saved, QStringLiteral("rtf"))
+                               + convertWithWordProcessor(asDoc, saved, QStringLiteral("doc"));
+    QStringList toPrint;
+    QList<QString> savedFiles;
+    for (const Made &m : std::as_const(made)) {
+        const QFileInfo edited(m.edited);
+        const QString from = QDir(saved).filePath(edited.completeBaseName() + QLatin1Char('.') + m.format);
+        const QString to = QDir(saved).filePath(m.name + QStringLiteral("-saved.") + m.format);
+        ASSERT_TRUE(QFile::rename(from, to)) << "LibreOffice did not save " << m.name.toStdString() << " again:\n"
+                                             << saidSaving.toStdString();
+        savedFiles << to;
+        if (!m.edits.isEmpty())
+            toPrint << m.edited;
+        toPrint << to;
     }
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString said = printWithWordProcessor(toPrint, printed);
     const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
-    for (Made &m : made) {
-        const QString pdf = QDir(printed).filePath(m.name + QStringLiteral(".pdf"));
-        ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
-        if (!pictures.isEmpty()) {
-            const QString kept = QDir(pictures).filePath(m.name + QStringLiteral("-edited.pdf"));
-            QFile::remove(kept);
-            QFile::copy(pdf, kept);
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        Made &m = made[i];
+        QList<std::pair<QString, QString>> prints; // the PDF, what it prints
+        if (!m.edits.isEmpty())
+            prints << std::pair{QFileInfo(m.edited).completeBaseName(), QStringLiteral("the file as typed into")};
+        prints << std::pair{QFileInfo(savedFiles[i]).completeBaseName(), QStringLiteral("saved again by LibreOffice")};
+        for (const auto &[base, what] : prints) {
+            const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
+            ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
+            if (!pictures.isEmpty()) {
+                const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
+                QFile::remove(kept);
+                QFile::copy(pdf, kept);
+            }
+            const PrintedSheets print = readPrint(pdf);
+            QStringList faults = m.faults;
+            faults << editFaults(m.ours.texts, m.ours.pages, print.sheets, m.edits, furnitureBoxes(m.ours))
+                   << sheetFaults(m.ours, print);
+            expectNoFaults(m.name, m.what, what, faults);
         }
-        m.faults << editFaults(m.texts, m.ours, readPdfPages(pdf), m.edit);
-        EXPECT_TRUE(m.faults.isEmpty()) << m.name.toStdString() << " (" << m.what.toStdString() << "), "
-                                        << m.faults.size() << " faults:\n"
-                                        << m.faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
     }
 }
 
-TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
+// Each case made on its audit with the clock fixed, typed into, saved
+// again and printed; its files named after `test` (prints kept by
+// QUOVANT_RTF_PICTURES do not meet).
+void runCases(const char *test, const QList<EditCase> &table)
 {
-    if (!haveWordProcessor())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    ASSERT_EQ(Typed.size(), 300);
-    const EditCase table[] = {
-        {"C04R38", "rtf", "FObjetivoAuditoriaRTF"}, {"C04R38", "rtf", "FComentarioAuditoriaRTF"},
-        {"C06R01", "rtf", "FDescripcionRTF"},       {"C04R15", "rtf", "FCosideracionAuditoria"},
-        {"C04R38", "doc", "FObjetivoAuditoriaRTF"},
-    };
     QString error;
     const QList<DemoReport> reports = qv::demo::demoReports(&error);
     ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    ASSERT_TRUE(qv::demo::useCopyOf(Audit::Demo, work));
-    std::optional<FixedClock> clock(std::in_place);
-    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
-
-    QList<Made> made;
     const QString edits = work.filePath(QStringLiteral("edits"));
     QDir().mkpath(edits);
-    for (qsizetype i = 0; i < std::ssize(table); ++i) {
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    QList<Made> made;
+    for (qsizetype i = 0; i < table.size(); ++i) {
         const EditCase &c = table[i];
         const auto listed = std::find_if(reports.begin(), reports.end(),
                                          [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
         ASSERT_NE(listed, reports.end()) << c.code;
-        const AuditReport report{Audit::Demo, *listed};
+        const AuditReport report{c.audit, *listed};
         Made m;
-        m.what = QStringLiteral("%1, %2").arg(QLatin1String(c.control), QLatin1String(c.format));
-        m.name = QStringLiteral("case%1-%2").arg(i + 1).arg(QLatin1String(c.code));
-        const QString folder = work.filePath(m.name);
-        // Our PDF, with the run's texts page by page; then the file.
-        ui->folder = folder + QStringLiteral("/pdf");
-        QDir().mkpath(ui->folder);
-        qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
-            for (int p = 0; p < pages.count(); ++p)
-                m.texts << pageTexts(pages.pages.at(p));
-        });
-        qv::demo::exportReport(report, 2);
-        qv::report::Layout::setRunHook({});
-        const QStringList pdfs = QDir(ui->folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-        ASSERT_EQ(pdfs.size(), 1) << m.name.toStdString();
-        m.ours = readPdfPages(QDir(ui->folder).filePath(pdfs.first()));
-        const bool doc = QLatin1String(c.format) == QLatin1String("doc");
-        ui->folder = folder + QStringLiteral("/word");
-        QDir().mkpath(ui->folder);
-        qv::demo::exportReport(report, doc ? 5 : 3);
-        const QStringList files = QDir(ui->folder).entryList({QStringLiteral("*.") + QLatin1String(c.format)}, QDir::Files);
-        ASSERT_EQ(files.size(), 1) << m.name.toStdString();
-        m.edited = QDir(edits).filePath(m.name + QLatin1Char('.') + QLatin1String(c.format));
-        ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(files.first()), m.edited));
-
-        ASSERT_TRUE(chooseEdit(m, QLatin1String(c.control)))
-            << m.name.toStdString() << ": no paragraph of eight words in " << c.control;
-        if (!doc)
-            m.faults << fileFaults(m.edited, m.edit.paragraph);
+        QStringList controls;
+        for (const Typing &t : c.typing)
+            controls << QLatin1String(t.control);
+        m.format = QLatin1String(c.format);
+        m.what = QStringLiteral("%1, %2, %3")
+                     .arg(QLatin1String(qv::demo::auditName(c.audit)),
+                          controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
+        m.name = QStringLiteral("%1%2-%3").arg(QLatin1String(test)).arg(i + 1).arg(QLatin1String(c.code));
+        QTemporaryDir database;
+        ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
+        {
+            FixedClock clock;
+            produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
+                    QDir(edits).filePath(m.name + QLatin1Char('.') + m.format));
+        }
+        if (::testing::Test::HasFatalFailure())
+            return;
+        for (const Typing &t : c.typing)
+            ASSERT_TRUE(chooseEdit(m, t)) << m.name.toStdString() << ": no paragraph to type into in " << t.control;
+        if (m.format == QLatin1String("rtf"))
+            for (const Edit &e : std::as_const(m.edits))
+                m.faults << fileFaults(m.edited, e.paragraph);
         made << m;
     }
-    clock.reset();
     printEdited(made, QDir(work.path()));
+}
+
+// Sentences typed into paragraphs with room left on their page.
+TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    ASSERT_EQ(Typed.size(), 300);
+    runCases("room", {
+        {Audit::Demo, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}}},
+        {Audit::Demo, "C04R38", "rtf", {{"FComentarioAuditoriaRTF"}}},
+        {Audit::Demo, "C06R01", "rtf", {{"FDescripcionRTF"}}},
+        {Audit::Demo, "C04R15", "rtf", {{"FCosideracionAuditoria"}}},
+        {Audit::Demo, "C04R38", "doc", {{"FObjetivoAuditoriaRTF"}}},
+    });
+}
+
+// Sentences that fill their page: the rows carried onto a new sheet print
+// under the page's header and logo, above its footer, numbered as sheets
+// of the print.
+TEST(RtfEdit, EditsThatFillAPageCarryItsHeaderAndFooter)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    const QList<Typing> objectiveConclusionObservation = {
+        {"FObjetivoAuditoriaRTF", "el sistema de control interno"},
+        {"FComentarioAuditoriaRTF", "El ambiente de control de la sucursal es"},
+        {"FDescripcionRTF", "Existen 14 partidas sin conciliar por un total de $ 38.400."},
+    };
+    runCases("fill", {
+        {Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
+        {Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
+        // A detail that fills page 1 of a long-texts audit.
+        {Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}},
+    });
+}
+
+// Sentences typed above a box or a rated row: the box, its dividers and
+// the marks go with their texts. Files with nothing typed keep them too
+// once LibreOffice saved them again.
+TEST(RtfEdit, BoxesAndMarksGoWithTheirTexts)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    runCases("boxes", {
+        // The page of a delivery box.
+        {Audit::Demo, "C09R02", "rtf", {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}}},
+        // A cell above the delivery box.
+        {Audit::Demo, "C04R11", "rtf", {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"}}},
+        // The last event's comments, above the closing block.
+        {Audit::Demo, "C08R05", "rtf", {{"FComentarios", "Entregado a la Gerencia General y al Comité de Auditoría."}}},
+        // The observations above the rating table and its marks.
+        {Audit::Demo, "C05R08", "rtf", {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}}},
+        // A "Ref./Fecha" box; ticks and bullets.
+        {Audit::Demo, "C04R14", "rtf", {}},
+        {Audit::Demo, "C04R36", "rtf", {}},
+    });
 }
 
 // The consoles' list report as a person exports it to Word: "Buscar" on
@@ -261,35 +423,26 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
     ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
     QTRY_VERIFY(s->GRDetail->rowCount() > 0);
 
-    // One clock for both files: the issuer line reads the same.
-    std::optional<FixedClock> clock(std::in_place);
     Made m;
     m.name = QStringLiteral("console-list");
     m.what = QStringLiteral("FObservacion, doc");
+    m.format = QStringLiteral("doc");
     const QDir work(m_dir.path());
-    ui->folder = work.filePath(QStringLiteral("pdf"));
-    QDir().mkpath(ui->folder);
-    qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
-        for (int p = 0; p < pages.count(); ++p)
-            m.texts << pageTexts(pages.pages.at(p));
-    });
-    ASSERT_TRUE(report(s, s->mnuReportPDF));
-    qv::report::Layout::setRunHook({});
-    const QStringList pdfs = QDir(ui->folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
-    m.ours = readPdfPages(QDir(ui->folder).filePath(pdfs.first()));
-    ui->folder = work.filePath(QStringLiteral("word"));
-    QDir().mkpath(ui->folder);
-    ASSERT_TRUE(report(s, s->mnuReportDOC));
-    clock.reset();
-    const QStringList docs = QDir(ui->folder).entryList({QStringLiteral("*.doc")}, QDir::Files);
-    ASSERT_EQ(docs.size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
-    m.edited = work.filePath(m.name + QStringLiteral(".doc"));
-    ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(docs.first()), m.edited));
+    {
+        // One clock for both files: the issuer line reads the same.
+        FixedClock clock;
+        bool clicked = true;
+        produce(
+            m, ui, [&](int format) { clicked = clicked && report(s, format == 2 ? s->mnuReportPDF : s->mnuReportDOC); },
+            work.filePath(m.name), work.filePath(m.name + QStringLiteral(".doc")));
+        ASSERT_TRUE(clicked) << messages().join(QLatin1Char('\n')).toStdString();
+    }
+    if (HasFatalFailure())
+        return;
     // The observation's title: a cell of a few words.
-    ASSERT_TRUE(chooseEdit(m, QStringLiteral("FObservacion"), 4, 3)) << "no title of four words in the list";
+    ASSERT_TRUE(chooseEdit(m, Typing{"FObservacion", nullptr, 4, 3})) << "no title of four words in the list";
     // The list's "Word" file is RTF under the name .doc.
-    m.faults << fileFaults(m.edited, m.edit.paragraph);
+    m.faults << fileFaults(m.edited, m.edits.first().paragraph);
     QList<Made> made{m};
     printEdited(made, work);
 }

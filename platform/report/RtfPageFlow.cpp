@@ -1,26 +1,32 @@
-// A page's texts in the RTF document's flow. Word processors lay out
-// thousands of positioned frames in time that grows with their square (a
-// report of 600 pages took most of an hour), but tables in time that grows
-// with their rows: so a page is one table whose rows follow the page down.
-// Texts that share a stretch of the page (a band) form one row, texts side
-// by side its cells, texts one under another in a cell its paragraphs, each
-// spaced to the place the PDF gives it; a level rule is a row of its own
-// ending where the rule starts, drawn as the bottom border of the cells
-// under it; the space between is an empty row. The file is a document to
-// edit: every row is at least its height and grows with what is typed into
-// it, and a field's paragraph is one paragraph that wraps in its text area.
-// As written, every line of text has a fixed pitch and every paragraph as
-// many lines as the page gives it, so no row grows and the word processor
-// ends each page where the PDF does. A word processor's table draws a row's
-// bottom border below the row, inside the next one, and only the last
-// row's border adds to the table's height: so no paragraph stands between
-// rows, and bordered paragraphs (which a word processor joins into one box
-// when they follow each other) are not used.
-#include "report/Fonts.h"
-#include "report/PagePainter.h"
-#include "report/RtfExport_p.h"
+// A part of a page in the RTF document's flow. Word processors lay out
+// thousands of positioned frames and drawing shapes in time that grows with
+// their square (a report of 600 pages took most of an hour), but tables in
+// time that grows with their rows: so a part is one table whose rows follow
+// the page down. Texts that share a stretch of the page (a band) form one
+// row, texts side by side its cells, texts one under another in a cell its
+// paragraphs, each spaced to the place the PDF gives it; a picture is a
+// character in its cell. A level rule is a row of its own ending where the
+// rule starts, drawn as the bottom border of the cells under it; an upright
+// line, or a box's side, divides the rows beside it into cells and is their
+// border; a box's background is their background; the space between is an
+// empty row. So what frames or marks rows goes with them when an edit moves
+// them. The file is a document to edit: every row is at least its height
+// and grows with what is typed into it, and a field's paragraph is one
+// paragraph that wraps in its text area. As written, every line of text has
+// a fixed pitch and every paragraph as many lines as the page gives it, so
+// no row grows and the word processor ends each page where the PDF does. A
+// word processor's table draws a row's bottom border below the row, inside
+// the next one, and only the last row's border adds to the table's height:
+// so no paragraph stands between rows (but the one that opens a table of a
+// page's column headings, whose rows a word processor repeats), and
+// bordered paragraphs (which a word processor joins into one box when they
+// follow each other) frame nothing but a mark.
+#include "report/RtfRows_p.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qv::report::rtf {
@@ -31,52 +37,10 @@ namespace {
 // line box under it (above the letters).
 constexpr int kRuleLate = 40;
 constexpr int kRuleIntoLine = 40;
-
-// The word processor measures a line up to a quarter per cent wider than
-// the engine: a paragraph that wraps is that much wider than the text's
-// area, so that no line of the engine's breaks again (other texts take the
-// room their cell gives them).
-int measureSlack(int width) { return 15 + width / 400; }
-// How far a centred paragraph's middle may move off its text's middle for
-// the width of its area (twips, a millimetre).
-constexpr int kCentreShift = 57;
-
-bool drawnBox(const ItemStyle &st)
-{
-    return st.backStyle == 1 || st.borderStyle[0] || st.borderStyle[1] || st.borderStyle[2] || st.borderStyle[3];
-}
-
-struct Box
-{
-    const PageItem *item;
-    Content content;
-    bool drawn;    // a box the cell draws (background or borders)
-    int top;       // where its first line starts, after its vertical alignment
-    int vTop;      // of what it shows: the drawn box, or its lines
-    int bottom;
-    // Across, where its text stands: a text's lines as wide as the widest
-    // (a label designed wider than its words leaves its neighbours their
-    // place), a rich text its text area, a drawn box its whole width.
-    int inkLeft, inkRight;
-    // A text that wraps: its paragraphs wrap in its text area (and the
-    // word processor's slack), as the engine wrapped them.
-    bool wraps;
-    int areaLeft, areaRight;
-};
-
-struct Cell
-{
-    int left, right;
-    QList<Box *> boxes; // top to bottom
-    bool fixed = false; // a drawn box, or a cell over rows: its edges stay
-    bool wantsRight = false, wantsLeft = false;
-    // Over rows of its band: the row it ends in (its first row's cell
-    // holds its texts, the rows under it continue it).
-    int lastRow = 0;
-    bool continues = false;
-    int bottom = 0; // of its lowest box
-    const PageItem *drawn = nullptr; // the drawn box alone in it, which draws the cell
-};
+// The thinnest row an empty stretch is cut into where a line or a
+// background starts or ends (twips): a word processor saving its own files
+// sets thin rows taller.
+constexpr int kSliver = 30;
 
 // Boxes whose stretches of the page overlap, top to bottom.
 struct Band
@@ -92,334 +56,186 @@ struct RuleRow
     QList<Rule> rules;
 };
 
-QString borders(const ItemStyle &st, Tables &t, const char *prefix)
+// The upright lines and backgrounds of a part, as the rows beside them
+// take them: a row takes a line or a background that covers half its
+// height or more.
+class Frames
 {
-    static const char *const sides[] = {"l", "t", "r", "b"};
-    QString out;
-    for (int i = 0; i < 4; ++i)
-        if (st.borderStyle[i])
-            out += QStringLiteral("\\%1brdr%2\\brdrs\\brdrw15\\brdrcf%3")
-                       .arg(QLatin1String(prefix), QLatin1String(sides[i]))
-                       .arg(t.color(st.borderColor));
-    return out;
-}
+public:
+    Frames(const QList<Upright> &uprights, const QList<Fill> &fills, Tables &t) : m_uprights(uprights), m_fills(fills), m_t(t) {}
 
-const char *alignmentWord(int alignment)
-{
-    switch (alignment) {
-    case 1: return "\\qr";
-    case 2: return "\\qc";
-    case 3: return "\\qj";
-    default: return "\\ql";
+    // Where upright lines and backgrounds' sides divide the row [top, bottom).
+    QList<int> dividers(int top, int bottom) const
+    {
+        QList<int> xs;
+        for (const Upright &u : m_uprights)
+            if (covers(u.top, u.bottom, top, bottom))
+                xs << u.x;
+        for (const Fill &f : m_fills)
+            if (covers(f.rect.top(), f.rect.top() + f.rect.height(), top, bottom))
+                xs << f.rect.left() << f.rect.left() + f.rect.width();
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        return xs;
     }
-}
 
-Box boxOf(const PageItem *it, Tables &t)
-{
-    Box b{it, contentOf(*it, t), drawnBox(it->style), it->rect.top(), it->rect.top(), 0, 0, 0, false, 0, 0};
-    const QRectF area = textArea(*it);
-    b.inkLeft = int(std::floor(area.left()));
-    b.inkRight = int(std::ceil(area.right()));
-    b.wraps = it->kind == PageItem::RichText || it->style.wordWrap;
-    b.areaLeft = b.inkLeft;
-    b.areaRight = std::max(b.inkRight, b.inkLeft + 1);
-    if (b.drawn) {
-        b.inkLeft = it->rect.left();
-        b.inkRight = it->rect.left() + it->rect.width();
-    } else if (it->kind == PageItem::Text) {
-        const int ink = b.content.widest;
-        if (it->style.alignment == 1)
-            b.inkLeft = b.inkRight - ink;
-        else if (it->style.alignment == 2)
-            b.inkLeft = int(std::lround(area.center().x() - ink / 2.0));
-        if (it->style.alignment != 1)
-            b.inkRight = b.inkLeft + ink;
+    // Where a line or a background starts or ends inside (from, to): an
+    // empty stretch is cut into rows there, none thinner than kSliver.
+    QList<int> ends(int from, int to) const
+    {
+        QList<int> ys;
+        const auto add = [&](int y) {
+            if (y >= from + kSliver && y <= to - kSliver)
+                ys << y;
+        };
+        for (const Upright &u : m_uprights)
+            add(u.top), add(u.bottom);
+        for (const Fill &f : m_fills)
+            add(f.rect.top()), add(f.rect.top() + f.rect.height());
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        return ys;
     }
-    b.inkRight = std::max(b.inkRight, b.inkLeft + 1);
-    // A word wider than its box shows whole beyond it: its line stays one.
-    if (!b.drawn) {
-        b.areaLeft = std::min(b.areaLeft, b.inkLeft);
-        b.areaRight = std::max(b.areaRight, b.inkRight);
-    }
-    const int spare = it->rect.height() - b.content.height;
-    if (spare > 0 && it->style.verticalAlignment == 1)
-        b.top += spare / 2;
-    else if (spare > 0 && it->style.verticalAlignment == 2)
-        b.top += spare;
-    b.vTop = b.drawn ? it->rect.top() : b.top;
-    b.bottom = b.top + b.content.height;
-    if (b.drawn)
-        b.bottom = std::max(b.bottom, it->rect.top() + it->rect.height());
-    b.bottom = std::max(b.bottom, b.vTop + 1);
-    return b;
-}
 
-// Texts side by side: a box that overlaps the cell before it by a quarter
-// of the narrower or more stands under it in that cell; a smaller overlap
-// (neighbours designed touching) cuts the cell before at the box's left.
-QList<Cell> cellsOf(const QList<Box *> &boxes)
-{
-    QList<Box *> byLeft = boxes;
-    std::stable_sort(byLeft.begin(), byLeft.end(), [](const Box *a, const Box *b) { return a->inkLeft < b->inkLeft; });
-    QList<Cell> cells;
-    for (Box *b : byLeft) {
-        const int left = b->inkLeft, right = b->inkRight;
-        if (!cells.isEmpty() && left < cells.last().right) {
-            Cell &c = cells.last();
-            const int overlap = c.right - left;
-            if (overlap * 4 > std::min(right - left, c.right - c.left)) {
-                c.right = std::max(c.right, right);
-                c.boxes << b;
+    // The borders and backgrounds of the row's cells: an upright line is
+    // the right border of the cell before it (the left one of the row's
+    // first cell), a background every cell inside it that has none of its
+    // own. Lines the row's texts reach across come back in `drawn` as
+    // drawings beside the row.
+    void frame(QList<RowCell> &cells, int top, int bottom, const QList<int> &crossed, QList<Drawing> *drawn) const
+    {
+        for (const Upright &u : m_uprights) {
+            if (!covers(u.top, u.bottom, top, bottom))
+                continue;
+            if (crossed.contains(u.x)) {
+                if (drawn)
+                    *drawn << uprightDrawing(u, std::max(u.top, top), std::min(u.bottom, bottom));
                 continue;
             }
-            c.right = left;
+            // The cell edge nearest the line (a narrow cell was not cut).
+            qsizetype at = -1;
+            bool right = true;
+            int off = kNarrowest;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                if (std::abs(cells[i].right - u.x) < off)
+                    at = i, right = true, off = std::abs(cells[i].right - u.x);
+                if (std::abs(cells[i].left - u.x) < off)
+                    at = i, right = false, off = std::abs(cells[i].left - u.x);
+            }
+            if (at >= 0)
+                cells[at].format += borderWords(right ? "r" : "l", u.weight, u.color, u.style, m_t);
         }
-        cells << Cell{left, right, {b}};
-    }
-    for (Cell &c : cells) {
-        std::stable_sort(c.boxes.begin(), c.boxes.end(), [](const Box *a, const Box *b) { return a->top < b->top; });
-        if (c.boxes.size() == 1 && c.boxes.first()->drawn)
-            c.drawn = c.boxes.first()->item;
-        c.fixed = c.drawn != nullptr;
-        for (const Box *b : c.boxes) {
-            if (b->drawn)
+        for (const Fill &f : m_fills) {
+            if (!covers(f.rect.top(), f.rect.top() + f.rect.height(), top, bottom))
                 continue;
-            QList<int> alignments;
-            for (const Paragraph &p : b->content.paragraphs)
-                alignments << p.alignment;
-            if (alignments.isEmpty())
-                alignments << b->item->style.alignment;
-            for (int a : alignments) {
-                c.wantsRight = c.wantsRight || a != 1;
-                c.wantsLeft = c.wantsLeft || a == 1 || a == 2;
-            }
+            for (RowCell &c : cells)
+                if (c.left >= f.rect.left() - kNarrowest && c.right <= f.rect.left() + f.rect.width() + kNarrowest
+                    && !c.format.contains(QLatin1String("\\clcbpat")))
+                    c.format += QStringLiteral("\\clcbpat%1").arg(m_t.color(f.color));
         }
     }
-    return cells;
-}
 
-// The room between cells goes to the texts that run into it: a text set
-// from the left (or centred) takes room on its right, one set from the
-// right (or centred) on its left, and two that both want a gap share it,
-// so that a line a little wider in the word processor than in the PDF
-// still fits. A drawn box keeps its edges. The cells end up side by side
-// from the margin to the paper's edge; a gap between drawn boxes is an
-// empty cell.
-QList<Cell> spread(QList<Cell> cells, int marginLeft, int paperWidth)
-{
-    for (Cell &c : cells) {
-        c.right = std::clamp(c.right, marginLeft + 1, paperWidth);
-        c.left = std::clamp(c.left, marginLeft, c.right - 1);
+    // Cells with nothing in them cut where the row's dividers stand, none
+    // narrower than kNarrowest.
+    QList<RowCell> divide(const QList<RowCell> &cells, int top, int bottom) const
+    {
+        const QList<int> xs = dividers(top, bottom);
+        QList<RowCell> out;
+        for (const RowCell &c : cells) {
+            int left = c.left;
+            for (const int x : xs)
+                if (x >= left + kNarrowest && x <= c.right - kNarrowest) {
+                    out << RowCell{left, x, c.format, {}};
+                    left = x;
+                }
+            out << RowCell{left, c.right, c.format, {}};
+        }
+        return out;
     }
-    // Cells that still overlap: the one whose edges may move gives way.
-    for (qsizetype i = 1; i < cells.size(); ++i)
-        if (cells[i].left < cells[i - 1].right) {
-            if (cells[i].fixed && !cells[i - 1].fixed)
-                cells[i - 1].right = std::max(cells[i - 1].left + 1, cells[i].left);
-            cells[i].left = std::min(cells[i - 1].right, cells[i].right - 1);
-        }
-    QList<Cell> out;
-    const auto emptyCell = [&](int left, int right) {
-        if (right > left)
-            out << Cell{left, right, {}};
-    };
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        Cell c = cells[i];
-        if (i == 0) {
-            if (c.fixed)
-                emptyCell(marginLeft, c.left);
-            else
-                c.left = marginLeft;
-        } else {
-            Cell &before = out.last();
-            const int gap = c.left - before.right;
-            if (before.fixed && c.fixed) {
-                emptyCell(before.right, c.left);
-            } else if (before.fixed) {
-                c.left = before.right;
-            } else if (c.fixed) {
-                before.right = c.left;
-            } else {
-                int cut = before.right + gap / 2;
-                if (before.wantsRight && !c.wantsLeft)
-                    cut = c.left;
-                else if (!before.wantsRight && c.wantsLeft)
-                    cut = before.right;
-                before.right = cut;
-                c.left = cut;
-            }
-        }
-        out << c;
-        if (i + 1 == cells.size()) {
-            if (out.last().fixed)
-                emptyCell(out.last().right, paperWidth);
-            else
-                out.last().right = std::max(out.last().right, paperWidth);
-        }
-    }
-    return out;
-}
 
-// One box's paragraphs inside a cell, the first spaced `before` below what
-// stands above it.
-QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfItsOwn, Tables &t)
-{
-    const ItemStyle &st = b.item->style;
-    const int li = std::max(0, b.inkLeft - cell.left);
-    const int ri = std::max(0, cell.right - b.inkRight);
-    QString out;
-    const QList<Paragraph> paragraphs =
-        b.content.paragraphs.isEmpty() ? QList<Paragraph>{Paragraph{}} : b.content.paragraphs;
-    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-        const Paragraph &p = paragraphs[i];
-        // A text that wraps keeps its text area, widened by the slack on
-        // the side it runs to (both, centred), so that a word processor
-        // breaks its lines where the engine did or later, and words typed
-        // into it wrap there. Another text keeps the side it runs from and
-        // takes the room on the other (a centred one as much on both),
-        // justified lines their width with the slack. A drawn box's text
-        // stays inside it, its inset from each side.
-        int left = li, right = ri;
-        if (cellOfItsOwn) {
-            left = std::max(li, b.item->textInset);
-            right = std::max(ri, b.item->textInset);
-        } else if (b.wraps && p.alignment == 2) {
-            // Its area and the slack, as far as the cell allows; where the
-            // cell cuts one side, its middle moves at most a millimetre off
-            // the area's before the other side gives way too.
-            const int slack = measureSlack(b.areaRight - b.areaLeft);
-            const int middle = (b.areaLeft + b.areaRight) / 2;
-            int from = std::max(cell.left, b.areaLeft - slack / 2);
-            int to = std::min(cell.right, b.areaRight + slack - slack / 2);
-            if ((from + to) / 2 - middle > kCentreShift)
-                to = 2 * (middle + kCentreShift) - from;
-            else if (middle - (from + to) / 2 > kCentreShift)
-                from = 2 * (middle - kCentreShift) - to;
-            left = std::max(0, from - cell.left);
-            right = std::max(0, cell.right - to);
-        } else if (b.wraps) {
-            const int slack = measureSlack(b.areaRight - b.areaLeft);
-            left = std::max(0, b.areaLeft - (p.alignment == 1 ? slack : 0) - cell.left);
-            right = std::max(0, cell.right - b.areaRight - (p.alignment == 1 ? 0 : slack));
-        } else {
-            if (p.alignment == 0)
-                right = 0;
-            else if (p.alignment == 1)
-                left = 0;
-            else if (p.alignment == 2)
-                left = li - std::min(li, ri), right = ri - std::min(li, ri);
-            else
-                right = std::max(0, ri - measureSlack(b.inkRight - b.inkLeft));
-        }
-        const int sb = (i == 0 ? before : 0) + p.spaceBefore;
-        out += QStringLiteral("\\pard\\intbl");
-        if (sb > 0)
-            out += QStringLiteral("\\sb%1").arg(sb);
-        if (left > 0)
-            out += QStringLiteral("\\li%1").arg(left);
-        if (right > 0)
-            out += QStringLiteral("\\ri%1").arg(right);
-        if (p.alignment != 0)
-            out += QLatin1String(alignmentWord(p.alignment));
-        if (p.linePitch > 0)
-            out += QStringLiteral("\\sl-%1").arg(p.linePitch);
-        // Tabs stop every half inch from where the text starts, as the
-        // engine sets them; a word processor counts its own from the cell.
-        if (p.runs.contains(QLatin1String("\\tab ")))
-            for (int x = left + int(kTabStop); x < cell.right - cell.left; x += int(kTabStop))
-                out += QStringLiteral("\\tx%1").arg(x);
-        if (!cellOfItsOwn) {
-            out += borders(st, t, "");
-            if (st.backStyle == 1)
-                out += QStringLiteral("\\cbpat%1").arg(t.color(st.backColor));
-        }
-        out += p.runs.isEmpty() ? QStringLiteral(" ") : p.runs; // a blank ends the last control word
-        out += i + 1 < paragraphs.size() ? QStringLiteral("\\par\n") : QString();
+    // The upright lines that cover the row [top, bottom), by index.
+    QList<int> framing(int top, int bottom) const
+    {
+        QList<int> out;
+        for (qsizetype i = 0; i < m_uprights.size(); ++i)
+            if (covers(m_uprights[i].top, m_uprights[i].bottom, top, bottom))
+                out << int(i);
+        return out;
     }
-    return out;
-}
+    // Whether upright `u` starts at `y`, as far as a rule above it is drawn
+    // from it (twips).
+    bool startsAt(int u, int y) const { return std::abs(m_uprights[u].top - y) <= kRuleLate; }
+    bool startsAt(int y) const
+    {
+        for (qsizetype u = 0; u < m_uprights.size(); ++u)
+            if (startsAt(int(u), y))
+                return true;
+        return false;
+    }
 
-// One row of the page's table, at least `height` twips high: it grows with
-// what is typed into it, and as written its cells fit in it. Every
-// row runs from the margin to the paper's edge (a word processor gives the
-// rows of one table one left edge): `cells` (left to right, side by side)
-// with the format words of each and its paragraphs.
-struct RowCell
-{
-    int left, right;
-    QString format;
-    QString content;
+    static bool covers(int a, int b, int top, int bottom)
+    {
+        const int overlap = std::min(b, bottom) - std::max(a, top);
+        return overlap > 0 && overlap * 2 >= bottom - top;
+    }
+
+private:
+    static Drawing uprightDrawing(const Upright &u, int from, int to)
+    {
+        ItemStyle st;
+        st.lineColor = u.color;
+        st.lineWeight = std::max(1, u.weight / 15);
+        st.lineStyle = u.style;
+        return outlined(20, QRect(u.x, from, 1, std::max(1, to - from)), st, false, false);
+    }
+
+    const QList<Upright> &m_uprights;
+    const QList<Fill> &m_fills;
+    Tables &m_t;
 };
 
-QString tableRow(int height, const QList<RowCell> &cells, int marginLeft)
+// A drawing beside the paragraph it is written in, placed across on the
+// page and down from that paragraph's top (`rowTop`, twips on the paper):
+// it moves with its row.
+QString anchoredShape(const Drawing &d, int rowTop)
 {
-    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
-                                 "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3\n")
-                      .arg(std::max(1, height));
-    for (const RowCell &c : cells)
-        out += c.format + QStringLiteral("\\cellx%1").arg(std::max(c.right, c.left + 1) - marginLeft);
-    out += QLatin1Char('\n');
-    for (const RowCell &c : cells)
-        out += (c.content.isEmpty() ? QStringLiteral("\\pard\\intbl\\sl-1{\\fs2 }") : c.content)
-               + QStringLiteral("\\cell\n");
-    return out + QStringLiteral("\\row\n");
+    const QRect &r = d.rect;
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
+                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypara\\shpbyignore\\shpwr3\\shpwrk0"
+                          "\\shpfblwtxt%5\\shpz0{\\sp{\\sn shapeType}{\\sv %6}}{\\sp{\\sn fLayoutInCell}{\\sv 0}}")
+               .arg(r.left())
+               .arg(r.top() - rowTop)
+               .arg(r.right() + 1)
+               .arg(r.bottom() + 1 - rowTop)
+               .arg(d.behindTexts ? 1 : 0)
+               .arg(d.type)
+           + (d.behindTexts ? QStringLiteral("{\\sp{\\sn fBehindDocument}{\\sv 1}}") : QString()) + d.properties
+           + QStringLiteral("}}");
 }
 
-QString emptyRow(int height, int marginLeft, int paperWidth)
+// Writes the drawings that stand beside the row [top, bottom) into its first
+// cell's first paragraph, and takes them from `drawings`; `last` takes
+// every one left that starts above the row's foot.
+void anchorDrawings(QList<RowCell> &cells, int top, int bottom, QList<Drawing> &drawings, bool last)
 {
-    return tableRow(height, {RowCell{marginLeft, paperWidth, {}, {}}}, marginLeft);
-}
-
-// A row that ends where its rules start: they are its cells' bottom borders.
-QString ruleRow(int height, QList<Rule> rules, Tables &t, int marginLeft, int paperWidth)
-{
-    std::sort(rules.begin(), rules.end(), [](const Rule &a, const Rule &b) { return a.left < b.left; });
-    // Rules that overlap along the row are one border, the heaviest.
-    QList<Rule> joined;
-    for (Rule r : rules) {
-        r.left = std::clamp(r.left, marginLeft, paperWidth - 1);
-        r.right = std::clamp(r.right, r.left + 1, paperWidth);
-        if (!joined.isEmpty() && r.left < joined.last().right) {
-            Rule &j = joined.last();
-            j.right = std::max(j.right, r.right);
-            if (r.weight > j.weight) {
-                j.weight = r.weight;
-                j.color = r.color;
-            }
-            continue;
+    if (cells.isEmpty())
+        return;
+    QString shapes;
+    for (qsizetype i = 0; i < drawings.size();) {
+        if (drawings[i].rect.top() < bottom || last) {
+            shapes += anchoredShape(drawings[i], top);
+            drawings.removeAt(i);
+        } else {
+            ++i;
         }
-        joined << r;
     }
-    QList<RowCell> cells;
-    int x = marginLeft;
-    for (const Rule &r : joined) {
-        if (r.left > x)
-            cells << RowCell{x, r.left, {}, {}};
-        cells << RowCell{r.left, r.right,
-                         QStringLiteral("\\clbrdrb\\brdrs\\brdrw%1\\brdrcf%2").arg(r.weight).arg(t.color(r.color)), {}};
-        x = r.right;
-    }
-    if (x < paperWidth)
-        cells << RowCell{x, paperWidth, {}, {}};
-    return tableRow(height, cells, marginLeft);
-}
-
-// The cell's format words: a drawn box alone in its cell draws the cell
-// (its background and borders); a cell over rows is merged down.
-QString cellFormat(const Cell &c, Tables &t)
-{
-    QString format;
-    if (c.continues)
-        format += QStringLiteral("\\clvmrg");
-    else if (c.lastRow > 0)
-        format += QStringLiteral("\\clvmgf");
-    if (c.drawn) {
-        const ItemStyle &st = c.drawn->style;
-        format += borders(st, t, "cl");
-        if (st.backStyle == 1)
-            format += QStringLiteral("\\clcbpat%1").arg(t.color(st.backColor));
-    }
-    return format;
+    if (shapes.isEmpty())
+        return;
+    QString &content = cells.first().content;
+    if (content.isEmpty())
+        content = QStringLiteral("\\pard\\intbl\\sl-1{\\fs2 }");
+    const qsizetype end = content.indexOf(QLatin1String("\\par\n"));
+    content.insert(end < 0 ? content.size() : end, QStringLiteral("{\\fs2 %1}").arg(shapes));
 }
 
 // Whether two of a cell's boxes stand side by side (overlap up and down):
@@ -439,12 +255,146 @@ int cutFor(const Cell &c, int rowTop)
     return cut;
 }
 
+// The flow of one part, down the page.
+class Flow
+{
+public:
+    Flow(Part &part, Tables &t, const Place &place)
+        : m_part(part), m_t(t), m_frames(part.uprights, part.fills, t), m_place(place), m_paperWidth(place.paperWidth),
+          m_margin(place.margin), m_drawings(part.drawings)
+    {
+    }
+
+    QString rows(int *bottom);
+
+private:
+    void write(int height, QList<RowCell> cells, const QList<int> &crossed = {}, bool heading = false)
+    {
+        height = std::max(1, height);
+        m_frames.frame(cells, m_y, m_y + height, crossed, &m_drawings);
+        anchorDrawings(cells, m_y, m_y + height, m_drawings, false);
+        // A box's rows stay on one sheet: the row before keeps with this
+        // one where a line of the box runs through both, or starts under
+        // the row before (its top edge), or under this one when this is a
+        // sliver between them.
+        const QList<int> framed = m_frames.framing(m_y, m_y + height);
+        bool keep = height < kSliver && m_frames.startsAt(m_y + height);
+        for (const int u : framed)
+            keep = keep || m_pendingFrames.contains(u) || m_frames.startsAt(u, m_y);
+        flush(keep);
+        m_pending = tableRow(height, cells, m_margin, heading);
+        m_pendingFrames = framed;
+        m_lastBorder = 0;
+        for (const RowCell &c : cells)
+            if (const qsizetype at = c.format.indexOf(QLatin1String("\\clbrdrb")); at >= 0) {
+                static const QRegularExpression weight(QStringLiteral("\\\\brdrw(\\d+)"));
+                m_lastBorder = std::max(m_lastBorder, weight.match(c.format, at).captured(1).toInt());
+            }
+        m_y += height;
+    }
+    // Writes the row waiting for the one after it, kept with that one when
+    // `keep`: each of its paragraphs keeps with the next.
+    void flush(bool keep = false)
+    {
+        if (keep)
+            m_pending.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));
+        m_out += m_pending;
+        m_pending.clear();
+        m_pendingFrames.clear();
+    }
+    // Empty rows down to `to`, cut where lines and backgrounds start or end.
+    void gap(int to)
+    {
+        QList<int> cuts = m_frames.ends(m_y, to);
+        cuts << to;
+        for (const int y : std::as_const(cuts))
+            if (y > m_y)
+                write(y - m_y, m_frames.divide({RowCell{m_margin, m_paperWidth, {}, {}}}, m_y, y));
+    }
+    void ruleRow(int top, QList<Rule> rules);
+    void bandRows(const Band &band, bool heading);
+    static bool isHeading(const Band &band);
+
+    Part &m_part;
+    Tables &m_t;
+    Frames m_frames;
+    const Place &m_place;
+    int m_paperWidth, m_margin;
+    QList<Drawing> m_drawings;
+    QString m_out;
+    QString m_pending;
+    QList<int> m_pendingFrames;
+    int m_y = 0;
+    int m_lastBorder = 0;
+};
+
+// A row that ends where its rules start: they are its cells' bottom borders.
+// It takes the empty stretch above the rules (a word processor saving its
+// own files sets a row of a twip with a border taller), cut where a line or
+// a background starts or ends.
+void Flow::ruleRow(int top, QList<Rule> rules)
+{
+    if (const QList<int> cuts = m_frames.ends(m_y, top); !cuts.isEmpty())
+        gap(cuts.last());
+    std::sort(rules.begin(), rules.end(), [](const Rule &a, const Rule &b) { return a.left < b.left; });
+    // Rules that overlap along the row are one border, the heaviest.
+    QList<Rule> joined;
+    for (Rule r : rules) {
+        r.left = std::clamp(r.left, m_margin, m_paperWidth - 1);
+        r.right = std::clamp(r.right, r.left + 1, m_paperWidth);
+        if (!joined.isEmpty() && r.left < joined.last().right) {
+            Rule &j = joined.last();
+            j.right = std::max(j.right, r.right);
+            if (r.weight > j.weight) {
+                j.weight = r.weight;
+                j.color = r.color;
+                j.style = r.style;
+            }
+            continue;
+        }
+        joined << r;
+    }
+    // A rule's cell takes a sliver of room beside it.
+    QList<RowCell> cells;
+    int x = m_margin;
+    for (const Rule &r : joined) {
+        int left = std::max(r.left, x);
+        if (left >= x + kNarrowest)
+            cells << RowCell{x, left, {}, {}};
+        else
+            left = x;
+        const int right = std::max(r.right, left + kNarrowest);
+        cells << RowCell{left, right, borderWords("b", r.weight, r.color, r.style, m_t), {}};
+        x = right;
+    }
+    if (x <= m_paperWidth - kNarrowest)
+        cells << RowCell{x, m_paperWidth, {}, {}};
+    else if (!cells.isEmpty())
+        cells.last().right = m_paperWidth;
+    // A row drawn late (a row is at least a twip high) moves what follows
+    // down until a gap takes it up.
+    const int height = std::max(1, top - m_y);
+    write(height, m_frames.divide(cells, m_y, m_y + height));
+}
+
+// A band that holds a page's column headings: captions side by side, and
+// nothing else.
+bool Flow::isHeading(const Band &band)
+{
+    if (band.boxes.size() < 3)
+        return false;
+    for (const Box *b : band.boxes)
+        if (!b->item->caption || b->item->kind == PageItem::Picture)
+            return false;
+    return cellsOf(band.boxes).size() >= 3;
+}
+
 // A band's rows: one row, or, where texts side by side stand under a text
 // that spans them (a heading over its columns), rows cut where those start,
 // a text that reaches over a cut in a cell merged down over the rows it
-// covers. Each text where the PDF puts it; `height` comes back as the rows',
-// at least the band's and enough for what their cells stack.
-QString bandRows(const Band &band, int &height, Tables &t, int marginLeft, int paperWidth)
+// covers. Each text where the PDF puts it; the rows are at least the band's
+// height and enough for what their cells stack.
+void Flow::bandRows(const Band &band, bool heading)
 {
     QList<int> tops{band.top};
     const auto rowOf = [&](int y) {
@@ -477,7 +427,11 @@ QString bandRows(const Band &band, int &height, Tables &t, int marginLeft, int p
         heights << (r + 1 < rows ? tops[r + 1] : band.bottom) - tops[r];
 
     QList<QList<Cell>> cells(rows);
+    QList<QList<int>> crossed(rows);
     QList<Cell> continuing;
+    // Rows start where the flow stands, which is the band's top or a little
+    // below it (a row drawn late).
+    const int shift = m_y - band.top;
     for (int r = 0; r < rows; ++r) {
         QList<Cell> here = cellsOf(startingIn(r));
         for (Cell &c : here) {
@@ -501,7 +455,8 @@ QString bandRows(const Band &band, int &height, Tables &t, int marginLeft, int p
                 here << under;
             }
         std::stable_sort(here.begin(), here.end(), [](const Cell &a, const Cell &b) { return a.left < b.left; });
-        cells[r] = spread(here, marginLeft, paperWidth);
+        const int rowTop = tops[r] + shift;
+        cells[r] = layoutRow(here, m_margin, m_paperWidth, m_frames.dividers(rowTop, rowTop + heights[r]), &crossed[r]);
         for (const Cell &c : std::as_const(cells[r]))
             if (!c.continues && c.lastRow > r)
                 continuing << c;
@@ -519,25 +474,21 @@ QString bandRows(const Band &band, int &height, Tables &t, int marginLeft, int p
         }
     }
 
-    QString out;
-    height = 0;
     for (int r = 0; r < rows; ++r) {
         QList<RowCell> row;
         for (const Cell &c : std::as_const(cells[r])) {
-            RowCell rc{c.left, c.right, cellFormat(c, t), {}};
+            RowCell rc{c.left, c.right, cellFormat(c, m_t), {}};
             int y = tops[r];
             for (const Box *b : c.boxes) {
                 if (!rc.content.isEmpty())
                     rc.content += QStringLiteral("\\par\n");
-                rc.content += boxParagraphs(*b, c, std::max(0, b->top - y), c.boxes.size() == 1 && b->drawn, t);
+                rc.content += boxParagraphs(*b, c, std::max(0, b->top - y), c.boxes.size() == 1 && b->drawn, m_t);
                 y = std::max(y, b->top) + b->content.height;
             }
             row << rc;
         }
-        out += tableRow(heights[r], row, marginLeft);
-        height += heights[r];
+        write(heights[r], row, crossed[r], heading);
     }
-    return out;
 }
 
 // Whether a rule can stand in a row of its own: it lies between bands, or
@@ -557,15 +508,8 @@ bool standsApart(const Rule &r, const QList<Band> &bands)
     return true;
 }
 
-} // namespace
-
-QString pageTexts(const QList<const PageItem *> &texts, QList<Rule> &rules, Tables &t, int paperWidth, int margin,
-                  int top)
+QList<Band> bandsOf(QList<Box> &boxes)
 {
-    QList<Box> boxes;
-    boxes.reserve(texts.size());
-    for (const PageItem *it : texts)
-        boxes << boxOf(it, t);
     QList<Box *> byTop;
     for (Box &b : boxes)
         byTop << &b;
@@ -579,21 +523,52 @@ QString pageTexts(const QList<const PageItem *> &texts, QList<Rule> &rules, Tabl
             bands << Band{b->vTop, b->bottom, {b}};
         }
     }
+    return bands;
+}
 
-    // The rules that stand apart, by where they start; the rest stay the
-    // caller's to draw.
+// A rule within a band of texts (a mark beside a text): a paragraph's
+// border in the band's row.
+void ruleInRow(Part &part, const Rule &r)
+{
+    PageItem mark;
+    mark.kind = PageItem::Line;
+    const int y = r.top + r.weight / 2;
+    mark.line = QLine(r.left, y, r.right - 1, y);
+    mark.rect = QRect(r.left, y, std::max(1, r.right - r.left), 1);
+    mark.style.lineWeight = std::max(1, r.weight / 15);
+    mark.style.lineColor = r.color;
+    mark.style.lineStyle = r.style;
+    part.own.push_back(mark);
+    part.items << &part.own.back();
+}
+
+QString Flow::rows(int *bottom)
+{
+    m_y = m_place.top;
+    QList<Box> boxes;
+    boxes.reserve(m_part.items.size() + m_part.rules.size());
+    for (const PageItem *it : std::as_const(m_part.items))
+        boxes << boxOf(it, m_t);
+    QList<Band> bands = bandsOf(boxes);
+
+    // The rules that stand apart, by where they start; the rest are drawn
+    // in the rows of their bands.
     QList<Rule> apart;
-    for (qsizetype i = 0; i < rules.size();) {
-        if (standsApart(rules[i], bands)) {
-            apart << rules[i];
-            rules.removeAt(i);
+    bool within = false;
+    for (const Rule &r : std::as_const(m_part.rules)) {
+        if (standsApart(r, bands)) {
+            apart << r;
         } else {
-            ++i;
+            ruleInRow(m_part, r);
+            boxes << boxOf(m_part.items.last(), m_t);
+            within = true;
         }
     }
+    if (within)
+        bands = bandsOf(boxes);
     std::stable_sort(apart.begin(), apart.end(), [](const Rule &a, const Rule &b) { return a.top < b.top; });
     QList<RuleRow> ruleRows;
-    for (const Rule &r : apart) {
+    for (const Rule &r : std::as_const(apart)) {
         // Rules a few twips apart (drawn at one height) share a row.
         if (!ruleRows.isEmpty() && r.top - ruleRows.last().top <= 10)
             ruleRows.last().rules << r;
@@ -601,31 +576,75 @@ QString pageTexts(const QList<const PageItem *> &texts, QList<Rule> &rules, Tabl
             ruleRows << RuleRow{r.top, {r}};
     }
 
-    // Down the page: each band and each row of rules where it starts, an
-    // empty row before a band that starts lower; one drawn late (a row's
-    // height is at least a twip) moves what follows down until a gap takes
-    // it up.
-    QString out;
-    int y = top;
+    // Down the part: each band and each row of rules where it starts, empty
+    // rows before a band that starts lower.
     qsizetype ri = 0;
     for (qsizetype bi = 0; bi < bands.size() || ri < ruleRows.size();) {
         if (ri < ruleRows.size() && (bi == bands.size() || ruleRows[ri].top <= bands[bi].top)) {
-            const int height = std::max(1, ruleRows[ri].top - y);
-            out += ruleRow(height, ruleRows[ri].rules, t, margin, paperWidth);
-            y += height;
+            // A word processor sets the row under a rule at least as high
+            // as the rule's weight: a rule closer than that above what
+            // follows is drawn that much higher.
+            int top = ruleRows[ri].top, weight = 0;
+            for (const Rule &r : std::as_const(ruleRows[ri].rules))
+                weight = std::max(weight, r.weight);
+            int next = bi < bands.size() ? bands[bi].top : INT_MAX;
+            if (ri + 1 < ruleRows.size())
+                next = std::min(next, ruleRows[ri + 1].top);
+            if (next > top && next - top < weight)
+                top = std::max(m_y + 1, next - weight);
+            // Nor does a rule reach into the page footer: one that finds no
+            // room above it is drawn where the footer starts (over the
+            // footer's own rule) and is left to the footer.
+            if (top + weight > m_place.limit) {
+                if (m_y + 1 + weight > m_place.limit) {
+                    ++ri;
+                    continue;
+                }
+                top = m_place.limit - weight;
+            }
+            ruleRow(top, ruleRows[ri].rules);
             ++ri;
             continue;
         }
         const Band &band = bands[bi++];
-        if (band.top > y) {
-            out += emptyRow(band.top - y, margin, paperWidth);
-            y = band.top;
+        gap(band.top);
+        const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]);
+        if (heading && !(m_out.isEmpty() && m_pending.isEmpty())) {
+            flush();
+            // Heading rows open a table of their own: a word processor
+            // repeats a table's first rows only.
+            m_out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
+            m_y += 1;
         }
-        int height = 0;
-        out += bandRows(band, height, t, margin, paperWidth);
-        y += height;
+        bandRows(band, heading);
     }
-    return out;
+    // Lines and backgrounds under the last text and rule.
+    int end = m_y;
+    for (const Upright &u : std::as_const(m_part.uprights))
+        end = std::max(end, u.bottom);
+    for (const Fill &f : std::as_const(m_part.fills))
+        end = std::max(end, f.rect.top() + f.rect.height());
+    gap(std::min(end, m_place.limit));
+    flush();
+    if (!m_drawings.isEmpty()) {
+        // Drawings below every row stand beside the last one, or one of
+        // their own.
+        QList<RowCell> cells{RowCell{m_margin, m_paperWidth, {}, {}}};
+        anchorDrawings(cells, m_y, m_y + 1, m_drawings, true);
+        m_out += tableRow(1, cells, m_margin, false);
+        m_y += 1;
+        m_lastBorder = 0;
+    }
+    *bottom = m_y + m_lastBorder;
+    return m_out;
+}
+
+} // namespace
+
+QString flowOf(Part &part, Tables &t, const Place &place, int *bottom)
+{
+    Flow flow(part, t, place);
+    return flow.rows(bottom);
 }
 
 } // namespace qv::report::rtf

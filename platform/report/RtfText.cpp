@@ -1,11 +1,12 @@
 // The RTF export's texts: font and colour tables, escaping, runs, and a text
-// item's content as paragraphs of runs.
+// item's content (or a picture's) as paragraphs of runs.
 #include "report/Fonts.h"
 #include "report/PagePainter.h"
 #include "report/RichTextRuns.h"
 #include "report/RtfExport_p.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextDocument>
@@ -81,7 +82,7 @@ QString escape(const QString &text)
 }
 
 QString run(Tables &t, const QString &family, double points, bool bold, bool italic, bool underline, qint64 color,
-            const QString &text, bool kerning)
+            const QString &text, bool kerning, int pageField)
 {
     // Sizes go in half points; a text the engine set a quarter point
     // smaller to fit keeps its width by the nearest half point scaled
@@ -97,7 +98,9 @@ QString run(Tables &t, const QString &family, double points, bool bold, bool ita
         .arg(italic ? QStringLiteral("\\i") : QString())
         .arg(underline ? QStringLiteral("\\ul") : QString())
         .arg(kerning ? QStringLiteral("\\kerning1") : QString())
-        .arg(escape(text));
+        .arg(pageField == 0 ? escape(text)
+                            : QStringLiteral("{\\field{\\*\\fldinst  %1 }{\\fldrslt %2}}")
+                                  .arg(pageField == 1 ? QLatin1String("PAGE") : QLatin1String("NUMPAGES"), escape(text)));
 }
 
 namespace {
@@ -296,10 +299,77 @@ QList<TextParagraph> textParagraphs(const QString &text, QStringList lines)
 
 } // namespace
 
+QRect pictureRect(const PageItem &it)
+{
+    if (it.image.isNull())
+        return {};
+    const QSizeF size = QSizeF(it.image.size()).scaled(QSizeF(it.rect.size()), Qt::KeepAspectRatio);
+    double x = it.rect.left();
+    if (it.style.pictureAlignment == 1)
+        x = it.rect.right() - size.width();
+    else if (it.style.pictureAlignment == 2)
+        x = it.rect.left() + (it.rect.width() - size.width()) / 2;
+    return QRect(int(std::lround(x)), it.rect.top(), std::max(1, int(std::lround(size.width()))),
+                 std::max(1, int(std::lround(size.height()))));
+}
+
+QString pictureData(const QImage &image, QSize size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4 %5}")
+        .arg(image.width())
+        .arg(image.height())
+        .arg(size.width())
+        .arg(size.height())
+        .arg(QString::fromLatin1(png.toHex()));
+}
+
 Content contentOf(const PageItem &it, Tables &t)
 {
     if (it.kind == PageItem::RichText)
         return richContent(it, t);
+    if (it.kind == PageItem::Picture) {
+        // A character as high as the picture less the small font's depth
+        // below its baseline, in a line at least as high as the picture:
+        // the line keeps the picture's height and nothing of it is cut.
+        constexpr int depth = 5; // twips below the baseline of a 1-point font
+        const QRect r = pictureRect(it);
+        Content c;
+        Paragraph p;
+        p.kind = Paragraph::Picture;
+        p.runs = pictureData(it.image, QSize(r.width(), std::max(1, r.height() - depth)));
+        p.linePitch = r.height();
+        p.lines = 1;
+        c.paragraphs << p;
+        c.height = r.height();
+        c.widest = r.width();
+        c.left = r.left();
+        return c;
+    }
+    if (it.kind == PageItem::Line) {
+        // A level rule within a row: its paragraph's border, drawn under a
+        // line of a twip.
+        const int weight = std::max(1, it.style.lineWeight) * 15;
+        Content c;
+        Paragraph p;
+        p.kind = Paragraph::Mark;
+        p.runs = QStringLiteral("\\brdrb%1\\brdrw%2\\brdrcf%3")
+                     .arg(it.style.lineStyle == 2   ? QLatin1String("\\brdrdash")
+                          : it.style.lineStyle == 3 ? QLatin1String("\\brdrdot")
+                                                    : QLatin1String("\\brdrs"))
+                     .arg(std::min(weight, 75))
+                     .arg(t.color(it.style.lineColor));
+        p.linePitch = 1;
+        p.lines = 1;
+        c.paragraphs << p;
+        c.height = 1 + weight;
+        c.widest = std::abs(it.line.dx()) + 1;
+        c.left = std::min(it.line.x1(), it.line.x2());
+        return c;
+    }
     const FontSpec &f = it.style.font;
     const QStringList lines = shownLines(it).split(QLatin1Char('\n'));
     Content c;
@@ -308,7 +378,8 @@ Content contentOf(const PageItem &it, Tables &t)
     for (const QString &line : lines)
         c.widest = std::max(c.widest, int(std::ceil(lineAdvance(f, line))));
     const auto paragraph = [&](const QString &text, int count) {
-        Paragraph p{it.style.alignment, run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, text)};
+        Paragraph p{it.style.alignment,
+                    run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, text, false, it.pageField)};
         p.linePitch = pitch;
         p.lines = count;
         c.paragraphs << p;

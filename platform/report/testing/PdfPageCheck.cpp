@@ -3,6 +3,7 @@
 // white paper and is left out.
 #include "PdfPageCheck.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -110,6 +111,38 @@ void addPath(PdfPage &page, QStringView d, const QTransform &t)
     }
 }
 
+// The bounding box of every point of an SVG path.
+QRectF pathBox(QStringView d)
+{
+    const QStringList tokens = d.toString().split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+    QList<double> numbers;
+    for (const QString &t : tokens) {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (ok)
+            numbers << v;
+    }
+    if (numbers.size() < 2)
+        return {};
+    double x0 = numbers[0], x1 = x0, y0 = numbers[1], y1 = y0;
+    for (qsizetype i = 2; i + 1 < numbers.size(); i += 2) {
+        x0 = std::min(x0, numbers[i]);
+        x1 = std::max(x1, numbers[i]);
+        y0 = std::min(y0, numbers[i + 1]);
+        y1 = std::max(y1, numbers[i + 1]);
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+QStringView hrefOf(const QXmlStreamAttributes &a)
+{
+    for (const QXmlStreamAttribute &at : a)
+        if (at.name() == u"href")
+            return at.value();
+    return {};
+}
+
+// Strokes, glyphs, fills and pictures in the order the page paints them.
 void readStrokes(const QString &pdf, QList<PdfPage> &pages)
 {
     QTemporaryDir dir;
@@ -121,34 +154,93 @@ void readStrokes(const QString &pdf, QList<PdfPage> &pages)
     QXmlStreamReader xml(&f);
     int index = -1;
     int defs = 0;
+    int order = 0;
     QList<QTransform> groups{QTransform()};
+    // Each group's clip on the page (an empty box: none).
+    QList<QRectF> clips{QRectF()};
+    QHash<QString, QSizeF> images;
+    QHash<QString, QRectF> clipPaths;
+    QString inClip;
+    const auto page = [&]() -> PdfPage * {
+        // A single-page file has no <page> element.
+        const int at = index < 0 ? 0 : index;
+        return at < pages.size() ? &pages[at] : nullptr;
+    };
+    const auto cover = [&](QRectF box, bool picture) {
+        if (!clips.last().isNull())
+            box = box.intersected(clips.last());
+        if (PdfPage *p = page(); p && !box.isEmpty())
+            p->covers << PdfCover{box, order++, picture};
+    };
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
-            if (xml.name() == u"g" && groups.size() > 1)
+            if (xml.name() == u"g" && groups.size() > 1) {
                 groups.removeLast();
-            else if (xml.name() == u"defs" || xml.name() == u"symbol")
+                clips.removeLast();
+            } else if (xml.name() == u"defs" || xml.name() == u"symbol") {
                 --defs;
+            } else if (xml.name() == u"clipPath") {
+                inClip.clear();
+            }
             continue;
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
         const auto a = xml.attributes();
+        const QTransform own = transformOf(a.value(QLatin1String("transform")));
         if (xml.name() == u"page") {
             ++index;
         } else if (xml.name() == u"defs" || xml.name() == u"symbol") {
             ++defs;
+        } else if (xml.name() == u"clipPath") {
+            inClip = a.value(QLatin1String("id")).toString();
         } else if (xml.name() == u"g") {
-            groups << transformOf(a.value(QLatin1String("transform"))) * groups.last();
-        } else if (xml.name() == u"path" && defs == 0) {
+            groups << own * groups.last();
+            QRectF clip = clips.last();
+            static const QRegularExpression url(QStringLiteral("url\\(#([^)]*)\\)"));
+            if (const auto m = url.match(a.value(QLatin1String("clip-path"))); m.hasMatch() && clipPaths.contains(m.captured(1))) {
+                const QRectF box = groups.last().mapRect(clipPaths.value(m.captured(1)));
+                clip = clip.isNull() ? box : clip.intersected(box);
+            }
+            clips << clip;
+        } else if (xml.name() == u"path" && !inClip.isEmpty()) {
+            clipPaths.insert(inClip, own.mapRect(pathBox(a.value(QLatin1String("d")))));
+        } else if (xml.name() == u"image") {
+            const QSizeF size(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+            if (defs > 0)
+                images.insert(a.value(QLatin1String("id")).toString(), size);
+            else
+                cover((own * groups.last())
+                          .mapRect(QRectF(QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble()), size)),
+                      true);
+        } else if (xml.name() == u"use" && defs == 0) {
+            const QStringView href = hrefOf(a);
+            const QPointF at(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
+            const QTransform t = own * groups.last();
+            if (href.startsWith(u"#glyph")) {
+                if (PdfPage *p = page())
+                    p->glyphs << PdfGlyph{t.map(at), order++};
+            } else if (href.size() > 1 && images.contains(href.mid(1).toString())) {
+                cover(t.mapRect(QRectF(at, images.value(href.mid(1).toString()))), true);
+            }
+        } else if ((xml.name() == u"path" || xml.name() == u"rect") && defs == 0) {
             const QStringView style = a.value(QLatin1String("style"));
-            if (!style.contains(u"stroke-width") || style.contains(u"stroke:none")
+            const QTransform t = own * groups.last();
+            // A fill that shows: not none, not see-through.
+            if (style.contains(u"fill:") && !style.contains(u"fill:none") && !style.contains(u"fill-opacity:0;")) {
+                const QRectF box = xml.name() == u"rect"
+                                       ? QRectF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble(),
+                                                a.value(QLatin1String("width")).toDouble(),
+                                                a.value(QLatin1String("height")).toDouble())
+                                       : pathBox(a.value(QLatin1String("d")));
+                cover(t.mapRect(box), false);
+            }
+            if (xml.name() == u"rect" || !style.contains(u"stroke-width") || style.contains(u"stroke:none")
                 || style.contains(u"stroke:rgb(100%,100%,100%)"))
                 continue;
-            // A single-page file has no <page> element.
-            const int at = index < 0 ? 0 : index;
-            if (at < pages.size())
-                addPath(pages[at], a.value(QLatin1String("d")), transformOf(a.value(QLatin1String("transform"))) * groups.last());
+            if (PdfPage *p = page())
+                addPath(*p, a.value(QLatin1String("d")), t);
         }
     }
 }
@@ -200,6 +292,41 @@ QStringList pageFaults(const QList<PdfPage> &pages)
                     faults << where + QStringLiteral("frame ends above ") + quoted(w.text);
                     break;
                 }
+        }
+    }
+    return faults;
+}
+
+QStringList coverFaults(const QList<PdfPage> &pages)
+{
+    QStringList faults;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const PdfPage &page = pages[n];
+        for (const PdfWord &w : page.words) {
+            const QRectF &b = w.box;
+            const QRectF core = b.adjusted(0.5, b.height() * 0.25, -0.5, -b.height() * 0.25);
+            QString fault;
+            for (const PdfGlyph &g : page.glyphs) {
+                if (g.origin.x() < b.left() - 0.5 || g.origin.x() > b.right() || g.origin.y() < b.top()
+                    || g.origin.y() > b.bottom() + 0.5)
+                    continue;
+                // A point inside the glyph's letter: a little right of its
+                // origin, a quarter of the line above its baseline.
+                const QPointF inside(std::min(g.origin.x() + b.height() / 4, b.right()), g.origin.y() - b.height() / 4);
+                for (const PdfCover &c : page.covers) {
+                    const QRectF across = c.box.intersected(core);
+                    if (c.order > g.order && c.box.contains(inside))
+                        fault = c.picture ? QStringLiteral(" under a picture") : QStringLiteral(" under a box");
+                    else if (c.picture && across.width() > 1 && across.height() > 1)
+                        fault = QStringLiteral(" across a picture");
+                    if (!fault.isEmpty())
+                        break;
+                }
+                if (!fault.isEmpty())
+                    break;
+            }
+            if (!fault.isEmpty())
+                faults << QStringLiteral("page %1: ").arg(n + 1) + quoted(w.text) + fault;
         }
     }
     return faults;

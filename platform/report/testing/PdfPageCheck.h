@@ -1,8 +1,9 @@
 // What a reader sees on the pages of a PDF, for tests: the words with their
 // boxes (pdftotext -bbox) and the strokes drawn (lines and frames, read from
-// pdftocairo's SVG), all in points from the page's top-left corner; and the
-// faults a reader would notice: a word drawn over another word, a rule drawn
-// through a word, a frame that ends above the text it holds.
+// pdftocairo's SVG, with what its glyphs, fills and pictures paint over),
+// all in points from the page's top-left corner; and the faults a reader
+// would notice: a word drawn over another word, a rule drawn through a
+// word, a frame that ends above the text it holds, a word under a box.
 #pragma once
 #include <QLineF>
 #include <QList>
@@ -18,12 +19,31 @@ struct PdfWord
     QString text;
 };
 
+// Something the page paints over what it painted before: a filled area
+// (its bounding box) or a picture (its box, clipped), and when: the
+// page paints its glyphs, fills and pictures in the order of `order`.
+struct PdfCover
+{
+    QRectF box;
+    int order = 0;
+    bool picture = false;
+};
+
+// A glyph as painted: its origin (on the baseline, at its left) and when.
+struct PdfGlyph
+{
+    QPointF origin;
+    int order = 0;
+};
+
 struct PdfPage
 {
     QSizeF size;
     QList<PdfWord> words;
     QList<QLineF> strokes; // every straight stroke, frame edges included
     QList<QRectF> frames;  // closed upright rectangles
+    QList<PdfGlyph> glyphs;
+    QList<PdfCover> covers;
 };
 
 // Every page of `pdf`; empty when the tools cannot read it.
@@ -35,6 +55,14 @@ QList<PdfPage> readPdfPages(const QString &pdf);
 //   page 3: frame ends above "Pérez"
 QStringList pageFaults(const QList<PdfPage> &pages);
 inline QStringList pageFaults(const QString &pdf) { return pageFaults(readPdfPages(pdf)); }
+
+// Words a reader cannot read for what is painted on them: a word under a
+// filled area or a picture painted after its letters (an opaque box over
+// the text, a white background in front of it), a word across a picture
+// (whichever is painted last):
+//   page 2: "partidas" under a box
+//   page 3: "Estado" across a picture
+QStringList coverFaults(const QList<PdfPage> &pages);
 
 // Words no reader may see: the empty date ("01/01/1900", "01-01-1900"), a
 // template's placeholder ("@pEntidad") and RTF markup ("{\rtf1"):

@@ -35,9 +35,8 @@ QString run(const QString &program, const QStringList &args, int timeoutMs)
     return QString::fromLocal8Bit(p.readAll());
 }
 
-// Our words line by line (a word joins the line of the word above it when
-// its middle lies within half its height of that word's middle), each line
-// left to right.
+} // namespace
+
 QList<QList<PdfWord>> linesOf(QList<PdfWord> words)
 {
     std::stable_sort(words.begin(), words.end(),
@@ -59,8 +58,6 @@ bool showsOnWhite(qint64 ole)
     const int r = int(ole & 0xFF), g = int((ole >> 8) & 0xFF), b = int((ole >> 16) & 0xFF);
     return (r * 299 + g * 587 + b * 114) / 1000 < 200;
 }
-
-} // namespace
 
 QList<QLine> pageRules(const Page &page, int shortest)
 {
@@ -158,6 +155,8 @@ constexpr double kNear = 2 / 25.4 * 72; // 2 mm, in points
 
 QRectF inPoints(const QRect &r) { return QRectF(r.left() / 20.0, r.top() / 20.0, r.width() / 20.0, r.height() / 20.0); }
 
+} // namespace
+
 QList<PdfWord> readingOrder(const QList<PdfWord> &words)
 {
     QList<PdfWord> out;
@@ -172,14 +171,16 @@ QStringList tokens(const QString &text)
                                                                  Qt::SkipEmptyParts);
 }
 
+namespace {
+
 QString quotedStart(const QStringList &words)
 {
     const QString shown = words.mid(0, 12).join(QLatin1Char(' '));
     return QStringLiteral("\"%1%2\"").arg(shown, words.size() > 12 ? QStringLiteral("…") : QString());
 }
 
-// The words of ours each text holds (the smallest box holding a word's
-// middle), in reading order.
+} // namespace
+
 QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<PdfWord> &words)
 {
     QList<QList<PdfWord>> out(texts.size());
@@ -200,6 +201,8 @@ QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<Pdf
     return out;
 }
 
+namespace {
+
 // Where the words `wanted` stand in `among`, in order, read as their
 // characters: a word the engine broke inside (a formula wider than its
 // column) may be broken elsewhere, or not at all, by the word processor, so
@@ -208,7 +211,8 @@ QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<Pdf
 // past. For each word of ours, the word of `among` that holds its last
 // character; empty, and `*missing` the first word not found, when they do
 // not stand there.
-QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing,
+                                   QList<qsizetype> *read)
 {
     QString chars;
     QList<qsizetype> ends; // of each word of ours in `chars`
@@ -250,15 +254,19 @@ QList<qsizetype> charactersInOrder(const QStringList &wanted, const QList<PdfWor
     QList<qsizetype> at;
     for (const qsizetype end : ends)
         at << holder[std::max<qsizetype>(0, end - 1)];
+    if (read) {
+        read->clear();
+        for (const qsizetype h : std::as_const(holder))
+            if (read->isEmpty() || read->last() != h)
+                *read << h;
+    }
     return at;
 }
 
-// Where the words `wanted` stand in `among`, in order: from the first place
-// where its first words (up to three) follow one another, else from the
-// start; or, where words were broken elsewhere, read as their characters.
-// For each word of ours, the word of `among` that holds it; empty, and
-// `*missing` the first word not found, when they do not stand there.
-QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing)
+} // namespace
+
+QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing,
+                             QList<qsizetype> *read)
 {
     qsizetype start = 0;
     const qsizetype lead = std::min<qsizetype>(3, wanted.size());
@@ -277,9 +285,11 @@ QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &am
         while (j < among.size() && among[j].text != wanted[k])
             ++j;
         if (j == among.size())
-            return charactersInOrder(wanted, among, missing);
+            return charactersInOrder(wanted, among, missing, read);
         at << j++;
     }
+    if (read)
+        *read = at;
     return at;
 }
 
@@ -290,6 +300,8 @@ QStringList textsOf(const QList<PdfWord> &words)
         out << w.text;
     return out;
 }
+
+namespace {
 
 // Words counted, for the page's words as a whole.
 void countWords(const QStringList &words, QHash<QString, int> &counts, int sign)
@@ -514,7 +526,7 @@ bool typeInto(const QString &file, const QString &after, const QString &typed)
 }
 
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
-                       const Edit &edit)
+                       const QList<Edit> &edits, const QList<QRect> &furniture)
 {
     QStringList faults;
     // Nothing drawn outside its page.
@@ -522,14 +534,59 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
         for (const PdfWord &w : theirs[q].words)
             if (!QRectF(QPointF(0, 0), theirs[q].size).adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
                 faults << QStringLiteral("page %1: \"%2\" is drawn outside the page").arg(q + 1).arg(w.text);
-    // Every word of ours and every word typed, none added.
-    const QStringList typed = tokens(edit.typed);
+    // Every word of ours and every word typed, none added. The furniture's
+    // words are not counted: ours, and on each sheet the words that read a
+    // furniture text of ours (any of its pages', a number for a number: the
+    // page's) within 2 mm of its box.
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    const auto keyed = [](QList<PdfWord> words) {
+        for (PdfWord &w : words)
+            if (number.match(w.text).hasMatch())
+                w.text = QStringLiteral("0");
+        return words;
+    };
+    const auto within = [](const QList<PdfWord> &words, const QRect &box, double by) {
+        const QRectF area = inPoints(box).adjusted(-by, -by, by, by);
+        QList<PdfWord> out;
+        for (const PdfWord &w : words)
+            if (area.contains(w.box.center()))
+                out << w;
+        return readingOrder(out);
+    };
+    QList<QList<QStringList>> furnitureTexts(furniture.size());
     QHash<QString, int> counts;
-    for (const PdfPage &page : ours)
-        countWords(textsOf(page.words), counts, 1);
-    countWords(typed, counts, 1);
-    for (const PdfPage &page : theirs)
-        countWords(textsOf(page.words), counts, -1);
+    for (const PdfPage &page : ours) {
+        QList<PdfWord> rest = page.words;
+        for (qsizetype i = 0; i < furniture.size(); ++i) {
+            const QList<PdfWord> held = within(page.words, furniture[i], 1);
+            if (const QStringList words = textsOf(keyed(held)); !words.isEmpty() && !furnitureTexts[i].contains(words))
+                furnitureTexts[i] << words;
+            rest.removeIf([&](const PdfWord &w) {
+                return std::any_of(held.begin(), held.end(), [&](const PdfWord &h) { return h.box == w.box; });
+            });
+        }
+        countWords(textsOf(rest), counts, 1);
+    }
+    for (const Edit &edit : edits)
+        countWords(tokens(edit.typed), counts, 1);
+    for (const PdfPage &page : theirs) {
+        QList<PdfWord> rest = page.words;
+        for (qsizetype i = 0; i < furniture.size(); ++i) {
+            const QList<PdfWord> there = within(rest, furniture[i], kNear);
+            const QList<PdfWord> keys = keyed(there);
+            for (const QStringList &words : std::as_const(furnitureTexts[i])) {
+                qsizetype missing = 0;
+                QList<qsizetype> read;
+                if (findInOrder(words, keys, &missing, &read).isEmpty())
+                    continue;
+                rest.removeIf([&](const PdfWord &w) {
+                    return std::any_of(read.begin(), read.end(), [&](qsizetype k) { return there[k].box == w.box; });
+                });
+                break;
+            }
+        }
+        countWords(textsOf(rest), counts, -1);
+    }
     faults << countFaults(counts);
 
     // Their words page by page in reading order, with their pages.
@@ -540,17 +597,22 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
             stream << w;
             pageOf << int(q);
         }
-    bool editFound = false;
+    QList<bool> editFound(edits.size(), false);
     for (qsizetype p = 0; p < ours.size() && p < texts.size(); ++p) {
         const QList<QList<PdfWord>> held = wordsOfTexts(texts[p], ours[p].words);
         for (qsizetype i = 0; i < texts[p].size(); ++i) {
             const PageText &t = texts[p][i];
             QStringList wanted = textsOf(held[i]);
-            if (wanted.isEmpty())
+            if (wanted.isEmpty() || furniture.contains(t.box))
                 continue;
             // The edited paragraph, where it stands among the text's words.
             qsizetype from = -1, count = 0;
-            if (p == edit.page && t.box == edit.text.box && t.control == edit.text.control) {
+            const auto edited = std::find_if(edits.begin(), edits.end(), [&](const Edit &e) {
+                return p == e.page && t.box == e.text.box && t.control == e.text.control;
+            });
+            if (edited != edits.end()) {
+                const Edit &edit = *edited;
+                const QStringList typed = tokens(edit.typed);
                 const QStringList paragraph = tokens(edit.paragraph), after = tokens(edit.after);
                 for (qsizetype s = 0; s + paragraph.size() <= wanted.size() && from < 0; ++s)
                     if (wanted.mid(s, paragraph.size()) == paragraph)
@@ -560,7 +622,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                                   .arg(quotedStart(paragraph), quotedStart(wanted));
                     continue;
                 }
-                editFound = true;
+                editFound[edited - edits.begin()] = true;
                 for (qsizetype k = 0; k < typed.size(); ++k)
                     wanted.insert(from + after.size() + k, typed[k]);
                 count = paragraph.size() + typed.size();
@@ -618,8 +680,11 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                                   .arg(int(100 * (lines[k].right - lines[k].left) / width));
         }
     }
-    if (!editFound)
-        faults << QStringLiteral("the edited text %1 is not on our page %2").arg(quotedStart(tokens(edit.text.text))).arg(edit.page + 1);
+    for (qsizetype e = 0; e < edits.size(); ++e)
+        if (!editFound[e])
+            faults << QStringLiteral("the edited text %1 is not on our page %2")
+                          .arg(quotedStart(tokens(edits[e].text.text)))
+                          .arg(edits[e].page + 1);
     return faults;
 }
 

@@ -32,6 +32,9 @@ QList<QImage> pageImages(const QString &pdf, double dpi);
 // (or two neighbouring ones) within `near` twips of the rule.
 double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int near);
 
+// Whether a colour (OLE: red in the low byte) shows on white paper.
+bool showsOnWhite(qint64 ole);
+
 // The solid level and upright strokes of a page of ours, `shortest` twips
 // long or more, in a colour that shows on white paper: lines, the sides of
 // boxes, the bordered sides of texts (twips on the paper).
@@ -63,6 +66,27 @@ QList<PageText> pageTexts(const Page &page);
 //   words missing: "Desvio"; words added: "Riesg", "o"
 QStringList textFaults(const QList<PageText> &texts, const PdfPage &ours, const PdfPage &theirs);
 
+// Words line by line (a word joins the line of the word above it when its
+// middle lies within half its height of that word's middle), each line
+// left to right; and the same as one list, in reading order.
+QList<QList<PdfWord>> linesOf(QList<PdfWord> words);
+QList<PdfWord> readingOrder(const QList<PdfWord> &words);
+// A text's words as a PDF reads them (NFKC, split at blanks).
+QStringList tokens(const QString &text);
+QStringList textsOf(const QList<PdfWord> &words);
+// The words of ours each text holds (the smallest box holding a word's
+// middle), in reading order.
+QList<QList<PdfWord>> wordsOfTexts(const QList<PageText> &texts, const QList<PdfWord> &words);
+// Where the words `wanted` stand in `among`, in order: from the first place
+// where its first words (up to three) follow one another, else from the
+// start; or, where words were broken elsewhere, read as their characters.
+// For each word of ours, the word of `among` that holds it; empty, and
+// `*missing` the first word not found, when they do not stand there.
+// `*read`, where asked for, gets every word of `among` read for them (a
+// word broken in two: both parts).
+QList<qsizetype> findInOrder(const QStringList &wanted, const QList<PdfWord> &among, qsizetype *missing,
+                             QList<qsizetype> *read = nullptr);
+
 // A paragraph of an RTF file as a reader gets its text (destinations,
 // pictures, shapes and the page header left out): its characters, a line
 // break as "\n", and the offset in the file just after each character.
@@ -91,7 +115,11 @@ struct Edit
     QString typed;
 };
 
-// The print of an edited file against our pages, one text per fault:
+// The print of an edited file against our pages (edits of several texts,
+// or none), one text per fault, the texts of `furniture` left out (boxes of
+// texts every sheet prints in their places, the page header's and footer's,
+// twips; their words counted neither in ours nor within 2 mm of such a box
+// on a sheet, for a sheet an edit adds prints them again):
 // every word of ours and every word typed is printed, none added; each
 // text's words in order in its column (its box's width and 2 mm either
 // side), from its page on; no word drawn outside its page; and each line
@@ -99,6 +127,6 @@ struct Edit
 // text area, or leaves too little room for the next line's first word (the
 // words typed flow on, no line is broken short).
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
-                       const Edit &edit);
+                       const QList<Edit> &edits, const QList<QRect> &furniture = {});
 
 } // namespace qv::report::testing

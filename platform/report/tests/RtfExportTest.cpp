@@ -1,6 +1,8 @@
 // The RTF export read back as a person gets it: by the project's RTF reader
-// (runs and their formatting) and by LibreOffice's print of it (lines whole,
-// the logo on every page, stored once).
+// (runs and their formatting, the page header and footer apart from the
+// body) and by LibreOffice's print of it (lines whole, the logo on every
+// page, stored once, and the page's furniture and frames going with an
+// edit).
 #include "FakeRecordset.h"
 #include "TestLayouts.h"
 #include "WordProcessorCheck.h"
@@ -17,6 +19,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace qv::report;
@@ -286,6 +289,226 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
     EXPECT_EQ(onPages.size(), pages) << images.join('\n').toStdString();
     for (int p = 1; p <= pages; ++p)
         EXPECT_FALSE(wordsOf(pdf, p).isEmpty());
+}
+
+// A report of several pages: a page header (a text, a rule, and a group's
+// value when `group` is set), rows that each stand beside a box holding two
+// texts divided by an upright line, with a mark (a small picture) on the
+// row and an ellipse, and a page footer with "Pagina N de M".
+LayoutPtr furnishedReport(const QString &name, bool group)
+{
+    auto l = std::make_shared<Layout>(name);
+    l->printer().paperSize = 9;
+    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
+    l->printWidth = 10772;
+    const auto line = [](Section &s, const char *name, int x1, int y1, int x2, int y2) {
+        ControlPtr c = s.addControl(ControlKind::Line, name);
+        c->x1 = x1, c->y1 = y1, c->x2 = x2, c->y2 = y2;
+        return c;
+    };
+    auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
+    ph->height = 800;
+    addLabel(*ph, "lblEncabezado", "Encabezado de prueba", 567, 100, 6000, 283)->font = kSmall;
+    if (group)
+        addField(*ph, "FGrupo", "Grupo", 7000, 100, 3000, 283)->font = kSmall;
+    line(*ph, "Line01", 567, 500, 10772, 500)->lineWeight = 3;
+    auto d = l->addSection(SectionKind::Detail, "Detail");
+    d->height = 1300;
+    ControlPtr text = addField(*d, "FTexto", "Texto", 567, 0, 3900, 400);
+    text->font = kSmall;
+    text->canGrow = true;
+    ControlPtr mark = d->addControl(ControlKind::Picture, "IMarca");
+    mark->left = 4600, mark->top = 100, mark->width = 283, mark->height = 283;
+    mark->picture = QImage(16, 16, QImage::Format_RGB32);
+    mark->picture.fill(Qt::black);
+    ControlPtr box = d->addControl(ControlKind::Shape, "SMarco");
+    box->left = 5000, box->top = 0, box->width = 5700, box->height = 850;
+    addLabel(*d, "lblCaja", "Caja", 5100, 100, 2200, 283)->font = kSmall;
+    addField(*d, "FValor", "Valor", 7700, 100, 2900, 283)->font = kSmall;
+    line(*d, "LineDivide", 7600, 0, 7600, 850);
+    ControlPtr ellipse = d->addControl(ControlKind::Shape, "SElipse");
+    ellipse->shape = 1;
+    ellipse->left = 5100, ellipse->top = 450, ellipse->width = 1000, ellipse->height = 300;
+    line(*d, "Line04", 567, 1100, 10772, 1100);
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < 30; ++i)
+        rows << qv::VariantList{longText(14, QStringLiteral("texto")), QStringLiteral("Valor %1").arg(i + 1),
+                                QStringLiteral("Grupo %1").arg(i < 15 ? 1 : 2)};
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset =
+        std::make_shared<FakeRecordset>(QStringList{"Texto", "Valor", "Grupo"}, rows);
+    auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 480;
+    line(*pf, "Line07", 567, 71, 10772, 71)->lineWeight = 3;
+    addLabel(*pf, "LPie2", "Pie de prueba", 567, 142, 6000, 283)->font = kSmall;
+    addPageGroup(*pf, 10772);
+    return l;
+}
+
+// The groups of an RTF file that start with `word` ("header", "footer").
+QStringList groupsOf(const QByteArray &rtf, const QByteArray &word)
+{
+    QStringList out;
+    const QByteArray opening = "{\\" + word + ' ';
+    for (qsizetype at = rtf.indexOf(opening); at >= 0; at = rtf.indexOf(opening, at + 1)) {
+        int depth = 0;
+        qsizetype end = at;
+        for (; end < rtf.size(); ++end) {
+            if (rtf[end] == '\\') {
+                ++end;
+                continue;
+            }
+            if (rtf[end] == '{')
+                ++depth;
+            else if (rtf[end] == '}' && --depth == 0)
+                break;
+        }
+        out << QString::fromLatin1(rtf.mid(at, end - at + 1));
+    }
+    return out;
+}
+
+// The page header's and footer's items are the document's own header and
+// footer (a sheet an edit adds carries them), the page number and count its
+// fields; pages whose header prints alike share one section, and one whose
+// header shows another group's value opens a section of its own. Nothing is
+// placed on the page: the box and the line are the borders of the rows'
+// cells, the mark a picture in its row, the ellipse a shape beside its row.
+TEST(RtfExport, ThePageHeaderAndFooterAreTheDocumentsOwn)
+{
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "a group's value in the header" : "one header");
+        QTemporaryDir dir;
+        const LayoutPtr l = furnishedReport(QStringLiteral("RTEST12"), group);
+        const QByteArray rtf = exportRtf(l, dir.filePath("RTEST12.rtf"));
+        const int pages = int(l->pages()->count());
+        ASSERT_GE(pages, 3);
+        const QStringList headers = groupsOf(rtf, "header"), footers = groupsOf(rtf, "footer");
+        const int sections = int(rtf.count("\\sectd"));
+        EXPECT_EQ(sections, group ? 2 : 1);
+        ASSERT_EQ(headers.size(), sections);
+        ASSERT_EQ(footers.size(), sections);
+        for (int s = 0; s < sections; ++s) {
+            EXPECT_TRUE(headers[s].contains(QLatin1String("Encabezado de prueba"))) << headers[s].toStdString();
+            if (group) {
+                EXPECT_TRUE(headers[s].contains(QStringLiteral("Grupo %1").arg(s + 1))) << headers[s].toStdString();
+            }
+            for (const char *word : {"Pie de prueba", "{\\field{\\*\\fldinst  PAGE }", "{\\field{\\*\\fldinst  NUMPAGES }"})
+                EXPECT_TRUE(footers[s].contains(QLatin1String(word))) << word << "\n" << footers[s].toStdString();
+        }
+        // The body holds neither: a reader of the flow does not find them.
+        for (const qv::report::testing::RtfParagraph &p : qv::report::testing::rtfParagraphs(rtf))
+            for (const char *word : {"Encabezado", "Pie de prueba", "Pagina"})
+                EXPECT_FALSE(p.text.contains(QLatin1String(word))) << p.text.toStdString();
+        const auto items = [&](const char *control) { return int(textsOf(*l->pages(), QLatin1String(control)).size()); };
+        EXPECT_EQ(rtf.count("\\shpbypage"), 0);
+        EXPECT_EQ(rtf.count("\\shpbypara"), items("SElipse")) << "each ellipse beside its row";
+        EXPECT_EQ(rtf.count("\\pngblip"), items("IMarca")) << "each mark a picture in its row";
+        EXPECT_GE(rtf.count("\\clbrdrr"), items("SMarco") * 2) << "the box's side and the divider in its rows";
+    }
+}
+
+// A sentence typed into the first row's text, so that the first page
+// outgrows its sheet, printed by the word processor: every sheet, the one
+// the edit adds among them, carries the page header and the footer
+// numbered as a sheet of the print ("Pagina K de N"), and each row's box,
+// its divider and its mark are drawn around and beside its texts wherever
+// the edit moved them (they were shapes placed on the page, which stayed
+// where they were; the footer was rows of the page's table).
+TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice or poppler-utils missing";
+    using namespace qv::report::testing;
+    QTemporaryDir dir;
+    const LayoutPtr l = furnishedReport(QStringLiteral("RTEST13"), false);
+    const QString rtf = dir.filePath("RTEST13.rtf");
+    exportRtf(l, rtf);
+    const PageDocument &doc = *l->pages();
+    ExporterPtr pdf = Exporter::create("pdf");
+    pdf->set("FileName", dir.filePath("ours.pdf"));
+    pdf->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
+    const QList<PdfPage> ours = readPdfPages(dir.filePath("ours.pdf"));
+    ASSERT_GE(ours.size(), 3);
+
+    // Where the box, its divider and the mark stand from the word "Caja" of
+    // the first row (twips).
+    const PageItem *box = itemOf(doc.pages.at(0), QStringLiteral("SMarco"));
+    const PageItem *divider = itemOf(doc.pages.at(0), QStringLiteral("LineDivide"));
+    const PageItem *mark = itemOf(doc.pages.at(0), QStringLiteral("IMarca"));
+    ASSERT_TRUE(box && divider && mark);
+    const auto cajas = [](const PdfPage &page) {
+        QList<double> tops; // twips
+        for (const PdfWord &w : page.words)
+            if (w.text == QLatin1String("Caja"))
+                tops << w.box.top() * 20;
+        std::sort(tops.begin(), tops.end());
+        return tops;
+    };
+    ASSERT_FALSE(cajas(ours.first()).isEmpty());
+    const double boxFromWord = box->rect.top() - cajas(ours.first()).first();
+    const double markFromWord = mark->rect.top() - cajas(ours.first()).first();
+
+    const QString typed = QString::fromUtf8(
+        "Según consta en el acta labrada por el cajero, «la diferencia se originó en un error de carga del "
+        "sistema» y nadie dejó constancia de la revisión diaria en la sucursal de la calle O'Higgins; la "
+        "auditoría recomienda que cada arqueo sea firmado por dos funcionarios y que el sistema registre el ajuste.");
+    ASSERT_TRUE(typeInto(rtf, QStringLiteral("texto0 texto1"), typed));
+    const QString printed = printedByWordProcessor(rtf, dir);
+    const QList<PdfPage> theirs = readPdfPages(printed);
+    const QList<QImage> images = pageImages(printed, 150);
+    ASSERT_EQ(images.size(), theirs.size());
+    EXPECT_EQ(theirs.size(), ours.size() + 1) << "the edit adds a sheet";
+    const int near = int(1440 / 25.4); // a millimetre
+    for (int k = 0; k < theirs.size(); ++k) {
+        SCOPED_TRACE("sheet " + std::to_string(k + 1));
+        const PdfPage &sheet = theirs[k];
+        const auto word = [&](const QString &text) {
+            return std::find_if(sheet.words.begin(), sheet.words.end(), [&](const PdfWord &w) { return w.text == text; });
+        };
+        EXPECT_NE(word(QStringLiteral("Encabezado")), sheet.words.end()) << "no page header";
+        const auto pagina = word(QStringLiteral("Pagina"));
+        ASSERT_NE(pagina, sheet.words.end()) << "no page footer";
+        QList<PdfWord> after;
+        for (const PdfWord &w : sheet.words)
+            if (std::abs(w.box.center().y() - pagina->box.center().y()) < 3 && w.box.left() > pagina->box.right())
+                after << w;
+        std::sort(after.begin(), after.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+        QStringList footer;
+        for (const PdfWord &w : after)
+            footer << w.text;
+        EXPECT_EQ(footer, (QStringList{QString::number(k + 1), QStringLiteral("de"), QString::number(theirs.size())}));
+        const QList<double> rows = cajas(sheet);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const double caja = rows[r];
+            // The box frames its row: its top where the row starts, its
+            // sides and divider beside the texts, its bottom where the
+            // PDF's is or lower (the row grows with the words typed into
+            // the text beside it).
+            const int top = int(std::lround(caja + boxFromWord)), bottom = top + box->rect.height();
+            const int left = box->rect.left(), right = left + box->rect.width(), x = divider->line.x1();
+            const int lowest = r + 1 < rows.size() ? int(std::lround(rows[r + 1] + boxFromWord)) - near : 16838;
+            const struct
+            {
+                const char *what;
+                QLine line;
+                int reach;
+            } edges[] = {{"top", QLine(left, top, right, top), near},
+                         {"bottom", QLine(left, (bottom + lowest) / 2, right, (bottom + lowest) / 2), (lowest - bottom) / 2 + near},
+                         {"left", QLine(left, top, left, bottom), near},
+                         {"right", QLine(right, top, right, bottom), near},
+                         {"divider", QLine(x, top, x, bottom), near}};
+            for (const auto &e : edges)
+                EXPECT_GE(ruleShownShare(images[k], 150, e.line, e.reach), 0.8)
+                    << "the box's " << e.what << " is not where its row's texts are (" << top << " twips)";
+            // The mark: a black square on the row.
+            const QRect inside = QRect(mark->rect.left() + 60, int(std::lround(caja + markFromWord)) + 60, 160, 160);
+            int dark = 0, all = 0;
+            for (int y = inside.top(); y < inside.bottom(); y += 10)
+                for (int x = inside.left(); x < inside.right(); x += 10, ++all)
+                    dark += qGray(images[k].pixel(int(x * 150 / 1440.0), int(y * 150 / 1440.0))) < 100 ? 1 : 0;
+            EXPECT_GE(dark * 10, all * 8) << "the mark is not on its row (" << top << " twips)";
+        }
+    }
 }
 
 // A word processor prints the PDF's pages, full to the footer, with every

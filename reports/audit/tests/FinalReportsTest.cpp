@@ -4,7 +4,6 @@
 #include "ReportRun.h"
 
 #include "audit/ObjectivePlaceholders.h"
-#include "richtext/RichText.h"
 
 #include <QFile>
 #include <QProcess>
@@ -50,7 +49,7 @@ QString rtfWords(const QString &file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return flat(qv::richtext::rtfToPlainText(QString::fromLatin1(f.readAll())));
+    return flat(rtfText(QString::fromLatin1(f.readAll())));
 }
 
 struct CodeCase
@@ -92,7 +91,7 @@ TEST(FinalReports, DemoAuditPrintsEveryCodeInPdfAndRtf)
             EXPECT_EQ(o.written, QLatin1String(c.file) + (format == 2 ? QStringLiteral(".pdf") : QStringLiteral(".rtf")));
             const QString text = format == 2 ? flat(o.text) : rtfWords(o.file);
             for (const QString &phrase : c.phrases) {
-                // The footer line is the PDF's; the word processor's frame of it reads the same.
+                // The footer line is the PDF's; the word processor's page footer reads the same.
                 EXPECT_TRUE(text.contains(flat(phrase))) << phrase.toStdString();
             }
             EXPECT_FALSE(text.contains(QLatin1String("@p")));

@@ -1,6 +1,7 @@
 // Runs one report request through the module's entry object, unattended,
 // against a database file, and reads back what it wrote and told.
 #pragma once
+#include "richtext/RichText.h"
 #include "ui/UnattendedUi.h"
 
 #include <QString>
@@ -64,6 +65,16 @@ private:
     qv::ui::UnattendedUi *m_ui = nullptr;
     int m_runs = 0;
 };
+
+// The text of an RTF file as a reader gets it, the page headers and footers
+// read where they are written (before their section's pages). Inline: only
+// the tests that read RTF link the reader.
+inline QString rtfText(const QString &rtf)
+{
+    QString body = rtf;
+    body.replace(QLatin1String("{\\header "), QLatin1String("{")).replace(QLatin1String("{\\footer "), QLatin1String("{"));
+    return qv::richtext::rtfToPlainText(body);
+}
 
 // "AuditoriaId = '<id>' And DateDiff(dd, Convert(DateTime, '<date>'), FechaInforme) = 0"
 QString auditFilter(const QString &auditoriaId, const QString &date = QStringLiteral("2010-09-08"));

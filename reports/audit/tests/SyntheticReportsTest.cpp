@@ -4,7 +4,6 @@
 #include "ReportRun.h"
 
 #include "PdfPageCheck.h"
-#include "richtext/RichText.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -136,7 +135,7 @@ TEST(SyntheticReports, RichTextAndDocumentFiles)
         const Outcome o = run.run({QLatin1String(c.code), Audit, 3});
         EXPECT_EQ(o.messages, QStringList{Exported});
         ASSERT_EQ(o.written, QStringLiteral("R%1.rtf").arg(QLatin1String(c.code)));
-        const QString words = flat(qv::richtext::rtfToPlainText(o.text));
+        const QString words = flat(rtfText(o.text));
         for (const QString &s : c.shown)
             EXPECT_TRUE(words.contains(flat(s))) << s.toStdString();
     }

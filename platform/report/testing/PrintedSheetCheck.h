@@ -1,0 +1,92 @@
+// A word-processor file as printed, sheet by sheet, against the pages of
+// ours it was made from, for tests: each sheet shows its page's header
+// texts, logo and footer, numbered as the print's sheet of the print's
+// sheets; no sheet holds only those; no word is drawn over a word, crossed
+// by a rule or hidden under a box or a picture; every text that stands in
+// a box of ours stands in that box, every mark on the row it marks; no ink
+// within 5 mm of the paper's edge. The print is read from its PDF (words,
+// glyphs, strokes, fills) and its page images; ours from the run's page
+// model, our PDF and its page images.
+#pragma once
+#include "PdfPageCheck.h"
+#include "WordProcessorCheck.h"
+#include "report/PageDocument.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+
+namespace qv::report::testing {
+
+// Sheets are drawn at a resolution that tells 1 mm (6 pixels).
+constexpr double kSheetDpi = 150;
+
+// What a sheet printed from one of our pages carries of that page.
+struct PageFurniture
+{
+    // A text of the page header or footer; a page number (1) or page
+    // count (2) reads the print's.
+    struct Text
+    {
+        PageText text;
+        int pageField = 0;
+    };
+    QList<Text> header, footer;
+    // The foot of the page header's band and the top of the page footer's
+    // first item (twips; 0 for none): the body prints between.
+    int headerBottom = 0;
+    int footerTop = 0;
+    // The pictures of the page header (the logo), twips on the paper.
+    QList<QRect> pictures;
+    // An outlined box of the body (a shape, or a text bordered all round)
+    // and the texts standing in it.
+    struct Box
+    {
+        QRect rect;
+        QList<PageText> texts;
+    };
+    QList<Box> boxes;
+    // A mark that stands on a row of the body: a small picture (a tick, a
+    // bullet) or a short line (a dash), twips on the paper.
+    QList<QRect> marks;
+};
+PageFurniture pageFurniture(const Page &page);
+
+// Our document as the checks read it: for each page the run's texts and
+// furniture, our PDF's page and its image at kSheetDpi.
+struct OurDocument
+{
+    QList<QList<PageText>> texts;
+    QList<PageFurniture> furniture;
+    QList<PdfPage> pages;
+    QList<QImage> images;
+};
+
+// The boxes of the texts of our pages' headers and footers (twips), which
+// every sheet prints: for editFaults to leave to sheetFaults.
+QList<QRect> furnitureBoxes(const OurDocument &ours);
+
+// A print: its sheets as a reader gets them and their images at kSheetDpi.
+struct PrintedSheets
+{
+    QList<PdfPage> sheets;
+    QList<QImage> images;
+};
+PrintedSheets readPrint(const QString &pdf);
+
+// One text per fault, naming the sheet (from 1) and what is wrong:
+//   sheet 4: header: "Banco Regional del Centro S.A." (at (16.3, 26.3) mm) not there (reads "")
+//   sheet 4: footer: "5" (at (192.4, 284.7) mm) not there (reads "2")
+//   sheet 2: header: "El" at 29.8 mm stands in the page header, which ends at 41.4 mm on our page 1
+//   sheet 4: logo (at (16.3, 6.3) mm): 12 % of our page 2's picture shows, ink of 3 % of it added
+//   sheet 4: holds only header and footer words
+//   sheet 2: overprint: "partidas" under a box
+//   sheet 2: box: "Fecha Entrega" (at (18.9, 244.1) mm) stands outside our page 1's box at (15.2, 242.9) mm: no side on its left
+//   sheet 1: mark at (16.3, 126.5) mm of our page 1 is not on its row "Caja y Tesoro"
+//   sheet 1: edge: ink 1.7 mm from the paper's foot
+// A page of ours whose body the print does not show is named:
+//   our page 3's body ("IV. TAREAS REALIZADAS") is on no sheet
+QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print);
+
+} // namespace qv::report::testing

@@ -1,0 +1,217 @@
+// The checks of a word processor's print, shown our own page printed right
+// and printed with one fault of those a word processor made: a sheet
+// without its footer and one with the footer alone, a page number of our
+// page, a box over a paragraph, a row across the logo or up into the page
+// header's band, texts moved out of their box, a tick left behind by its
+// row, the footer at the paper's foot, no logo. The prints are our own PDFs of the pages changed.
+#include "PrintedSheetCheck.h"
+#include "report/Exporter.h"
+#include "report/ReportTypes.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qv::report;
+using namespace qv::report::testing;
+
+// Readable texts in test failures.
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+namespace {
+
+constexpr int kMm = 57; // twips, nearly
+
+PageItem text(SectionKind section, const char *control, const QString &shown, const QRect &rect, int pageField = 0)
+{
+    PageItem it;
+    it.kind = PageItem::Text;
+    it.sectionKind = section;
+    it.control = QLatin1String(control);
+    it.text = shown;
+    it.rect = rect;
+    it.pageField = pageField;
+    return it;
+}
+
+PageItem picture(SectionKind section, const char *control, const QRect &rect, const QSize &pixels)
+{
+    PageItem it;
+    it.kind = PageItem::Picture;
+    it.sectionKind = section;
+    it.control = QLatin1String(control);
+    it.rect = rect;
+    it.image = QImage(pixels, QImage::Format_RGB32);
+    it.image.fill(Qt::white);
+    QPainter p(&it.image);
+    p.setBrush(Qt::darkBlue);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(QPoint(0, 0), pixels).adjusted(1, 1, -1, -1));
+    p.drawRect(pixels.width() / 2, pixels.height() / 3, pixels.width() / 2, pixels.height() / 3);
+    return it;
+}
+
+PageItem box(const QRect &rect, bool white = false)
+{
+    PageItem it;
+    it.kind = PageItem::Shape;
+    it.sectionKind = SectionKind::Detail;
+    it.rect = rect;
+    if (white) {
+        it.style.backStyle = 1;
+        it.style.lineStyle = 0;
+    }
+    return it;
+}
+
+// Our page: a logo and a title in the page header; a paragraph; a box
+// holding a caption and its value; a ticked row; "Pagina 1 de 1".
+Page ourPage()
+{
+    Page page;
+    page.items << picture(SectionKind::PageHeader, "ILogo", QRect(16 * kMm, 8 * kMm, 40 * kMm, 15 * kMm), QSize(120, 45))
+               << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
+                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
+               << text(SectionKind::Detail, "FDescripcion",
+                       QStringLiteral("Existen catorce partidas sin conciliar por un total importante."),
+                       QRect(16 * kMm, 40 * kMm, 170 * kMm, 5 * kMm))
+               << box(QRect(15 * kMm, 60 * kMm, 100 * kMm, 16 * kMm))
+               << text(SectionKind::Detail, "lblFecha", QStringLiteral("Fecha Entrega"), QRect(18 * kMm, 62 * kMm, 40 * kMm, 5 * kMm))
+               << text(SectionKind::Detail, "FFecha", QStringLiteral("23/03/2009"), QRect(18 * kMm, 69 * kMm, 40 * kMm, 5 * kMm))
+               << picture(SectionKind::Detail, "ITilde", QRect(16 * kMm, 110 * kMm, 8 * kMm, 4 * kMm), QSize(24, 12))
+               << text(SectionKind::Detail, "FProceso", QStringLiteral("Caja y Tesoro revisada"),
+                       QRect(26 * kMm, 110 * kMm, 100 * kMm, 5 * kMm))
+               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm))
+               << text(SectionKind::PageFooter, "FPagina", QStringLiteral("1"), QRect(166 * kMm, 280 * kMm, 6 * kMm, 5 * kMm), 1)
+               << text(SectionKind::PageFooter, "lblDe", QStringLiteral("de"), QRect(173 * kMm, 280 * kMm, 6 * kMm, 5 * kMm))
+               << text(SectionKind::PageFooter, "FPaginas", QStringLiteral("1"), QRect(180 * kMm, 280 * kMm, 6 * kMm, 5 * kMm), 2);
+    // The page header's band ends 5 mm under its last text.
+    for (PageItem &it : page.items)
+        if (it.sectionKind == SectionKind::PageHeader)
+            it.bandBottom = 35 * kMm;
+    return page;
+}
+
+QString exported(const QList<Page> &pages, const QString &file)
+{
+    PageDocument doc;
+    for (const Page &p : pages)
+        doc.pages.append(p);
+    ExporterPtr e = Exporter::create(QStringLiteral("pdf"));
+    e->set(QStringLiteral("FileName"), file);
+    e->exportPages(doc);
+    return file;
+}
+
+QList<PageItem *> itemsOf(Page &page, std::initializer_list<const char *> controls)
+{
+    QList<PageItem *> out;
+    for (PageItem &it : page.items)
+        for (const char *c : controls)
+            if (it.control == QLatin1String(c))
+                out << &it;
+    return out;
+}
+
+void moveDown(Page &page, std::initializer_list<const char *> controls, int twips)
+{
+    for (PageItem *it : itemsOf(page, controls))
+        it->rect.translate(0, twips);
+}
+
+struct PrintCase
+{
+    const char *name;
+    std::function<QList<Page>(const Page &)> print;
+    QStringList faults; // a fault matching each, in order of the list of faults
+};
+
+TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "poppler-utils missing: prints are not read";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Page page = ourPage();
+    OurDocument ours;
+    ours.texts << pageTexts(page);
+    ours.furniture << pageFurniture(page);
+    const QString oursPdf = exported({page}, dir.filePath(QStringLiteral("ours.pdf")));
+    ours.pages = readPdfPages(oursPdf);
+    ours.images = pageImages(oursPdf, kSheetDpi);
+    ASSERT_EQ(ours.furniture.first().boxes.size(), 1);
+    ASSERT_EQ(ours.furniture.first().marks.size(), 1);
+
+    const auto without = [](Page p, std::initializer_list<const char *> controls) {
+        p.items.removeIf([&](const PageItem &it) {
+            return std::any_of(controls.begin(), controls.end(), [&](const char *c) { return it.control == QLatin1String(c); });
+        });
+        return p;
+    };
+    const PrintCase cases[] = {
+        {"as ours", [](const Page &p) { return QList<Page>{p}; }, {}},
+        {"the footer carried onto a sheet of its own, numbered as our page",
+         [&](const Page &p) {
+             Page alone;
+             for (const PageItem &it : p.items)
+                 if (it.sectionKind == SectionKind::PageHeader || it.sectionKind == SectionKind::PageFooter)
+                     alone.items << it;
+             return QList<Page>{without(p, {"lblHoja", "FPagina", "lblDe", "FPaginas"}), alone};
+         },
+         {"^sheet 1: footer: \"Pagina\"", "^sheet 2: footer: \"2\"", "^sheet 2: holds only header and footer words"}},
+        {"a white box painted over the paragraph",
+         [](Page p) {
+             p.items << box(QRect(14 * kMm, 38 * kMm, 175 * kMm, 9 * kMm), true);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: overprint: \"Existen\" under a box"}},
+        {"the paragraph drawn across the logo",
+         [](Page p) {
+             itemsOf(p, {"FDescripcion"}).first()->rect.moveTop(13 * kMm);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: overprint: \"Existen\" across a picture"}},
+        {"the paragraph carried up into the page header's band",
+         [](Page p) {
+             itemsOf(p, {"FDescripcion"}).first()->rect.moveTop(31 * kMm);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: header: \"Existen\" at 3[01].\\d mm stands in the page header, which ends at 35.\\d mm"}},
+        {"the box's texts moved below it",
+         [](Page p) {
+             moveDown(p, {"lblFecha", "FFecha"}, 20 * kMm);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: box: \"Fecha Entrega\" .* stands outside our page 1's box at \\(15.\\d, 60.\\d\\) mm"}},
+        {"the ticked row moved down, the tick left",
+         [](Page p) {
+             moveDown(p, {"FProceso"}, 12 * kMm);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: mark at \\(16.\\d, 110.\\d\\) mm of our page 1 is not on its row \"Caja y Tesoro\""}},
+        {"the footer at the paper's foot",
+         [](Page p) {
+             moveDown(p, {"lblHoja", "FPagina", "lblDe", "FPaginas"}, 14 * kMm);
+             return QList<Page>{p};
+         },
+         {"^sheet 1: footer: \"Pagina\"", "^sheet 1: edge: ink [0-2]\\.\\d mm from the paper's foot"}},
+        {"no logo", [&](const Page &p) { return QList<Page>{without(p, {"ILogo"})}; }, {"^sheet 1: logo .*: [0-9] % of"}},
+    };
+    for (const PrintCase &c : cases) {
+        const QString pdf = exported(c.print(page), dir.filePath(QStringLiteral("print.pdf")));
+        const QStringList faults = sheetFaults(ours, readPrint(pdf));
+        if (c.faults.isEmpty()) {
+            EXPECT_EQ(faults, QStringList()) << c.name;
+        }
+        for (const QString &wanted : c.faults)
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const QString &f) { return QRegularExpression(wanted).match(f).hasMatch(); }))
+                << c.name << ": no fault matches " << wanted.toStdString() << " among:\n"
+                << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+} // namespace
