@@ -27,6 +27,7 @@
 #include "widgets/Toolbar.h"
 #include "widgets/testing/UserInput.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -420,6 +421,11 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     auto *s = open<QvSeguimiento::FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
     ASSERT_NE(s, nullptr);
+    // Every state ticked: the list runs over pages, its first one full.
+    for (QCheckBox *box : s->chkEstadoId)
+        if (box->isVisible() && box->isEnabled() && !box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    ui->answerYes = true;
     ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
     QTRY_VERIFY(s->GRDetail->rowCount() > 0);
 
@@ -439,8 +445,10 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
     }
     if (HasFatalFailure())
         return;
-    // The observation's title: a cell of a few words.
+    ASSERT_GE(m.ours.pages.size(), 2) << "the list fills no page";
+    // The observation's title: a cell of a few words on the full first page.
     ASSERT_TRUE(chooseEdit(m, Typing{"FObservacion", nullptr, 4, 3})) << "no title of four words in the list";
+    ASSERT_EQ(m.edits.first().page, 0);
     // The list's "Word" file is RTF under the name .doc.
     m.faults << fileFaults(m.edited, m.edits.first().paragraph);
     QList<Made> made{m};
