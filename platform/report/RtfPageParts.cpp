@@ -48,6 +48,15 @@ void addSides(Part &part, const QRect &r, const bool sides[4], int weight, qint6
         part.uprights << Upright{right, r.top(), bottom, weight, color, style};
 }
 
+// An item's own borders (a text's or a picture's), each side drawn or not.
+void addBorders(Part &part, const PageItem &it)
+{
+    const ItemStyle &st = it.style;
+    const bool sides[4] = {st.borderStyle[0] != 0, st.borderStyle[1] != 0, st.borderStyle[2] != 0,
+                           st.borderStyle[3] != 0};
+    addSides(part, it.rect, sides, 15, st.borderColor, 1);
+}
+
 } // namespace
 
 Drawing outlined(int type, const QRect &r, const ItemStyle &st, bool flipV, bool filled)
@@ -135,9 +144,7 @@ void addItem(Part &part, const PageItem &it)
     case PageItem::Picture: {
         if (!it.image.isNull())
             part.items << &it;
-        const bool sides[4] = {st.borderStyle[0] != 0, st.borderStyle[1] != 0, st.borderStyle[2] != 0,
-                               st.borderStyle[3] != 0};
-        addSides(part, it.rect, sides, 15, st.borderColor, 1);
+        addBorders(part, it);
         return;
     }
     case PageItem::Text:
@@ -148,9 +155,7 @@ void addItem(Part &part, const PageItem &it)
             part.items << &it;
         else if (st.backStyle == 1)
             part.fills << Fill{it.rect, st.backColor};
-        const bool sides[4] = {st.borderStyle[0] != 0, st.borderStyle[1] != 0, st.borderStyle[2] != 0,
-                               st.borderStyle[3] != 0};
-        addSides(part, it.rect, sides, 15, st.borderColor, 1);
+        addBorders(part, it);
         return;
     }
     }
