@@ -116,30 +116,6 @@ PictureMatch matchPicture(const QImage &ours, const QImage &sheet, const QList<Q
     return best;
 }
 
-// The share of a level run of pixels (row y, from x0 to x1) that is dark
-// on that row or the next.
-double levelShare(const QImage &image, int y, int x0, int x1)
-{
-    int dark = 0;
-    for (int x = x0; x <= x1; ++x)
-        dark += grey(image, x, y) < kEdgeInk || grey(image, x, y + 1) < kEdgeInk ? 1 : 0;
-    return double(dark) / std::max(1, x1 - x0 + 1);
-}
-
-// The best share of an upright run (column near x, from y0 to y1) that is
-// dark, within `reach` pixels of x.
-double uprightShare(const QImage &image, int x, int y0, int y1, int reach)
-{
-    double best = 0;
-    for (int c = x - reach; c <= x + reach; ++c) {
-        int dark = 0;
-        for (int y = y0; y <= y1; ++y)
-            dark += grey(image, c, y) < kEdgeInk || grey(image, c + 1, y) < kEdgeInk ? 1 : 0;
-        best = std::max(best, double(dark) / std::max(1, y1 - y0 + 1));
-    }
-    return best;
-}
-
 // What our page's header and footer texts hold (our PDF's words, each
 // text's in reading order) and the words of its body.
 struct PageWords
@@ -417,9 +393,9 @@ QStringList boxFaults(const QRect &box, const PageText &t, const QList<Located> 
                     last = l.box;
             }
         int top = pxOfPoints(first.center().y()), bottom = pxOfPoints(last.center().y());
-        while (top >= 0 && levelShare(image, top, x0, x1) < 0.8)
+        while (top >= 0 && darkRunShare(image, true, x0, x1, top, 0, kEdgeInk) < 0.8)
             --top;
-        while (bottom < image.height() && levelShare(image, bottom, x0, x1) < 0.8)
+        while (bottom < image.height() && darkRunShare(image, true, x0, x1, bottom, 0, kEdgeInk) < 0.8)
             ++bottom;
         QStringList missing;
         if (top < 0)
@@ -428,9 +404,9 @@ QStringList boxFaults(const QRect &box, const PageText &t, const QList<Located> 
             missing << QStringLiteral("no edge below it");
         if (missing.isEmpty()) {
             const int reach = int(std::ceil(kPxPerMm));
-            if (uprightShare(image, x0, top, bottom, reach) < 0.8)
+            if (darkRunShare(image, false, top, bottom, x0, reach, kEdgeInk) < 0.8)
                 missing << QStringLiteral("no side on its left");
-            if (uprightShare(image, x1, top, bottom, reach) < 0.8)
+            if (darkRunShare(image, false, top, bottom, x1, reach, kEdgeInk) < 0.8)
                 missing << QStringLiteral("no side on its right");
         }
         if (!missing.isEmpty())

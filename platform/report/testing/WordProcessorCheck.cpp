@@ -125,6 +125,23 @@ QList<QImage> pageImages(const QString &pdf, double dpi)
     return images;
 }
 
+double darkRunShare(const QImage &image, bool level, int from, int to, int across, int reach, int below)
+{
+    const auto dark = [&](int a, int c) {
+        const int x = level ? a : c, y = level ? c : a;
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < below;
+    };
+    const int length = std::max(1, to - from + 1);
+    double best = 0;
+    for (int c = across - reach; c <= across + reach; ++c) {
+        int shown = 0;
+        for (int a = from; a <= to; ++a)
+            shown += dark(a, c) || dark(a, c + 1) ? 1 : 0;
+        best = std::max(best, double(shown) / length);
+    }
+    return best;
+}
+
 double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int near)
 {
     const double scale = dpi / 1440;
@@ -133,20 +150,7 @@ double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int nea
     const int to = level ? std::max(rule.x1(), rule.x2()) : std::max(rule.y1(), rule.y2());
     const int along0 = int(std::lround(from * scale)), along1 = int(std::lround(to * scale));
     const int across = int(std::lround((level ? rule.y1() : rule.x1()) * scale));
-    const int reach = int(std::ceil(near * scale));
-    const auto dark = [&](int a, int c) {
-        const int x = level ? a : c, y = level ? c : a;
-        return x >= 0 && y >= 0 && x < page.width() && y < page.height() && qGray(page.pixel(x, y)) < 200;
-    };
-    const int length = std::max(1, along1 - along0);
-    double best = 0;
-    for (int c = across - reach; c <= across + reach; ++c) {
-        int shown = 0;
-        for (int a = along0; a < along1; ++a)
-            shown += dark(a, c) || dark(a, c + 1) ? 1 : 0;
-        best = std::max(best, double(shown) / length);
-    }
-    return best;
+    return darkRunShare(page, level, along0, along1 - 1, across, int(std::ceil(near * scale)), 200);
 }
 
 namespace {

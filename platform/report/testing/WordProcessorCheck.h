@@ -32,6 +32,12 @@ QList<QImage> pageImages(const QString &pdf, double dpi);
 // (or two neighbouring ones) within `near` twips of the rule.
 double ruleShownShare(const QImage &page, double dpi, const QLine &rule, int near);
 
+// The best share of a run of pixels, level (along x on row `across`) or
+// upright (along y in column `across`), from `from` to `to`, that is darker
+// than `below` there or a pixel on (the next row or column), over the rows
+// or columns within `reach` of `across`.
+double darkRunShare(const QImage &image, bool level, int from, int to, int across, int reach, int below);
+
 // Whether a colour (OLE: red in the low byte) shows on white paper.
 bool showsOnWhite(qint64 ole);
 
