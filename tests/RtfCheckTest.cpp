@@ -2,8 +2,10 @@
 // them: each report of the demo's list that writes RTF or .doc, and the
 // reports whose pages a word processor laid out worst, run on the demo
 // audit, the long-names audit, a generated database and one whose names
-// run to three lines, with the clock fixed. The PDF LibreOffice prints
-// from the file has the pages of ours, every word of ours in order (each
+// run to three lines, and reports whose pages the engine filled to their
+// foot on databases that have many, with the clock fixed. The PDF
+// LibreOffice prints from the file, and from an RTF file saved as .doc by
+// LibreOffice, has the pages of ours, every word of ours in order (each
 // line of ours whole, its words left to right, each within 2 mm of where
 // ours has it), and every rule of ours of 5 mm or more where ours has it
 // (found in LibreOffice's page images, within 1 mm, at least 80 % of its
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,6 +46,15 @@ const char *const FixedNow = "2010-09-08T10:00:00";
 // The reports a word processor laid out worst: pages, rules, narrow columns.
 const QStringList Hardest = {QStringLiteral("C09R02"), QStringLiteral("C05R05"), QStringLiteral("C05R07"),
                              QStringLiteral("C08R05"), QStringLiteral("C04R01"), QStringLiteral("C04R22")};
+
+// Reports whose pages the engine filled to their foot, on databases with
+// many such pages: the .doc spilled a page's last rows onto a sheet of
+// their own where the Word 97 form set rows taller than written.
+const QList<std::pair<Audit, QString>> Filled = {
+    {Audit::OneAudit, QStringLiteral("C04R14")},
+    {Audit::LargeLongTexts, QStringLiteral("C06R01")},
+    {Audit::LargeLongTexts, QStringLiteral("C06R28")},
+};
 
 // Pages drawn at a resolution that tells 1 mm (6 pixels).
 constexpr double kDpi = 150;
@@ -160,6 +172,15 @@ QList<AuditReport> cases()
     QString error;
     const QList<DemoReport> reports = qv::demo::demoReports(&error);
     QList<AuditReport> all;
+    // The reports of pages filled to their foot, as RTF.
+    for (const auto &[audit, code] : Filled) {
+        const auto it = std::find_if(reports.begin(), reports.end(), [&](const DemoReport &r) { return r.code == code; });
+        if (it == reports.end())
+            continue;
+        DemoReport r = *it;
+        r.format = QStringLiteral("rtf");
+        all << AuditReport{audit, r};
+    }
     if (qEnvironmentVariableIsSet("QUOVANT_RTF_CHECK_ALL")) {
         // Every report of the list as RTF (or .doc) on every audit: a longer
         // run by hand, bin/rtf_check_tests with the variable set.
@@ -251,37 +272,61 @@ TEST_P(RtfCheck, WordProcessorPrintsThePagesOfThePdf)
     ASSERT_EQ(files.size(), pdfs.size()) << "one word-processor file for each PDF: " << files.join(QLatin1Char(' ')).toStdString();
     for (QString &f : files)
         f = QDir(wordFolder).filePath(f);
+    // An RTF file is also printed as an auditor who saves it as .doc gets
+    // it: LibreOffice's Word 97 form, which sets rows of less than its
+    // least height that high.
     const QString printed = work.filePath(QStringLiteral("printed"));
-    const QString said = printWithWordProcessor(files, printed);
+    QString said;
+    QStringList prints = files;
+    if (!doc) {
+        const QString saved = work.filePath(QStringLiteral("saved"));
+        said = convertWithWordProcessor(files, saved, QStringLiteral("doc"));
+        for (const QString &f : std::as_const(files)) {
+            const QString from = QDir(saved).filePath(QFileInfo(f).completeBaseName() + QStringLiteral(".doc"));
+            const QString to = QDir(saved).filePath(QFileInfo(f).completeBaseName() + QStringLiteral("-saved.doc"));
+            ASSERT_TRUE(QFile::rename(from, to)) << "LibreOffice saved no " << from.toStdString() << ":\n" << said.toStdString();
+            prints << to;
+        }
+    }
+    said += printWithWordProcessor(prints, printed);
     const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
 
     QStringList faults;
-    for (qsizetype f = 0; f < pdfs.size(); ++f) {
+    // Our PDFs as read and drawn, each once for its prints.
+    QMap<qsizetype, QList<PdfPage>> oursOf;
+    QMap<qsizetype, QList<QImage>> ourImagesOf;
+    for (qsizetype i = 0; i < prints.size(); ++i) {
+        const qsizetype f = i % pdfs.size();
         const QString name = QFileInfo(pdfs[f]).completeBaseName();
-        const QString file = QFileInfo(files[f]).fileName();
+        const QString file = QFileInfo(prints[i]).fileName();
         ASSERT_EQ(QFileInfo(files[f]).completeBaseName(), name);
-        const QString theirsPdf = QDir(printed).filePath(name + QStringLiteral(".pdf"));
+        const QString theirsPdf = QDir(printed).filePath(QFileInfo(prints[i]).completeBaseName() + QStringLiteral(".pdf"));
         ASSERT_TRUE(QFile::exists(theirsPdf)) << "LibreOffice printed no " << theirsPdf.toStdString() << ":\n" << said.toStdString();
         if (!pictures.isEmpty()) {
-            const QString kept = QDir(pictures).filePath(
-                QStringLiteral("%1-%2-word-processor.pdf").arg(QLatin1String(qv::demo::auditName(c.audit)), name));
+            const QString kept = QDir(pictures).filePath(QStringLiteral("%1-%2-word-processor.pdf")
+                                                             .arg(QLatin1String(qv::demo::auditName(c.audit)),
+                                                                  QFileInfo(prints[i]).completeBaseName()));
             QFile::remove(kept);
             QFile::copy(theirsPdf, kept);
         }
         const QString oursPdf = QDir(pdfFolder).filePath(pdfs[f]);
-        if (!doc) {
+        if (i < files.size() && !doc) {
             QFile rtf(files[f]);
             ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
             faults << roomFaults(rtf.readAll(), file, runRooms[f]);
         }
-        const QList<PdfPage> ours = readPdfPages(oursPdf);
+        if (!oursOf.contains(f))
+            oursOf[f] = readPdfPages(oursPdf);
+        const QList<PdfPage> &ours = oursOf[f];
         const QList<PdfPage> theirs = readPdfPages(theirsPdf);
         ASSERT_FALSE(ours.isEmpty()) << pdfs[f].toStdString();
         if (theirs.size() != ours.size()) {
             faults << QStringLiteral("%1: the word processor prints %2 pages, the PDF has %3").arg(file).arg(theirs.size()).arg(ours.size());
             continue;
         }
-        const QList<QImage> ourImages = pageImages(oursPdf, kDpi);
+        if (!ourImagesOf.contains(f))
+            ourImagesOf[f] = pageImages(oursPdf, kDpi);
+        const QList<QImage> &ourImages = ourImagesOf[f];
         const QList<QImage> theirImages = pageImages(theirsPdf, kDpi);
         const QList<QList<QLine>> &rules = runs[f];
         const QList<QList<PageText>> &texts = runTexts[f];

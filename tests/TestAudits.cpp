@@ -15,6 +15,8 @@ const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 const QString GeneratedDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-generated.sqlite");
 const QString LongNamesDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-names.sqlite");
 const QString LongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-texts.sqlite");
+const QString OneAuditDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-one-audit.sqlite");
+const QString LargeLongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-large-long-texts.sqlite");
 
 QString firstValue(const QString &database, const QString &sql)
 {
@@ -36,6 +38,8 @@ const char *auditName(Audit audit)
     case Audit::Generated: return "Generated";
     case Audit::GeneratedLongNames: return "GeneratedLongNames";
     case Audit::GeneratedLongTexts: return "GeneratedLongTexts";
+    case Audit::OneAudit: return "OneAudit";
+    case Audit::LargeLongTexts: return "LargeLongTexts";
     }
     return "";
 }
@@ -46,6 +50,8 @@ QString databaseOf(Audit audit)
     case Audit::Generated: return GeneratedDb;
     case Audit::GeneratedLongNames: return LongNamesDb;
     case Audit::GeneratedLongTexts: return LongTextsDb;
+    case Audit::OneAudit: return OneAuditDb;
+    case Audit::LargeLongTexts: return LargeLongTextsDb;
     default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
     }
 }
@@ -66,7 +72,9 @@ QString filterFor(Audit audit, const DemoReport &report)
         break;
     case Audit::Generated:
     case Audit::GeneratedLongNames:
-    case Audit::GeneratedLongTexts: {
+    case Audit::GeneratedLongTexts:
+    case Audit::OneAudit:
+    case Audit::LargeLongTexts: {
         // The first audit with a report date, and the day the register last grew.
         const QString database = databaseOf(audit);
         const QString first = firstValue(
@@ -76,6 +84,12 @@ QString filterFor(Audit audit, const DemoReport &report)
             firstValue(database, QStringLiteral("Select Max(FechaAlta) From ObservacionesSeguimiento")).left(10);
         filter.replace(QLatin1String("2009001"), first);
         filter.replace(QLatin1String("2009-06-15"), seen);
+        // Those of the word processor's pages on the audit's report date,
+        // as the menu proposes it.
+        if (audit == Audit::OneAudit || audit == Audit::LargeLongTexts)
+            filter.replace(QLatin1String("2010-09-08"),
+                           firstValue(database, QStringLiteral("Select FechaInforme From AuditoriasHeader Where "
+                                                               "AuditoriaId = '%1'").arg(first)).left(10));
         break;
     }
     }

@@ -1,8 +1,10 @@
 // The databases the suite-wide report checks run the demo's reports on: the
 // demo audit, the demo's long-names audit 2009007, the first audit of a
 // small generated database, the first of one whose names run to three
-// lines and the audit of one whose texts also run over pages; and the
-// list's filter turned to each.
+// lines and the audit of one whose texts also run over pages; for the word
+// processor's pages, two whose reports fill pages to their foot (a single
+// audit of 60 observations, and 60 audits of 3,000 observations with long
+// texts); and the list's filter turned to each.
 #pragma once
 #include "DemoReportList.h"
 
@@ -15,10 +17,10 @@ class QTemporaryDir;
 
 namespace qv::demo {
 
-enum class Audit { Demo, LongNames, Generated, GeneratedLongNames, GeneratedLongTexts };
+enum class Audit { Demo, LongNames, Generated, GeneratedLongNames, GeneratedLongTexts, OneAudit, LargeLongTexts };
 
 // "Demo", "LongNames", "Generated", "GeneratedLongNames",
-// "GeneratedLongTexts": for case names.
+// "GeneratedLongTexts", "OneAudit", "LargeLongTexts": for case names.
 const char *auditName(Audit audit);
 // The database file to copy for a run on `audit`.
 QString databaseOf(Audit audit);

@@ -148,6 +148,10 @@ PageParts partsOf(const Page &page);
 // fields).
 bool alike(const QList<PageItem> &a, const QList<PageItem> &b);
 
+// The least height of a row in the Word 97 form (twips): LibreOffice sets
+// a thinner row, exact or not, that high when it writes or reads a .doc.
+constexpr int kLeastRow = 23;
+
 // A part as rows of one table in the document's flow, from `top` down
 // (twips from the paper's top): texts where the PDF puts them, lines and
 // boxes as the borders and backgrounds of the cells they frame. A rule

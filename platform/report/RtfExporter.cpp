@@ -74,8 +74,10 @@ Section sectionOf(const rtf::PageParts &parts, int bodyTop, const PageDocument &
     // The header's table ends in a paragraph of a twip (a twip more for
     // what a word processor rounds); the body starts where the PDF's
     // bodies start, so that rows an edit carries onto a sheet of their
-    // own stand as far under the header as on the others.
-    const int marginTop = std::max({2, h.isEmpty() ? 0 : headerEnd + 2, bodyTop - kOpening});
+    // own stand as far under the header as on the others, or a row's least
+    // height higher where the header leaves room (a rule that starts a
+    // page takes a row of that height above it).
+    const int marginTop = std::max({2, h.isEmpty() ? 0 : headerEnd + 2, bodyTop - kOpening - rtf::kLeastRow});
     s.bodyTop = marginTop + kOpening;
 
     // The footer ends where the PDF's does, and the body ends above it.

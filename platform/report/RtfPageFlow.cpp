@@ -20,7 +20,13 @@
 // so no paragraph stands between rows (but the one that opens a table of a
 // page's column headings, whose rows a word processor repeats), and
 // bordered paragraphs (which a word processor joins into one box when they
-// follow each other) frame nothing but a mark.
+// follow each other) frame nothing but a mark. No row is thinner than the
+// Word 97 form lets a row be (kLeastRow; LibreOffice sets a thinner one that
+// high in a .doc, and a page the engine filled spilled): a gap too thin
+// for a row goes to the band under it, an empty row that thin takes room
+// from the row before it, or the rows after it stand a little lower until
+// one with room to spare takes the difference up, so the page's rows end
+// where the PDF's do.
 #include "report/RtfRows_p.h"
 
 #include <QRegularExpression>
@@ -268,9 +274,36 @@ public:
     QString rows(int *bottom);
 
 private:
-    void write(int height, QList<RowCell> cells, const QList<int> &crossed = {}, bool heading = false)
+    // A row of the part's table.
+    struct Row
+    {
+        int top;    // on the page, where its drawings are placed from
+        int height; // as written
+        int need;   // what its content takes, a rule above it included
+        int border; // the weight of the rule it draws at its foot
+        bool heading, keep, opensTable;
+        QList<RowCell> cells;
+    };
+    // A row of `height` twips of the page, its content taking `need` (1: an
+    // empty row, which may start higher or end lower than its stretch).
+    void write(int height, QList<RowCell> cells, int need, const QList<int> &crossed = {}, bool heading = false)
     {
         height = std::max(1, height);
+        need = std::max(1, need);
+        // The Word 97 form sets a row under kLeastRow at kLeastRow. An
+        // empty row that thin takes the room it lacks from the row before,
+        // where that row's content leaves it at its foot (a rule the row
+        // before draws there is drawn that much higher); else it is written
+        // taller, and the rows after it stand lower until one with room to
+        // spare takes the difference up.
+        if (Row *before = open(); before && height < kLeastRow && need <= 1 && m_debt == 0) {
+            const int take = std::min(kLeastRow - height, spare(*before));
+            if (take > 0) {
+                before->height -= take;
+                m_y -= take;
+                height += take;
+            }
+        }
         m_frames.frame(cells, m_y, m_y + height, crossed, &m_drawings);
         anchorDrawings(cells, m_y, m_y + height, m_drawings, false);
         // A box's rows stay on one sheet: the row before keeps with this
@@ -280,36 +313,64 @@ private:
         const QList<int> framed = m_frames.framing(m_y, m_y + height);
         bool keep = height < kSliver && m_frames.startsAt(m_y + height);
         for (const int u : framed)
-            keep = keep || m_pendingFrames.contains(u) || m_frames.startsAt(u, m_y);
-        flush(keep);
-        m_pending = tableRow(height, cells, m_margin, heading);
-        m_pendingFrames = framed;
-        m_lastBorder = 0;
+            keep = keep || m_openFrames.contains(u) || m_frames.startsAt(u, m_y);
+        // The row's content starts under the bottom border of the row
+        // before, which a word processor draws at its top.
+        need += borderAbove();
+        if (Row *before = open())
+            before->keep = keep;
+        Row row{m_y, std::max({kLeastRow, need, height - m_debt}), need, 0, heading, false, m_opensTable, cells};
+        m_debt += row.height - height;
         for (const RowCell &c : cells)
             if (const qsizetype at = c.format.indexOf(QLatin1String("\\clbrdrb")); at >= 0) {
                 static const QRegularExpression weight(QStringLiteral("\\\\brdrw(\\d+)"));
-                m_lastBorder = std::max(m_lastBorder, weight.match(c.format, at).captured(1).toInt());
+                row.border = std::max(row.border, weight.match(c.format, at).captured(1).toInt());
             }
+        m_rows << row;
+        m_opensTable = false;
+        m_openFrames = framed;
         m_y += height;
     }
-    // Writes the row waiting for the one after it, kept with that one when
-    // `keep`: each of its paragraphs keeps with the next.
-    void flush(bool keep = false)
+    // The last row, while the next row is written under it in its table.
+    Row *open() { return m_opensTable || m_rows.isEmpty() ? nullptr : &m_rows.last(); }
+    // The weight of the rule the last row draws at its foot.
+    int borderAbove() { return open() ? open()->border : 0; }
+    // Twips a row may give up at its foot, its content and a row's least
+    // height left.
+    static int spare(const Row &row) { return std::max(0, row.height - std::max(kLeastRow, row.need)); }
+    // The rows as RTF, each kept with the next where asked: each of its
+    // paragraphs keeps with the next.
+    QString written() const
     {
-        if (keep)
-            m_pending.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));
-        m_out += m_pending;
-        m_pending.clear();
-        m_pendingFrames.clear();
+        QString out;
+        for (const Row &r : m_rows) {
+            // A table of its own starts after a paragraph of a twip.
+            if (r.opensTable)
+                out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
+            QString row = tableRow(r.height, r.cells, m_margin, r.heading);
+            if (r.keep)
+                row.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));
+            out += row;
+        }
+        return out;
     }
     // Empty rows down to `to`, cut where lines and backgrounds start or end.
-    void gap(int to)
+    // Above a band (`band`), a stretch thinner than a row can be that the
+    // row before has no room to give is left to the band's first row, its
+    // texts spaced down as far; not under a rule, whose row's border a
+    // word processor draws at the top of the row after it.
+    void gap(int to, bool band = false)
     {
         QList<int> cuts = m_frames.ends(m_y, to);
         cuts << to;
-        for (const int y : std::as_const(cuts))
-            if (y > m_y)
-                write(y - m_y, m_frames.divide({RowCell{m_margin, m_paperWidth, {}, {}}}, m_y, y));
+        for (const int y : std::as_const(cuts)) {
+            if (y <= m_y)
+                continue;
+            if (band && y == to && y - m_y < kLeastRow && borderAbove() == 0
+                && (!open() || m_debt > 0 || spare(*open()) < kLeastRow - (y - m_y)))
+                return;
+            write(y - m_y, m_frames.divide({RowCell{m_margin, m_paperWidth, {}, {}}}, m_y, y), 1);
+        }
     }
     void ruleRow(int top, QList<Rule> rules);
     void bandRows(const Band &band, bool heading);
@@ -321,11 +382,14 @@ private:
     const Place &m_place;
     int m_paperWidth, m_margin;
     QList<Drawing> m_drawings;
-    QString m_out;
-    QString m_pending;
-    QList<int> m_pendingFrames;
+    // The rows, written when the part's are settled.
+    QList<Row> m_rows;
+    bool m_opensTable = false; // the next row opens a table of its own
+    QList<int> m_openFrames;   // the upright lines the last row's cells draw
     int m_y = 0;
-    int m_lastBorder = 0;
+    // Twips the rows written stand below their place on the page (rows
+    // written taller than kLeastRow asks).
+    int m_debt = 0;
 };
 
 // A row that ends where its rules start: they are its cells' bottom borders.
@@ -374,7 +438,7 @@ void Flow::ruleRow(int top, QList<Rule> rules)
     // A row drawn late (a row is at least a twip high) moves what follows
     // down until a gap takes it up.
     const int height = std::max(1, top - m_y);
-    write(height, m_frames.divide(cells, m_y, m_y + height));
+    write(height, m_frames.divide(cells, m_y, m_y + height), 1);
 }
 
 // A band that holds a page's column headings: captions side by side, and
@@ -396,7 +460,10 @@ bool Flow::isHeading(const Band &band)
 // height and enough for what their cells stack.
 void Flow::bandRows(const Band &band, bool heading)
 {
-    QList<int> tops{band.top};
+    // The first row starts where the flow stands: at the band's top, a
+    // little below it (a row drawn late) or a little above it (a gap too
+    // thin for a row of its own).
+    QList<int> tops{std::min(band.top, m_y)};
     const auto rowOf = [&](int y) {
         qsizetype r = 0;
         while (r + 1 < tops.size() && tops[r + 1] <= y)
@@ -429,9 +496,9 @@ void Flow::bandRows(const Band &band, bool heading)
     QList<QList<Cell>> cells(rows);
     QList<QList<int>> crossed(rows);
     QList<Cell> continuing;
-    // Rows start where the flow stands, which is the band's top or a little
-    // below it (a row drawn late).
-    const int shift = m_y - band.top;
+    // Rows start where the flow stands (below the band's top after a row
+    // drawn late).
+    const int shift = m_y - tops.first();
     for (int r = 0; r < rows; ++r) {
         QList<Cell> here = cellsOf(startingIn(r));
         for (Cell &c : here) {
@@ -476,18 +543,23 @@ void Flow::bandRows(const Band &band, bool heading)
 
     for (int r = 0; r < rows; ++r) {
         QList<RowCell> row;
+        // What the row's cells take; a row a cell runs through or over
+        // keeps its height.
+        const int from = tops[r];
+        int need = 1;
         for (const Cell &c : std::as_const(cells[r])) {
             RowCell rc{c.left, c.right, cellFormat(c, m_t), {}};
-            int y = tops[r];
+            int y = from;
             for (const Box *b : c.boxes) {
                 if (!rc.content.isEmpty())
                     rc.content += QStringLiteral("\\par\n");
                 rc.content += boxParagraphs(*b, c, std::max(0, b->top - y), c.boxes.size() == 1 && b->drawn, m_t);
                 y = std::max(y, b->top) + b->content.height;
             }
+            need = std::max(need, c.continues || c.lastRow > r ? heights[r] : y - from);
             row << rc;
         }
-        write(heights[r], row, crossed[r], heading);
+        write(heights[r], row, need, crossed[r], heading);
     }
 }
 
@@ -607,13 +679,13 @@ QString Flow::rows(int *bottom)
             continue;
         }
         const Band &band = bands[bi++];
-        gap(band.top);
+        gap(band.top, true);
         const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]);
-        if (heading && !(m_out.isEmpty() && m_pending.isEmpty())) {
-            flush();
+        if (heading && !m_rows.isEmpty()) {
             // Heading rows open a table of their own: a word processor
             // repeats a table's first rows only.
-            m_out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
+            m_opensTable = true;
+            m_openFrames.clear();
             m_y += 1;
         }
         bandRows(band, heading);
@@ -624,19 +696,26 @@ QString Flow::rows(int *bottom)
         end = std::max(end, u.bottom);
     for (const Fill &f : std::as_const(m_part.fills))
         end = std::max(end, f.rect.top() + f.rect.height());
-    gap(std::min(end, m_place.limit));
-    flush();
+    // (Those that end within the last rule's weight end under it.)
+    if (end > m_y + borderAbove())
+        gap(std::min(end, m_place.limit));
     if (!m_drawings.isEmpty()) {
         // Drawings below every row stand beside the last one, or one of
         // their own.
-        QList<RowCell> cells{RowCell{m_margin, m_paperWidth, {}, {}}};
-        anchorDrawings(cells, m_y, m_y + 1, m_drawings, true);
-        m_out += tableRow(1, cells, m_margin, false);
-        m_y += 1;
-        m_lastBorder = 0;
+        if (m_rows.isEmpty())
+            write(kLeastRow, {RowCell{m_margin, m_paperWidth, {}, {}}}, 1);
+        anchorDrawings(m_rows.last().cells, m_rows.last().top, m_y, m_drawings, true);
     }
-    *bottom = m_y + m_lastBorder;
-    return m_out;
+    // Rows still standing lower at the foot give it back from the last
+    // rows with room to spare above them, so that the part ends where the
+    // page's does.
+    for (qsizetype i = m_rows.size() - 1; i >= 0 && m_debt > 0; --i) {
+        const int take = std::min(m_debt, spare(m_rows[i]));
+        m_rows[i].height -= take;
+        m_debt -= take;
+    }
+    *bottom = m_y + m_debt + (m_rows.isEmpty() ? 0 : m_rows.last().border);
+    return written();
 }
 
 } // namespace
