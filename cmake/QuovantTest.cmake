@@ -1,6 +1,8 @@
-# quovant_add_test(NAME SOURCES a.cpp b.cpp LIBS x y)
+# quovant_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [TIMEOUTS PATTERN SECONDS ...])
 # One GoogleTest program with a QApplication on the offscreen platform;
-# each case becomes its own ctest entry.
+# each case becomes its own ctest entry. TIMEOUTS gives the cases a
+# GoogleTest filter pattern names their own time limit (others keep the
+# test command's).
 #
 # The programs of the report engine, the reports and the suite-wide report
 # checks carry the ctest label "report" and are gathered under the target
@@ -12,7 +14,7 @@ target_link_libraries(quovant_test_main PUBLIC GTest::gtest Qt6::Widgets)
 add_custom_target(report_checks)
 
 function(quovant_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;TIMEOUTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quovant_test_main GTest::gmock ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
@@ -28,7 +30,19 @@ function(quovant_add_test name)
     list(APPEND properties LABELS report)
     add_dependencies(report_checks ${name})
   endif()
-  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  set(limited "")
+  while(T_TIMEOUTS)
+    list(POP_FRONT T_TIMEOUTS pattern seconds)
+    gtest_discover_tests(${name} TEST_FILTER ${pattern} PROPERTIES ${properties} TIMEOUT ${seconds}
+      DISCOVERY_TIMEOUT 60)
+    list(APPEND limited ${pattern})
+  endwhile()
+  if(limited)
+    list(JOIN limited ":" patterns)
+    gtest_discover_tests(${name} TEST_FILTER "-${patterns}" PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # quovant_generated_database(PATH COMMENT text ARGS --audits N ... SCRIPTS a.sql ...)

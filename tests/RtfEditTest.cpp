@@ -72,12 +72,16 @@ struct Typing
     int before = 5;
 };
 
+// A check of a print beyond the edit's and the sheets' own.
+using PrintCheck = QStringList (*)(const OurDocument &, const PrintedSheets &);
+
 struct EditCase
 {
     Audit audit;
     const char *code;
     const char *format; // rtf or doc
     QList<Typing> typing; // none: the file opened and saved again as it is
+    PrintCheck check = nullptr;
 };
 
 // A paragraph of the text with the words `t.after`, or worth typing into
@@ -138,6 +142,7 @@ struct Made
     OurDocument ours;
     QList<Edit> edits;
     QStringList faults;
+    PrintCheck check = nullptr;
 };
 
 // Our PDF of the report with the run's pages, then its word-processor file
@@ -284,6 +289,8 @@ void printEdited(QList<Made> &made, const QDir &work)
             QStringList faults = m.faults;
             faults << editFaults(m.ours.texts, m.ours.pages, print.sheets, m.edits, furnitureBoxes(m.ours))
                    << sheetFaults(m.ours, print);
+            if (m.check)
+                faults << m.check(m.ours, print);
             expectNoFaults(m.name, m.what, what, faults);
         }
     }
@@ -314,6 +321,7 @@ void runCases(const char *test, const QList<EditCase> &table)
         for (const Typing &t : c.typing)
             controls << QLatin1String(t.control);
         m.format = QLatin1String(c.format);
+        m.check = c.check;
         m.what = QStringLiteral("%1, %2, %3")
                      .arg(QLatin1String(qv::demo::auditName(c.audit)),
                           controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
@@ -380,10 +388,19 @@ TEST(RtfEdit, BoxesAndMarksGoWithTheirTexts)
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     runCases("boxes", {
-        // The page of a delivery box.
-        {Audit::Demo, "C09R02", "rtf", {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}}},
-        // A cell above the delivery box.
-        {Audit::Demo, "C04R11", "rtf", {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"}}},
+        // The page of a delivery box, which the sentence carries onto the
+        // next sheet whole.
+        {Audit::Demo, "C09R02", "rtf", {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}},
+         leftBehindFaults},
+        // Cells above the delivery box, and the process and the audited
+        // above them: the rows grow until the box meets the sheet's foot,
+        // and it goes on to the next sheet whole.
+        {Audit::Demo, "C04R11", "rtf",
+         {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"},
+          {"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"},
+          {"FAuditado", "Silvia Muñoz"},
+          {"FProceso", "Caja y Tesoro"}},
+         leftBehindFaults},
         // The last event's comments, above the closing block.
         {Audit::Demo, "C08R05", "rtf", {{"FComentarios", "Entregado a la Gerencia General y al Comité de Auditoría."}}},
         // The observations above the rating table and its marks.
@@ -433,6 +450,8 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
     m.name = QStringLiteral("console-list");
     m.what = QStringLiteral("FObservacion, doc");
     m.format = QStringLiteral("doc");
+    // The row the sentence carries onto the next sheet goes whole.
+    m.check = splitRowFaults;
     const QDir work(m_dir.path());
     {
         // One clock for both files: the issuer line reads the same.

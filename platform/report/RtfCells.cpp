@@ -363,7 +363,7 @@ QString borderWords(const char *side, int weight, qint64 color, int style, Table
 
 QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, bool heading)
 {
-    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
+    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1\\trkeep\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
                                  "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3%2\n")
                       .arg(std::max(1, height))
                       .arg(heading ? QStringLiteral("\\trhdr") : QString());

@@ -281,6 +281,7 @@ private:
         int height; // as written
         int need;   // what its content takes, a rule above it included
         int border; // the weight of the rule it draws at its foot
+        bool empty; // nothing in its cells
         bool heading, keep, opensTable;
         QList<RowCell> cells;
     };
@@ -314,12 +315,18 @@ private:
         bool keep = height < kSliver && m_frames.startsAt(m_y + height);
         for (const int u : framed)
             keep = keep || m_openFrames.contains(u) || m_frames.startsAt(u, m_y);
+        // A rule drawn right above a row of texts (a rule row with no gap
+        // under it) is that row's and goes with it: no rule is left alone
+        // at a sheet's foot.
+        const bool empty = need <= 1;
+        if (Row *before = open(); before && before->empty && before->border > 0 && !empty)
+            keep = true;
         // The row's content starts under the bottom border of the row
         // before, which a word processor draws at its top.
         need += borderAbove();
         if (Row *before = open())
             before->keep = keep;
-        Row row{m_y, std::max({kLeastRow, need, height - m_debt}), need, 0, heading, false, m_opensTable, cells};
+        Row row{m_y, std::max({kLeastRow, need, height - m_debt}), need, 0, empty, heading, false, m_opensTable, cells};
         m_debt += row.height - height;
         for (const RowCell &c : cells)
             if (const qsizetype at = c.format.indexOf(QLatin1String("\\clbrdrb")); at >= 0) {
@@ -680,7 +687,10 @@ QString Flow::rows(int *bottom)
         }
         const Band &band = bands[bi++];
         gap(band.top, true);
-        const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]);
+        // Captions inside a box (its sides run through them) are the box's,
+        // whose top edge goes with them: no page's column headings.
+        const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi])
+                             && m_frames.framing(band.top, band.bottom).isEmpty();
         if (heading && !m_rows.isEmpty()) {
             // Heading rows open a table of their own: a word processor
             // repeats a table's first rows only.

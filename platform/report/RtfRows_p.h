@@ -76,8 +76,9 @@ QString borderWords(const char *side, int weight, qint64 color, int style, Table
 // One row of the table, at least `height` twips high: it grows with what
 // is typed into it, and as written its cells fit in it. Every row runs
 // from the margin to the paper's edge (a word processor gives the rows of
-// one table one left edge). A heading row is repeated where the word
-// processor carries the table onto another sheet.
+// one table one left edge). A row is not split across sheets (a word
+// processor splits one longer than a page all the same). A heading row is
+// repeated where the word processor carries the table onto another sheet.
 QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, bool heading);
 
 } // namespace qv::report::rtf

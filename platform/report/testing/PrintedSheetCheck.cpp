@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qv::report::testing {
@@ -522,6 +523,59 @@ QStringList markFaults(QList<QRect> marks, const QList<PdfWord> &body, int page,
     return faults;
 }
 
+// The print read against our pages: each page's words, each sheet's words
+// in reading order, the page of ours each sheet prints and the sheet each
+// page starts on (-1: none).
+struct Reading
+{
+    QList<PageWords> pages;
+    QList<QList<PdfWord>> streams;
+    QList<int> pageOf, starts;
+};
+
+Reading readingOf(const OurDocument &ours, const PrintedSheets &print)
+{
+    Reading r;
+    for (qsizetype p = 0; p < ours.pages.size(); ++p)
+        r.pages << pageWords(ours.texts.value(p), ours.furniture.value(p), ours.pages[p]);
+    for (const PdfPage &sheet : print.sheets)
+        r.streams << readingOrder(sheet.words);
+    r.pageOf = pagesOfSheets(r.pages, print.sheets);
+    r.starts = QList<int>(r.pages.size(), -1);
+    for (qsizetype k = print.sheets.size() - 1; k >= 0; --k)
+        r.starts[r.pageOf[k]] = int(k);
+    return r;
+}
+
+// The texts of our page's body (not its page header's or footer's), by
+// their index in the page's texts.
+QList<qsizetype> bodyTexts(const QList<PageText> &texts, const PageFurniture &f)
+{
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto same = [&](const PageFurniture::Text &t) { return t.text.box == texts[i].box && t.text.control == texts[i].control; };
+        if (std::none_of(f.header.begin(), f.header.end(), same) && std::none_of(f.footer.begin(), f.footer.end(), same))
+            out << i;
+    }
+    return out;
+}
+
+// The first row of pixels from `from` down to `to` (exclusive) that a
+// level stroke of 5 mm or more crosses, or -1.
+int firstStroke(const QImage &image, int from, int to)
+{
+    const int least = int(5 * kPxPerMm);
+    for (int y = std::max(0, from); y < std::min(to, image.height()); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = grey(image, x, y) < kEdgeInk ? run + 1 : 0;
+            if (run >= least)
+                return y;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 PageFurniture pageFurniture(const Page &page)
@@ -593,17 +647,10 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
     const int count = int(print.sheets.size());
     if (print.images.size() != count)
         return {QStringLiteral("the print's %1 sheets gave %2 images").arg(count).arg(print.images.size())};
-    QList<PageWords> pages;
-    for (qsizetype p = 0; p < ours.pages.size(); ++p)
-        pages << pageWords(ours.texts.value(p), ours.furniture.value(p), ours.pages[p]);
-    QList<QList<PdfWord>> streams;
-    for (const PdfPage &sheet : print.sheets)
-        streams << readingOrder(sheet.words);
-    const QList<int> pageOf = pagesOfSheets(pages, print.sheets);
-    // The sheet each page starts on, or -1.
-    QList<int> starts(pages.size(), -1);
-    for (int k = count - 1; k >= 0; --k)
-        starts[pageOf[k]] = k;
+    const Reading reading = readingOf(ours, print);
+    const QList<PageWords> &pages = reading.pages;
+    const QList<QList<PdfWord>> &streams = reading.streams;
+    const QList<int> &pageOf = reading.pageOf, &starts = reading.starts;
     QSet<QString> furniture;
     for (const PageWords &page : std::as_const(pages))
         for (const QList<QStringList> *part : {&page.header, &page.footer})
@@ -656,6 +703,97 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
                 faults << boxFaults(box.rect, t, locate(wanted, t, streams, starts[p]), print.images, int(p), wanted);
             }
         faults << markFaults(f.marks, pages[p].body, int(p), starts[p], ours.images.value(int(p)), print);
+    }
+    return faults;
+}
+
+QStringList leftBehindFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    const int count = int(print.sheets.size());
+    if (print.images.size() != count)
+        return {};
+    const Reading reading = readingOf(ours, print);
+    QStringList faults;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int p = reading.pageOf[k];
+        if (reading.pageOf[k + 1] != p || reading.starts[p] < 0)
+            continue;
+        // The sheet's last row of ours: on the sheet, the lowest of the
+        // words located there; on our page, the lowest of the texts they
+        // belong to, and the top of the first text under it.
+        const QList<PageText> &texts = ours.texts[p];
+        const PageFurniture &f = ours.furniture.value(p);
+        const QList<qsizetype> body = bodyTexts(texts, f);
+        qsizetype last = -1;
+        double lastFoot = 0, oursFoot = 0;
+        for (const qsizetype i : body) {
+            const QList<PdfWord> &held = reading.pages[p].held[i];
+            bool here = false;
+            for (const Located &l : locate(textsOf(held), texts[i], reading.streams, reading.starts[p]))
+                if (l.sheet == k) {
+                    here = true;
+                    if (l.box.bottom() > lastFoot) {
+                        lastFoot = l.box.bottom();
+                        last = i;
+                    }
+                }
+            if (here)
+                for (const PdfWord &w : held)
+                    oursFoot = std::max(oursFoot, w.box.bottom());
+        }
+        if (last < 0)
+            continue;
+        // On our page, the rule that closes that row: the first stroke
+        // under it, above the next text.
+        double next = f.footerTop > 0 ? f.footerTop / 20.0 : ours.pages[p].size.height();
+        for (const qsizetype i : body)
+            if (const double top = inPoints(texts[i].box).top(); top > oursFoot)
+                next = std::min(next, top);
+        const int closing = firstStroke(ours.images.value(p), pxOfPoints(oursFoot), pxOfPoints(next));
+        // On the sheet nothing is drawn lower under it, above the footer.
+        const int reach = closing < 0 ? 0 : closing - pxOfPoints(oursFoot) + int(kPxPerMm);
+        const int foot = f.footerTop > 0 ? pxOfTwips(f.footerTop) - int(kPxPerMm) : print.images[k].height();
+        if (const int y = firstStroke(print.images[k], pxOfPoints(lastFoot) + reach + 1, foot); y >= 0)
+            faults << QStringLiteral("sheet %1: a stroke at %2 mm below its last text %3, lower than our page %4 draws "
+                                     "one under it: left behind by what went on to sheet %5")
+                          .arg(k + 1)
+                          .arg(y / kPxPerMm, 0, 'f', 1)
+                          .arg(quotedWords(textsOf(reading.pages[p].held[last]), 6))
+                          .arg(p + 1)
+                          .arg(k + 2);
+    }
+    return faults;
+}
+
+QStringList splitRowFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    const Reading reading = readingOf(ours, print);
+    QStringList faults;
+    for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
+        if (reading.starts[p] < 0)
+            continue;
+        const QList<PageText> &texts = ours.texts[p];
+        const PageFurniture &f = ours.furniture.value(p);
+        // A row splits where a text of several lines does; one longer than
+        // the page's body may.
+        const int body = (f.footerTop > 0 ? f.footerTop : int(ours.pages[p].size.height() * 20)) - f.headerBottom;
+        for (const qsizetype i : bodyTexts(texts, f)) {
+            const QList<PdfWord> &held = reading.pages[p].held[i];
+            if (linesOf(held).size() < 2 || texts[i].box.height() >= body)
+                continue;
+            const QStringList wanted = textsOf(held);
+            QList<int> sheets;
+            for (const Located &l : locate(wanted, texts[i], reading.streams, reading.starts[p]))
+                if (!sheets.contains(l.sheet))
+                    sheets << l.sheet;
+            std::sort(sheets.begin(), sheets.end());
+            if (sheets.size() > 1)
+                faults << QStringLiteral("sheet %1: %2 (at %3 on our page %4) runs on onto sheet %5: its row is split")
+                              .arg(sheets.first() + 1)
+                              .arg(quotedWords(wanted, 6), at(texts[i].box))
+                              .arg(p + 1)
+                              .arg(sheets.last() + 1);
+        }
     }
     return faults;
 }

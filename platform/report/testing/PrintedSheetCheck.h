@@ -89,4 +89,16 @@ PrintedSheets readPrint(const QString &pdf);
 //   our page 3's body ("IV. TAREAS REALIZADAS") is on no sheet
 QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print);
 
+// A sheet whose page goes on onto the next sheet (an edit carried rows of
+// it there) ends with its last text of ours: nothing is drawn lower under
+// it than the first stroke our page draws under that text (the rule that
+// closes its row), above the page footer. One text per fault:
+//   sheet 1: a stroke at 271.3 mm below its last text "Las partidas no cuentan…", lower than our page 1 draws one under it: left behind by what went on to sheet 2
+QStringList leftBehindFaults(const OurDocument &ours, const PrintedSheets &print);
+
+// No row of ours is split across sheets, but one longer than its page's
+// body: no text of several lines of a page's body prints on two sheets.
+//   sheet 1: "Diferencias de arqueo en la caja…" (at (30.0, 250.2) mm on our page 1) runs on onto sheet 2: its row is split
+QStringList splitRowFaults(const OurDocument &ours, const PrintedSheets &print);
+
 } // namespace qv::report::testing

@@ -3,7 +3,9 @@
 // without its footer and one with the footer alone, a page number of our
 // page, a box over a paragraph, a row across the logo or up into the page
 // header's band, texts moved out of their box, a tick left behind by its
-// row, the footer at the paper's foot, no logo. The prints are our own PDFs of the pages changed.
+// row, the footer at the paper's foot, no logo; and, where an edit carried
+// rows onto the next sheet, a box's top edge left behind and a row split
+// across the sheets. The prints are our own PDFs of the pages changed.
 #include "PrintedSheetCheck.h"
 #include "report/Exporter.h"
 #include "report/ReportTypes.h"
@@ -93,6 +95,16 @@ Page ourPage()
         if (it.sectionKind == SectionKind::PageHeader)
             it.bandBottom = 35 * kMm;
     return page;
+}
+
+PageItem rule(int y, int left, int right)
+{
+    PageItem it;
+    it.kind = PageItem::Line;
+    it.sectionKind = SectionKind::Detail;
+    it.line = QLine(left, y, right, y);
+    it.rect = QRect(left, y, right - left, 1);
+    return it;
 }
 
 QString exported(const QList<Page> &pages, const QString &file)
@@ -203,6 +215,92 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
     for (const PrintCase &c : cases) {
         const QString pdf = exported(c.print(page), dir.filePath(QStringLiteral("print.pdf")));
         const QStringList faults = sheetFaults(ours, readPrint(pdf));
+        if (c.faults.isEmpty()) {
+            EXPECT_EQ(faults, QStringList()) << c.name;
+        }
+        for (const QString &wanted : c.faults)
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const QString &f) { return QRegularExpression(wanted).match(f).hasMatch(); }))
+                << c.name << ": no fault matches " << wanted.toStdString() << " among:\n"
+                << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A page whose body is a numbered row closed by a rule, and a box under it,
+// printed as an edit above them leaves it: the box carried onto the next
+// sheet, whole or its top edge left behind; the row split across sheets.
+TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndNoRowSplit)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "poppler-utils missing: prints are not read";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Page page;
+    page.items << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
+                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
+               << text(SectionKind::Detail, "FNumero", QStringLiteral("12"), QRect(16 * kMm, 40 * kMm, 10 * kMm, 5 * kMm))
+               << text(SectionKind::Detail, "FObservacion", QStringLiteral("Diferencias de arqueo\nen la caja de la\nsucursal centro"),
+                       QRect(30 * kMm, 40 * kMm, 80 * kMm, 15 * kMm))
+               << rule(57 * kMm, 15 * kMm, 190 * kMm) << box(QRect(15 * kMm, 65 * kMm, 100 * kMm, 16 * kMm))
+               << text(SectionKind::Detail, "lblFecha", QStringLiteral("Fecha Entrega"), QRect(18 * kMm, 67 * kMm, 40 * kMm, 5 * kMm))
+               << text(SectionKind::Detail, "FFecha", QStringLiteral("23/03/2009"), QRect(18 * kMm, 74 * kMm, 40 * kMm, 5 * kMm))
+               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm));
+    for (PageItem &it : page.items)
+        if (it.sectionKind == SectionKind::PageHeader)
+            it.bandBottom = 35 * kMm;
+    OurDocument ours;
+    ours.texts << pageTexts(page);
+    ours.furniture << pageFurniture(page);
+    const QString oursPdf = exported({page}, dir.filePath(QStringLiteral("ours.pdf")));
+    ours.pages = readPdfPages(oursPdf);
+    ours.images = pageImages(oursPdf, kSheetDpi);
+
+    // The sheet of the row, and the next with the box at the body's top.
+    const auto carried = [](const Page &p, bool edgeLeft) {
+        Page first, next;
+        for (const PageItem &it : p.items) {
+            const bool boxed = it.kind == PageItem::Shape || it.control == QLatin1String("lblFecha")
+                               || it.control == QLatin1String("FFecha");
+            if (it.sectionKind != SectionKind::Detail || !boxed)
+                first.items << it;
+            if (it.sectionKind != SectionKind::Detail || boxed)
+                next.items << it;
+        }
+        moveDown(next, {"", "lblFecha", "FFecha"}, -25 * kMm);
+        if (edgeLeft)
+            first.items << rule(65 * kMm, 15 * kMm, 115 * kMm);
+        return QList<Page>{first, next};
+    };
+    const auto split = [](Page p) {
+        Page next;
+        for (const PageItem &it : p.items)
+            if (it.sectionKind != SectionKind::Detail)
+                next.items << it;
+        PageItem *title = itemsOf(p, {"FObservacion"}).first();
+        PageItem rest = *title;
+        title->text = QStringLiteral("Diferencias de arqueo\nen la caja de la");
+        title->rect.setHeight(10 * kMm);
+        rest.text = QStringLiteral("sucursal centro");
+        rest.rect = QRect(30 * kMm, 40 * kMm, 80 * kMm, 5 * kMm);
+        next.items << rest;
+        p.items.removeIf([](const PageItem &it) { return it.kind == PageItem::Shape || it.kind == PageItem::Line
+                                                          || it.control == QLatin1String("lblFecha")
+                                                          || it.control == QLatin1String("FFecha"); });
+        return QList<Page>{p, next};
+    };
+    const PrintCase cases[] = {
+        {"as ours", [](const Page &p) { return QList<Page>{p}; }, {}},
+        {"the box carried whole onto the next sheet", [&](const Page &p) { return carried(p, false); }, {}},
+        {"the box carried, its top edge left behind",
+         [&](const Page &p) { return carried(p, true); },
+         {"^sheet 1: a stroke at 6[45]\\.\\d mm below its last text \"Diferencias de arqueo"}},
+        {"the row split, its last line alone on the next sheet", split,
+         {"^sheet 1: \"Diferencias de arqueo en la caja.* \\(at \\(30\\.\\d, 40\\.\\d\\) mm on our page 1\\) runs on onto sheet 2"}},
+    };
+    for (const PrintCase &c : cases) {
+        const QString pdf = exported(c.print(page), dir.filePath(QStringLiteral("print.pdf")));
+        const PrintedSheets print = readPrint(pdf);
+        const QStringList faults = leftBehindFaults(ours, print) + splitRowFaults(ours, print);
         if (c.faults.isEmpty()) {
             EXPECT_EQ(faults, QStringList()) << c.name;
         }
