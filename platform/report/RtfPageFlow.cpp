@@ -29,6 +29,7 @@
 // where the PDF's do.
 #include "report/RtfRows_p.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -380,6 +381,7 @@ private:
         }
     }
     void ruleRow(int top, QList<Rule> rules);
+    bool underRow(const QList<RowCell> &rules);
     void bandRows(const Band &band, bool heading);
     static bool isHeading(const Band &band);
 
@@ -445,7 +447,60 @@ void Flow::ruleRow(int top, QList<Rule> rules)
     // A row drawn late (a row is at least a twip high) moves what follows
     // down until a gap takes it up.
     const int height = std::max(1, top - m_y);
+    if (height < kLeastRow && underRow(cells)) {
+        // The rules are the bottom borders of the row above, whose cells
+        // end where they do: no row thinner than a row may be.
+        m_rows.last().height += height;
+        m_y += height;
+        return;
+    }
     write(height, m_frames.divide(cells, m_y, m_y + height), 1);
+}
+
+// Whether the row above, a row of texts with nothing drawn at its foot,
+// has cells that end where each rule of `rules` (cells with a bottom
+// border) starts and ends; if so each rule becomes the bottom border of
+// those cells.
+bool Flow::underRow(const QList<RowCell> &rules)
+{
+    Row *above = open();
+    if (!above || above->empty || above->border > 0 || m_debt > 0)
+        return false;
+    QList<RowCell> &cells = above->cells;
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    int weight = 0;
+    for (const RowCell &r : rules) {
+        const qsizetype at = r.format.indexOf(QLatin1String("\\clbrdrb"));
+        if (at < 0)
+            continue;
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (std::abs(cells[i].left - r.left) <= kNarrowest)
+                first = i;
+            if (first >= 0 && std::abs(cells[i].right - r.right) <= kNarrowest) {
+                last = i;
+                break;
+            }
+        }
+        if (first < 0 || last < 0)
+            return false;
+        spans << std::pair{first, last};
+        static const QRegularExpression width(QStringLiteral("\\\\brdrw(\\d+)"));
+        weight = std::max(weight, width.match(r.format, at).captured(1).toInt());
+    }
+    if (spans.isEmpty())
+        return false;
+    qsizetype k = 0;
+    for (const RowCell &r : rules) {
+        const qsizetype at = r.format.indexOf(QLatin1String("\\clbrdrb"));
+        if (at < 0)
+            continue;
+        for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
+            cells[i].format += r.format.mid(at);
+        ++k;
+    }
+    above->border = weight;
+    return true;
 }
 
 // A band that holds a page's column headings: captions side by side, and
@@ -716,15 +771,30 @@ QString Flow::rows(int *bottom)
             write(kLeastRow, {RowCell{m_margin, m_paperWidth, {}, {}}}, 1);
         anchorDrawings(m_rows.last().cells, m_rows.last().top, m_y, m_drawings, true);
     }
-    // Rows still standing lower at the foot give it back from the last
-    // rows with room to spare above them, so that the part ends where the
-    // page's does.
-    for (qsizetype i = m_rows.size() - 1; i >= 0 && m_debt > 0; --i) {
-        const int take = std::min(m_debt, spare(m_rows[i]));
+    // Rows still standing lower at the foot stay so where the page keeps
+    // room under them for a line of its text (the line pitch most of its
+    // paragraphs have); the rest is given back by the last rows with room
+    // to spare above them, so that the part ends where the page's does.
+    const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;
+    QHash<int, int> pitches;
+    for (const Box &b : std::as_const(boxes))
+        for (const Paragraph &p : b.content.paragraphs)
+            if (p.kind == Paragraph::Text && p.linePitch > 1)
+                ++pitches[p.linePitch];
+    int line = 0;
+    for (auto it = pitches.begin(); it != pitches.end(); ++it)
+        if (line == 0 || it.value() > pitches[line])
+            line = it.key();
+    int excess = m_debt;
+    if (m_place.limit != INT_MAX)
+        excess = std::clamp(m_y + m_debt + border + line - m_place.limit, 0, m_debt);
+    for (qsizetype i = m_rows.size() - 1; i >= 0 && excess > 0; --i) {
+        const int take = std::min(excess, spare(m_rows[i]));
         m_rows[i].height -= take;
         m_debt -= take;
+        excess -= take;
     }
-    *bottom = m_y + m_debt + (m_rows.isEmpty() ? 0 : m_rows.last().border);
+    *bottom = m_y + m_debt + border;
     return written();
 }
 
