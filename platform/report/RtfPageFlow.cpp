@@ -742,10 +742,14 @@ QString Flow::rows(int *bottom)
         }
         const Band &band = bands[bi++];
         gap(band.top, true);
-        // Captions inside a box (its sides run through them) are the box's,
-        // whose top edge goes with them: no page's column headings.
-        const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi])
-                             && m_frames.framing(band.top, band.bottom).isEmpty();
+        // Captions inside a box are the box's, whose top edge goes with
+        // them: no page's column headings (the box's sides run through them
+        // from the row above, or start under the rule right above them).
+        bool boxed = false;
+        for (const int u : m_frames.framing(band.top, band.bottom))
+            boxed = boxed || m_openFrames.contains(u)
+                    || (open() && open()->empty && open()->border > 0 && m_frames.startsAt(u, m_y));
+        const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]) && !boxed;
         if (heading && !m_rows.isEmpty()) {
             // Heading rows open a table of their own: a word processor
             // repeats a table's first rows only.
