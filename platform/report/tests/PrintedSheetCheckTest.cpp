@@ -141,6 +141,37 @@ struct PrintCase
     QStringList faults; // a fault matching each, in order of the list of faults
 };
 
+// Our page as the checks read it: its texts and furniture, our PDF of it.
+OurDocument ourDocument(const Page &page, const QTemporaryDir &dir)
+{
+    OurDocument ours;
+    ours.texts << pageTexts(page);
+    ours.furniture << pageFurniture(page);
+    const QString pdf = exported({page}, dir.filePath(QStringLiteral("ours.pdf")));
+    ours.pages = readPdfPages(pdf);
+    ours.images = pageImages(pdf, kSheetDpi);
+    return ours;
+}
+
+// Each case's print of our page, its faults as `check` finds them: none
+// for a print without faults, else one matching each of the case's.
+template <std::size_t N>
+void checkPrints(const PrintCase (&cases)[N], const Page &page, const QTemporaryDir &dir,
+                 const std::function<QStringList(const PrintedSheets &)> &check)
+{
+    for (const PrintCase &c : cases) {
+        const QStringList faults = check(readPrint(exported(c.print(page), dir.filePath(QStringLiteral("print.pdf")))));
+        if (c.faults.isEmpty()) {
+            EXPECT_EQ(faults, QStringList()) << c.name;
+        }
+        for (const QString &wanted : c.faults)
+            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                    [&](const QString &f) { return QRegularExpression(wanted).match(f).hasMatch(); }))
+                << c.name << ": no fault matches " << wanted.toStdString() << " among:\n"
+                << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
 {
     if (!haveWordProcessor())
@@ -148,12 +179,7 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const Page page = ourPage();
-    OurDocument ours;
-    ours.texts << pageTexts(page);
-    ours.furniture << pageFurniture(page);
-    const QString oursPdf = exported({page}, dir.filePath(QStringLiteral("ours.pdf")));
-    ours.pages = readPdfPages(oursPdf);
-    ours.images = pageImages(oursPdf, kSheetDpi);
+    const OurDocument ours = ourDocument(page, dir);
     ASSERT_EQ(ours.furniture.first().boxes.size(), 1);
     ASSERT_EQ(ours.furniture.first().marks.size(), 1);
 
@@ -212,18 +238,7 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
          {"^sheet 1: footer: \"Pagina\"", "^sheet 1: edge: ink [0-2]\\.\\d mm from the paper's foot"}},
         {"no logo", [&](const Page &p) { return QList<Page>{without(p, {"ILogo"})}; }, {"^sheet 1: logo .*: [0-9] % of"}},
     };
-    for (const PrintCase &c : cases) {
-        const QString pdf = exported(c.print(page), dir.filePath(QStringLiteral("print.pdf")));
-        const QStringList faults = sheetFaults(ours, readPrint(pdf));
-        if (c.faults.isEmpty()) {
-            EXPECT_EQ(faults, QStringList()) << c.name;
-        }
-        for (const QString &wanted : c.faults)
-            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
-                                    [&](const QString &f) { return QRegularExpression(wanted).match(f).hasMatch(); }))
-                << c.name << ": no fault matches " << wanted.toStdString() << " among:\n"
-                << faults.join(QLatin1Char('\n')).toStdString();
-    }
+    checkPrints(cases, page, dir, [&](const PrintedSheets &print) { return sheetFaults(ours, print); });
 }
 
 // A page whose body is a numbered row closed by a rule, and a box under it,
@@ -248,12 +263,7 @@ TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndNoRowSplit)
     for (PageItem &it : page.items)
         if (it.sectionKind == SectionKind::PageHeader)
             it.bandBottom = 35 * kMm;
-    OurDocument ours;
-    ours.texts << pageTexts(page);
-    ours.furniture << pageFurniture(page);
-    const QString oursPdf = exported({page}, dir.filePath(QStringLiteral("ours.pdf")));
-    ours.pages = readPdfPages(oursPdf);
-    ours.images = pageImages(oursPdf, kSheetDpi);
+    const OurDocument ours = ourDocument(page, dir);
 
     // The sheet of the row, and the next with the box at the body's top.
     const auto carried = [](const Page &p, bool edgeLeft) {
@@ -297,19 +307,9 @@ TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndNoRowSplit)
         {"the row split, its last line alone on the next sheet", split,
          {"^sheet 1: \"Diferencias de arqueo en la caja.* \\(at \\(30\\.\\d, 40\\.\\d\\) mm on our page 1\\) runs on onto sheet 2"}},
     };
-    for (const PrintCase &c : cases) {
-        const QString pdf = exported(c.print(page), dir.filePath(QStringLiteral("print.pdf")));
-        const PrintedSheets print = readPrint(pdf);
-        const QStringList faults = leftBehindFaults(ours, print) + splitRowFaults(ours, print);
-        if (c.faults.isEmpty()) {
-            EXPECT_EQ(faults, QStringList()) << c.name;
-        }
-        for (const QString &wanted : c.faults)
-            EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
-                                    [&](const QString &f) { return QRegularExpression(wanted).match(f).hasMatch(); }))
-                << c.name << ": no fault matches " << wanted.toStdString() << " among:\n"
-                << faults.join(QLatin1Char('\n')).toStdString();
-    }
+    checkPrints(cases, page, dir, [&](const PrintedSheets &print) {
+        return leftBehindFaults(ours, print) + splitRowFaults(ours, print);
+    });
 }
 
 } // namespace
