@@ -6,6 +6,7 @@
 
 #include "report/Fonts.h"
 #include "report/PageDocument.h"
+#include "report/RichTextRuns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -79,11 +80,9 @@ std::pair<int, int> lineCut(FlowItem &fi, int cut)
     for (QTextBlock b = d.findBlock(fi.docStart); b.isValid() && b.position() <= fi.docEnd; b = b.next()) {
         QTextLayout *tl = b.layout();
         const QRectF br = d.documentLayout()->blockBoundingRect(b);
-        for (int i = 0; i < tl->lineCount(); ++i) {
+        for (int i = firstLineFrom(*tl, fi.docStart - b.position()); i < tl->lineCount(); ++i) {
             QTextLine line = tl->lineAt(i);
             const int pos = b.position() + line.textStart();
-            if (pos < fi.docStart)
-                continue;
             const double top = br.top() + line.y();
             const int bandY = fi.item.rect.top() + int(std::floor(top - fi.docY0));
             if (pos > fi.docStart && bandY <= cut) {
@@ -120,6 +119,11 @@ std::pair<FlowItem, FlowItem> boxCut(const FlowItem &fi, int c)
 }
 
 } // namespace
+
+QString partText(const FlowItem &fi)
+{
+    return textSlice(*fi.doc, fi.docStart, fi.docEnd);
+}
 
 std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop)
 {
@@ -202,6 +206,7 @@ std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop)
             const double docCut = fi.docY0 + (ly - r.top());
             FlowItem head = fi;
             head.item.wrapped.clear();
+            head.textInDoc = false;
             head.docEnd = pos;
             head.item.rect.setHeight(ly - r.top());
             if (head.item.kind == PageItem::Text)
@@ -211,8 +216,10 @@ std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop)
             tail.docStart = pos;
             tail.docY0 = docCut;
             tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));
-            if (tail.item.kind == PageItem::Text)
-                tail.item.text = textSlice(*fi.doc, pos, fi.docEnd);
+            if (tail.item.kind == PageItem::Text) {
+                tail.item.text.clear();
+                tail.textInDoc = true;
+            }
             if (head.item.kind == PageItem::Text && head.item.text.endsWith(QLatin1Char('\n')))
                 head.item.text.chop(1);
             first.items << head;

@@ -23,6 +23,13 @@ struct FlowItem
     int docEnd = -1;
     double docY0 = 0;
     bool splittable = false;
+    // The rest of a field split between pages: its text is copied out of
+    // the document only when placed, since it may run over many more
+    // pages (a copy at each cut costs the square of the text).
+    bool textInDoc = false;
+    // A rich text's document is one that runs carry (asked once, when it
+    // is read: the question reads it whole).
+    bool runsCarry = false;
 };
 
 struct SubRun
@@ -79,6 +86,8 @@ bool shows(const Band &band, bool content = false);
 // Whether an item puts ink on the paper (of a rich text, the part it
 // still shows).
 bool itemShows(const FlowItem &fi);
+// The text of the part of a split field that `fi` shows, as placed.
+QString partText(const FlowItem &fi);
 
 // Cuts `band` at `cut` (band coordinates), or higher: between the
 // lines of a text the cut crosses and, unless `forced` (a cut the

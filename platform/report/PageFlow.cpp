@@ -154,12 +154,16 @@ void ReportRunner::Impl::emitBand(const Band &band, int xOff, int atY)
         it.rect.translate(x0, atY);
         if (it.kind == PageItem::Line)
             it.line.translate(x0, atY);
+        if (fi.textInDoc)
+            it.text = partText(fi);
         if (fi.doc) {
             if (fi.item.kind == PageItem::RichText) {
                 const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->characterCount() - 1;
                 it.html = whole ? fi.doc->toHtml() : fragmentHtml(*fi.doc, fi.docStart, fi.docEnd);
                 it.text = plainSlice(*fi.doc, fi.docStart, fi.docEnd);
-                it.richRuns = richRuns(*fi.doc, fi.docStart, fi.docEnd, fi.docY0, &it.richLaidOut);
+                it.richLaidOut = fi.runsCarry;
+                if (it.richLaidOut)
+                    it.richRuns = richRuns(*fi.doc, fi.docStart, fi.docEnd, fi.docY0);
                 if (it.text.endsWith(QLatin1Char('\n')))
                     it.text.chop(1);
             }
@@ -168,26 +172,40 @@ void ReportRunner::Impl::emitBand(const Band &band, int xOff, int atY)
     }
 }
 
-bool shows(const Band &band, bool content)
+namespace {
+
+// Whether a text's words are in its document rather than in the item:
+// a rich text's, and the rest of a split field's.
+bool textInDocument(const FlowItem &fi)
 {
-    for (const FlowItem &fi : band.items)
-        if (!(fi.doc && fi.item.kind == PageItem::RichText) && (content ? showsContent(fi.item) : showsInk(fi.item)))
-            return true;
-    for (const FlowItem &fi : band.items)
-        if (fi.doc && fi.item.kind == PageItem::RichText && itemShows(fi))
-            return true;
-    return false;
+    return fi.doc && (fi.item.kind == PageItem::RichText || fi.textInDoc);
 }
 
-bool itemShows(const FlowItem &fi)
+// Whether the part of its document an item shows holds a visible character.
+bool documentPartShows(const FlowItem &fi)
 {
-    if (!(fi.doc && fi.item.kind == PageItem::RichText))
-        return showsInk(fi.item);
     const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
     for (int pos = fi.docStart; pos < end; ++pos)
         if (!fi.doc->characterAt(pos).isSpace())
             return true;
     return false;
+}
+
+} // namespace
+
+bool shows(const Band &band, bool content)
+{
+    // The items' own texts first: a document is read only when they show nothing.
+    const auto &items = band.items;
+    return std::any_of(items.begin(), items.end(),
+                       [&](const FlowItem &fi) { return content ? showsContent(fi.item) : showsInk(fi.item); })
+           || std::any_of(items.begin(), items.end(),
+                          [](const FlowItem &fi) { return textInDocument(fi) && documentPartShows(fi); });
+}
+
+bool itemShows(const FlowItem &fi)
+{
+    return showsInk(fi.item) || (textInDocument(fi) && documentPartShows(fi));
 }
 
 // Page-break controls and sub-reports cut the band where they stand: the

@@ -17,8 +17,29 @@ namespace qv::report {
 
 namespace {
 
-// Whether `doc` is paragraphs of formatted text only.
-bool plainParagraphs(QTextDocument &doc)
+// A run ends at a tab or a line break and, on a justified line, at a blank
+// (the layout widens the blanks there).
+bool endsRun(QChar c, bool justified)
+{
+    return c == QLatin1Char('\t') || c == QChar::LineSeparator || (justified && c == QLatin1Char(' '));
+}
+
+} // namespace
+
+int firstLineFrom(const QTextLayout &layout, int position)
+{
+    int low = 0, high = layout.lineCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (layout.lineAt(mid).textStart() < position)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+bool runsCarry(QTextDocument &doc)
 {
     if (!doc.rootFrame()->childFrames().isEmpty())
         return false;
@@ -31,21 +52,9 @@ bool plainParagraphs(QTextDocument &doc)
     return true;
 }
 
-// A run ends at a tab or a line break and, on a justified line, at a blank
-// (the layout widens the blanks there).
-bool endsRun(QChar c, bool justified)
-{
-    return c == QLatin1Char('\t') || c == QChar::LineSeparator || (justified && c == QLatin1Char(' '));
-}
-
-} // namespace
-
-QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top, bool *ok)
+QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top)
 {
     QList<RichRun> runs;
-    *ok = plainParagraphs(doc);
-    if (!*ok)
-        return runs;
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     const QFont base = doc.defaultFont();
     for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
@@ -73,12 +82,10 @@ QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top, bool *
         }
         if (formats.isEmpty())
             continue;
-        for (int i = 0; i < tl->lineCount(); ++i) {
+        for (int i = firstLineFrom(*tl, from - b.position()); i < tl->lineCount(); ++i) {
             const QTextLine line = tl->lineAt(i);
             const int start = line.textStart();
             const int end = start + line.textLength();
-            if (b.position() + start < from)
-                continue;
             if (b.position() + start >= to)
                 break;
             const bool justified = justifies && i + 1 < tl->lineCount();

@@ -7,6 +7,7 @@
 #include "data/Recordset.h"
 #include "report/Fonts.h"
 #include "report/OutputFormat.h"
+#include "report/RichTextRuns.h"
 #include "report/RichTextSeam.h"
 
 #include <QTextDocument>
@@ -129,6 +130,7 @@ Band layOut(const Section &section, int number, const QHash<const Control *, Fon
             const double h = d->size().height();
             fi.doc = d;
             fi.docEnd = d->characterCount() - 1;
+            fi.runsCarry = runsCarry(*d);
             fi.splittable = true;
             if (c.canGrow && h > c.height)
                 it.rect.setHeight(int(std::ceil(h)));
