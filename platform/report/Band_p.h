@@ -4,10 +4,10 @@
 // not grow; and what the page flow asks of a band: whether it shows, where
 // it splits. Private to the run (its files are named in ReportRunner_p.h).
 #pragma once
+#include "report/LaidOutText_p.h"
 #include "report/Layout.h"
 
 #include <QHash>
-#include <QTextDocument>
 #include <memory>
 #include <utility>
 
@@ -18,7 +18,7 @@ struct FlowItem
     PageItem item;
     // Text that may be split between pages: its laid-out document and the
     // part of it this item still shows.
-    std::shared_ptr<QTextDocument> doc;
+    std::shared_ptr<LaidOutText> doc;
     int docStart = 0;
     int docEnd = -1;
     double docY0 = 0;
@@ -27,9 +27,6 @@ struct FlowItem
     // the document only when placed, since it may run over many more
     // pages (a copy at each cut costs the square of the text).
     bool textInDoc = false;
-    // A rich text's document is one that runs carry (asked once, when it
-    // is read: the question reads it whole).
-    bool runsCarry = false;
 };
 
 struct SubRun

@@ -5,20 +5,21 @@
 #include "report/PageDocument.h"
 
 class QPainter;
+class QTextBlock;
 class QTextDocument;
 class QTextLayout;
 
 namespace qv::report {
 
 // Whether runs can carry `doc`: paragraphs of formatted text only, no
-// tables, lists, images or frames. It reads the whole document, so a text
-// split over many pages asks it once, not for each part.
+// tables, lists, images or frames.
 bool runsCarry(QTextDocument &doc);
 
-// The runs of the lines of `doc` (one runs carry) that start at document
-// positions from `from` up to `to`, placed from `top` (the document's y of
-// the part's first line).
-QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top);
+// Appends the runs of the lines of paragraph `block` (of a document runs
+// carry) that start at its positions from `from` up to `to`; `blockTop` is
+// where the paragraph stands and `top` where the part's first line does
+// (the runs are placed from there).
+void appendRichRuns(QList<RichRun> &runs, const QTextBlock &block, double blockTop, int from, int to, double top);
 
 // The first line of a block's `layout` that starts at or after `position`
 // (in the block's text); the line count when none does. A search, not a

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace QvInformes::audit::test;
 using qv::report::testing::PdfPage;
@@ -296,6 +297,54 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNamesCase{"C06R32", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
                       LongNamesCase{"C06R64", stockFilter("1", "2010-01-01", "2010-06-30"), 1}),
     [](const auto &info) { return std::string(info.param.code); });
+
+// A pasted log as the final report's objective: thousands of lines of rich
+// text over dozens of pages, every line printed once and in order, as the
+// PDF shows it and as the word processor's file holds it.
+TEST(LongObjective, EveryLinePrintsOnceInOrder)
+{
+    const int lines = 3000;
+    QString objective = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
+    for (int i = 1; i < lines; ++i)
+        objective += QStringLiteral("renglon %1 \\par ").arg(i);
+    objective += QStringLiteral("renglon %1}").arg(lines);
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    ASSERT_TRUE(QFile::copy(ReportRun::demoDatabase(), database));
+    {
+        qv::data::SqliteConnection db;
+        ASSERT_TRUE(db.open(database));
+        ASSERT_TRUE(db.exec(QStringLiteral("Update AuditoriasHeader Set ObjetivoAuditoria = '%1' Where AuditoriaId = '2009001'")
+                                .arg(objective)))
+            << db.lastError().toStdString();
+    }
+    ReportRun run(database);
+    static const QRegularExpression line(QStringLiteral("renglon (\\d+)"));
+    for (const int format : {2, 3}) {
+        SCOPED_TRACE(format == 2 ? "pdf" : "rtf");
+        const Outcome o = run.run(Request{QStringLiteral("C04R38"), auditFilter(QStringLiteral("2009001")), format});
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        QString text = o.text;
+        if (format == 3) {
+            QFile f(o.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            text = rtfText(QString::fromLatin1(f.readAll()));
+        }
+        QList<int> read;
+        for (auto it = line.globalMatch(text); it.hasNext();)
+            read << it.next().captured(1).toInt();
+        QList<int> expected(lines);
+        std::iota(expected.begin(), expected.end(), 1);
+        ASSERT_EQ(read.size(), expected.size());
+        EXPECT_EQ(read, expected);
+        if (format == 2) {
+            // Every line where the lines before it leave room: none over another.
+            const QList<PdfPage> pages = readPdfPages(o.file);
+            EXPECT_GT(pages.size(), 45);
+            EXPECT_EQ(pageFaults(pages), QStringList());
+        }
+    }
+}
 
 // Headings and short values read whole on every paper: the six-column
 // heading of the analytic reports shows "Consecuencias / Riesgos" on the
