@@ -121,6 +121,7 @@ Band layOut(const Section &section, int number, const QHash<const Control *, Fon
         case ControlKind::RichText: {
             it.kind = PageItem::RichText;
             auto d = std::make_unique<QTextDocument>();
+            d->setUndoRedoEnabled(false); // read once, never edited
             d->setDocumentMargin(0);
             d->setDefaultFont(twipsFont(c.font));
             readRichText(c.richText, d.get());
