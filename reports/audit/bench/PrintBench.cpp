@@ -1,0 +1,133 @@
+// "Imprimir" from the preview of C04R21 into a PDF file, as the print dialog
+// leaves the printer, beside the PDF export's writing stage of the same
+// pages, in CPU time of the process: the preliminary analytic report of a
+// generated audit of 500 observations (315 pages). BM_PrintBesideExport
+// paints both in turn and gives the ratio (print/export); BM_Print and
+// BM_Export paint one of them, each alone in a process with
+// --benchmark_filter, so that neither finds the heap as the other left
+// it. Built, not run by the tests: `print_bench [--benchmark_filter=...]`.
+#include "automation/ClassRegistry.h"
+#include "report/Exporter.h"
+#include "report/Layout.h"
+#include "report/Printing.h"
+#include "ui/UnattendedUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const qv::report::PageDocument *g_pages = nullptr;
+QString g_folder;
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The preview's "Imprimir", the dialog answered with a PDF file.
+double print()
+{
+    const double start = cpuMs();
+    qv::report::printPages(*g_pages, QStringLiteral("RC04R21"), true);
+    return cpuMs() - start;
+}
+
+double exportPdf()
+{
+    const double start = cpuMs();
+    qv::report::ExporterPtr pdf = qv::report::Exporter::create(QStringLiteral("pdf"));
+    pdf->fileName = QDir(g_folder).filePath(QStringLiteral("RC04R21.pdf"));
+    pdf->exportPages(*g_pages);
+    return cpuMs() - start;
+}
+
+void BM_Print(benchmark::State &state)
+{
+    for (auto _ : state)
+        print();
+    state.counters["pages"] = g_pages->count();
+}
+BENCHMARK(BM_Print)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+
+void BM_Export(benchmark::State &state)
+{
+    for (auto _ : state)
+        exportPdf();
+    state.counters["pages"] = g_pages->count();
+}
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+
+void BM_PrintBesideExport(benchmark::State &state)
+{
+    double printed = 0, exported = 0;
+    for (auto _ : state) {
+        printed += print();
+        exported += exportPdf();
+    }
+    const double n = double(state.iterations());
+    state.counters["print_ms"] = printed / n;
+    state.counters["export_ms"] = exported / n;
+    state.counters["print/export"] = exported > 0 ? printed / exported : 0;
+}
+BENCHMARK(BM_PrintBesideExport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+
+// C04R21 of the generated audit, its pages kept from the preview.
+qv::report::PageDocumentPtr previewPages()
+{
+    qv::report::PageDocumentPtr pages;
+    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+    qv::report::Layout::setShowHook([&](const qv::report::LayoutPtr &layout) { pages = layout->pages(); });
+    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
+    entry->set(QStringLiteral("ObjectName"), QStringLiteral("C04R21"));
+    entry->set(QStringLiteral("Preview"), true);
+    entry->set(QStringLiteral("ExportFormat"), 1); // the report file, shown
+    entry->set(QStringLiteral("PaperSize"), 9);
+    entry->set(QStringLiteral("PaperOrientation"), 2);
+    entry->set(QStringLiteral("ReportFilter"),
+               QStringLiteral("AuditoriaId = 'G000001' And DateDiff(dd, Convert(DateTime, '2005-01-08'), FechaInforme) = 0"));
+    entry->call(QStringLiteral("Build"));
+    entry->call(QStringLiteral("Kill"));
+    qv::report::Layout::setShowHook({});
+    return pages;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    g_folder = work.path();
+    if (qEnvironmentVariableIsEmpty("QUOVANT_DB"))
+        qputenv("QUOVANT_DB", PRINT_BENCH_DB);
+    qv::ui::UnattendedUi::install()->folder = g_folder;
+    qv::report::PageDocumentPtr pages = previewPages();
+    if (!pages || pages->count() == 0) {
+        std::fprintf(stderr, "C04R21 showed no pages on %s\n", qgetenv("QUOVANT_DB").constData());
+        return 1;
+    }
+    g_pages = pages.get();
+    const QString printed = QDir(g_folder).filePath(QStringLiteral("impreso.pdf"));
+    qv::report::setPrintDialogHook([&](QPrinter &printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    qv::report::setPrintDialogHook(nullptr);
+    g_pages = nullptr;
+    return 0;
+}
