@@ -4,27 +4,20 @@
 // (their ratio is 8 where the cost follows the lines), and 200,000 lines
 // once. Built, not run by the tests: `long_objective_bench
 // [--benchmark_filter=...]`.
-#include "automation/ClassRegistry.h"
+#include "BenchRequest.h"
+
 #include "data/SqliteConnection.h"
 #include "ui/UnattendedUi.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
+
+using namespace QvInformes::audit::bench;
 
 namespace {
 
 QString g_database;
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 // The demo audit's objective made `lines` lines of rich text.
 void setObjective(int lines)
@@ -44,17 +37,9 @@ void setObjective(int lines)
 // One request of C04R38 to PDF; its CPU seconds.
 double finalReport()
 {
-    const double start = cpuSeconds();
-    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
-    entry->set(QStringLiteral("ObjectName"), QStringLiteral("C04R38"));
-    entry->set(QStringLiteral("ExportFormat"), 2);
-    entry->set(QStringLiteral("PaperSize"), 9);
-    entry->set(QStringLiteral("PaperOrientation"), 1);
-    entry->set(QStringLiteral("ReportFilter"),
-               QStringLiteral("AuditoriaId = '2009001' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"));
-    entry->call(QStringLiteral("Build"));
-    return cpuSeconds() - start;
+    const double start = processCpuSeconds();
+    requestReport(QStringLiteral("C04R38"), 2, 1, auditFilter(QStringLiteral("2009001")));
+    return processCpuSeconds() - start;
 }
 
 // 8,000 and 64,000 lines in turn; the counters are each one's CPU seconds
@@ -97,18 +82,14 @@ BENCHMARK(BM_TwoHundredThousandLines)->Unit(benchmark::kSecond)->MeasureProcessC
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir work;
-    g_database = work.filePath(QStringLiteral("demo.sqlite"));
-    if (!QFile::copy(QStringLiteral(QUOVANT_DEMO_DB), g_database)) {
-        std::fprintf(stderr, "cannot copy the demo database %s\n", QUOVANT_DEMO_DB);
-        return 1;
-    }
-    qputenv("QUOVANT_DB", QFile::encodeName(g_database));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [&] {
+        g_database = work.filePath(QStringLiteral("demo.sqlite"));
+        if (!QFile::copy(QStringLiteral(QUOVANT_DEMO_DB), g_database)) {
+            std::fprintf(stderr, "cannot copy the demo database %s\n", QUOVANT_DEMO_DB);
+            return false;
+        }
+        qputenv("QUOVANT_DB", QFile::encodeName(g_database));
+        return true;
+    });
 }

@@ -6,32 +6,26 @@
 // BM_Export paint one of them, each alone in a process with
 // --benchmark_filter, so that neither finds the heap as the other left
 // it. Built, not run by the tests: `print_bench [--benchmark_filter=...]`.
-#include "automation/ClassRegistry.h"
+#include "BenchRequest.h"
+
 #include "report/Exporter.h"
 #include "report/Layout.h"
 #include "report/Printing.h"
 #include "ui/UnattendedUi.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
+
+using namespace QvInformes::audit::bench;
 
 namespace {
 
 const qv::report::PageDocument *g_pages = nullptr;
 QString g_folder;
 
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+double cpuMs() { return processCpuSeconds() * 1e3; }
 
 // The preview's "Imprimir", the dialog answered with a PDF file.
 double print()
@@ -84,18 +78,11 @@ BENCHMARK(BM_PrintBesideExport)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 qv::report::PageDocumentPtr previewPages()
 {
     qv::report::PageDocumentPtr pages;
-    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
+    // The module installs its preview window when it loads: the pages are
+    // taken instead of shown.
+    qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
     qv::report::Layout::setShowHook([&](const qv::report::LayoutPtr &layout) { pages = layout->pages(); });
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
-    entry->set(QStringLiteral("ObjectName"), QStringLiteral("C04R21"));
-    entry->set(QStringLiteral("Preview"), true);
-    entry->set(QStringLiteral("ExportFormat"), 1); // the report file, shown
-    entry->set(QStringLiteral("PaperSize"), 9);
-    entry->set(QStringLiteral("PaperOrientation"), 2);
-    entry->set(QStringLiteral("ReportFilter"),
-               QStringLiteral("AuditoriaId = 'G000001' And DateDiff(dd, Convert(DateTime, '2005-01-08'), FechaInforme) = 0"));
-    entry->call(QStringLiteral("Build"));
-    entry->call(QStringLiteral("Kill"));
+    requestReport(QStringLiteral("C04R21"), 1, 2, auditFilter(QStringLiteral("G000001"), QStringLiteral("2005-01-08")));
     qv::report::Layout::setShowHook({});
     return pages;
 }
@@ -104,30 +91,29 @@ qv::report::PageDocumentPtr previewPages()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir work;
     g_folder = work.path();
-    if (qEnvironmentVariableIsEmpty("QUOVANT_DB"))
-        qputenv("QUOVANT_DB", PRINT_BENCH_DB);
-    qv::ui::UnattendedUi::install()->folder = g_folder;
-    qv::report::PageDocumentPtr pages = previewPages();
-    if (!pages || pages->count() == 0) {
-        std::fprintf(stderr, "C04R21 showed no pages on %s\n", qgetenv("QUOVANT_DB").constData());
-        return 1;
-    }
-    g_pages = pages.get();
+    qv::report::PageDocumentPtr pages;
     const QString printed = QDir(g_folder).filePath(QStringLiteral("impreso.pdf"));
-    qv::report::setPrintDialogHook([&](QPrinter &printer, int) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
+    return runBenchmarks(argc, argv, [&] {
+        if (qEnvironmentVariableIsEmpty("QUOVANT_DB"))
+            qputenv("QUOVANT_DB", PRINT_BENCH_DB);
+        qv::ui::UnattendedUi::install()->folder = g_folder;
+        pages = previewPages();
+        if (!pages || pages->count() == 0) {
+            std::fprintf(stderr, "C04R21 showed no pages on %s\n", qgetenv("QUOVANT_DB").constData());
+            return false;
+        }
+        g_pages = pages.get();
+        qv::report::setPrintDialogHook([&](QPrinter &printer, int) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        });
         return true;
+    }, [&] {
+        qv::report::setPrintDialogHook(nullptr);
+        g_pages = nullptr;
+        pages.reset();
     });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qv::report::setPrintDialogHook(nullptr);
-    g_pages = nullptr;
-    return 0;
 }
