@@ -4,11 +4,13 @@
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
 #include "system/DatabaseFiles.h"
+#include "system/RegionalSettings.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
 #include <strings.h>
 
@@ -163,7 +165,8 @@ bool SqliteConnection::open(const QString &path, bool create)
         close();
         return false;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    m_busyTimeoutMs = kBusyTimeoutMs;
+    sqlite3_busy_handler(m_db, &SqliteConnection::onBusy, this);
     sqlite3_commit_hook(m_db, &SqliteConnection::beforeCommit, this);
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     if (!registerSqlFunctions(m_db)) {
@@ -229,14 +232,14 @@ QStringList SqliteConnection::refreshStatistics()
     if (stale.isEmpty())
         return analysed;
     // A sample is enough for the planner; never wait for another writer.
-    sqlite3_busy_timeout(m_db, 0);
+    m_busyTimeoutMs = 0;
     exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
     for (const QString &table : stale) {
         if (exec(QStringLiteral("ANALYZE \"%1\"").arg(table)))
             analysed << table;
     }
     exec(QStringLiteral("PRAGMA analysis_limit = 0"));
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    m_busyTimeoutMs = kBusyTimeoutMs;
     m_error.clear();
     m_cause.clear();
     return analysed;
@@ -245,12 +248,13 @@ QStringList SqliteConnection::refreshStatistics()
 SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) const
 {
     QString cause;
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de %2 segundos; "
-                               "no se grabó nada, vuelva a intentarlo")
-                    .arg(m_path)
-                    .arg(kBusyTimeoutMs / 1000);
-    else
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        // The time this statement waited: SQLite gives up at once where
+        // waiting could not help (another process wrote since this one read).
+        const QString waited = waitText(m_busyWaitedMs);
+        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; no se grabó nada, vuelva a intentarlo")
+                    .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited);
+    } else
         cause = fileFailureCause(m_db, rc, m_path, writing);
     const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
     return {cause.isEmpty() ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
@@ -263,6 +267,85 @@ void SqliteConnection::fail(const Failure &failure)
 }
 
 bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+QString SqliteConnection::waitText(qint64 milliseconds)
+{
+    if (milliseconds < 10)
+        return QString();
+    const double seconds = milliseconds / 1000.0;
+    QString figure = QString::number(seconds, 'f', seconds < 1 ? 2 : seconds < 10 ? 1 : 0);
+    if (figure.contains(QLatin1Char('.'))) {
+        while (figure.endsWith(QLatin1Char('0')))
+            figure.chop(1);
+        if (figure.endsWith(QLatin1Char('.')))
+            figure.chop(1);
+    }
+    figure.replace(QLatin1Char('.'), qv::sys::RegionalSettings::current().decimalSeparator);
+    return figure + (figure == QLatin1String("1") ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+}
+
+int SqliteConnection::onBusy(void *connection, int attempt)
+{
+    auto *self = static_cast<SqliteConnection *>(connection);
+    if (attempt == 0) {
+        self->m_busyWaitedBefore = self->m_busyWaitedMs;
+        self->m_busyClock.start();
+    }
+    const qint64 waited = self->m_busyClock.elapsed();
+    self->m_busyWaitedMs = self->m_busyWaitedBefore + waited;
+    if (waited >= self->m_busyTimeoutMs)
+        return 0;
+    // SQLite's own steps: short at first, then a tenth of a second.
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = attempt < int(std::size(kDelays)) ? kDelays[attempt] : 100;
+    sqlite3_sleep(int(qMin<qint64>(delay, self->m_busyTimeoutMs - waited)));
+    self->m_busyWaitedMs = self->m_busyWaitedBefore + self->m_busyClock.elapsed();
+    return 1;
+}
+
+bool SqliteConnection::begin()
+{
+    if (m_begun) {
+        m_error = QStringLiteral("ya hay una transacción abierta");
+        m_cause.clear();
+        return false;
+    }
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_begun = true;
+    return true;
+}
+
+bool SqliteConnection::commit()
+{
+    if (!m_begun) {
+        m_error = QStringLiteral("no hay una transacción abierta");
+        m_cause.clear();
+        return false;
+    }
+    // A failed commit leaves the transaction to rollback(): still open when
+    // another process kept the file busy, ended when SQLite ended it.
+    if (!exec(QStringLiteral("COMMIT")))
+        return false;
+    m_begun = false;
+    return true;
+}
+
+bool SqliteConnection::rollback()
+{
+    if (!m_begun) {
+        m_error = QStringLiteral("no hay una transacción abierta");
+        m_cause.clear();
+        return false;
+    }
+    m_begun = false;
+    // SQLite rolled it back already; the failure that ended it stays told.
+    if (m_ended) {
+        m_ended.reset();
+        return true;
+    }
+    return exec(QStringLiteral("ROLLBACK"));
+}
 
 int SqliteConnection::beforeCommit(void *connection)
 {
@@ -319,6 +402,8 @@ void SqliteConnection::close()
         m_hold.close(m_db);
     }
     m_db = nullptr;
+    m_begun = false;
+    m_ended.reset();
     m_schema = SqlSchema();
     m_schemaVersion = -1;
     m_path.clear();
@@ -344,6 +429,27 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
 bool SqliteConnection::run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
                            std::shared_ptr<ClientRecordset> *result, bool onlyOne)
 {
+    if (m_ended) {
+        if (result)
+            result->reset();
+        fail(*m_ended);
+        return false;
+    }
+    const bool open = m_begun && inTransaction();
+    if (runStatements(sql, positional, named, result, onlyOne))
+        return true;
+    // Whatever the failure, SQLite may have rolled the whole transaction
+    // back; its being in autocommit again is the one sure sign. Every later
+    // statement would otherwise commit on its own, outside the transaction.
+    if (open && !inTransaction())
+        m_ended = Failure{m_error, m_cause};
+    return false;
+}
+
+bool SqliteConnection::runStatements(const QString &sql, const VariantList &positional,
+                                     const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result,
+                                     bool onlyOne)
+{
     m_error.clear();
     m_cause.clear();
     if (result)
@@ -358,6 +464,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
     int nextPositional = 0;
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
+        m_busyWaitedMs = 0;
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
             fail(failureOf(prc, false));
             return false;

@@ -459,6 +459,61 @@ TEST_F(StateChangeTest, TheRowRightClickedIsTheOneChanged)
     }
 }
 
+// A snapshot on which SQLite ends the state change's transaction (a trigger
+// runs RAISE(ROLLBACK) on the snapshot of one observation), chosen from the
+// pop-up as a person does: the failure is told and every table is left as
+// it was, the rows written before that snapshot included.
+TEST_F(StateChangeTest, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
+{
+    const auto counts = [&] {
+        QStringList n;
+        for (const char *table : {"ObservacionesSeguimiento", "ObservacionesSeguimientoHistorico", "ObservacionesSeguimientoRiesgos",
+                                  "ObservacionesSeguimientoRecomendaciones", "ObservacionesSeguimientoAcciones"})
+            n << raw(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(table)));
+        return n.join(QLatin1Char('|'));
+    };
+    const QString rows = QStringLiteral("Select Group_Concat(Line, ',') From (Select ObservacionSeguimientoId || '|' || "
+                                        "EstadoId || '|' || Coalesce(CorreccionReal, '') || '|' || Usuario As Line From "
+                                        "ObservacionesSeguimiento Where ObservacionSeguimientoId In (1, 5, 6) Order By 1)");
+    const struct
+    {
+        const char *name;
+        int snapshotOf;
+    } cases[] = {{"the chosen observation's", 1}, {"a related observation's, after the others were written", 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        exec(QStringLiteral("Create Trigger detener Before Insert On ObservacionesSeguimientoHistorico "
+                            "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Rollback, 'detenida'); End")
+                 .arg(c.snapshotOf));
+        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        ASSERT_NE(s, nullptr);
+        for (QCheckBox *box : s->chkEstadoId)
+            if (box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
+        ASSERT_TRUE(clickObservations(s, {1}));
+        const QString before = raw(rows);
+        const QString counted = counts();
+        ui->answerYes = true;
+        ui->clear();
+        // "Regularizada" (state 6).
+        ASSERT_TRUE(popUpOn(s, 1, s->mnuEstado[5]));
+        EXPECT_EQ(informed(), (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
+                                           QStringLiteral("Se Produjo un Error al Cambiar el Estado de la Observación")}));
+        EXPECT_EQ(raw(rows), before);
+        EXPECT_EQ(counts(), counted);
+        EXPECT_EQ(s->GRDetail->cell(rowOf(s, 1), QStringLiteral("EstadoId")).toInt(), 1);
+        // The console's connection works on once the trigger is gone.
+        exec(QStringLiteral("Drop Trigger detener"));
+        ui->clear();
+        ASSERT_TRUE(popUpOn(s, 1, s->mnuEstado[5]));
+        EXPECT_EQ(informed(), QStringList());
+        EXPECT_EQ(estados(), "6,6,6");
+    }
+}
+
 TEST_F(StateChangeTest, TheAuditViewChangesTheChosenObservationAlone)
 {
     ObservationConsole *s = openOn(QStringLiteral("M01INF"), 1);
