@@ -502,8 +502,8 @@ TEST_F(StateChangeTest, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
         ASSERT_TRUE(popUpOn(s, 1, s->mnuEstado[5]));
         EXPECT_EQ(informed(), (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
                                            QStringLiteral("Se Produjo un Error al Cambiar el Estado de la Observación")}));
-        EXPECT_EQ(raw(rows), before);
-        EXPECT_EQ(counts(), counted);
+        EXPECT_EQ(raw(rows).toStdString(), before.toStdString());
+        EXPECT_EQ(counts().toStdString(), counted.toStdString());
         EXPECT_EQ(s->GRDetail->cell(rowOf(s, 1), QStringLiteral("EstadoId")).toInt(), 1);
         // The console's connection works on once the trigger is gone.
         exec(QStringLiteral("Drop Trigger detener"));

@@ -372,12 +372,12 @@ TEST_F(ImportExcelAdmin, AStoreThatFillsTheDiskStoresNothing)
     EXPECT_TRUE(told.last().startsWith(QStringLiteral("Se Produjo un Error al Grabar ")) && told.last().endsWith(full))
         << told.join(u'\n').toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("La Observaciones Se Incorporaron con Exito")));
-    EXPECT_EQ(counts(), counted);
-    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoNumero Like 'IMP-%'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(counts().toStdString(), counted.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoNumero Like 'IMP-%'")).toStdString(),
+              "0");
     EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where "
-                                    "ObservacionSeguimientoNumero Like 'IMP-%'")),
-              QStringLiteral("0"));
+                                    "ObservacionSeguimientoNumero Like 'IMP-%'")).toStdString(),
+              "0");
     EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
 }
 

@@ -131,9 +131,10 @@ TEST_F(RegisterWriteRun, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
         FObservacionesABM *s = open(QStringLiteral("ADM"), c.shown);
         activate();
         c.run(s);
-        EXPECT_EQ(told(), (QStringList{ObservationTrail::HistoryFailureText(), c.failure}));
-        EXPECT_EQ(counts(), counted);
-        EXPECT_EQ(values(rows), before);
+        EXPECT_EQ(told().join(QLatin1Char('|')).toStdString(),
+                  QStringList({ObservationTrail::HistoryFailureText(), c.failure}).join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(counts().toStdString(), counted.toStdString());
+        EXPECT_EQ(values(rows).toStdString(), before.toStdString());
         EXPECT_EQ(raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         // The screen's connection works on: the same change, once the
         // trigger is gone, is stored.

@@ -128,28 +128,28 @@ TEST_F(EndedTransaction, EveryLaterCallFailsWithTheFirstCauseUntilTheRollback)
                 // The failed statement alone is undone: the run goes on.
                 EXPECT_TRUE(next.write()) << m_proc->errDescription().toStdString();
                 EXPECT_TRUE(m_proc->commitTransaction()) << m_proc->errDescription().toStdString();
-                EXPECT_EQ(stored(), QString::fromLatin1(next.stored));
+                EXPECT_EQ(stored().toStdString(), next.stored);
                 continue;
             }
             EXPECT_FALSE(next.write());
             EXPECT_TRUE(m_proc->lastCallFailed());
             EXPECT_TRUE(m_proc->errDescription().contains(error.left(error.indexOf(QLatin1String(" [")))))
                 << m_proc->errDescription().toStdString();
-            EXPECT_EQ(m_proc->failureCause(), cause);
+            EXPECT_EQ(m_proc->failureCause().toStdString(), cause.toStdString());
             EXPECT_FALSE(m_proc->commitTransaction());
-            EXPECT_EQ(m_proc->failureCause(), cause);
-            EXPECT_EQ(stored(), QStringLiteral("|")) << "nothing of the run";
+            EXPECT_EQ(m_proc->failureCause().toStdString(), cause.toStdString());
+            EXPECT_EQ(stored().toStdString(), "|") << "nothing of the run";
             // The caller's rollback says nothing more; the cause read stays.
             EXPECT_TRUE(m_proc->rollbackTransaction()) << m_proc->errDescription().toStdString();
             EXPECT_FALSE(m_proc->lastCallFailed());
-            EXPECT_EQ(m_proc->failureCause(), cause);
+            EXPECT_EQ(m_proc->failureCause().toStdString(), cause.toStdString());
             f.disarm();
             // The same connection works as before.
             ASSERT_TRUE(m_proc->beginTransaction(kApp)) << m_proc->errDescription().toStdString();
             EXPECT_TRUE(unit(9104)) << m_proc->errDescription().toStdString();
             EXPECT_TRUE(action(9104)) << m_proc->errDescription().toStdString();
             EXPECT_TRUE(m_proc->commitTransaction()) << m_proc->errDescription().toStdString();
-            EXPECT_EQ(stored(), QStringLiteral("9104|9104"));
+            EXPECT_EQ(stored().toStdString(), "9104|9104");
         }
     }
 }
