@@ -303,13 +303,17 @@ int SqliteConnection::onBusy(void *connection, int attempt)
     return 1;
 }
 
+bool SqliteConnection::refuse(const QString &message)
+{
+    m_error = message;
+    m_cause.clear();
+    return false;
+}
+
 bool SqliteConnection::begin()
 {
-    if (m_begun) {
-        m_error = QStringLiteral("ya hay una transacción abierta");
-        m_cause.clear();
-        return false;
-    }
+    if (m_begun)
+        return refuse(QStringLiteral("ya hay una transacción abierta"));
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     m_begun = true;
@@ -318,11 +322,8 @@ bool SqliteConnection::begin()
 
 bool SqliteConnection::commit()
 {
-    if (!m_begun) {
-        m_error = QStringLiteral("no hay una transacción abierta");
-        m_cause.clear();
-        return false;
-    }
+    if (!m_begun)
+        return refuse(QStringLiteral("no hay una transacción abierta"));
     // A failed commit leaves the transaction to rollback(): still open when
     // another process kept the file busy, ended when SQLite ended it.
     if (!exec(QStringLiteral("COMMIT")))
@@ -333,11 +334,8 @@ bool SqliteConnection::commit()
 
 bool SqliteConnection::rollback()
 {
-    if (!m_begun) {
-        m_error = QStringLiteral("no hay una transacción abierta");
-        m_cause.clear();
-        return false;
-    }
+    if (!m_begun)
+        return refuse(QStringLiteral("no hay una transacción abierta"));
     m_begun = false;
     // SQLite rolled it back already; the failure that ended it stays told.
     if (m_ended) {

@@ -105,6 +105,8 @@ private:
     // statement would have written.
     Failure failureOf(int rc, bool writing) const;
     void fail(const Failure &failure);
+    // A call refused before anything ran: `message`, no cause.
+    bool refuse(const QString &message);
     // Refuses a write once the process has lost its hold on the file's log
     // (LogHold) or the file was moved or replaced: sets the error, tells the
     // user once, rolls back what is open.

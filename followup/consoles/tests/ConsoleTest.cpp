@@ -335,6 +335,18 @@ protected:
         ui->clear();
         return s;
     }
+    // M01SOG searched by mouse for every state (no box ticked); nullptr when
+    // it did not open or search.
+    FObservacionesSeguimiento *searchEveryState()
+    {
+        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        if (!s)
+            return nullptr;
+        for (QCheckBox *box : s->chkEstadoId)
+            if (box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        return qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")) ? s : nullptr;
+    }
     QString estados() { return raw(QStringLiteral("Select Group_Concat(EstadoId) From (Select EstadoId From "
                                                      "ObservacionesSeguimiento Where ObservacionSeguimientoId In "
                                                      "(1,5,6) Order By ObservacionSeguimientoId)")); }
@@ -435,13 +447,8 @@ TEST_F(StateChangeTest, TheRowRightClickedIsTheOneChanged)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        auto *s = searchEveryState();
         ASSERT_NE(s, nullptr);
-        // Every state: no box ticked.
-        for (QCheckBox *box : s->chkEstadoId)
-            if (box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
         ASSERT_TRUE(clickObservations(s, c.clicked));
         const QString before = stateOf(1) + stateOf(3) + stateOf(4);
         ASSERT_EQ(before, "143");
@@ -487,12 +494,8 @@ TEST_F(StateChangeTest, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
         exec(QStringLiteral("Create Trigger detener Before Insert On ObservacionesSeguimientoHistorico "
                             "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Rollback, 'detenida'); End")
                  .arg(c.snapshotOf));
-        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        auto *s = searchEveryState();
         ASSERT_NE(s, nullptr);
-        for (QCheckBox *box : s->chkEstadoId)
-            if (box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
         ASSERT_TRUE(clickObservations(s, {1}));
         const QString before = raw(rows);
         const QString counted = counts();
