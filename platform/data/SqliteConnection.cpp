@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QMutex>
 #include <cstring>
-#include <iterator>
 #include <sqlite3.h>
 #include <strings.h>
 
@@ -165,8 +164,7 @@ bool SqliteConnection::open(const QString &path, bool create)
         close();
         return false;
     }
-    m_busyTimeoutMs = kBusyTimeoutMs;
-    sqlite3_busy_handler(m_db, &SqliteConnection::onBusy, this);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_commit_hook(m_db, &SqliteConnection::beforeCommit, this);
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     if (!registerSqlFunctions(m_db)) {
@@ -232,14 +230,14 @@ QStringList SqliteConnection::refreshStatistics()
     if (stale.isEmpty())
         return analysed;
     // A sample is enough for the planner; never wait for another writer.
-    m_busyTimeoutMs = 0;
+    sqlite3_busy_timeout(m_db, 0);
     exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
     for (const QString &table : stale) {
         if (exec(QStringLiteral("ANALYZE \"%1\"").arg(table)))
             analysed << table;
     }
     exec(QStringLiteral("PRAGMA analysis_limit = 0"));
-    m_busyTimeoutMs = kBusyTimeoutMs;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     m_error.clear();
     m_cause.clear();
     return analysed;
@@ -249,9 +247,10 @@ SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) cons
 {
     QString cause;
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        // The time this statement waited: SQLite gives up at once where
-        // waiting could not help (another process wrote since this one read).
-        const QString waited = waitText(m_busyWaitedMs);
+        // The time this statement waited: the busy timeout, or none where
+        // SQLite gives up at once (waiting could not help: another process
+        // wrote since this one read).
+        const QString waited = waitText(m_statementClock.elapsed());
         cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; no se grabó nada, vuelva a intentarlo")
                     .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited);
     } else
@@ -272,35 +271,18 @@ QString SqliteConnection::waitText(qint64 milliseconds)
 {
     if (milliseconds < 10)
         return QString();
-    const double seconds = milliseconds / 1000.0;
-    QString figure = QString::number(seconds, 'f', seconds < 1 ? 2 : seconds < 10 ? 1 : 0);
-    if (figure.contains(QLatin1Char('.'))) {
+    // Cut, not rounded: the text follows "más de".
+    QString figure;
+    if (milliseconds < 1000) {
+        figure = QStringLiteral("0%1%2")
+                     .arg(qv::sys::RegionalSettings::current().decimalSeparator)
+                     .arg(milliseconds / 10, 2, 10, QLatin1Char('0'));
         while (figure.endsWith(QLatin1Char('0')))
             figure.chop(1);
-        if (figure.endsWith(QLatin1Char('.')))
-            figure.chop(1);
+    } else {
+        figure = QString::number(milliseconds / 1000);
     }
-    figure.replace(QLatin1Char('.'), qv::sys::RegionalSettings::current().decimalSeparator);
     return figure + (figure == QLatin1String("1") ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
-}
-
-int SqliteConnection::onBusy(void *connection, int attempt)
-{
-    auto *self = static_cast<SqliteConnection *>(connection);
-    if (attempt == 0) {
-        self->m_busyWaitedBefore = self->m_busyWaitedMs;
-        self->m_busyClock.start();
-    }
-    const qint64 waited = self->m_busyClock.elapsed();
-    self->m_busyWaitedMs = self->m_busyWaitedBefore + waited;
-    if (waited >= self->m_busyTimeoutMs)
-        return 0;
-    // SQLite's own steps: short at first, then a tenth of a second.
-    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    const int delay = attempt < int(std::size(kDelays)) ? kDelays[attempt] : 100;
-    sqlite3_sleep(int(qMin<qint64>(delay, self->m_busyTimeoutMs - waited)));
-    self->m_busyWaitedMs = self->m_busyWaitedBefore + self->m_busyClock.elapsed();
-    return 1;
 }
 
 bool SqliteConnection::refuse(const QString &message)
@@ -462,7 +444,7 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
     int nextPositional = 0;
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
-        m_busyWaitedMs = 0;
+        m_statementClock.start();
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
             fail(failureOf(prc, false));
             return false;

@@ -87,8 +87,9 @@ public:
 
     // How long a statement waits for another process's write lock.
     static constexpr int kBusyTimeoutMs = 5000;
-    // The wait a busy failure is told with, in Spanish: "5 segundos",
-    // "0,08 segundos", "1 segundo"; empty below a hundredth of a second.
+    // The wait a busy failure is told with, in Spanish, cut to hundredths
+    // below a second and to whole seconds above: "0,08 segundos", "1
+    // segundo", "5 segundos"; empty below a hundredth of a second.
     static QString waitText(qint64 milliseconds);
     // The longest text a value may hold, in bytes: far above any the suite
     // stores, and low enough that a query making a longer one (a filter with
@@ -112,9 +113,6 @@ private:
     // user once, rolls back what is open.
     bool refuseLostHold();
     static int beforeCommit(void *connection);
-    // SQLite's busy handler: waits up to m_busyTimeoutMs for each lock,
-    // adding the time to m_busyWaitedMs, which a busy failure tells.
-    static int onBusy(void *connection, int attempt);
     bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
              std::shared_ptr<ClientRecordset> *result, bool onlyOne);
     bool runStatements(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
@@ -132,10 +130,7 @@ private:
     bool m_commitRefused = false;
     bool m_begun = false;              // begin() without commit() or rollback() yet
     std::optional<Failure> m_ended;    // the failure on which SQLite ended it
-    int m_busyTimeoutMs = kBusyTimeoutMs;
-    qint64 m_busyWaitedMs = 0;         // by the statement now running
-    qint64 m_busyWaitedBefore = 0;     // by its earlier waits for a lock
-    QElapsedTimer m_busyClock;         // since its wait for the lock began
+    QElapsedTimer m_statementClock;    // since the statement now running began: a busy one's wait
 };
 
 } // namespace qv::data

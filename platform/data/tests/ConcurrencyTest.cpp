@@ -125,8 +125,8 @@ TEST(BusyWait, ToldInSecondsWithTheRegionalDecimalSeparator)
         qint64 milliseconds;
         const char *text;
     } cases[] = {
-        {0, ""}, {9, ""}, {10, "0,01 segundos"}, {80, "0,08 segundos"}, {500, "0,5 segundos"}, {1000, "1 segundo"},
-        {1540, "1,5 segundos"}, {5003, "5 segundos"}, {12400, "12 segundos"},
+        {0, ""}, {9, ""}, {10, "0,01 segundos"}, {80, "0,08 segundos"}, {500, "0,5 segundos"}, {999, "0,99 segundos"},
+        {1000, "1 segundo"}, {1999, "1 segundo"}, {5003, "5 segundos"}, {5999, "5 segundos"}, {12400, "12 segundos"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SqliteConnection::waitText(c.milliseconds).toStdString(), c.text) << c.milliseconds;
