@@ -253,8 +253,9 @@ SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) cons
         const QString waited = waitText(m_statementClock.elapsed());
         cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; no se grabó nada, vuelva a intentarlo")
                     .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited);
-    } else
+    } else {
         cause = fileFailureCause(m_db, rc, m_path, writing);
+    }
     const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
     return {cause.isEmpty() ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
 }
