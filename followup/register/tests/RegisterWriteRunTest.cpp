@@ -110,7 +110,8 @@ TEST_F(RegisterWriteRun, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
                      regularizada = item;
              ASSERT_TRUE(regularizada);
              ASSERT_TRUE(regularizada->isEnabled());
-             // Menus drop down only before a person; the item is what they choose.
+             // The state menu drops down only under the interactive UI
+             // service; unattended, the item a person would pick is triggered.
              regularizada->trigger();
          },
          RegisterWriters::StateChangeFailureText()},
