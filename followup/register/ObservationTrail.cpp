@@ -113,8 +113,14 @@ bool Transaction::commit()
 {
     if (!m_begun)
         return false;
-    m_begun = false;
-    return m_procedure->call(QStringLiteral("CommitTrans")).toBool();
+    if (m_procedure->call(QStringLiteral("CommitTrans")).toBool()) {
+        m_begun = false;
+        return true;
+    }
+    // A failed commit is finished by the rollback (still open on a busy
+    // file, or ended by SQLite); the failure's cause stays to be told.
+    rollback();
+    return false;
 }
 
 void Transaction::rollback()
