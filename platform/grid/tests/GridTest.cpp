@@ -685,8 +685,11 @@ TEST(GridHeading, CaptionsStayInsideTheirSections)
         {"Riesgo", 120, Whole, 1},
         {"Nº", 30, Whole, 1},
         {"Nombre de la Auditoría", 110, Wrapped, 2},
+        // A query's column name, one word: cut before a capital.
+        {"ObservacionSeguimientoId", 115, Wrapped, 2},
         {"Factibilidad", 45, Elided, 1},
         {"Fecha de Corrección Estimada", 70, Elided, 2}, // the first words whole, the rest elided
+        {"ObservacionSeguimientoNumero", 115, Elided, 2}, // "Observacion" whole, the rest elided
         {"Observación", 0, Whole, 0}, // a section of no width shows nothing
     };
     QList<QPair<QString, int>> columns;
