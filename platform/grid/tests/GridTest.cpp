@@ -997,6 +997,72 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
     }
 }
 
+// A column of names (people listed by their codes) or of short texts takes
+// no more than its widest text and its caption need, where texts of another
+// column are cut: what its share leaves goes to those, in proportion to
+// their shares, and the columns still fill the view. Where no text is cut,
+// or the names need their share, the shares stand.
+TEST(GridFit, ANameColumnLeavesWhatItsLongestNameDoesNotNeedToTheCutTexts)
+{
+    const QString longName = QStringLiteral("María de los Ángeles Etchegaray Villanueva");
+    const QString longText = QStringLiteral("Solicitamos informar las acciones adoptadas para regularizar la observación");
+    struct Case
+    {
+        const char *why;
+        QString name, request, answer;
+        bool narrowed; // the name's column takes what its name needs
+    };
+    const Case cases[] = {
+        {"a short name beside cut texts", QStringLiteral("Silvia Muñoz"), longText, longText, true},
+        {"a short name, the answer empty", QStringLiteral("Silvia Muñoz"), longText, QString(), true},
+        {"a name that needs its share", longName, longText, longText, false},
+        {"no text cut", QStringLiteral("Silvia Muñoz"), QStringLiteral("Informar"), QStringLiteral("Hecho"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        Grid grid;
+        grid.resize(600, 200);
+        grid.setFillView(true);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        QTableView *view = grid.view();
+        const int room = view->viewport()->width() * Grid::kTwipsPerPixel;
+        QList<GridColumn> columns;
+        for (const auto &[key, share] : {std::pair{"Auditado", 40}, {"Pedido", 30}, {"Respuesta", 30}}) {
+            GridColumn column;
+            column.key = column.caption = QString::fromLatin1(key);
+            column.width = share * room / 100;
+            columns << column;
+        }
+        columns[0].editorKind = DropDownListEditor;
+        columns[0].valueItems = {{QStringLiteral("E1"), c.name}};
+        grid.setColumns(columns);
+        grid.setRowCount(3);
+        for (int row = 0; row < 3; ++row)
+            grid.setRowCells(row, {QStringLiteral("E1"), c.request, c.answer});
+        QApplication::processEvents();
+
+        const int asked = columns[0].width / Grid::kTwipsPerPixel;
+        const int width = view->columnWidth(0);
+        EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), view->viewport()->width());
+        if (!c.narrowed) {
+            EXPECT_GE(width, asked);
+            continue;
+        }
+        EXPECT_EQ(check::wholeColumnFaults(grid, {QStringLiteral("Auditado")}).join('\n').toStdString(), "");
+        EXPECT_LT(width, asked / 2);
+        EXPECT_LE(width, QFontMetrics(view->font()).horizontalAdvance(c.name) * 1.3 + 12);
+        // The request takes the rest; an empty answer's column takes nothing of it.
+        EXPECT_GT(view->columnWidth(1), columns[1].width / Grid::kTwipsPerPixel);
+        // (the last column takes the pixels the shares' rounding leaves)
+        if (c.answer.isEmpty()) {
+            EXPECT_NEAR(view->columnWidth(2), columns[2].width / Grid::kTwipsPerPixel, 3);
+        } else {
+            EXPECT_NEAR(view->columnWidth(1), view->columnWidth(2), 3);
+        }
+    }
+}
+
 // A column counts as one of values when every cell shows a number, a date
 // or a code (one word of at most 24 characters with a digit), whatever its
 // first character; a single name among them makes it a column of texts.
