@@ -220,6 +220,10 @@ private:
     // The guard: true (after the message) when the observation on screen
     // hangs under another one.
     bool Guarded();
+    // The guard of every command that writes under the observation's key or
+    // mails about it: true (after asking to save first) while the
+    // observation on screen has no key yet, from "Nueva" to its first save.
+    bool Unsaved();
     // Whether detail grid `grid` has a row chosen; if not, says `message`.
     bool RowChosen(int grid, const QString &message);
     // Disables the detail buttons up to "DEL_REL" (state 5).
