@@ -87,6 +87,8 @@ public:
     bool LoadPedidosGrid();
     bool LoadRiesgosGrid();
     bool LoadRelacionadasGrid();
+    // The auditee's comment as the related grid's "Respuesta" shows it: plain text.
+    static QString AnswerText(const qv::Variant &comentarioAuditado);
 
     // Editing state (RegisterEditing.cpp)
     bool NewObservacion();

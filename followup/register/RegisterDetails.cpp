@@ -400,7 +400,7 @@ bool AddRelacion(FObservacionesABM &form)
                {{0, key},
                 {1, date.isNull() ? QString() : date.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))},
                 {2, row->value(QStringLiteral("Observacion")).toText()},
-                {3, row->value(QStringLiteral("ComentarioAuditado")).toText()},
+                {3, FObservacionesABM::AnswerText(row->value(QStringLiteral("ComentarioAuditado")))},
                 {4, row->value(QStringLiteral("Auditoria")).toText()},
                 {5, id}});
         return true;
