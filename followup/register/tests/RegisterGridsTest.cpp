@@ -60,7 +60,7 @@ protected:
         const auto before = ui->onDialog;
         ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
             if (auto *search = qobject_cast<FSearch *>(dialog))
-                doubleClick(search, QStringLiteral("ObservacionSeguimientoNumero"), number);
+                chooseInSearch(search, QStringLiteral("ObservacionSeguimientoNumero"), number);
         };
         QTest::mouseClick(screen->txtObservacionSeguimientoNumero, Qt::LeftButton);
         QTest::keyClick(screen->txtObservacionSeguimientoNumero, Qt::Key_A, Qt::ControlModifier);
@@ -70,19 +70,6 @@ protected:
         clickTab(tab);
         QApplication::processEvents();
         return screen->GRDetail[tab];
-    }
-    // The search's row whose `key` reads `value`, double-clicked.
-    void doubleClick(FSearch *search, const QString &key, const QString &value)
-    {
-        showOverScreen(search);
-        for (int r = 0; r < search->GRDetail->rowCount(); ++r)
-            if (search->GRDetail->cell(r, key).toString() == value) {
-                QTableView *view = search->GRDetail->view();
-                const QPoint at = view->visualRect(view->model()->index(r, 1)).center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                return;
-            }
     }
 };
 
@@ -96,7 +83,7 @@ TEST_F(RegisterGridsTest, TheRelatedObservationsAnswerIsShownAsText)
     ui->answerYes = true;
     ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
         if (auto *search = qobject_cast<FSearch *>(dialog))
-            doubleClick(search, QStringLiteral("ObservacionSeguimientoId"), QStringLiteral("2"));
+            chooseInSearch(search, QStringLiteral("ObservacionSeguimientoId"), QStringLiteral("2"));
     };
     const struct
     {

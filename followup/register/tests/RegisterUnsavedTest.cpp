@@ -65,14 +65,7 @@ protected:
     {
         shown << QString::fromLatin1(dialog->metaObject()->className());
         if (auto *d = qobject_cast<FSearch *>(dialog)) {
-            showOverScreen(d);
-            for (int r = 0; r < d->GRDetail->rowCount(); ++r)
-                if (d->GRDetail->cell(r, QStringLiteral("ObservacionSeguimientoId")).toInt() == kRelated) {
-                    QTableView *view = d->GRDetail->view();
-                    const QPoint at = view->visualRect(view->model()->index(r, 1)).center();
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                }
+            chooseInSearch(d, QStringLiteral("ObservacionSeguimientoId"), QString::number(kRelated));
             return;
         }
         if (auto *d = qobject_cast<FEditorRTF *>(dialog)) {

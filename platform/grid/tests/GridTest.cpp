@@ -768,6 +768,17 @@ TEST(GridHeading, PaintedTextsCarryTheFontTheyArePaintedIn)
 
 namespace {
 
+// The grid `width` x `height` on screen, filling its view; the room it has,
+// in twips, for its columns' shares.
+int ShowFilling(Grid &grid, int width, int height)
+{
+    grid.resize(width, height);
+    grid.setFillView(true);
+    grid.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    return grid.view()->viewport()->width() * Grid::kTwipsPerPixel;
+}
+
 // Rows read through: an audit number and a date a row, one row far down
 // holding a longer number than every other.
 class AuditRows : public GridRowSource
@@ -915,12 +926,8 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         Grid grid;
-        grid.resize(c.gridWidth, 260);
-        grid.setFillView(true);
-        grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const int room = ShowFilling(grid, c.gridWidth, 260);
         QTableView *view = grid.view();
-        const int room = view->viewport()->width() * Grid::kTwipsPerPixel;
         QList<GridColumn> columns;
         const struct
         {
@@ -1021,12 +1028,8 @@ TEST(GridFit, ANameColumnLeavesWhatItsLongestNameDoesNotNeedToTheCutTexts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         Grid grid;
-        grid.resize(600, 200);
-        grid.setFillView(true);
-        grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const int room = ShowFilling(grid, 600, 200);
         QTableView *view = grid.view();
-        const int room = view->viewport()->width() * Grid::kTwipsPerPixel;
         QList<GridColumn> columns;
         for (const auto &[key, share] : {std::pair{"Auditado", 40}, {"Pedido", 30}, {"Respuesta", 30}}) {
             GridColumn column;
