@@ -38,9 +38,10 @@ const char *const kSnapshotColumns[] = {
 
 } // namespace
 
-QString HistoryFailureText()
+QString HistoryFailureText(const qv::ObjectPtr &procedure)
 {
-    return QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación");
+    return SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
+                           procedure);
 }
 
 qv::data::RecordsetPtr Query(const qv::ObjectPtr &procedure, const QString &text)
