@@ -29,6 +29,10 @@ public:
                                            const Variant &parameters, int commandType);
     bool execute(const QString &appKey, const QString &command, const Variant &parameters,
                  int commandType);
+    // A query text (command type 1) whose rows go to `reader` as SQLite
+    // steps them, none kept: a long result costs no memory. False on
+    // failure, which may come after some rows.
+    bool read(const QString &appKey, const QString &command, RowReader &reader);
 
     bool beginTransaction(const QString &appKey);
     bool commitTransaction();
@@ -56,7 +60,7 @@ public:
 private:
     bool connect(const QString &appKey);
     bool run(const QString &appKey, const QString &command, const Variant &parameters,
-             int commandType, std::shared_ptr<ClientRecordset> *result);
+             int commandType, std::shared_ptr<ClientRecordset> *result, RowReader *reader = nullptr);
     bool runProcedure(const QString &name, const VariantList &values,
                       std::shared_ptr<ClientRecordset> *result);
     bool failed(const QString &message, const QString &cause = {});
