@@ -128,7 +128,7 @@ ModeChange modeChangeOf(sqlite3_stmt *st)
 }
 
 // The reader that keeps a statement's rows as a record set.
-class RecordsetReader : public RowReader
+class RecordsetReader final : public RowReader
 {
 public:
     void begin(const QList<RecordsetColumn> &columns) override { m_rows = RecordColumns(int(columns.size())); }
@@ -163,6 +163,55 @@ private:
     RecordColumns m_rows;
     QHash<qint64, QDateTime> m_dates;
 };
+
+// Steps `st` to its end, handing its columns and each row to `to` (when
+// there is one) and settling the kinds of the columns without a declared
+// type (`typed` false) from their first values. SQLite's last result code.
+template <typename Reader>
+int stepRows(sqlite3_stmt *st, Reader *to, QList<RecordsetColumn> &cols, const QList<bool> &typed)
+{
+    const int columns = int(cols.size());
+    if (to)
+        to->begin(cols);
+    int rc;
+    bool firstRow = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!to)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            const int t = sqlite3_column_type(st, c);
+            if (firstRow && !typed[c] && t != SQLITE_NULL)
+                cols[c].type = columnType(nullptr, t);
+            switch (t) {
+            case SQLITE_NULL:
+                to->null(c);
+                break;
+            case SQLITE_INTEGER:
+                to->integer(c, qint64(sqlite3_column_int64(st, c)));
+                break;
+            case SQLITE_FLOAT:
+                to->real(c, sqlite3_column_double(st, c));
+                break;
+            default: {
+                const unsigned char *s = sqlite3_column_text(st, c);
+                const int n = sqlite3_column_bytes(st, c);
+                DateParts d;
+                if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
+                    && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
+                    to->date(c, d);
+                    if (!typed[c])
+                        cols[c].type = adDate;
+                } else {
+                    to->text(c, reinterpret_cast<const char *>(s), n);
+                }
+            }
+            }
+        }
+        to->endRow();
+        firstRow = false;
+    }
+    return rc;
+}
 
 } // namespace
 
@@ -472,47 +521,11 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
             cols.append({QString::fromUtf8(sqlite3_column_name(st, c)), columnType(decl, SQLITE_NULL), 0});
             typed[c] = decl != nullptr;
         }
+        // The record set's reader is called directly, without a virtual call
+        // a cell.
         RecordsetReader records;
-        RowReader *to = columns == 0 ? nullptr : result ? &records : reader;
-        if (to)
-            to->begin(cols);
-        int rc;
-        bool firstRow = true;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (!to)
-                continue;
-            for (int c = 0; c < columns; ++c) {
-                const int t = sqlite3_column_type(st, c);
-                if (firstRow && !typed[c] && t != SQLITE_NULL)
-                    cols[c].type = columnType(nullptr, t);
-                switch (t) {
-                case SQLITE_NULL:
-                    to->null(c);
-                    break;
-                case SQLITE_INTEGER:
-                    to->integer(c, qint64(sqlite3_column_int64(st, c)));
-                    break;
-                case SQLITE_FLOAT:
-                    to->real(c, sqlite3_column_double(st, c));
-                    break;
-                default: {
-                    const unsigned char *s = sqlite3_column_text(st, c);
-                    const int n = sqlite3_column_bytes(st, c);
-                    DateParts d;
-                    if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
-                        && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
-                        to->date(c, d);
-                        if (!typed[c])
-                            cols[c].type = adDate;
-                    } else {
-                        to->text(c, reinterpret_cast<const char *>(s), n);
-                    }
-                }
-                }
-            }
-            to->endRow();
-            firstRow = false;
-        }
+        const int rc = result ? stepRows(st, columns > 0 ? &records : nullptr, cols, typed)
+                              : stepRows(st, columns > 0 ? reader : nullptr, cols, typed);
         // Said before join() runs statements of its own on the connection.
         const Failure failure = rc != SQLITE_DONE ? failureOf(rc, writing) : Failure();
         if (modeChange != ModeChange::None)
