@@ -5,7 +5,9 @@
 #include "runtime/ReportMembers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -193,6 +195,48 @@ TEST_F(HostDemoReportTest, AnExportThatCannotBeWrittenExitsWithItsOwnStatus)
     const Outcome o = pdf(out, QStringLiteral("AuditoriaId = '2009001'"));
     EXPECT_EQ(o.exitCode, 4) << qPrintable(o.err);
     EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
+}
+
+// C06R01's .doc is written where --file says: the name given is kept, and
+// ".doc" takes the place of ".rtf" or is added to a name without an
+// extension of its own. The word processor is a stand-in that writes its
+// input as the document.
+TEST_F(HostDemoReportTest, C06R01KeepsTheDocumentNameItIsGiven)
+{
+    const QString converter = dir.filePath(QStringLiteral("soffice"));
+    {
+        QFile script(converter);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+                     "cp \"$prev\" \"$out/document.doc\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("QUOVANT_SOFFICE", QFile::encodeName(converter));
+    const std::pair<const char *, const char *> names[] = {
+        {"informe.final", "informe.final"},
+        {"informe", "informe.doc"},
+        {"informe.rtf", "informe.doc"},
+        {"INFORME.RTF", "INFORME.doc"},
+        {"informe.doc", "informe.doc"},
+        {"v1.2/informe", "v1.2/informe.doc"}, // a dot in the folder's name is no extension
+    };
+    int run = 0;
+    for (const auto &[given, written] : names) {
+        SCOPED_TRACE(given);
+        const QString out = dir.filePath(QStringLiteral("doc%1").arg(++run));
+        const QString file = QDir(out).filePath(QString::fromUtf8(given));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const Outcome o = quovant({QStringLiteral("C06R01"), QStringLiteral("--format"), QStringLiteral("doc"),
+                                   QStringLiteral("--file"), file, QStringLiteral("--db"), demo,
+                                   QStringLiteral("--filter"), QStringLiteral("AuditoriaId = '2009001'")});
+        EXPECT_EQ(o.exitCode, 0) << qPrintable(o.err);
+        QStringList files;
+        QDirIterator all(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (all.hasNext())
+            files << QDir(out).relativeFilePath(all.next());
+        EXPECT_EQ(files, QStringList{QString::fromUtf8(written)});
+    }
+    qunsetenv("QUOVANT_SOFFICE");
 }
 
 // A disk that fills up during the export, on a 20 KB file system of its own
