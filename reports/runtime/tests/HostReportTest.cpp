@@ -277,4 +277,51 @@ TEST_F(HostDemoReportTest, AFullDiskKeepsTheEarlierFileAndSaysTheExportFailed)
     EXPECT_TRUE(err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(err);
 }
 
+// The temporary folder (TEMP) fills up while the report's pages go to it, on
+// a small tmpfs in a mount namespace of its own (skipped where none can be
+// mounted): full before the report starts, and with room for part of a page.
+// The export fails and says, in Spanish, that the folder's disk is full.
+TEST_F(HostDemoReportTest, AFullTemporaryFolderIsToldAsAFullDisk)
+{
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(temp) && QDir().mkpath(out));
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                                            QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                            QStringLiteral("none"), temp});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private tmpfs here: " << probe.readAllStandardError().toStdString();
+    for (const char *room : {"0", "48k"}) {
+        SCOPED_TRACE(room);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("0")); // every page to the page file
+        env.insert(QStringLiteral("TEMP"), temp);
+        env.insert(QStringLiteral("ROOM"), QString::fromLatin1(room));
+        env.insert(QStringLiteral("OUT"), out);
+        env.insert(QStringLiteral("DEMO"), demo);
+        env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                                "dd if=/dev/zero of=\"$TEMP/filler\" bs=64k 2>/dev/null\n"
+                                "truncate -s -$ROOM \"$TEMP/filler\"\n"
+                                "\"$QUOVANT\" report C06R01 --entity 1 --format pdf --out \"$OUT\" --db \"$DEMO\"\n"
+                                "status=$?\n"
+                                "ls -A \"$OUT\"\n"
+                                "exit $status")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 4) << qPrintable(err);
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), QString()) << "nothing written";
+        EXPECT_TRUE(err.contains(QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno").arg(temp)))
+            << qPrintable(err);
+        EXPECT_TRUE(err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(err);
+    }
+}
+
 } // namespace
