@@ -125,6 +125,40 @@ protected:
         return quovant({QStringLiteral("C04R01"), QStringLiteral("--format"), QStringLiteral("pdf"),
                         QStringLiteral("--out"), out, QStringLiteral("--db"), demo, QStringLiteral("--filter"), filter});
     }
+    // Whether a tmpfs can be mounted on `folder` in a mount namespace of its
+    // own.
+    static bool canMountOn(const QString &folder)
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                                                QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=20k"),
+                                                QStringLiteral("none"), folder});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
+    struct ShellOutcome
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    // `script` run by sh in a mount namespace of its own, with $QUOVANT the
+    // program, $DEMO the demo's copy and `vars` in its environment.
+    ShellOutcome inOwnNamespace(const QString &script, const QList<std::pair<QString, QString>> &vars)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("DEMO"), demo);
+        env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
+        for (const auto &[name, value] : vars)
+            env.insert(name, value);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
     QString demo = dir.filePath(QStringLiteral("demo.sqlite"));
 };
 
@@ -245,36 +279,21 @@ TEST_F(HostDemoReportTest, AFullDiskKeepsTheEarlierFileAndSaysTheExportFailed)
 {
     const QString out = dir.filePath(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(out));
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
-                                            QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=20k"),
-                                            QStringLiteral("none"), out});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!canMountOn(out))
         GTEST_SKIP() << "no private tmpfs here";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("OUT"), out);
-    env.insert(QStringLiteral("DEMO"), demo);
-    env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"),
-            {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-             QStringLiteral("mount -t tmpfs -o size=20k none \"$OUT\" || exit 99\n"
-                            "printf earlier > \"$OUT/RC04R01.pdf\"\n"
-                            "\"$QUOVANT\" report C04R01 --format pdf --out \"$OUT\" --db \"$DEMO\" "
-                            "--filter \"AuditoriaId = '2009001'\"\n"
-                            "status=$?\n"
-                            "ls -A \"$OUT\"\n"
-                            "cat \"$OUT/RC04R01.pdf\"\n"
-                            "exit $status")});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 4) << qPrintable(err);
-    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("RC04R01.pdf\nearlier"));
-    EXPECT_TRUE(err.contains(QStringLiteral("No space left on device"))) << qPrintable(err);
-    EXPECT_TRUE(err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(err);
+    const ShellOutcome o = inOwnNamespace(QStringLiteral("mount -t tmpfs -o size=20k none \"$OUT\" || exit 99\n"
+                                                         "printf earlier > \"$OUT/RC04R01.pdf\"\n"
+                                                         "\"$QUOVANT\" report C04R01 --format pdf --out \"$OUT\" --db \"$DEMO\" "
+                                                         "--filter \"AuditoriaId = '2009001'\"\n"
+                                                         "status=$?\n"
+                                                         "ls -A \"$OUT\"\n"
+                                                         "cat \"$OUT/RC04R01.pdf\"\n"
+                                                         "exit $status"),
+                                          {{QStringLiteral("OUT"), out}});
+    EXPECT_EQ(o.exitCode, 4) << qPrintable(o.err);
+    EXPECT_EQ(o.out, QStringLiteral("RC04R01.pdf\nearlier"));
+    EXPECT_TRUE(o.err.contains(QStringLiteral("No space left on device"))) << qPrintable(o.err);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
 }
 
 // The temporary folder (TEMP) fills up while the report's pages go to it, on
@@ -286,41 +305,27 @@ TEST_F(HostDemoReportTest, AFullTemporaryFolderIsToldAsAFullDisk)
     const QString temp = dir.filePath(QStringLiteral("temp"));
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(temp) && QDir().mkpath(out));
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
-                                            QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                            QStringLiteral("none"), temp});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        GTEST_SKIP() << "no private tmpfs here: " << probe.readAllStandardError().toStdString();
+    if (!canMountOn(temp))
+        GTEST_SKIP() << "no private tmpfs here";
     for (const char *room : {"0", "48k"}) {
         SCOPED_TRACE(room);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("0")); // every page to the page file
-        env.insert(QStringLiteral("TEMP"), temp);
-        env.insert(QStringLiteral("ROOM"), QString::fromLatin1(room));
-        env.insert(QStringLiteral("OUT"), out);
-        env.insert(QStringLiteral("DEMO"), demo);
-        env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("unshare"),
-                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                 QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
-                                "dd if=/dev/zero of=\"$TEMP/filler\" bs=64k 2>/dev/null\n"
-                                "truncate -s -$ROOM \"$TEMP/filler\"\n"
-                                "\"$QUOVANT\" report C06R01 --entity 1 --format pdf --out \"$OUT\" --db \"$DEMO\"\n"
-                                "status=$?\n"
-                                "ls -A \"$OUT\"\n"
-                                "exit $status")});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        EXPECT_EQ(p.exitCode(), 4) << qPrintable(err);
-        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), QString()) << "nothing written";
-        EXPECT_TRUE(err.contains(QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno").arg(temp)))
-            << qPrintable(err);
-        EXPECT_TRUE(err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(err);
+        const ShellOutcome o = inOwnNamespace(
+            QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                           "dd if=/dev/zero of=\"$TEMP/filler\" bs=64k 2>/dev/null\n"
+                           "truncate -s -$ROOM \"$TEMP/filler\"\n"
+                           "\"$QUOVANT\" report C06R01 --entity 1 --format pdf --out \"$OUT\" --db \"$DEMO\"\n"
+                           "status=$?\n"
+                           "ls -A \"$OUT\"\n"
+                           "exit $status"),
+            {{QStringLiteral("TEMP"), temp},
+             {QStringLiteral("ROOM"), QString::fromLatin1(room)},
+             {QStringLiteral("OUT"), out},
+             {QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("0")}}); // every page to the page file
+        EXPECT_EQ(o.exitCode, 4) << qPrintable(o.err);
+        EXPECT_EQ(o.out, QString()) << "nothing written";
+        EXPECT_TRUE(o.err.contains(QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno").arg(temp)))
+            << qPrintable(o.err);
+        EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
     }
 }
 
