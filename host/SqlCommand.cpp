@@ -18,8 +18,8 @@ namespace {
 class RowPrinter : public qv::data::RowReader
 {
 public:
-    // One buffer for the whole output: freed and grown again for each piece
-    // it costs the heap's top a trim and a refill every time.
+    // One buffer for the whole run: freed and grown again for each piece,
+    // it cost the heap's top a trim and a refill every time.
     RowPrinter() { m_out.reserve(2 * kPiece); }
     void begin(const QList<qv::data::RecordsetColumn> &columns) override
     {
