@@ -11,10 +11,10 @@
 //       Each refused write prints "error: " and the reason.
 //   data_lock_child late DB
 //       reads DB through a connection that lives to the process's exit, then
-//       removes the file's -wal and -shm (as a temporary folder removed at
-//       the end of main would): the connection finds its log lost only as
-//       it closes, after the application object and Qt's own statics are
-//       gone.
+//       removes the file, its -wal and its -shm (as a temporary folder
+//       removed at the end of main would): the connection finds its file
+//       and its log gone only as it closes, after the application object and
+//       Qt's own statics are gone.
 #include "data/SqliteConnection.h"
 
 #include <QCoreApplication>
@@ -108,8 +108,8 @@ int late(const QString &path)
     // Qt's regional data first used after the connection opened, as a
     // report's values use them: Qt frees it at exit before the connection.
     say(QStringLiteral("%1 filas").arg(QLocale().toString(rows->value(0).toInt())));
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
     return 0;
 }
 

@@ -210,9 +210,9 @@ TEST_F(ProcessLock, AWriterWhoseLocksWereDroppedKeepsEverySaveItReported)
 }
 
 // A connection kept to the process's exit (a static, as a benchmark kept
-// its data access) whose log went meanwhile closes after the application
-// object and Qt's statics are gone: it says nothing, touches no freed
-// memory, and the process ends well. Under valgrind where it is installed
+// its data access) whose file and log went meanwhile closes after the
+// application object and Qt's statics are gone: it says nothing, touches no
+// freed memory, and the process ends well. Under valgrind where it is installed
 // (the sanitizer build checks the child itself).
 TEST_F(ProcessLock, AConnectionClosedAfterTheApplicationIsGoneClosesSilently)
 {
@@ -234,7 +234,6 @@ TEST_F(ProcessLock, AConnectionClosedAfterTheApplicationIsGoneClosesSilently)
     EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(errors, QString());
     EXPECT_TRUE(child.readAllStandardOutput().endsWith(" filas\n"));
-    EXPECT_EQ(sqlInAnotherProcess(m_path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 class MovedFile : public ProcessLock
