@@ -4,8 +4,7 @@
 // scanner; a cell's reference must lie in its row and within the sheet.
 #include "workbook/CellStore_p.h"
 #include "workbook/WorkbookReading_p.h"
-#include "workbook/XmlScanner_p.h"
-#include "workbook/ZipArchive_p.h"
+#include "workbook/XlsxParts_p.h"
 
 #include <QStringList>
 
@@ -116,88 +115,6 @@ QString resolveTarget(const QString &target)
 QString utf8(QByteArrayView v)
 {
     return QString::fromUtf8(v);
-}
-
-// One part under the scanner; its failure is the part's own (archive,
-// checksum) or else the XML's.
-class Part
-{
-public:
-    Part(ZipArchive &zip, const QString &name, ReadContext &context) : name(name), source(zip, name, context), xml(source) {}
-    Failure failure() const
-    {
-        if (source.failure().failed())
-            return source.failure();
-        return damaged(QStringLiteral("part %1, line %2: XML error: %3").arg(name).arg(xml.line()).arg(xml.error()),
-                       QStringLiteral("el XML de la parte %1 no se lee (línea %2)").arg(name).arg(xml.line()));
-    }
-    Failure cellFailure(const QString &en, const QString &es) const
-    {
-        return damaged(QStringLiteral("part %1, line %2: %3").arg(name).arg(xml.line()).arg(en), es);
-    }
-
-    QString name;
-    ZipPart source;
-    XmlScanner xml;
-};
-
-// The text of an <si> or <is> the scanner stands on: its <t> runs, phonetic
-// runs left out.
-bool readRichText(XmlScanner &xml, std::string *out)
-{
-    const int depth = xml.depth();
-    int phonetic = 0;
-    int inText = 0;
-    out->clear();
-    for (;;) {
-        switch (xml.next()) {
-        case XmlScanner::StartElement:
-            if (xml.name() == "rPh")
-                ++phonetic;
-            else if (xml.name() == "t" && !phonetic)
-                inText = xml.depth();
-            break;
-        case XmlScanner::EndElement:
-            if (xml.depth() < depth)
-                return true;
-            if (xml.name() == "rPh")
-                --phonetic;
-            else if (inText && xml.depth() < inText)
-                inText = 0;
-            break;
-        case XmlScanner::Text:
-            if (inText) {
-                if (qsizetype(out->size()) + xml.text().size() > XmlScanner::kMaxToken)
-                    return false;
-                out->append(xml.text().data(), size_t(xml.text().size()));
-            }
-            break;
-        default:
-            return false;
-        }
-    }
-}
-
-// Reads the part to its end, handing every start and end tag to `onTag`
-// (which may read on through the scanner; a failure it returns stops the
-// reading); the part's own failure when it does not read.
-template <class OnTag>
-Failure walk(ZipArchive &zip, const QString &name, ReadContext &context, OnTag onTag)
-{
-    Part part(zip, name, context);
-    if (part.source.failure().failed())
-        return part.source.failure();
-    for (;;) {
-        const XmlScanner::Token t = part.xml.next();
-        if (t == XmlScanner::EndOfDocument)
-            return {};
-        if (t == XmlScanner::Invalid)
-            return part.failure();
-        if (t == XmlScanner::Text)
-            continue;
-        if (Failure f = onTag(part, t == XmlScanner::StartElement); f.failed())
-            return f;
-    }
 }
 
 struct Reader
@@ -466,6 +383,41 @@ struct Reader
 };
 
 } // namespace
+
+bool readRichText(XmlScanner &xml, std::string *out)
+{
+    const int depth = xml.depth();
+    int phonetic = 0;
+    int inText = 0;
+    out->clear();
+    for (;;) {
+        switch (xml.next()) {
+        case XmlScanner::StartElement:
+            if (xml.name() == "rPh")
+                ++phonetic;
+            else if (xml.name() == "t" && !phonetic)
+                inText = xml.depth();
+            break;
+        case XmlScanner::EndElement:
+            if (xml.depth() < depth)
+                return true;
+            if (xml.name() == "rPh")
+                --phonetic;
+            else if (inText && xml.depth() < inText)
+                inText = 0;
+            break;
+        case XmlScanner::Text:
+            if (inText) {
+                if (qsizetype(out->size()) + xml.text().size() > XmlScanner::kMaxToken)
+                    return false;
+                out->append(xml.text().data(), size_t(xml.text().size()));
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+}
 
 Failure readXlsx(const QString &path, CellStore &store, ReadContext &context)
 {

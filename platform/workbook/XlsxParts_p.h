@@ -1,0 +1,62 @@
+// The parts of an .xlsx read through the scanner, shared by the reader and
+// the writer's check of what it wrote: a part with its failure, a walk of
+// a part to its end and the text of a shared or inline string.
+#pragma once
+#include "workbook/WorkbookReading_p.h"
+#include "workbook/XmlScanner_p.h"
+#include "workbook/ZipArchive_p.h"
+
+#include <string>
+
+namespace qv::workbook::detail {
+
+// One part under the scanner; its failure is the part's own (archive,
+// checksum) or else the XML's.
+class Part
+{
+public:
+    Part(ZipArchive &zip, const QString &name, ReadContext &context) : name(name), source(zip, name, context), xml(source) {}
+    Failure failure() const
+    {
+        if (source.failure().failed())
+            return source.failure();
+        return damaged(QStringLiteral("part %1, line %2: XML error: %3").arg(name).arg(xml.line()).arg(xml.error()),
+                       QStringLiteral("el XML de la parte %1 no se lee (línea %2)").arg(name).arg(xml.line()));
+    }
+    Failure cellFailure(const QString &en, const QString &es) const
+    {
+        return damaged(QStringLiteral("part %1, line %2: %3").arg(name).arg(xml.line()).arg(en), es);
+    }
+
+    QString name;
+    ZipPart source;
+    XmlScanner xml;
+};
+
+// The text of an <si> or <is> the scanner stands on: its <t> runs, phonetic
+// runs left out. False when it does not read or passes kMaxToken.
+bool readRichText(XmlScanner &xml, std::string *out);
+
+// Reads the part to its end, handing every start and end tag to `onTag`
+// (which may read on through the scanner; a failure it returns stops the
+// reading); the part's own failure when it does not read.
+template <class OnTag>
+Failure walk(ZipArchive &zip, const QString &name, ReadContext &context, OnTag onTag)
+{
+    Part part(zip, name, context);
+    if (part.source.failure().failed())
+        return part.source.failure();
+    for (;;) {
+        const XmlScanner::Token t = part.xml.next();
+        if (t == XmlScanner::EndOfDocument)
+            return {};
+        if (t == XmlScanner::Invalid)
+            return part.failure();
+        if (t == XmlScanner::Text)
+            continue;
+        if (Failure f = onTag(part, t == XmlScanner::StartElement); f.failed())
+            return f;
+    }
+}
+
+} // namespace qv::workbook::detail
