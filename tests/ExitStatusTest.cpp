@@ -425,6 +425,7 @@ void PrintTo(const OverTheDatabase &c, std::ostream *os) { *os << c.what; }
 const OverTheDatabase kOverTheDatabase[] = {
     {"the database", "xls", "demo.sqlite", nullptr},
     {"its log", "pdf", "demo.sqlite-wal", nullptr},
+    {"its -journal, absent under WAL", "xls", "demo.sqlite-journal", nullptr},
     {"a hard link to it", "rtf", "informe.rtf", "hard"},
     {"a symbolic link to it", "htm", "informe.htm", "symbolic"},
     {"its name through a symbolic link to its folder", "xls", "enlace/demo.sqlite", "symbolic", "."},
