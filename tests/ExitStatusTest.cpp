@@ -407,9 +407,10 @@ INSTANTIATE_TEST_SUITE_P(Demo, LaterQueryFails, ::testing::ValuesIn(kLaterQuerie
                              return std::string(info.param.code) + "_" + info.param.table;
                          });
 
-// An output file that is the open database's own, by whatever name: the
-// report says why and that the export failed, exits 4, and the database is
-// as it was, every name of it still its own. Each writer is tried: the
+// An output file that is the open database's own, by whatever name, or
+// the name of a log it has not made: the report says why and that the
+// export failed, exits 4, and the database is as it was, every name of it
+// still its own. Each writer is tried: the
 // workbook (written by name), the PDF, RTF and HTML files (through a device).
 struct OverTheDatabase
 {

@@ -45,75 +45,47 @@ struct Counter
     // A cell's text, read on to the cell's end tag.
     Failure cell(Part &part, SheetTally *found)
     {
-        XmlScanner &xml = part.xml;
-        const QByteArrayView type = xml.attribute("t");
+        const QByteArrayView type = part.xml.attribute("t");
         const bool sharedText = type == "s", inlineText = type == "inlineStr";
-        const int depth = xml.depth();
-        int inValue = 0;
-        std::string value;
-        for (;;) {
-            const XmlScanner::Token token = xml.next();
-            if (token == XmlScanner::Invalid || token == XmlScanner::EndOfDocument)
-                return part.failure();
-            if (token == XmlScanner::EndElement) {
-                if (xml.depth() < depth)
-                    break;
-                if (inValue && xml.depth() < inValue)
-                    inValue = 0;
-            } else if (token == XmlScanner::StartElement && xml.depth() == depth + 1) {
-                if (xml.name() == "v") {
-                    inValue = xml.depth();
-                } else if (xml.name() == "is" && inlineText) {
-                    if (!readRichText(xml, &text))
-                        return part.failure();
-                    found->textBytes += qint64(text.size());
-                }
-            } else if (token == XmlScanner::Text && inValue) {
-                value.append(xml.text().data(), size_t(xml.text().size()));
-            }
+        switch (readCellValue(part.xml, &text)) {
+        case CellRead::Empty:
+            return {};
+        case CellRead::TooLong:
+        case CellRead::Failed:
+            return part.failure();
+        case CellRead::Value:
+            break;
         }
-        if (sharedText) {
-            size_t index = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (ec != std::errc() || end != value.data() + value.size() || index >= shared.size())
-                return part.cellFailure(QStringLiteral("a cell names shared text %1 of %2")
-                                            .arg(QString::fromStdString(value))
-                                            .arg(shared.size()),
-                                        {});
-            found->textBytes += shared[index];
-        }
+        if (inlineText)
+            found->textBytes += qint64(text.size());
+        if (!sharedText)
+            return {};
+        size_t index = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (ec != std::errc() || end != text.data() + text.size() || index >= shared.size())
+            return part.cellFailure(
+                QStringLiteral("a cell names shared text %1 of %2").arg(QString::fromStdString(text)).arg(shared.size()), {});
+        found->textBytes += shared[index];
         return {};
     }
 
     Failure sheet(ZipArchive &zip, const QString &name, ReadContext &context, SheetTally *found)
     {
-        int sheetData = 0;
         bool rowCounted = false;
-        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
-            XmlScanner &xml = part.xml;
-            if (!start) {
-                if (sheetData && xml.depth() < sheetData)
-                    sheetData = 0;
-                return {};
-            }
-            if (!sheetData) {
-                if (xml.name() == "sheetData")
-                    sheetData = xml.depth();
-                return {};
-            }
-            if (xml.depth() == sheetData + 1 && xml.name() == "row") {
+        return walkSheetData(
+            zip, name, context,
+            [&](Part &) {
                 rowCounted = false;
-                return {};
-            }
-            if (xml.depth() != sheetData + 2 || xml.name() != "c")
-                return {};
-            if (!rowCounted) {
-                ++found->rows;
-                rowCounted = true;
-            }
-            ++found->cells;
-            return cell(part, found);
-        });
+                return Failure{};
+            },
+            [&](Part &part) {
+                if (!rowCounted) {
+                    ++found->rows;
+                    rowCounted = true;
+                }
+                ++found->cells;
+                return cell(part, found);
+            });
     }
 };
 

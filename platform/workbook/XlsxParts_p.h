@@ -37,6 +37,11 @@ public:
 // runs left out. False when it does not read or passes kMaxToken.
 bool readRichText(XmlScanner &xml, std::string *out);
 
+// Reads the <c> the scanner stands on to its end tag, its value into
+// `text`: the text of its <v>, or of its <is> (a text kept in the cell).
+enum class CellRead { Empty, Value, TooLong, Failed };
+CellRead readCellValue(XmlScanner &xml, std::string *text);
+
 // Reads the part to its end, handing every start and end tag to `onTag`
 // (which may read on through the scanner; a failure it returns stops the
 // reading); the part's own failure when it does not read.
@@ -57,6 +62,33 @@ Failure walk(ZipArchive &zip, const QString &name, ReadContext &context, OnTag o
         if (Failure f = onTag(part, t == XmlScanner::StartElement); f.failed())
             return f;
     }
+}
+
+// Reads a worksheet part to its end, handing each <row> of its sheetData and
+// each <c> of a row (the scanner on its start tag; `onCell` may read on to
+// the cell's end) to `onRow` and `onCell`.
+template <class OnRow, class OnCell>
+Failure walkSheetData(ZipArchive &zip, const QString &name, ReadContext &context, OnRow onRow, OnCell onCell)
+{
+    int sheetData = 0;
+    return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+        XmlScanner &xml = part.xml;
+        if (!start) {
+            if (sheetData && xml.depth() < sheetData)
+                sheetData = 0;
+            return {};
+        }
+        if (!sheetData) {
+            if (xml.name() == "sheetData")
+                sheetData = xml.depth();
+            return {};
+        }
+        if (xml.depth() == sheetData + 2 && xml.name() == "c")
+            return onCell(part);
+        if (xml.depth() == sheetData + 1 && xml.name() == "row")
+            return onRow(part);
+        return {};
+    });
 }
 
 } // namespace qv::workbook::detail

@@ -215,27 +215,13 @@ struct Reader
     Failure readSheet(const QString &name)
     {
         const ReadLimits &limits = context.limits();
-        int sheetData = 0;
         qint64 rows = 0;
         int row = 0;
         int column = 0;
         qint64 countingFrom = -1;
-        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+        const auto onCell = [&](Part &part) { return readCell(part, row, &column); };
+        return walkSheetData(zip, name, context, [&](Part &part) -> Failure {
             XmlScanner &xml = part.xml;
-            if (!start) {
-                if (sheetData && xml.depth() < sheetData)
-                    sheetData = 0;
-                return {};
-            }
-            if (!sheetData) {
-                if (xml.name() == "sheetData")
-                    sheetData = xml.depth();
-                return {};
-            }
-            if (xml.depth() == sheetData + 2 && xml.name() == "c")
-                return readCell(part, row, &column);
-            if (xml.depth() != sheetData + 1 || xml.name() != "row")
-                return {};
             if (store.countingOnly()) {
                 if (countingFrom < 0)
                     countingFrom = part.source.bytesRead();
@@ -257,7 +243,7 @@ struct Reader
             row = int(number);
             column = 0;
             return {};
-        });
+        }, onCell);
     }
 
     enum class Type { Number, Boolean, Shared, Text, Date };
@@ -295,37 +281,16 @@ struct Reader
                        : Type::Number;
         qint64 style = -1;
         readCount(xml.attribute("s"), std::numeric_limits<int>::max(), &style);
-        const int depth = xml.depth();
-        bool hasValue = false;
-        int inValue = 0;
-        text.clear();
-        for (;;) {
-            const XmlScanner::Token token = xml.next();
-            if (token == XmlScanner::Invalid || token == XmlScanner::EndOfDocument)
-                return part.failure();
-            if (token == XmlScanner::EndElement) {
-                if (xml.depth() < depth)
-                    break;
-                if (inValue && xml.depth() < inValue)
-                    inValue = 0;
-            } else if (token == XmlScanner::StartElement && xml.depth() == depth + 1) {
-                if (xml.name() == "v") {
-                    text.clear();
-                    hasValue = true;
-                    inValue = xml.depth();
-                } else if (xml.name() == "is") {
-                    if (!readRichText(xml, &text))
-                        return xml.error().isEmpty() && !part.source.failure().failed() ? tooLong(part) : part.failure();
-                    hasValue = true;
-                }
-            } else if (token == XmlScanner::Text && inValue) {
-                if (qsizetype(text.size()) + xml.text().size() > XmlScanner::kMaxToken)
-                    return tooLong(part);
-                text.append(xml.text().data(), size_t(xml.text().size()));
-            }
-        }
-        if (!hasValue)
+        switch (readCellValue(xml, &text)) {
+        case CellRead::Empty:
             return {};
+        case CellRead::TooLong:
+            return tooLong(part);
+        case CellRead::Failed:
+            return part.failure();
+        case CellRead::Value:
+            break;
+        }
         const int r = row;
         const int c = *column;
         const QByteArrayView value = trimmed(QByteArrayView(text));
@@ -417,6 +382,40 @@ bool readRichText(XmlScanner &xml, std::string *out)
             return false;
         }
     }
+}
+
+CellRead readCellValue(XmlScanner &xml, std::string *text)
+{
+    const int depth = xml.depth();
+    bool hasValue = false;
+    int inValue = 0;
+    text->clear();
+    for (;;) {
+        const XmlScanner::Token token = xml.next();
+        if (token == XmlScanner::Invalid || token == XmlScanner::EndOfDocument)
+            return CellRead::Failed;
+        if (token == XmlScanner::EndElement) {
+            if (xml.depth() < depth)
+                break;
+            if (inValue && xml.depth() < inValue)
+                inValue = 0;
+        } else if (token == XmlScanner::StartElement && xml.depth() == depth + 1) {
+            if (xml.name() == "v") {
+                text->clear();
+                hasValue = true;
+                inValue = xml.depth();
+            } else if (xml.name() == "is") {
+                if (!readRichText(xml, text))
+                    return xml.error().isEmpty() && !xml.sourceFailed() ? CellRead::TooLong : CellRead::Failed;
+                hasValue = true;
+            }
+        } else if (token == XmlScanner::Text && inValue) {
+            if (qsizetype(text->size()) + xml.text().size() > XmlScanner::kMaxToken)
+                return CellRead::TooLong;
+            text->append(xml.text().data(), size_t(xml.text().size()));
+        }
+    }
+    return hasValue ? CellRead::Value : CellRead::Empty;
 }
 
 Failure readXlsx(const QString &path, CellStore &store, ReadContext &context)
