@@ -333,7 +333,9 @@ TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
         EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: ")
                                          .arg(QDir(disk).filePath(QString::fromLatin1(o.name)))))
             << told;
-        EXPECT_TRUE(run.err.contains(QRegularExpression(QStringLiteral("cannot save \"[^\"]+\": \\S")))) << told;
+        EXPECT_TRUE(run.err.contains(QRegularExpression(
+            QStringLiteral("cannot save \"[^\"]+\": .*(No space left on device|the file written is not whole: \\S)"))))
+            << told;
     }
 }
 
