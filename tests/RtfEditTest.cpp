@@ -72,13 +72,28 @@ struct Typing
     int before = 5;
 };
 
+// A case: the report on its audit, its word-processor file (rtf or doc)
+// and the sentences typed into it (none: the file opened and saved again
+// as it is); `label` names the case among the others.
 struct EditCase
 {
+    const char *label;
     Audit audit;
     const char *code;
-    const char *format; // rtf or doc
-    QList<Typing> typing; // none: the file opened and saved again as it is
+    const char *format;
+    QList<Typing> typing;
 };
+
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << qv::demo::auditName(c.audit) << " " << c.code << " " << c.label << " ." << c.format;
+}
+
+std::string caseName(const ::testing::TestParamInfo<EditCase> &info)
+{
+    return std::string(qv::demo::auditName(info.param.audit)) + "_" + info.param.code + "_" + info.param.label + "_"
+           + info.param.format;
+}
 
 // A paragraph of the text with the words `t.after`, or worth typing into
 // (`t.least` words or more), and its words up to where the sentence goes.
@@ -289,110 +304,115 @@ void printEdited(QList<Made> &made, const QDir &work)
     }
 }
 
-// Each case made on its audit with the clock fixed, typed into, saved
-// again and printed; its files named after `test` (prints kept by
+// The case made on its audit with the clock fixed, typed into, saved again
+// and printed; its files named after the case (prints kept by
 // QUOVANT_RTF_PICTURES do not meet).
-void runCases(const char *test, const QList<EditCase> &table)
-{
-    QString error;
-    const QList<DemoReport> reports = qv::demo::demoReports(&error);
-    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString edits = work.filePath(QStringLiteral("edits"));
-    QDir().mkpath(edits);
-    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
-    QList<Made> made;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        const EditCase &c = table[i];
-        const auto listed = std::find_if(reports.begin(), reports.end(),
-                                         [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
-        ASSERT_NE(listed, reports.end()) << c.code;
-        const AuditReport report{c.audit, *listed};
-        Made m;
-        QStringList controls;
-        for (const Typing &t : c.typing)
-            controls << QLatin1String(t.control);
-        m.format = QLatin1String(c.format);
-        m.what = QStringLiteral("%1, %2, %3")
-                     .arg(QLatin1String(qv::demo::auditName(c.audit)),
-                          controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
-        m.name = QStringLiteral("%1%2-%3").arg(QLatin1String(test)).arg(i + 1).arg(QLatin1String(c.code));
-        QTemporaryDir database;
-        ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
-        {
-            FixedClock clock;
-            produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
-                    QDir(edits).filePath(m.name + QLatin1Char('.') + m.format));
-        }
-        if (::testing::Test::HasFatalFailure())
-            return;
-        for (const Typing &t : c.typing)
-            ASSERT_TRUE(chooseEdit(m, t)) << m.name.toStdString() << ": no paragraph to type into in " << t.control;
-        if (m.format == QLatin1String("rtf"))
-            for (const Edit &e : std::as_const(m.edits))
-                m.faults << fileFaults(m.edited, e.paragraph);
-        made << m;
-    }
-    printEdited(made, QDir(work.path()));
-}
-
-// Sentences typed into paragraphs with room left on their page.
-TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
+void runCase(const EditCase &c)
 {
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     ASSERT_EQ(Typed.size(), 300);
-    runCases("room", {
-        {Audit::Demo, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}}},
-        {Audit::Demo, "C04R38", "rtf", {{"FComentarioAuditoriaRTF"}}},
-        {Audit::Demo, "C06R01", "rtf", {{"FDescripcionRTF"}}},
-        {Audit::Demo, "C04R15", "rtf", {{"FCosideracionAuditoria"}}},
-        {Audit::Demo, "C04R38", "doc", {{"FObjetivoAuditoriaRTF"}}},
-    });
+    QString error;
+    const QList<DemoReport> reports = qv::demo::demoReports(&error);
+    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
+    const auto listed = std::find_if(reports.begin(), reports.end(),
+                                     [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
+    ASSERT_NE(listed, reports.end()) << c.code;
+    const AuditReport report{c.audit, *listed};
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    Made m;
+    QStringList controls;
+    for (const Typing &t : c.typing)
+        controls << QLatin1String(t.control);
+    m.format = QLatin1String(c.format);
+    m.what = QStringLiteral("%1, %2, %3")
+                 .arg(QLatin1String(qv::demo::auditName(c.audit)),
+                      controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
+    m.name = QStringLiteral("%1-%2-%3-%4")
+                 .arg(QLatin1String(qv::demo::auditName(c.audit)), QLatin1String(c.code), QLatin1String(c.label), m.format);
+    QTemporaryDir database;
+    ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
+    {
+        FixedClock clock;
+        produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
+                work.filePath(m.name + QLatin1Char('.') + m.format));
+    }
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (const Typing &t : c.typing)
+        ASSERT_TRUE(chooseEdit(m, t)) << m.name.toStdString() << ": no paragraph to type into in " << t.control;
+    if (m.format == QLatin1String("rtf"))
+        for (const Edit &e : std::as_const(m.edits))
+            m.faults << fileFaults(m.edited, e.paragraph);
+    QList<Made> made{m};
+    printEdited(made, QDir(work.path()));
 }
+
+// Each case is a test of its own: one report's LibreOffice steps at a
+// time, so a busy machine slows a test by one file's work, not a table's.
+class RtfEditCase : public ::testing::TestWithParam<EditCase>
+{
+};
+
+// Sentences typed into paragraphs with room left on their page.
+class WordsTypedIntoAParagraph : public RtfEditCase
+{
+};
+TEST_P(WordsTypedIntoAParagraph, PrintInItAndNothingIsLost) { runCase(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(RtfEdit, WordsTypedIntoAParagraph,
+                         ::testing::Values(EditCase{"Objective", Audit::Demo, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}}},
+                                           EditCase{"Conclusion", Audit::Demo, "C04R38", "rtf", {{"FComentarioAuditoriaRTF"}}},
+                                           EditCase{"Detail", Audit::Demo, "C06R01", "rtf", {{"FDescripcionRTF"}}},
+                                           EditCase{"Comments", Audit::Demo, "C04R15", "rtf", {{"FCosideracionAuditoria"}}},
+                                           EditCase{"Objective", Audit::Demo, "C04R38", "doc", {{"FObjetivoAuditoriaRTF"}}}),
+                         caseName);
 
 // Sentences that fill their page: the rows carried onto a new sheet print
 // under the page's header and logo, above its footer, numbered as sheets
 // of the print.
-TEST(RtfEdit, EditsThatFillAPageCarryItsHeaderAndFooter)
+class EditsThatFillAPage : public RtfEditCase
 {
-    if (!haveWordProcessor())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    const QList<Typing> objectiveConclusionObservation = {
-        {"FObjetivoAuditoriaRTF", "el sistema de control interno"},
-        {"FComentarioAuditoriaRTF", "El ambiente de control de la sucursal es"},
-        {"FDescripcionRTF", "Existen 14 partidas sin conciliar por un total de $ 38.400."},
-    };
-    runCases("fill", {
-        {Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
-        {Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
-        // A detail that fills page 1 of a long-texts audit.
-        {Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}},
-    });
-}
+};
+TEST_P(EditsThatFillAPage, CarryItsHeaderAndFooter) { runCase(GetParam()); }
+const QList<Typing> objectiveConclusionObservation = {
+    {"FObjetivoAuditoriaRTF", "el sistema de control interno"},
+    {"FComentarioAuditoriaRTF", "El ambiente de control de la sucursal es"},
+    {"FDescripcionRTF", "Existen 14 partidas sin conciliar por un total de $ 38.400."},
+};
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, EditsThatFillAPage,
+    ::testing::Values(EditCase{"ObjectiveConclusionObservation", Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
+                      EditCase{"ObjectiveConclusionObservation", Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
+                      // A detail that fills page 1 of a long-texts audit.
+                      EditCase{"Detail", Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}}),
+    caseName);
 
 // Sentences typed above a box or a rated row: the box, its dividers and
 // the marks go with their texts. Files with nothing typed keep them too
 // once LibreOffice saved them again.
-TEST(RtfEdit, BoxesAndMarksGoWithTheirTexts)
+class BoxesAndMarks : public RtfEditCase
 {
-    if (!haveWordProcessor())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    runCases("boxes", {
+};
+TEST_P(BoxesAndMarks, GoWithTheirTexts) { runCase(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, BoxesAndMarks,
+    ::testing::Values(
         // The page of a delivery box.
-        {Audit::Demo, "C09R02", "rtf", {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}}},
+        EditCase{"DeliveryPage", Audit::Demo, "C09R02", "rtf",
+                 {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}}},
         // A cell above the delivery box.
-        {Audit::Demo, "C04R11", "rtf", {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"}}},
+        EditCase{"AboveDeliveryBox", Audit::Demo, "C04R11", "rtf", {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"}}},
         // The last event's comments, above the closing block.
-        {Audit::Demo, "C08R05", "rtf", {{"FComentarios", "Entregado a la Gerencia General y al Comité de Auditoría."}}},
+        EditCase{"AboveClosingBlock", Audit::Demo, "C08R05", "rtf",
+                 {{"FComentarios", "Entregado a la Gerencia General y al Comité de Auditoría."}}},
         // The observations above the rating table and its marks.
-        {Audit::Demo, "C05R08", "rtf", {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}}},
+        EditCase{"AboveRatingTable", Audit::Demo, "C05R08", "rtf", {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}}},
         // A "Ref./Fecha" box; ticks and bullets.
-        {Audit::Demo, "C04R14", "rtf", {}},
-        {Audit::Demo, "C04R36", "rtf", {}},
-    });
-}
+        EditCase{"Unedited", Audit::Demo, "C04R14", "rtf", {}},
+        EditCase{"Unedited", Audit::Demo, "C04R36", "rtf", {}}),
+    caseName);
 
 // The consoles' list report as a person exports it to Word: "Buscar" on
 // M01SOG, then "Exportar Informe a PDF" and "Exportar Informe a Word" from
