@@ -30,10 +30,17 @@ public:
     bool execute(const QString &appKey, const QString &command, const Variant &parameters,
                  int commandType);
 
+    // A transaction SQLite ended on its own makes every later call and the
+    // commit fail with the failure that ended it, until the rollback, which
+    // then succeeds without a word (see SqliteConnection::begin). A failed
+    // commit, too, is finished by the rollback.
     bool beginTransaction(const QString &appKey);
     bool commitTransaction();
     bool rollbackTransaction();
-    bool inTransaction() const { return m_inTransaction; }
+    // Whether a transaction begun here is open in the database.
+    bool inTransaction() const { return m_connection.transactionBegun() && !m_connection.transactionEnded(); }
+    // Whether SQLite ended it on a failed call: it awaits the rollback.
+    bool transactionEnded() const { return m_connection.transactionEnded(); }
 
     // Text of the last failure; it stays until another call fails.
     QString errDescription() const { return m_error; }
@@ -62,7 +69,6 @@ private:
     bool failed(const QString &message, const QString &cause = {});
 
     SqliteConnection m_connection;
-    bool m_inTransaction = false;
     bool m_failed = false;
     QString m_error;
     QString m_cause;

@@ -4,6 +4,7 @@
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
 #include "system/DatabaseFiles.h"
+#include "system/RegionalSettings.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -245,13 +246,16 @@ QStringList SqliteConnection::refreshStatistics()
 SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) const
 {
     QString cause;
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de %2 segundos; "
-                               "no se grabó nada, vuelva a intentarlo")
-                    .arg(m_path)
-                    .arg(kBusyTimeoutMs / 1000);
-    else
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        // The time this statement waited: the busy timeout, or none where
+        // SQLite gives up at once (waiting could not help: another process
+        // wrote since this one read).
+        const QString waited = waitText(m_statementClock.elapsed());
+        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; no se grabó nada, vuelva a intentarlo")
+                    .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited);
+    } else {
         cause = fileFailureCause(m_db, rc, m_path, writing);
+    }
     const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
     return {cause.isEmpty() ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
 }
@@ -263,6 +267,66 @@ void SqliteConnection::fail(const Failure &failure)
 }
 
 bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+QString SqliteConnection::waitText(qint64 milliseconds)
+{
+    if (milliseconds < 10)
+        return QString();
+    // Cut, not rounded: the text follows "más de".
+    QString figure;
+    if (milliseconds < 1000) {
+        figure = QStringLiteral("0%1%2")
+                     .arg(qv::sys::RegionalSettings::current().decimalSeparator)
+                     .arg(milliseconds / 10, 2, 10, QLatin1Char('0'));
+        while (figure.endsWith(QLatin1Char('0')))
+            figure.chop(1);
+    } else {
+        figure = QString::number(milliseconds / 1000);
+    }
+    return figure + (figure == QLatin1String("1") ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+}
+
+bool SqliteConnection::refuse(const QString &message)
+{
+    m_error = message;
+    m_cause.clear();
+    return false;
+}
+
+bool SqliteConnection::begin()
+{
+    if (m_begun)
+        return refuse(QStringLiteral("ya hay una transacción abierta"));
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_begun = true;
+    return true;
+}
+
+bool SqliteConnection::commit()
+{
+    if (!m_begun)
+        return refuse(QStringLiteral("no hay una transacción abierta"));
+    // A failed commit leaves the transaction to rollback(): still open when
+    // another process kept the file busy, ended when SQLite ended it.
+    if (!exec(QStringLiteral("COMMIT")))
+        return false;
+    m_begun = false;
+    return true;
+}
+
+bool SqliteConnection::rollback()
+{
+    if (!m_begun)
+        return refuse(QStringLiteral("no hay una transacción abierta"));
+    m_begun = false;
+    // SQLite rolled it back already; the failure that ended it stays told.
+    if (m_ended) {
+        m_ended.reset();
+        return true;
+    }
+    return exec(QStringLiteral("ROLLBACK"));
+}
 
 int SqliteConnection::beforeCommit(void *connection)
 {
@@ -319,6 +383,8 @@ void SqliteConnection::close()
         m_hold.close(m_db);
     }
     m_db = nullptr;
+    m_begun = false;
+    m_ended.reset();
     m_schema = SqlSchema();
     m_schemaVersion = -1;
     m_path.clear();
@@ -344,6 +410,27 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional,
 bool SqliteConnection::run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
                            std::shared_ptr<ClientRecordset> *result, bool onlyOne)
 {
+    if (m_ended) {
+        if (result)
+            result->reset();
+        fail(*m_ended);
+        return false;
+    }
+    const bool open = m_begun && inTransaction();
+    if (runStatements(sql, positional, named, result, onlyOne))
+        return true;
+    // Whatever the failure, SQLite may have rolled the whole transaction
+    // back; its being in autocommit again is the one sure sign. Every later
+    // statement would otherwise commit on its own, outside the transaction.
+    if (open && !inTransaction())
+        m_ended = Failure{m_error, m_cause};
+    return false;
+}
+
+bool SqliteConnection::runStatements(const QString &sql, const VariantList &positional,
+                                     const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result,
+                                     bool onlyOne)
+{
     m_error.clear();
     m_cause.clear();
     if (result)
@@ -358,6 +445,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
     int nextPositional = 0;
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
+        m_statementClock.start();
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
             fail(failureOf(prc, false));
             return false;

@@ -6,9 +6,12 @@
 #include "data/LogHold.h"
 #include "data/SqlSchema.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,6 +46,21 @@ public:
     // Whether a transaction begun by BEGIN is still open.
     bool inTransaction() const;
 
+    // The caller's transaction: begin() opens it with the write lock taken
+    // (BEGIN IMMEDIATE), commit() or rollback() ends it. SQLite may roll it
+    // back on its own when a statement fails (a full disk, an I/O error, no
+    // memory, a busy file, an interruption, a trigger's RAISE(ROLLBACK)):
+    // the connection then holds it as ended, and every later statement and
+    // commit() fail with that first failure, so nothing is written outside
+    // it, until rollback(), which ends it without a word.
+    bool begin();
+    bool commit();
+    bool rollback();
+    // Whether a transaction of begin() is open or ended, not yet finished.
+    bool transactionBegun() const { return m_begun; }
+    // Whether SQLite ended that transaction on a failed statement.
+    bool transactionEnded() const { return m_ended.has_value(); }
+
     // Runs every statement of `sql`. '?' takes the next value of
     // `positional`; ':name' takes `named[name]` (case-insensitive). The
     // rows of the last statement that returns columns go to `result` (null
@@ -69,6 +87,10 @@ public:
 
     // How long a statement waits for another process's write lock.
     static constexpr int kBusyTimeoutMs = 5000;
+    // The wait a busy failure is told with, in Spanish, cut to hundredths
+    // below a second and to whole seconds above: "0,08 segundos", "1
+    // segundo", "5 segundos"; empty below a hundredth of a second.
+    static QString waitText(qint64 milliseconds);
     // The longest text a value may hold, in bytes: far above any the suite
     // stores, and low enough that a query making a longer one (a filter with
     // Space(2000000000)) fails at once instead of exhausting the memory.
@@ -84,6 +106,8 @@ private:
     // statement would have written.
     Failure failureOf(int rc, bool writing) const;
     void fail(const Failure &failure);
+    // A call refused before anything ran: `message`, no cause.
+    bool refuse(const QString &message);
     // Refuses a write once the process has lost its hold on the file's log
     // (LogHold) or the file was moved or replaced: sets the error, tells the
     // user once, rolls back what is open.
@@ -91,6 +115,8 @@ private:
     static int beforeCommit(void *connection);
     bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
              std::shared_ptr<ClientRecordset> *result, bool onlyOne);
+    bool runStatements(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
+                       std::shared_ptr<ClientRecordset> *result, bool onlyOne);
 
     sqlite3 *m_db = nullptr;
     SqlSchema m_schema;
@@ -102,6 +128,9 @@ private:
     LogHold m_hold;
     bool m_holdChecked = false; // by the statement now stepping
     bool m_commitRefused = false;
+    bool m_begun = false;              // begin() without commit() or rollback() yet
+    std::optional<Failure> m_ended;    // the failure on which SQLite ended it
+    QElapsedTimer m_statementClock;    // since the statement now running began: a busy one's wait
 };
 
 } // namespace qv::data
