@@ -111,8 +111,13 @@ bool KDProcedure::execute(const QString &appKey, const QString &command, const V
     return run(appKey, command, parameters, commandType, nullptr);
 }
 
+bool KDProcedure::read(const QString &appKey, const QString &command, RowReader &reader)
+{
+    return run(appKey, command, {}, CommandText, nullptr, &reader);
+}
+
 bool KDProcedure::run(const QString &appKey, const QString &command, const Variant &parameters,
-                      int commandType, std::shared_ptr<ClientRecordset> *result)
+                      int commandType, std::shared_ptr<ClientRecordset> *result, RowReader *reader)
 {
     m_failed = false;
     if (!connect(appKey))
@@ -126,7 +131,7 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
     if (!t.ok)
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
     // One statement only, so a condition cannot carry a statement of its own.
-    if (!m_connection.runOne(t.sql, values, result))
+    if (!(reader ? m_connection.runOne(t.sql, values, *reader) : m_connection.runOne(t.sql, values, result)))
         return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)),
                       m_connection.lastCause());
     return true;

@@ -29,6 +29,10 @@ public:
                                            const Variant &parameters, int commandType);
     bool execute(const QString &appKey, const QString &command, const Variant &parameters,
                  int commandType);
+    // A query text (command type 1) whose rows go to `reader` as SQLite
+    // steps them, none kept: a long result costs no memory. False on
+    // failure, which may come after some rows.
+    bool read(const QString &appKey, const QString &command, RowReader &reader);
 
     // A transaction SQLite ended on its own makes every later call and the
     // commit fail with the failure that ended it, until the rollback, which
@@ -63,7 +67,7 @@ public:
 private:
     bool connect(const QString &appKey);
     bool run(const QString &appKey, const QString &command, const Variant &parameters,
-             int commandType, std::shared_ptr<ClientRecordset> *result);
+             int commandType, std::shared_ptr<ClientRecordset> *result, RowReader *reader = nullptr);
     bool runProcedure(const QString &name, const VariantList &values,
                       std::shared_ptr<ClientRecordset> *result);
     bool failed(const QString &message, const QString &cause = {});

@@ -128,6 +128,92 @@ ModeChange modeChangeOf(sqlite3_stmt *st)
     return ModeChange::None;
 }
 
+// The reader that keeps a statement's rows as a record set.
+class RecordsetReader final : public RowReader
+{
+public:
+    void begin(const QList<RecordsetColumn> &columns) override { m_rows = RecordColumns(int(columns.size())); }
+    void null(int column) override { m_rows.appendNull(column); }
+    void integer(int column, qint64 value) override { m_rows.appendInt(column, value); }
+    void real(int column, double value) override { m_rows.appendDouble(column, value); }
+    void text(int column, const char *utf8, int bytes) override { m_rows.appendText(column, utf8, bytes); }
+    void date(int column, const DateParts &d) override
+    {
+        // A local date costs a look at the system's time zone file each time
+        // it is made; the dates of one result repeat, so each is made once.
+        // Parts out of their range (a 60th second) keep keys of their own.
+        const qint64 key = ((((qint64(d.year) * 100 + d.month) * 100 + d.day) * 100 + d.hour) * 100 + d.minute) * 100
+                         + d.second;
+        const auto found = m_dates.constFind(key);
+        if (found != m_dates.constEnd())
+            return m_rows.appendDate(column, *found);
+        const QDateTime made = toDateTime(d);
+        if (m_dates.size() < 100000)
+            m_dates.insert(key, made);
+        m_rows.appendDate(column, made);
+    }
+    void endRow() override { m_rows.endRow(); }
+
+    // Once, after the last row.
+    std::shared_ptr<ClientRecordset> take(QList<RecordsetColumn> columns)
+    {
+        return std::make_shared<ClientRecordset>(std::move(columns), std::move(m_rows));
+    }
+
+private:
+    RecordColumns m_rows;
+    QHash<qint64, QDateTime> m_dates;
+};
+
+// Steps `st` to its end, handing its columns and each row to `to` (when
+// there is one) and settling the kinds of the columns without a declared
+// type (`typed` false) from their first values. SQLite's last result code.
+template <typename Reader>
+int stepRows(sqlite3_stmt *st, Reader *to, QList<RecordsetColumn> &cols, const QList<bool> &typed)
+{
+    const int columns = int(cols.size());
+    if (to)
+        to->begin(cols);
+    int rc;
+    bool firstRow = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!to)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            const int t = sqlite3_column_type(st, c);
+            if (firstRow && !typed[c] && t != SQLITE_NULL)
+                cols[c].type = columnType(nullptr, t);
+            switch (t) {
+            case SQLITE_NULL:
+                to->null(c);
+                break;
+            case SQLITE_INTEGER:
+                to->integer(c, qint64(sqlite3_column_int64(st, c)));
+                break;
+            case SQLITE_FLOAT:
+                to->real(c, sqlite3_column_double(st, c));
+                break;
+            default: {
+                const unsigned char *s = sqlite3_column_text(st, c);
+                const int n = sqlite3_column_bytes(st, c);
+                DateParts d;
+                if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
+                    && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
+                    to->date(c, d);
+                    if (!typed[c])
+                        cols[c].type = adDate;
+                } else {
+                    to->text(c, reinterpret_cast<const char *>(s), n);
+                }
+            }
+            }
+        }
+        to->endRow();
+        firstRow = false;
+    }
+    return rc;
+}
+
 } // namespace
 
 SqliteConnection::~SqliteConnection()
@@ -398,17 +484,22 @@ bool SqliteConnection::exec(const QString &sql)
 bool SqliteConnection::runOne(const QString &sql, const VariantList &positional,
                               std::shared_ptr<ClientRecordset> *result)
 {
-    return run(sql, positional, {}, result, true);
+    return run(sql, positional, {}, result, nullptr, true);
+}
+
+bool SqliteConnection::runOne(const QString &sql, const VariantList &positional, RowReader &reader)
+{
+    return run(sql, positional, {}, nullptr, &reader, true);
 }
 
 bool SqliteConnection::run(const QString &sql, const VariantList &positional,
                            const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result)
 {
-    return run(sql, positional, named, result, false);
+    return run(sql, positional, named, result, nullptr, false);
 }
 
 bool SqliteConnection::run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
-                           std::shared_ptr<ClientRecordset> *result, bool onlyOne)
+                           std::shared_ptr<ClientRecordset> *result, RowReader *reader, bool onlyOne)
 {
     if (m_ended) {
         if (result)
@@ -417,7 +508,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
         return false;
     }
     const bool open = m_begun && inTransaction();
-    if (runStatements(sql, positional, named, result, onlyOne))
+    if (runStatements(sql, positional, named, result, reader, onlyOne))
         return true;
     // Whatever the failure, SQLite may have rolled the whole transaction
     // back; its being in autocommit again is the one sure sign. Every later
@@ -429,7 +520,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
 
 bool SqliteConnection::runStatements(const QString &sql, const VariantList &positional,
                                      const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result,
-                                     bool onlyOne)
+                                     RowReader *reader, bool onlyOne)
 {
     m_error.clear();
     m_cause.clear();
@@ -512,65 +603,17 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
         }
         const int columns = sqlite3_column_count(st);
         QList<RecordsetColumn> cols;
-        RecordColumns rows(columns);
-        // A local date costs a look at the system's time zone file each time
-        // it is made; the dates of one result repeat, so each is made once.
-        QHash<qint64, QDateTime> dates;
-        auto dateOf = [&dates](const DateParts &d) {
-            // Parts out of their range (a 60th second) keep keys of their own.
-            const qint64 key = ((((qint64(d.year) * 100 + d.month) * 100 + d.day) * 100 + d.hour) * 100 + d.minute) * 100
-                             + d.second;
-            auto found = dates.constFind(key);
-            if (found != dates.constEnd())
-                return *found;
-            const QDateTime made = toDateTime(d);
-            if (dates.size() < 100000)
-                dates.insert(key, made);
-            return made;
-        };
         QList<bool> typed(columns, false);
         for (int c = 0; c < columns; ++c) {
             const char *decl = sqlite3_column_decltype(st, c);
             cols.append({QString::fromUtf8(sqlite3_column_name(st, c)), columnType(decl, SQLITE_NULL), 0});
             typed[c] = decl != nullptr;
         }
-        int rc;
-        bool firstRow = true;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (!result || columns == 0)
-                continue;
-            for (int c = 0; c < columns; ++c) {
-                const int t = sqlite3_column_type(st, c);
-                if (firstRow && !typed[c] && t != SQLITE_NULL)
-                    cols[c].type = columnType(nullptr, t);
-                switch (t) {
-                case SQLITE_NULL:
-                    rows.appendNull(c);
-                    break;
-                case SQLITE_INTEGER:
-                    rows.appendInt(c, qint64(sqlite3_column_int64(st, c)));
-                    break;
-                case SQLITE_FLOAT:
-                    rows.appendDouble(c, sqlite3_column_double(st, c));
-                    break;
-                default: {
-                    const unsigned char *s = sqlite3_column_text(st, c);
-                    const int n = sqlite3_column_bytes(st, c);
-                    DateParts d;
-                    if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
-                        && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
-                        rows.appendDate(c, dateOf(d));
-                        if (!typed[c])
-                            cols[c].type = adDate;
-                    } else {
-                        rows.appendText(c, reinterpret_cast<const char *>(s), n);
-                    }
-                }
-                }
-            }
-            rows.endRow();
-            firstRow = false;
-        }
+        // The record set's reader is called directly, without a virtual call
+        // a cell.
+        RecordsetReader records;
+        const int rc = result ? stepRows(st, columns > 0 ? &records : nullptr, cols, typed)
+                              : stepRows(st, columns > 0 ? reader : nullptr, cols, typed);
         // Said before join() runs statements of its own on the connection.
         const Failure failure = rc != SQLITE_DONE ? failureOf(rc, writing) : Failure();
         if (modeChange != ModeChange::None)
@@ -584,7 +627,7 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
         sqlite3_finalize(st);
         m_holdChecked = false;
         if (result && columns > 0)
-            *result = std::make_shared<ClientRecordset>(std::move(cols), std::move(rows));
+            *result = records.take(std::move(cols));
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // One open SQLite database with the SQL-Server behaviour registered on it:
 // runs SQLite text with bound values and reads results whole into a
-// ClientRecordset.
+// ClientRecordset, or hands their rows to a reader as they come.
 #pragma once
 #include "data/ClientRecordset.h"
 #include "data/LogHold.h"
@@ -17,6 +17,26 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qv::data {
+
+struct DateParts;
+
+// Takes the rows of a statement as SQLite steps them, a cell at a time in
+// column order, each typed as a record set would hold it: a text in the
+// stored date form of a date column (or of a column without a type) comes
+// as a date.
+class RowReader
+{
+public:
+    virtual ~RowReader() = default;
+    // The statement's columns, before its first row.
+    virtual void begin(const QList<RecordsetColumn> &columns) = 0;
+    virtual void null(int column) = 0;
+    virtual void integer(int column, qint64 value) = 0;
+    virtual void real(int column, double value) = 0;
+    virtual void text(int column, const char *utf8, int bytes) = 0;
+    virtual void date(int column, const DateParts &value) = 0;
+    virtual void endRow() = 0;
+};
 
 class SqliteConnection
 {
@@ -71,6 +91,8 @@ public:
     // run() of one statement: a second one (anything past the first but
     // blanks, comments and semicolons) fails the call before anything runs.
     bool runOne(const QString &sql, const VariantList &positional, std::shared_ptr<ClientRecordset> *result);
+    // runOne() handing each row to `reader` as it comes, keeping none.
+    bool runOne(const QString &sql, const VariantList &positional, RowReader &reader);
 
     // Re-analyses the tables whose row count moved tenfold from what the
     // planner's statistics (sqlite_stat1) say, a sample of each; open() runs
@@ -114,9 +136,9 @@ private:
     bool refuseLostHold();
     static int beforeCommit(void *connection);
     bool run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
-             std::shared_ptr<ClientRecordset> *result, bool onlyOne);
+             std::shared_ptr<ClientRecordset> *result, RowReader *reader, bool onlyOne);
     bool runStatements(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
-                       std::shared_ptr<ClientRecordset> *result, bool onlyOne);
+                       std::shared_ptr<ClientRecordset> *result, RowReader *reader, bool onlyOne);
 
     sqlite3 *m_db = nullptr;
     SqlSchema m_schema;
