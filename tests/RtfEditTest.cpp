@@ -11,8 +11,8 @@
 // stay in their boxes and marks on their rows; nothing comes within 5 mm
 // of the paper's edge. A .doc the word processor made is typed into as
 // LibreOffice opens it. The files as written hold each such paragraph
-// whole, with no line break inside. Two files with nothing typed are only
-// opened and saved again.
+// whole, with no line break inside. Files with nothing typed are only
+// opened and saved again, and print the PDF's sheets.
 #include "ConsoleFixture.h"
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
