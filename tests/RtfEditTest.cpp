@@ -11,8 +11,8 @@
 // stay in their boxes and marks on their rows; nothing comes within 5 mm
 // of the paper's edge. A .doc the word processor made is typed into as
 // LibreOffice opens it. The files as written hold each such paragraph
-// whole, with no line break inside. Two files with nothing typed are only
-// opened and saved again.
+// whole, with no line break inside. Files with nothing typed are only
+// opened and saved again, and print the PDF's sheets.
 #include "ConsoleFixture.h"
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
@@ -74,7 +74,8 @@ struct Typing
 
 // A case: the report on its audit, its word-processor file (rtf or doc)
 // and the sentences typed into it (none: the file opened and saved again
-// as it is); `label` names the case among the others.
+// as it is), and with `unedited` the file with nothing typed as well;
+// `label` names the case among the others.
 struct EditCase
 {
     const char *label;
@@ -82,6 +83,7 @@ struct EditCase
     const char *code;
     const char *format;
     QList<Typing> typing;
+    bool unedited = false;
 };
 
 void PrintTo(const EditCase &c, std::ostream *os)
@@ -297,6 +299,10 @@ void printEdited(QList<Made> &made, const QDir &work)
             }
             const PrintedSheets print = readPrint(pdf);
             QStringList faults = m.faults;
+            if (m.edits.isEmpty() && print.sheets.size() != m.ours.pages.size())
+                faults << QStringLiteral("the print has %1 sheets, the PDF %2 pages")
+                              .arg(print.sheets.size())
+                              .arg(m.ours.pages.size());
             faults << editFaults(m.ours.texts, m.ours.pages, print.sheets, m.edits, furnitureBoxes(m.ours))
                    << sheetFaults(m.ours, print);
             expectNoFaults(m.name, m.what, what, faults);
@@ -347,6 +353,16 @@ void runCase(const EditCase &c)
         for (const Edit &e : std::as_const(m.edits))
             m.faults << fileFaults(m.edited, e.paragraph);
     QList<Made> made{m};
+    if (c.unedited) {
+        Made u = m;
+        u.name += QStringLiteral("-unedited");
+        u.what = QStringLiteral("%1, nothing typed, %2").arg(QLatin1String(qv::demo::auditName(c.audit)), m.format);
+        u.edits.clear();
+        u.faults.clear();
+        u.edited = work.filePath(u.name + QLatin1Char('.') + u.format);
+        ASSERT_TRUE(QFile::copy(m.edited, u.edited));
+        made.prepend(u);
+    }
     printEdited(made, QDir(work.path()));
 }
 
@@ -412,6 +428,38 @@ INSTANTIATE_TEST_SUITE_P(
         // A "Ref./Fecha" box; ticks and bullets.
         EditCase{"Unedited", Audit::Demo, "C04R14", "rtf", {}},
         EditCase{"Unedited", Audit::Demo, "C04R36", "rtf", {}}),
+    caseName);
+
+// Reports whose page header is not the same on every page: the key
+// sheets' header names the audit by its number on its tasks' sheets and not
+// on the general ones (C04R52, C04R53); the rating table's column headings
+// stand in the page header after its first page (C05R08 of an audit whose
+// rating runs over three pages). Opened by LibreOffice and saved again,
+// with nothing typed and with a sentence typed where the page has room,
+// each file prints the PDF's sheets, each with its page's header texts and
+// column headings and its words.
+class HeadersThatDiffer : public RtfEditCase
+{
+};
+TEST_P(HeadersThatDiffer, KeepTheirPagesOnceSavedAgain) { runCase(GetParam()); }
+// An observation's title on a key sheet, after its second word.
+const QList<Typing> observationTitle = {{"FObservacion", nullptr, 3, 2}};
+// The last task's name, on its last line (its first words, beside the
+// row's mark, stay as they are).
+const QList<Typing> lastTask = {{"FTarea", "Tarea 2.2.2.2 — Arqueo Sorpresivo de Caja y Tesoro en la Agencia O'Brien: Conteo "
+                                           "del Efectivo \"por Denominación\", Cotejo con el Registro Diario, Firma del Acta y"}};
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, HeadersThatDiffer,
+    ::testing::Values(EditCase{"Observation", Audit::Demo, "C04R52", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Demo, "C04R52", "doc", observationTitle, true},
+                      EditCase{"Observation", Audit::Demo, "C04R53", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Demo, "C04R53", "doc", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R52", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R52", "doc", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R53", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R53", "doc", observationTitle, true},
+                      EditCase{"LastTask", Audit::GeneratedLongNames, "C05R08", "rtf", lastTask, true},
+                      EditCase{"LastTask", Audit::GeneratedLongNames, "C05R08", "doc", lastTask, true}),
     caseName);
 
 // The consoles' list report as a person exports it to Word: "Buscar" on
