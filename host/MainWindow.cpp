@@ -9,11 +9,11 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "system/RunOutcome.h"
 #include "ui/UiServices.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -132,8 +132,8 @@ void MainWindow::buildReport(const ReportOptions &options)
     m_lastFile.clear();
     m_fileLabel->clear();
     m_openFile->hide();
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
     ui::UiServices::forgetFolderChosen();
+    sys::takeFilesWritten(); // what was written before this request
     try {
         // A new pick replaces the last report's entry object.
         if (ObjectPtr last = std::move(m_report))
@@ -146,25 +146,25 @@ void MainWindow::buildReport(const ReportOptions &options)
         showError(e);
         return;
     }
-    if (const ReportEntry *entry = findReport(options.code))
-        showWrittenFile(entry->layout, started);
+    showWrittenFiles();
 }
 
-void MainWindow::showWrittenFile(const QString &layout, qint64 sinceMsecs)
+void MainWindow::showWrittenFiles()
 {
-    // The module names its files after the layout, in the folder the user
-    // chose; reports split in parts add to that name.
+    // The files the request wrote whole into the folder the user chose (its
+    // working files elsewhere are no concern of the person's); a file it
+    // refused to write, or one that was there already, is none of them.
     const QString folder = ui::UiServices::lastFolderChosen();
     if (folder.isEmpty())
         return;
-    QFileInfoList written;
-    const QFileInfoList files = QDir(folder).entryInfoList({layout + QLatin1Char('*')}, QDir::Files, QDir::Time);
-    for (const QFileInfo &f : files)
-        if (f.lastModified().toMSecsSinceEpoch() >= sinceMsecs - 2000)
-            written << f; // newest first
+    const QString chosen = QDir(folder).absolutePath();
+    QStringList written;
+    for (const QString &file : sys::takeFilesWritten())
+        if (QDir::cleanPath(QFileInfo(file).absolutePath()) == chosen && !written.contains(file))
+            written << file;
     if (written.isEmpty())
         return;
-    m_lastFile = written.first().absoluteFilePath();
+    m_lastFile = QFileInfo(written.last()).absoluteFilePath();
     const QString path = QDir::toNativeSeparators(m_lastFile);
     m_fileLabel->setText(written.size() == 1
                              ? QStringLiteral("Archivo escrito: %1").arg(path)

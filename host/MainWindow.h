@@ -50,7 +50,7 @@ protected:
 private:
     void buildMenus(const MemberProbe &probe);
     void buildReport(const ReportOptions &options);
-    void showWrittenFile(const QString &layout, qint64 sinceMsecs);
+    void showWrittenFiles();
     void openWrittenFile();
     void closeAll();
     void showError(const AutomationError &error);

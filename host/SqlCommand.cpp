@@ -1,39 +1,106 @@
 // `quovant sql [--app KEY] [--db PATH] "QUERY"`: one query of the suite's
 // dialect through KDPoolConnection.KDProcedure, printed as tab-separated
-// text with a header line; NULL stands for a database null.
+// text with a header line; NULL stands for a database null. Rows are
+// written as SQLite steps them, so a long result takes no memory.
 #include "Commands.h"
 #include "Modules.h"
 
 #include "data/KDProcedure.h"
+#include "data/SqlDate.h"
 
-#include <QTextStream>
-#include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 namespace {
 
-QString cellText(const qv::Variant &v)
+// Writes each row as it comes, in pieces of about 64 KB. A query that fails
+// before its output fills a piece prints nothing of it.
+class RowPrinter : public qv::data::RowReader
 {
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    if (v.type() == qv::Variant::Type::Date) {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+public:
+    // One buffer for the whole run: freed and grown again for each piece,
+    // it cost the heap's top a trim and a refill every time.
+    RowPrinter() { m_out.reserve(2 * kPiece); }
+    void begin(const QList<qv::data::RecordsetColumn> &columns) override
+    {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                m_out += '\t';
+            m_out += columns[c].name.toUtf8();
+        }
+        m_out += '\n';
     }
-    if (v.type() == qv::Variant::Type::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    // Tabs and line breaks inside a value would break the row apart; most
-    // values hold none, and are printed as they are.
-    QString text = v.toText();
-    const auto breaksRow = [](QChar c) { return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
-    if (std::none_of(text.cbegin(), text.cend(), breaksRow))
-        return text;
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
-    return text;
-}
+    void null(int column) override { cell(column, "NULL"); }
+    void integer(int column, qint64 value) override
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        cell(column, QByteArrayView(digits, end - digits));
+    }
+    void real(int column, double value) override { cell(column, QByteArray::number(value, 'g', 15)); }
+    void text(int column, const char *utf8, int bytes) override
+    {
+        QByteArrayView text(utf8, bytes);
+        // Bytes that are no UTF-8 print as the replacement character, as a
+        // text read into a record set would.
+        QByteArray valid;
+        if (!text.isValidUtf8()) {
+            valid = QString::fromUtf8(text).toUtf8();
+            text = valid;
+        }
+        if (column > 0)
+            m_out += '\t';
+        // Tabs and line breaks inside a value would break the row apart: a
+        // tab becomes a blank, a line break (CR LF, LF or CR) "\n".
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c != '\t' && c != '\n' && c != '\r')
+                continue;
+            m_out += text.sliced(from, i - from);
+            if (c == '\t')
+                m_out += ' ';
+            else if (c == '\n' || i + 1 == text.size() || text[i + 1] != '\n')
+                m_out += "\\n";
+            from = i + 1;
+        }
+        m_out += text.sliced(from);
+    }
+    void date(int column, const qv::data::DateParts &d) override
+    {
+        char stamp[40];
+        const int n = d.hour == 0 && d.minute == 0 && d.second == 0
+            ? std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d", d.year, d.month, d.day)
+            : std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                            d.minute, d.second);
+        cell(column, QByteArrayView(stamp, n));
+    }
+    void endRow() override
+    {
+        m_out += '\n';
+        if (m_out.size() >= kPiece)
+            flush();
+    }
+
+    void flush()
+    {
+        std::fwrite(m_out.constData(), 1, size_t(m_out.size()), stdout);
+        m_out.resize(0);
+        std::fflush(stdout);
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    void cell(int column, QByteArrayView value)
+    {
+        if (column > 0)
+            m_out += '\t';
+        m_out += value;
+    }
+
+    QByteArray m_out;
+};
 
 } // namespace
 
@@ -59,24 +126,11 @@ int runSqlCommand(const QStringList &args)
         return ExitUsage;
     }
     qv::data::KDProcedure proc;
-    auto rs = proc.fetch(app, query, qv::Variant::null(), qv::data::KDProcedure::CommandText);
-    if (!rs) {
+    RowPrinter printer;
+    if (!proc.read(app, query, printer)) {
         printMessage(QStringLiteral("sql: %1").arg(proc.errDescription()));
         return ExitFailed;
     }
-    if (rs->fieldCount() == 0)
-        return ExitOk; // a statement that returns no columns
-    QTextStream out(stdout);
-    QStringList header;
-    for (int c = 0; c < rs->fieldCount(); ++c)
-        header << rs->fieldName(c);
-    out << header.join(QLatin1Char('\t')) << '\n';
-    for (rs->moveFirst(); !rs->isEOF(); rs->moveNext()) {
-        QStringList cells;
-        for (int c = 0; c < rs->fieldCount(); ++c)
-            cells << cellText(rs->value(c));
-        out << cells.join(QLatin1Char('\t')) << '\n';
-    }
-    out.flush();
+    printer.flush();
     return ExitOk;
 }

@@ -407,9 +407,10 @@ INSTANTIATE_TEST_SUITE_P(Demo, LaterQueryFails, ::testing::ValuesIn(kLaterQuerie
                              return std::string(info.param.code) + "_" + info.param.table;
                          });
 
-// An output file that is the open database's own, by whatever name: the
-// report says why and that the export failed, exits 4, and the database is
-// as it was, every name of it still its own. Each writer is tried: the
+// An output file that is the open database's own, by whatever name, or
+// the name of a log it has not made: the report says why and that the
+// export failed, exits 4, and the database is as it was, every name of it
+// still its own. Each writer is tried: the
 // workbook (written by name), the PDF, RTF and HTML files (through a device).
 struct OverTheDatabase
 {
@@ -425,6 +426,7 @@ void PrintTo(const OverTheDatabase &c, std::ostream *os) { *os << c.what; }
 const OverTheDatabase kOverTheDatabase[] = {
     {"the database", "xls", "demo.sqlite", nullptr},
     {"its log", "pdf", "demo.sqlite-wal", nullptr},
+    {"its -journal, absent under WAL", "xls", "demo.sqlite-journal", nullptr},
     {"a hard link to it", "rtf", "informe.rtf", "hard"},
     {"a symbolic link to it", "htm", "informe.htm", "symbolic"},
     {"its name through a symbolic link to its folder", "xls", "enlace/demo.sqlite", "symbolic", "."},

@@ -10,7 +10,9 @@
 // caption at a page's foot without its field, no page footer within 5 mm
 // of the paper's edge and no page with an empty body (rules and boxes
 // alone are one). And C04R14, C04R22 and C04R36 with one text swept in
-// length over pages, each length's run checked the same way.
+// length over pages, each length's run checked the same way; and every
+// report written as a workbook on the long-texts audit, its cells free of
+// carriage returns' codes.
 #include "DemoReportList.h"
 #include "PageModelCheck.h"
 #include "PdfPageCheck.h"
@@ -19,6 +21,7 @@
 #include "data/SqliteConnection.h"
 #include "report/Layout.h"
 #include "ui/UnattendedUi.h"
+#include "workbook/Workbook.h"
 
 #include <QDir>
 #include <QSet>
@@ -75,6 +78,55 @@ INSTANTIATE_TEST_SUITE_P(Reports, PageCheck, ::testing::ValuesIn(qv::demo::every
                          [](const ::testing::TestParamInfo<AuditReport> &info) {
                              return std::string(qv::demo::auditName(info.param.audit)) + "_"
                                     + info.param.report.code.toStdString();
+                         });
+
+// Every report of the list written as a workbook on the long-texts audit,
+// whose texts end their lines in CR LF: no cell shows a carriage return as
+// its code ("_x000D_", which a spreadsheet prints as it is); the lines of
+// a cell end in line feeds.
+class LongTextsWorkbook : public ::testing::TestWithParam<qv::demo::DemoReport>
+{
+};
+
+TEST_P(LongTextsWorkbook, ShowsNoCarriageReturnCode)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ASSERT_TRUE(qv::demo::useCopyOf(Audit::GeneratedLongTexts, work));
+    const QString out = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    qv::ui::UnattendedUi::install()->folder = out;
+    qv::demo::exportReport(AuditReport{Audit::GeneratedLongTexts, GetParam()}, 4);
+    for (const QString &name : QDir(out).entryList({QStringLiteral("*.xlsx")}, QDir::Files)) {
+        QString error;
+        const auto book = qv::workbook::Workbook::open(QDir(out).filePath(name), &error);
+        ASSERT_TRUE(book) << error.toStdString();
+        QStringList coded;
+        for (int row = 1; row <= book->lastRow(); ++row)
+            for (int column = 1; column <= book->lastColumn(row); ++column)
+                if (book->cell(row, column).text.contains(QLatin1String("_x000D_")))
+                    coded << QStringLiteral("%1 row %2 column %3").arg(name).arg(row).arg(column);
+        EXPECT_TRUE(coded.isEmpty()) << coded.size() << " cells: " << coded.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// Each report of the list once.
+QList<qv::demo::DemoReport> eachReportOnce()
+{
+    QString error;
+    QList<qv::demo::DemoReport> once;
+    QSet<QString> seen;
+    for (const qv::demo::DemoReport &r : qv::demo::demoReports(&error))
+        if (!seen.contains(r.code)) {
+            seen.insert(r.code);
+            once << r;
+        }
+    return once;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, LongTextsWorkbook, ::testing::ValuesIn(eachReportOnce()),
+                         [](const ::testing::TestParamInfo<qv::demo::DemoReport> &info) {
+                             return info.param.code.toStdString();
                          });
 
 // C04R14 on a copy of the demo audit: an observation of one detail row

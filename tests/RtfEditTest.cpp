@@ -11,8 +11,8 @@
 // stay in their boxes and marks on their rows; nothing comes within 5 mm
 // of the paper's edge. A .doc the word processor made is typed into as
 // LibreOffice opens it. The files as written hold each such paragraph
-// whole, with no line break inside. Two files with nothing typed are only
-// opened and saved again.
+// whole, with no line break inside. Files with nothing typed are only
+// opened and saved again, and print the PDF's sheets.
 #include "ConsoleFixture.h"
 #include "DemoReportList.h"
 #include "PdfPageCheck.h"
@@ -75,14 +75,32 @@ struct Typing
 // A check of a print beyond the edit's and the sheets' own.
 using PrintCheck = QStringList (*)(const OurDocument &, const PrintedSheets &);
 
+// A case: the report on its audit, its word-processor file (rtf or doc)
+// and the sentences typed into it (none: the file opened and saved again
+// as it is), and with `unedited` the file with nothing typed as well;
+// `label` names the case among the others; `check` checks each print
+// further.
 struct EditCase
 {
+    const char *label;
     Audit audit;
     const char *code;
-    const char *format; // rtf or doc
-    QList<Typing> typing; // none: the file opened and saved again as it is
+    const char *format;
+    QList<Typing> typing;
+    bool unedited = false;
     PrintCheck check = nullptr;
 };
+
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << qv::demo::auditName(c.audit) << " " << c.code << " " << c.label << " ." << c.format;
+}
+
+std::string caseName(const ::testing::TestParamInfo<EditCase> &info)
+{
+    return std::string(qv::demo::auditName(info.param.audit)) + "_" + info.param.code + "_" + info.param.label + "_"
+           + info.param.format;
+}
 
 // A paragraph of the text with the words `t.after`, or worth typing into
 // (`t.least` words or more), and its words up to where the sentence goes.
@@ -287,6 +305,10 @@ void printEdited(QList<Made> &made, const QDir &work)
             }
             const PrintedSheets print = readPrint(pdf);
             QStringList faults = m.faults;
+            if (m.edits.isEmpty() && print.sheets.size() != m.ours.pages.size())
+                faults << QStringLiteral("the print has %1 sheets, the PDF %2 pages")
+                              .arg(print.sheets.size())
+                              .arg(m.ours.pages.size());
             faults << editFaults(m.ours.texts, m.ours.pages, print.sheets, m.edits, furnitureBoxes(m.ours))
                    << sheetFaults(m.ours, print);
             if (m.check)
@@ -296,120 +318,167 @@ void printEdited(QList<Made> &made, const QDir &work)
     }
 }
 
-// Each case made on its audit with the clock fixed, typed into, saved
-// again and printed; its files named after `test` (prints kept by
+// The case made on its audit with the clock fixed, typed into, saved again
+// and printed; its files named after the case (prints kept by
 // QUOVANT_RTF_PICTURES do not meet).
-void runCases(const char *test, const QList<EditCase> &table)
-{
-    QString error;
-    const QList<DemoReport> reports = qv::demo::demoReports(&error);
-    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString edits = work.filePath(QStringLiteral("edits"));
-    QDir().mkpath(edits);
-    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
-    QList<Made> made;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        const EditCase &c = table[i];
-        const auto listed = std::find_if(reports.begin(), reports.end(),
-                                         [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
-        ASSERT_NE(listed, reports.end()) << c.code;
-        const AuditReport report{c.audit, *listed};
-        Made m;
-        QStringList controls;
-        for (const Typing &t : c.typing)
-            controls << QLatin1String(t.control);
-        m.format = QLatin1String(c.format);
-        m.check = c.check;
-        m.what = QStringLiteral("%1, %2, %3")
-                     .arg(QLatin1String(qv::demo::auditName(c.audit)),
-                          controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
-        m.name = QStringLiteral("%1%2-%3").arg(QLatin1String(test)).arg(i + 1).arg(QLatin1String(c.code));
-        QTemporaryDir database;
-        ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
-        {
-            FixedClock clock;
-            produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
-                    QDir(edits).filePath(m.name + QLatin1Char('.') + m.format));
-        }
-        if (::testing::Test::HasFatalFailure())
-            return;
-        for (const Typing &t : c.typing)
-            ASSERT_TRUE(chooseEdit(m, t)) << m.name.toStdString() << ": no paragraph to type into in " << t.control;
-        if (m.format == QLatin1String("rtf"))
-            for (const Edit &e : std::as_const(m.edits))
-                m.faults << fileFaults(m.edited, e.paragraph);
-        made << m;
-    }
-    printEdited(made, QDir(work.path()));
-}
-
-// Sentences typed into paragraphs with room left on their page.
-TEST(RtfEdit, WordsTypedIntoAParagraphPrintInItAndNothingIsLost)
+void runCase(const EditCase &c)
 {
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     ASSERT_EQ(Typed.size(), 300);
-    runCases("room", {
-        {Audit::Demo, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}}},
-        {Audit::Demo, "C04R38", "rtf", {{"FComentarioAuditoriaRTF"}}},
-        {Audit::Demo, "C06R01", "rtf", {{"FDescripcionRTF"}}},
-        {Audit::Demo, "C04R15", "rtf", {{"FCosideracionAuditoria"}}},
-        {Audit::Demo, "C04R38", "doc", {{"FObjetivoAuditoriaRTF"}}},
-    });
+    QString error;
+    const QList<DemoReport> reports = qv::demo::demoReports(&error);
+    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
+    const auto listed = std::find_if(reports.begin(), reports.end(),
+                                     [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
+    ASSERT_NE(listed, reports.end()) << c.code;
+    const AuditReport report{c.audit, *listed};
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
+    Made m;
+    QStringList controls;
+    for (const Typing &t : c.typing)
+        controls << QLatin1String(t.control);
+    m.format = QLatin1String(c.format);
+    m.check = c.check;
+    m.what = QStringLiteral("%1, %2, %3")
+                 .arg(QLatin1String(qv::demo::auditName(c.audit)),
+                      controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
+    m.name = QStringLiteral("%1-%2-%3-%4")
+                 .arg(QLatin1String(qv::demo::auditName(c.audit)), QLatin1String(c.code), QLatin1String(c.label), m.format);
+    QTemporaryDir database;
+    ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
+    {
+        FixedClock clock;
+        produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
+                work.filePath(m.name + QLatin1Char('.') + m.format));
+    }
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (const Typing &t : c.typing)
+        ASSERT_TRUE(chooseEdit(m, t)) << m.name.toStdString() << ": no paragraph to type into in " << t.control;
+    if (m.format == QLatin1String("rtf"))
+        for (const Edit &e : std::as_const(m.edits))
+            m.faults << fileFaults(m.edited, e.paragraph);
+    QList<Made> made{m};
+    if (c.unedited) {
+        Made u = m;
+        u.name += QStringLiteral("-unedited");
+        u.what = QStringLiteral("%1, nothing typed, %2").arg(QLatin1String(qv::demo::auditName(c.audit)), m.format);
+        u.edits.clear();
+        u.faults.clear();
+        u.edited = work.filePath(u.name + QLatin1Char('.') + u.format);
+        ASSERT_TRUE(QFile::copy(m.edited, u.edited));
+        made.prepend(u);
+    }
+    printEdited(made, QDir(work.path()));
 }
+
+// Each case is a test of its own: one report's LibreOffice steps at a
+// time, so a busy machine slows a test by one file's work, not a table's.
+class RtfEditCase : public ::testing::TestWithParam<EditCase>
+{
+};
+
+// Sentences typed into paragraphs with room left on their page.
+class WordsTypedIntoAParagraph : public RtfEditCase
+{
+};
+TEST_P(WordsTypedIntoAParagraph, PrintInItAndNothingIsLost) { runCase(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(RtfEdit, WordsTypedIntoAParagraph,
+                         ::testing::Values(EditCase{"Objective", Audit::Demo, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}}},
+                                           EditCase{"Conclusion", Audit::Demo, "C04R38", "rtf", {{"FComentarioAuditoriaRTF"}}},
+                                           EditCase{"Detail", Audit::Demo, "C06R01", "rtf", {{"FDescripcionRTF"}}},
+                                           EditCase{"Comments", Audit::Demo, "C04R15", "rtf", {{"FCosideracionAuditoria"}}},
+                                           EditCase{"Objective", Audit::Demo, "C04R38", "doc", {{"FObjetivoAuditoriaRTF"}}}),
+                         caseName);
 
 // Sentences that fill their page: the rows carried onto a new sheet print
 // under the page's header and logo, above its footer, numbered as sheets
 // of the print.
-TEST(RtfEdit, EditsThatFillAPageCarryItsHeaderAndFooter)
+class EditsThatFillAPage : public RtfEditCase
 {
-    if (!haveWordProcessor())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    const QList<Typing> objectiveConclusionObservation = {
-        {"FObjetivoAuditoriaRTF", "el sistema de control interno"},
-        {"FComentarioAuditoriaRTF", "El ambiente de control de la sucursal es"},
-        {"FDescripcionRTF", "Existen 14 partidas sin conciliar por un total de $ 38.400."},
-    };
-    runCases("fill", {
-        {Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
-        {Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
-        // A detail that fills page 1 of a long-texts audit.
-        {Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}},
-    });
-}
+};
+TEST_P(EditsThatFillAPage, CarryItsHeaderAndFooter) { runCase(GetParam()); }
+const QList<Typing> objectiveConclusionObservation = {
+    {"FObjetivoAuditoriaRTF", "el sistema de control interno"},
+    {"FComentarioAuditoriaRTF", "El ambiente de control de la sucursal es"},
+    {"FDescripcionRTF", "Existen 14 partidas sin conciliar por un total de $ 38.400."},
+};
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, EditsThatFillAPage,
+    ::testing::Values(EditCase{"ObjectiveConclusionObservation", Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
+                      EditCase{"ObjectiveConclusionObservation", Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
+                      // A detail that fills page 1 of a long-texts audit.
+                      EditCase{"Detail", Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}}),
+    caseName);
 
 // Sentences typed above a box or a rated row: the box, its dividers and
 // the marks go with their texts. Files with nothing typed keep them too
 // once LibreOffice saved them again.
-TEST(RtfEdit, BoxesAndMarksGoWithTheirTexts)
+class BoxesAndMarks : public RtfEditCase
 {
-    if (!haveWordProcessor())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    runCases("boxes", {
+};
+TEST_P(BoxesAndMarks, GoWithTheirTexts) { runCase(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, BoxesAndMarks,
+    ::testing::Values(
         // The page of a delivery box, which the sentence carries onto the
         // next sheet whole.
-        {Audit::Demo, "C09R02", "rtf", {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}},
-         leftBehindFaults},
+        EditCase{"DeliveryPage", Audit::Demo, "C09R02", "rtf",
+                 {{"FObservacionDescripcion", "Existen 14 partidas sin conciliar por un total de $ 38.400."}}, false,
+                 leftBehindFaults},
         // Cells above the delivery box, and the process and the audited
         // above them: the rows grow until the box meets the sheet's foot,
         // and it goes on to the next sheet whole.
-        {Audit::Demo, "C04R11", "rtf",
-         {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"},
-          {"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"},
-          {"FAuditado", "Silvia Muñoz"},
-          {"FProceso", "Caja y Tesoro"}},
-         leftBehindFaults},
+        EditCase{"AboveDeliveryBox", Audit::Demo, "C04R11", "rtf",
+                 {{"FRecomendacion", "Realizar arqueos sorpresivos semanales"},
+                  {"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"},
+                  {"FAuditado", "Silvia Muñoz"},
+                  {"FProceso", "Caja y Tesoro"}},
+                 false, leftBehindFaults},
         // The last event's comments, above the closing block.
-        {Audit::Demo, "C08R05", "rtf", {{"FComentarios", "Entregado a la Gerencia General y al Comité de Auditoría."}}},
+        EditCase{"AboveClosingBlock", Audit::Demo, "C08R05", "rtf",
+                 {{"FComentarios", "Entregado a la Gerencia General y al Comité de Auditoría."}}},
         // The observations above the rating table and its marks.
-        {Audit::Demo, "C05R08", "rtf", {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}}},
+        EditCase{"AboveRatingTable", Audit::Demo, "C05R08", "rtf", {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}}},
         // A "Ref./Fecha" box; ticks and bullets.
-        {Audit::Demo, "C04R14", "rtf", {}},
-        {Audit::Demo, "C04R36", "rtf", {}},
-    });
-}
+        EditCase{"Unedited", Audit::Demo, "C04R14", "rtf", {}},
+        EditCase{"Unedited", Audit::Demo, "C04R36", "rtf", {}}),
+    caseName);
+
+// Reports whose page header is not the same on every page: the key
+// sheets' header names the audit by its number on its tasks' sheets and not
+// on the general ones (C04R52, C04R53); the rating table's column headings
+// stand in the page header after its first page (C05R08 of an audit whose
+// rating runs over three pages). Opened by LibreOffice and saved again,
+// with nothing typed and with a sentence typed where the page has room,
+// each file prints the PDF's sheets, each with its page's header texts and
+// column headings and its words.
+class HeadersThatDiffer : public RtfEditCase
+{
+};
+TEST_P(HeadersThatDiffer, KeepTheirPagesOnceSavedAgain) { runCase(GetParam()); }
+// An observation's title on a key sheet, after its second word.
+const QList<Typing> observationTitle = {{"FObservacion", nullptr, 3, 2}};
+// The last task's name, on its last line (its first words, beside the
+// row's mark, stay as they are).
+const QList<Typing> lastTask = {{"FTarea", "Tarea 2.2.2.2 — Arqueo Sorpresivo de Caja y Tesoro en la Agencia O'Brien: Conteo "
+                                           "del Efectivo \"por Denominación\", Cotejo con el Registro Diario, Firma del Acta y"}};
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, HeadersThatDiffer,
+    ::testing::Values(EditCase{"Observation", Audit::Demo, "C04R52", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Demo, "C04R52", "doc", observationTitle, true},
+                      EditCase{"Observation", Audit::Demo, "C04R53", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Demo, "C04R53", "doc", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R52", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R52", "doc", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R53", "rtf", observationTitle, true},
+                      EditCase{"Observation", Audit::Generated, "C04R53", "doc", observationTitle, true},
+                      EditCase{"LastTask", Audit::GeneratedLongNames, "C05R08", "rtf", lastTask, true},
+                      EditCase{"LastTask", Audit::GeneratedLongNames, "C05R08", "doc", lastTask, true}),
+    caseName);
 
 // The consoles' list report as a person exports it to Word: "Buscar" on
 // M01SOG, then "Exportar Informe a PDF" and "Exportar Informe a Word" from

@@ -394,7 +394,7 @@ bool ObservationConsole::ChangeEstado(int k)
             return true;
         auto update = [&](double key) {
             if (!T::WriteObservationHistory(mProcedure, key))
-                Inform(T::HistoryFailureText());
+                Inform(T::HistoryFailureText(mProcedure));
             return T::RunText(mProcedure,
                               QStringLiteral("Update ObservacionesSeguimiento Set EstadoId = ") + QString::number(estado)
                                   + (regulariza ? QStringLiteral(" , CorreccionReal = GetDate() Where ObservacionSeguimientoId = ")

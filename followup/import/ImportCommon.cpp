@@ -70,6 +70,11 @@ void RollbackTrans(const qv::ObjectPtr &procedure)
         procedure->call(QStringLiteral("RollbackTrans"));
 }
 
+bool TransactionEnded(const qv::ObjectPtr &procedure)
+{
+    return procedure && procedure->get(QStringLiteral("TransactionEnded")).toBool();
+}
+
 namespace {
 
 // Digits alone, or one to three digits followed by groups of three, each

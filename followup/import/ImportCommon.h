@@ -18,6 +18,9 @@ QString ErrDescription(const qv::ObjectPtr &procedure);
 bool BeginTrans(const qv::ObjectPtr &procedure);
 bool CommitTrans(const qv::ObjectPtr &procedure);
 void RollbackTrans(const qv::ObjectPtr &procedure);
+// Whether SQLite ended the open transaction on a failed call (a full disk, a
+// trigger's rollback): every later write would fail alike.
+bool TransactionEnded(const qv::ObjectPtr &procedure);
 
 void ShowInfo(const QString &text);
 // A failure as the import screens tell it: the sentence of the step that

@@ -86,6 +86,11 @@ bool FObservacionesImportacion::IncorporateObservaciones()
         Import::ShowFailure(message, cause);
         return false;
     };
+    // The message of a row that fails as a whole.
+    const auto rowFailure = [&] {
+        return QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
+             + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]");
+    };
     QStringList skipped;
     int stored = 0;
     try {
@@ -129,9 +134,7 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                 const qint32 observacionId = Import::WholeNumberOf(cell("ObservacionId"));
 
                 if (!Import::BeginTrans(mProcedure))
-                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
-                                    + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"),
-                                ObservationTrail::FailureCause(mProcedure));
+                    return stop(rowFailure(), ObservationTrail::FailureCause(mProcedure));
                 open = true;
                 const auto held = Import::GetData(mProcedure, ImportQueries::UnderFollowUpQuery(
                                                                   id, planId, cicloId, procesoId, objetivoId, tareaId, observacionId));
@@ -191,8 +194,13 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                 if (!Import::ExecuteProcedure(mProcedure, QStringLiteral("ObservacionesSeguimiento_Add"), values))
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"),
                                 ObservationTrail::FailureCause(mProcedure));
-                if (!WriteIncorporationHistory(key))
+                if (!WriteIncorporationHistory(key)) {
                     Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
+                    // SQLite took the row's observation back with it: the
+                    // row failed as a whole, as its commit would say.
+                    if (Import::TransactionEnded(mProcedure))
+                        return stop(rowFailure(), ObservationTrail::FailureCause(mProcedure));
+                }
                 if (gerenciaId != -1 && mRecordset) {
                     qint64 n = 1;
                     for (mRecordset->moveFirst(); !mRecordset->isEOF(); mRecordset->moveNext(), ++n) {
@@ -206,9 +214,7 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                     }
                 }
                 if (!Import::CommitTrans(mProcedure))
-                    return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
-                                    + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"),
-                                ObservationTrail::FailureCause(mProcedure));
+                    return stop(rowFailure(), ObservationTrail::FailureCause(mProcedure));
                 open = false;
                 ++stored;
             }
@@ -219,8 +225,7 @@ bool FObservacionesImportacion::IncorporateObservaciones()
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "IncorporateObservaciones:" << e.what();
-        return stop(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ ") + observacion
-                    + QStringLiteral(" ] - de la Auditoria : [ ") + auditoriaId + QStringLiteral(" ]"));
+        return stop(rowFailure());
     }
 }
 

@@ -87,6 +87,8 @@ public:
     bool LoadPedidosGrid();
     bool LoadRiesgosGrid();
     bool LoadRelacionadasGrid();
+    // The auditee's comment as the related grid's "Respuesta" shows it: plain text.
+    static QString AnswerText(const qv::Variant &comentarioAuditado);
 
     // Editing state (RegisterEditing.cpp)
     bool NewObservacion();
@@ -220,6 +222,10 @@ private:
     // The guard: true (after the message) when the observation on screen
     // hangs under another one.
     bool Guarded();
+    // The guard of every command that writes under the observation's key or
+    // mails about it: true (after asking to save first) while the
+    // observation on screen has no key yet, from "Nueva" to its first save.
+    bool Unsaved();
     // Whether detail grid `grid` has a row chosen; if not, says `message`.
     bool RowChosen(int grid, const QString &message);
     // Disables the detail buttons up to "DEL_REL" (state 5).

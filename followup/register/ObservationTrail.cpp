@@ -38,9 +38,10 @@ const char *const kSnapshotColumns[] = {
 
 } // namespace
 
-QString HistoryFailureText()
+QString HistoryFailureText(const qv::ObjectPtr &procedure)
 {
-    return QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación");
+    return SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
+                           procedure);
 }
 
 qv::data::RecordsetPtr Query(const qv::ObjectPtr &procedure, const QString &text)
@@ -113,8 +114,14 @@ bool Transaction::commit()
 {
     if (!m_begun)
         return false;
-    m_begun = false;
-    return m_procedure->call(QStringLiteral("CommitTrans")).toBool();
+    if (m_procedure->call(QStringLiteral("CommitTrans")).toBool()) {
+        m_begun = false;
+        return true;
+    }
+    // A failed commit is finished by the rollback (still open on a busy
+    // file, or ended by SQLite); the failure's cause stays to be told.
+    rollback();
+    return false;
 }
 
 void Transaction::rollback()

@@ -13,8 +13,10 @@ class QWidget;
 
 namespace QvSeguimiento::ObservationTrail {
 
-// "Se Produjo un Error al Grabar el Registro Histórico de la Observación"
-QString HistoryFailureText();
+// "Se Produjo un Error al Grabar el Registro Histórico de la Observación",
+// with the cause of `procedure`'s last failure when there is one, as the
+// failed save's message that may follow it.
+QString HistoryFailureText(const qv::ObjectPtr &procedure);
 
 // Query text through `procedure` (command type 1): a record set or nullptr.
 qv::data::RecordsetPtr Query(const qv::ObjectPtr &procedure, const QString &text);

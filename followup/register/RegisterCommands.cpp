@@ -106,11 +106,11 @@ void FObservacionesABM::ConnectEvents()
             [this](int code) { txtObservacionSeguimientoNumero_KeyPress(code); });
     connect(txtObservacion, &TextBox::keyPressed, this, [this](int code) { txtObservacion_KeyPress(code); });
     connect(mnuEstados, &QMenu::triggered, this, [this](QAction *item) {
-        if (!ObservationTrail::MailInProgress())
+        if (!ObservationTrail::MailInProgress() && !Unsaved())
             W::ChangeEstado(*this, int(mnuEstado.indexOf(item)));
     });
     connect(mnuProrroga, &QMenu::triggered, this, [this](QAction *item) {
-        if (!ObservationTrail::MailInProgress())
+        if (!ObservationTrail::MailInProgress() && !Unsaved())
             W::ProrrogaMenu_Click(*this, item);
     });
     connect(mnuObservacionLoad, &QAction::triggered, this, [this] {
@@ -155,6 +155,14 @@ bool FObservacionesABM::Guarded()
     return true;
 }
 
+bool FObservacionesABM::Unsaved()
+{
+    if (mObservacionActual.ObservacionSeguimientoId > 0)
+        return false;
+    ShowInformation(QStringLiteral("Atención, Primero Debe Grabar la Observación"));
+    return true;
+}
+
 void FObservacionesABM::DropDown(const QString &key, QMenu *menu, const QPoint &point, bool flag)
 {
     const int pos = TBarMain->position(key);
@@ -196,10 +204,10 @@ void FObservacionesABM::TBarMain_ButtonClick(int, const QString &key, const QPoi
             TContainer->setSelectedTab(0);
             ShowSelectedTab();
         } else if (key == QLatin1String("BTN_VAL")) {
-            if (!Guarded())
+            if (!Guarded() && !Unsaved())
                 DropDown(key, mnuEstados, point, flag);
         } else if (key == QLatin1String("BTN_PRO")) {
-            if (!Guarded())
+            if (!Guarded() && !Unsaved())
                 DropDown(key, mnuProrroga, point, flag);
         } else if (key == QLatin1String("BTN_ACC")) {
             if (!Guarded() && mObservacionActual.ObservacionSeguimientoId != -1)
@@ -215,6 +223,13 @@ void FObservacionesABM::TBarMain_ButtonClick(int, const QString &key, const QPoi
 void FObservacionesABM::TBarDetail_ButtonClick(int, const QString &key)
 {
     if (ObservationTrail::MailInProgress())
+        return;
+    // Every detail but the export and the column layout is written under the
+    // observation's key: none before the observation has one.
+    static const QStringList kWriters{QStringLiteral("ATT_OBS"), QStringLiteral("ADD_RIE"), QStringLiteral("ADD_REC"),
+                                      QStringLiteral("ADD_PED"), QStringLiteral("VIE_RES"), QStringLiteral("ADD_REL"),
+                                      QStringLiteral("DEL_REL")};
+    if (kWriters.contains(key) && Unsaved())
         return;
     try {
         const bool related = mObservacionActual.ObservacionRelacionId != 0;

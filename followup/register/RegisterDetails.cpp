@@ -96,15 +96,22 @@ bool HasRiskType(FObservacionesABM &form, double id, qint32 tipo)
     return same && !same->isEOF();
 }
 
-// One risk per type and observation: a type the observation holds is
-// refused on OK with the reason, the dialog staying open with what was
-// typed; `kept` is the type of the risk edited, which may stay.
-void RefuseTakenTypes(FObservacionesRiesgosABM &dialog, FObservacionesABM &form, double id, qint32 kept)
+// The risk dialog writes on OK, so that what was typed stays when the write
+// is refused or fails: one risk per type and observation (`kept` is the type
+// of the risk edited, which may stay; checked again at the write, as another
+// user may have added one of the type meanwhile), then `write` with the
+// dialog's values. False keeps the dialog open, after the reason.
+void StoreOnOk(FObservacionesRiesgosABM &dialog, FObservacionesABM &form, double id, qint32 kept,
+               const std::function<bool(const FObservacionesRiesgosABM &)> &write)
 {
-    dialog.acceptType = [&dialog, &form, id, kept](qint32 tipo) {
-        if (tipo == kept || !HasRiskType(form, id, tipo))
+    dialog.store = [&form, id, kept, write](const FObservacionesRiesgosABM &d) {
+        if (d.mTipoRiesgoId != kept && HasRiskType(form, id, d.mTipoRiesgoId)) {
+            Inform(SameRiskType(d));
+            return false;
+        }
+        if (write(d))
             return true;
-        Inform(SameRiskType(dialog));
+        Inform(T::SaveFailureText(kRiskFailure, form.procedure()));
         return false;
     };
 }
@@ -133,20 +140,12 @@ bool AddRiesgo(FObservacionesABM &form)
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
         FObservacionesRiesgosABM dialog(&form);
         QvInformes::MakeLayered(&dialog);
-        RefuseTakenTypes(dialog, form, id, 0);
+        StoreOnOk(dialog, form, id, 0, [&form, id](const FObservacionesRiesgosABM &d) {
+            return T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Add"),
+                                   {id, d.mTipoRiesgoId, d.mRiesgoId, d.mComentario, User(), Today()});
+        });
         if (dialog.ShowForm() != ResultAccepted)
             return true;
-        // Checked again before the write: another user may have added a
-        // risk of the type meanwhile.
-        if (HasRiskType(form, id, dialog.mTipoRiesgoId)) {
-            Inform(SameRiskType(dialog));
-            return true;
-        }
-        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Add"),
-                             {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today()})) {
-            Inform(T::SaveFailureText(kRiskFailure, form.procedure()));
-            return true;
-        }
         PutRow(form.GRDetail[3], -1,
                {{0, id}, {1, dialog.mTipoRiesgoId}, {2, dialog.mRiesgoId}, {3, dialog.mComentario}, {4, User()},
                 {5, Day(qv::sys::today())}});
@@ -172,18 +171,12 @@ bool EditRiesgo(FObservacionesABM &form)
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
         // The row is found by its earlier type; a type another risk of the
         // observation has would overwrite that risk.
-        RefuseTakenTypes(dialog, form, id, before);
+        StoreOnOk(dialog, form, id, before, [&form, id, before](const FObservacionesRiesgosABM &d) {
+            return T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Update"),
+                                   {id, d.mTipoRiesgoId, d.mRiesgoId, d.mComentario, User(), Today(), before});
+        });
         if (dialog.ShowForm() != ResultAccepted)
             return true;
-        if (dialog.mTipoRiesgoId != before && HasRiskType(form, id, dialog.mTipoRiesgoId)) {
-            Inform(SameRiskType(dialog));
-            return true;
-        }
-        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRiesgos_Update"),
-                             {id, dialog.mTipoRiesgoId, dialog.mRiesgoId, dialog.mComentario, User(), Today(), before})) {
-            Inform(T::SaveFailureText(kRiskFailure, form.procedure()));
-            return true;
-        }
         PutRow(grid, row,
                {{0, id}, {1, dialog.mTipoRiesgoId}, {2, dialog.mRiesgoId}, {3, dialog.mComentario}, {4, User()},
                 {5, Day(qv::sys::today())}});
@@ -383,7 +376,7 @@ bool AddRelacion(FObservacionesABM &form)
             T::Transaction transaction(form.procedure());
             if (transaction.begun()) {
                 if (!T::WriteObservationHistory(form.procedure(), key))
-                    Inform(T::HistoryFailureText());
+                    Inform(T::HistoryFailureText(form.procedure()));
                 done = T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = ")
                                                        + Id(id) + QStringLiteral(" Where ObservacionSeguimientoId = ")
                                                        + Id(key))
@@ -400,7 +393,7 @@ bool AddRelacion(FObservacionesABM &form)
                {{0, key},
                 {1, date.isNull() ? QString() : date.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))},
                 {2, row->value(QStringLiteral("Observacion")).toText()},
-                {3, row->value(QStringLiteral("ComentarioAuditado")).toText()},
+                {3, FObservacionesABM::AnswerText(row->value(QStringLiteral("ComentarioAuditado")))},
                 {4, row->value(QStringLiteral("Auditoria")).toText()},
                 {5, id}});
         return true;
@@ -419,7 +412,7 @@ bool DeleteRelacion(FObservacionesABM &form)
             T::Transaction transaction(form.procedure());
             if (transaction.begun()) {
                 if (!T::WriteObservationHistory(form.procedure(), key))
-                    Inform(T::HistoryFailureText());
+                    Inform(T::HistoryFailureText(form.procedure()));
                 if (T::RunText(form.procedure(),
                                QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = 0 Where "
                                               "ObservacionSeguimientoId = ")

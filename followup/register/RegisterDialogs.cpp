@@ -139,7 +139,10 @@ bool FObservacionesRiesgosABM::acceptable()
 {
     if (!FDetailDialog::acceptable())
         return false;
-    if (!acceptType || acceptType(ComboValue(cboTipoRiesgoId)))
+    if (!store)
+        return true;
+    readOutputs();
+    if (store(*this))
         return true;
     cboTipoRiesgoId->setFocus();
     return false;

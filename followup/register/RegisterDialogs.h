@@ -1,7 +1,8 @@
 // The register's small modal dialogs on the follow-up dialog frame: a
 // risk, a recommendation, a request, an answer, and an extension of the
-// correction date. They never write: the caller sets the public values,
-// calls ShowForm (4 accepted, 1 cancelled, 0 not shown) and reads them back.
+// correction date. The caller sets the public values, calls ShowForm (4
+// accepted, 1 cancelled, 0 not shown) and reads them back; the risk dialog
+// has the caller write on OK, so a refused or failed write keeps it open.
 #pragma once
 #include "runtime/FDialog.h"
 
@@ -61,10 +62,11 @@ public:
     qv::widgets::ComboBox *cboRiesgoId = nullptr;
     QVEditorCtl *rtfComentario = nullptr;
 
-    // The caller's check of the type chosen, on OK: false (after telling
-    // the user why) keeps the dialog open with what was typed, so another
-    // type can be chosen. Unset: every type is accepted.
-    std::function<bool(qint32 tipoRiesgoId)> acceptType;
+    // The caller's write of the risk the dialog shows (its outputs read),
+    // on OK: false, after telling the user why (a type the observation has
+    // already, a write that failed), keeps the dialog open with what was
+    // typed, to choose another type or try again. Unset: OK only closes it.
+    std::function<bool(const FObservacionesRiesgosABM &dialog)> store;
 
 protected:
     bool acceptable() override;

@@ -31,10 +31,6 @@ bool FObservacionesABM::NewObservacion()
         ClearScreen(); // a fresh record of this year: nothing of the observation before stays
         for (int k : {3, 5, 7})
             GRDetail[k]->setEnabled(true);
-        for (int pos = 1; pos <= TBarDetail->buttonCount(); ++pos) {
-            TBarDetail->setButtonEnabled(pos, true);
-            TBarDetail->setButtonState(pos, Toolbar::StateNormal);
-        }
         dtpCorreccionEstimada->setLocked(false);
         dtpCorreccionReal->setLocked(false);
         dtpCorreccionReal->setValue(EmptyDate());
@@ -44,6 +40,9 @@ bool FObservacionesABM::NewObservacion()
         mObservacionActual.EntidadId =
             entity.isEmpty() ? 0 : WholeNumber(GetToken(entity, QStringLiteral("-"), 0));
         mObservacionActual.EstadoId = 1;
+        // Every detail is written under the observation's key: its buttons
+        // stay off until the first save gives it one, as a tab change keeps them.
+        ApplyTabButtons();
 
         SetToolbarByMode();
         TBarMain->setButton(QStringLiteral("BTN_SAV"), true, Toolbar::StateNormal);

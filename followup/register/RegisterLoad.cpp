@@ -5,6 +5,7 @@
 #include "grid/Grid.h"
 #include "register/RegisterQueries.h"
 #include "runtime/GridDictionary.h"
+#include "runtime/MFunctions.h"
 #include "runtime/QVEditorCtl.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "widgets/ComboBox.h"
@@ -96,6 +97,13 @@ bool FObservacionesABM::LoadRiesgosGrid()
                  Column("Usuario"), Column("FechaAlta"), Column("FechaModificacion")});
 }
 
+QString FObservacionesABM::AnswerText(const qv::Variant &comentarioAuditado)
+{
+    // Stored as the editor's plain text or, for older rows, as RTF: the grid
+    // shows what the editor would, never the markup.
+    return QvInformes::RtfToText(TextOf(comentarioAuditado));
+}
+
 bool FObservacionesABM::LoadRelacionadasGrid()
 {
     const Cell auditDate = [](const qv::data::Recordset &rs) -> QVariant {
@@ -107,9 +115,12 @@ bool FObservacionesABM::LoadRelacionadasGrid()
             qv::Variant::parseDate(v.toString(), &when);
         return when.isValid() ? when.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
     };
+    const Cell answer = [](const qv::data::Recordset &rs) -> QVariant {
+        return AnswerText(rs.value(QStringLiteral("ComentarioAuditado")));
+    };
     return Fill(GRDetail[8], mRecordset,
-                {Column("ObservacionSeguimientoId"), auditDate, Column("Observacion"), Column("ComentarioAuditado"),
-                 Column("Auditoria"), Column("ObservacionRelacionId")});
+                {Column("ObservacionSeguimientoId"), auditDate, Column("Observacion"), answer, Column("Auditoria"),
+                 Column("ObservacionRelacionId")});
 }
 
 void FObservacionesABM::FillControls()

@@ -78,7 +78,7 @@ qint32 ListId(const ComboBox *combo) { return WholeNumber(ComboText(combo)); }
 bool UpdateState(const qv::ObjectPtr &procedure, double id, qint64 estado, bool regulariza)
 {
     if (!T::WriteObservationHistory(procedure, id))
-        Inform(T::HistoryFailureText());
+        Inform(T::HistoryFailureText(procedure));
     return T::RunText(procedure, QStringLiteral("Update ObservacionesSeguimiento Set EstadoId = ") + QString::number(estado)
                                      + (regulariza ? QStringLiteral(" , CorreccionReal = GetDate() Where ObservacionSeguimientoId = ")
                                                    : QStringLiteral(" , CorreccionReal = Convert(DateTime,'1900-01-01') Where ObservacionSeguimientoId = "))
@@ -198,10 +198,10 @@ bool SaveObservacion(FObservacionesABM &form)
         if (isNew) {
             saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Add"), values);
             if (saved && !T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
-                Inform(T::HistoryFailureText());
+                Inform(T::HistoryFailureText(form.procedure()));
         } else {
             if (!T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
-                Inform(T::HistoryFailureText());
+                Inform(T::HistoryFailureText(form.procedure()));
             saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Update"), values);
         }
         saved = saved && transaction.commit();
@@ -305,7 +305,7 @@ bool AddProrroga(FObservacionesABM &form)
                                                          + Id(id));
                 from = row && !row->isEOF() ? RegisterDate(row->value(0)) : dialog.mCorreccionEstimada;
                 if (!T::WriteObservationHistory(form.procedure(), id))
-                    Inform(T::HistoryFailureText());
+                    Inform(T::HistoryFailureText(form.procedure()));
                 done = T::RunText(form.procedure(),
                                   QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = "
                                                  "DateAdd(day, ")

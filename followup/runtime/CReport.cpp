@@ -191,7 +191,8 @@ bool CReport::ExportToExcel()
         QFile::remove(file);
     if (!mData || mData->recordCount() == 0)
         return false;
-    qv::workbook::WorkbookWriter book(file);
+    // The rows go out as they are walked; the widths are set at the end.
+    qv::workbook::WorkbookWriter book(file, qv::workbook::WorkbookWriter::Rows::InOrder);
     if (!book.isOpen())
         return false;
     bool ok = book.addSheet();

@@ -44,7 +44,7 @@ void ReturnDialogDataAccess(qv::ObjectPtr access)
         return;
     auto procedure = std::dynamic_pointer_cast<qv::data::KDProcedure>(access);
     access.reset();
-    if (procedure && !procedure->inTransaction())
+    if (procedure && !procedure->inTransaction() && !procedure->transactionEnded())
         idle() = std::move(procedure);
 }
 

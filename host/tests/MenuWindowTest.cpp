@@ -345,6 +345,43 @@ TEST_F(MenuWindowTest, APersonFollowsTheMenusDialogsAndTheWrittenFile)
     EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("No se pudo abrir %1: el archivo ya no existe").arg(file));
 }
 
+// An export refused because the chosen folder holds links to the database
+// under the report's name (to its file and to its -shm, which changes all
+// the time) writes nothing, and the status bar names nothing: no count of
+// files and no "Abrir" on a database file. The next export that writes its
+// file names that file alone.
+TEST_F(MenuWindowTest, AnExportRefusedForLinksToTheDatabaseNamesNoFile)
+{
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QDir folder(out.path());
+    ASSERT_TRUE(QFile::link(database, folder.filePath(QStringLiteral("RC04R11.pdf"))));
+    ASSERT_TRUE(QFile::link(database + QStringLiteral("-shm"), folder.filePath(QStringLiteral("RC04R11.pdf-shm"))));
+    const auto pickAuditAndPdf = [](ReportRequestDialog *d) {
+        clickRow(d->findChild<QTreeWidget *>(QStringLiteral("auditList")), QStringLiteral("2009001"));
+        chooseFormat(d, "PDF");
+    };
+    auto *label = w.findChild<QLabel *>(QStringLiteral("writtenFileLabel"));
+    auto *open = w.findChild<QPushButton *>(QStringLiteral("openFileButton"));
+    ASSERT_TRUE(label && open);
+
+    request(w, QStringLiteral("C04R11"), pickAuditAndPdf);
+    EXPECT_TRUE(ui->shownTexts(QStringLiteral("message")).contains(QStringLiteral("La Exportación No se Pudo Realizar")))
+        << ui->shownTexts(QStringLiteral("message")).join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isSymLink()) << "the link was replaced";
+    EXPECT_EQ(label->text().toStdString(), "");
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_EQ(w.lastWrittenFile().toStdString(), "");
+
+    QFile::remove(folder.filePath(QStringLiteral("RC04R11.pdf")));
+    request(w, QStringLiteral("C04R11"), pickAuditAndPdf);
+    const QString written = QDir::toNativeSeparators(folder.filePath(QStringLiteral("RC04R11.pdf")));
+    EXPECT_EQ(label->text().toStdString(), QStringLiteral("Archivo escrito: %1").arg(written).toStdString());
+    EXPECT_TRUE(open->isVisible());
+}
+
 namespace {
 
 // The menu window `runMainWindow` opened.

@@ -58,6 +58,9 @@ KDProcedure::KDProcedure()
         return Variant(beginTransaction(arg(args, 0).toText()));
     });
     addMethod(QStringLiteral("CommitTrans"), [this](VariantList &) { return Variant(commitTransaction()); });
+    // Whether SQLite ended the open transaction on a failed call: a write run
+    // then stops instead of going on to calls that fail alike.
+    addProperty(QStringLiteral("TransactionEnded"), [this] { return Variant(transactionEnded()); });
     addMethod(QStringLiteral("RollbackTrans"), [this](VariantList &) { return Variant(rollbackTransaction()); });
 }
 
@@ -75,7 +78,7 @@ bool KDProcedure::connect(const QString &appKey)
     const QString path = databasePath(appKey);
     if (m_connection.isOpen() && m_connection.path() == path)
         return true;
-    if (m_inTransaction)
+    if (m_connection.transactionBegun())
         return failed(QStringLiteral("la clave \"%1\" lleva a otra base de datos (%2) durante una transacción")
                           .arg(appKey, path));
     if (!m_connection.open(path))
@@ -108,8 +111,13 @@ bool KDProcedure::execute(const QString &appKey, const QString &command, const V
     return run(appKey, command, parameters, commandType, nullptr);
 }
 
+bool KDProcedure::read(const QString &appKey, const QString &command, RowReader &reader)
+{
+    return run(appKey, command, {}, CommandText, nullptr, &reader);
+}
+
 bool KDProcedure::run(const QString &appKey, const QString &command, const Variant &parameters,
-                      int commandType, std::shared_ptr<ClientRecordset> *result)
+                      int commandType, std::shared_ptr<ClientRecordset> *result, RowReader *reader)
 {
     m_failed = false;
     if (!connect(appKey))
@@ -123,7 +131,7 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
     if (!t.ok)
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
     // One statement only, so a condition cannot carry a statement of its own.
-    if (!m_connection.runOne(t.sql, values, result))
+    if (!(reader ? m_connection.runOne(t.sql, values, *reader) : m_connection.runOne(t.sql, values, result)))
         return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)),
                       m_connection.lastCause());
     return true;
@@ -156,25 +164,27 @@ bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
     // All of the body or nothing of it. Outside a transaction the write lock
     // is taken first (waiting for another process's writer), so that a body
     // that reads before it writes never fails half-way on a busy file.
-    const bool own = !m_inTransaction;
-    if (!m_connection.exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT qv_procedure")))
+    // Inside the caller's transaction a savepoint; one SQLite ended leaves no
+    // savepoint to roll back to, and the caller's rollback finishes it.
+    const bool own = !m_connection.transactionBegun();
+    if (!(own ? m_connection.begin() : m_connection.exec(QStringLiteral("SAVEPOINT qv_procedure"))))
         return failed(QStringLiteral("%1: %2").arg(proc->name, m_connection.lastError()), m_connection.lastCause());
     if (!m_connection.run(proc->body, {}, named, result)) {
         const QString error = m_connection.lastError();
         const QString cause = m_connection.lastCause();
         if (own) {
-            m_connection.exec(QStringLiteral("ROLLBACK"));
-        } else {
+            m_connection.rollback();
+        } else if (!m_connection.transactionEnded()) {
             m_connection.exec(QStringLiteral("ROLLBACK TO qv_procedure"));
             m_connection.exec(QStringLiteral("RELEASE qv_procedure"));
         }
         return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause);
     }
-    if (!m_connection.exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE qv_procedure"))) {
+    if (!(own ? m_connection.commit() : m_connection.exec(QStringLiteral("RELEASE qv_procedure")))) {
         const QString error = m_connection.lastError();
         const QString cause = m_connection.lastCause();
         if (own)
-            m_connection.exec(QStringLiteral("ROLLBACK"));
+            m_connection.rollback();
         return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause);
     }
     return true;
@@ -183,27 +193,22 @@ bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
 bool KDProcedure::beginTransaction(const QString &appKey)
 {
     m_failed = false;
-    if (m_inTransaction)
+    if (m_connection.transactionBegun())
         return failed(QStringLiteral("ya hay una transacción abierta"));
     if (!connect(appKey))
         return false;
-    if (!m_connection.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!m_connection.begin())
         return failed(m_connection.lastError(), m_connection.lastCause());
-    m_inTransaction = true;
     return true;
 }
 
 bool KDProcedure::commitTransaction()
 {
     m_failed = false;
-    if (!m_inTransaction)
+    if (!m_connection.transactionBegun())
         return failed(QStringLiteral("no hay una transacción abierta"));
-    if (!m_connection.exec(QStringLiteral("COMMIT"))) {
-        // A commit SQLite turned into a rollback leaves no transaction open.
-        m_inTransaction = m_connection.inTransaction();
+    if (!m_connection.commit())
         return failed(m_connection.lastError(), m_connection.lastCause());
-    }
-    m_inTransaction = false;
     // A committed batch (an import run) may have outgrown the statistics.
     m_connection.refreshStatistics();
     return true;
@@ -212,10 +217,9 @@ bool KDProcedure::commitTransaction()
 bool KDProcedure::rollbackTransaction()
 {
     m_failed = false;
-    if (!m_inTransaction)
-        return failed(QStringLiteral("no hay una transacción abierta"));
-    m_inTransaction = false;
-    if (!m_connection.exec(QStringLiteral("ROLLBACK")))
+    // The last failure's text and cause stay, for the caller that reads
+    // them after rolling back.
+    if (!m_connection.rollback())
         return failed(m_connection.lastError(), m_connection.lastCause());
     return true;
 }

@@ -29,11 +29,22 @@ public:
                                            const Variant &parameters, int commandType);
     bool execute(const QString &appKey, const QString &command, const Variant &parameters,
                  int commandType);
+    // A query text (command type 1) whose rows go to `reader` as SQLite
+    // steps them, none kept: a long result costs no memory. False on
+    // failure, which may come after some rows.
+    bool read(const QString &appKey, const QString &command, RowReader &reader);
 
+    // A transaction SQLite ended on its own makes every later call and the
+    // commit fail with the failure that ended it, until the rollback, which
+    // then succeeds without a word (see SqliteConnection::begin). A failed
+    // commit, too, is finished by the rollback.
     bool beginTransaction(const QString &appKey);
     bool commitTransaction();
     bool rollbackTransaction();
-    bool inTransaction() const { return m_inTransaction; }
+    // Whether a transaction begun here is open in the database.
+    bool inTransaction() const { return m_connection.transactionBegun() && !m_connection.transactionEnded(); }
+    // Whether SQLite ended it on a failed call: it awaits the rollback.
+    bool transactionEnded() const { return m_connection.transactionEnded(); }
 
     // Text of the last failure; it stays until another call fails.
     QString errDescription() const { return m_error; }
@@ -56,13 +67,12 @@ public:
 private:
     bool connect(const QString &appKey);
     bool run(const QString &appKey, const QString &command, const Variant &parameters,
-             int commandType, std::shared_ptr<ClientRecordset> *result);
+             int commandType, std::shared_ptr<ClientRecordset> *result, RowReader *reader = nullptr);
     bool runProcedure(const QString &name, const VariantList &values,
                       std::shared_ptr<ClientRecordset> *result);
     bool failed(const QString &message, const QString &cause = {});
 
     SqliteConnection m_connection;
-    bool m_inTransaction = false;
     bool m_failed = false;
     QString m_error;
     QString m_cause;

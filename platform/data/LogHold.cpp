@@ -5,6 +5,7 @@
 
 #include "system/UserNotice.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -118,6 +119,12 @@ std::map<FileId, std::shared_ptr<LogHold::Shared>> &registry()
     return *held;
 }
 
+// A connection kept in a static closes at exit, after the application
+// object and Qt's own statics (the logging categories' registry, the
+// locale's data) are gone: a warning then would read freed memory, so such
+// a late close says nothing.
+bool mayLog() { return !QCoreApplication::closingDown(); }
+
 // The log's two files still under their names, as first recorded. While the
 // process keeps them open their inodes cannot be reused, so another file
 // under the name always differs. Without a log there is nothing to lose.
@@ -129,7 +136,7 @@ bool stillHeld(LogHold::Shared &s)
         return true;
     if (fileId(s.walPath.constData()) == s.wal && fileId(s.shmPath.constData()) == s.shm)
         return true;
-    if (!s.lost.exchange(true))
+    if (!s.lost.exchange(true) && mayLog())
         qCWarning(lcData).noquote() << "the log of" << QString::fromLocal8Bit(s.databasePath)
                                     << "is no longer the one this process opened; no connection to it writes again";
     return false;
@@ -199,8 +206,9 @@ void takeLock(LogHold::Shared &s)
     if (failed) {
         // The record of the log still stops a write into a log another
         // process removed.
-        qCWarning(lcData).noquote() << "no lock of this process on" << QString::fromLocal8Bit(s.databasePath) << "("
-                                    << QString::fromLocal8Bit(failed) << ")";
+        if (mayLog())
+            qCWarning(lcData).noquote() << "no lock of this process on" << QString::fromLocal8Bit(s.databasePath)
+                                        << "(" << QString::fromLocal8Bit(failed) << ")";
         return;
     }
     s.locked = true;

@@ -567,6 +567,8 @@ QString SqlRewriter::term(const Nodes &items, int from, int to)
 {
     // Left-associative chain of factors joined by binary '*' and '/': both
     // convert a text operand or fail naming it, and '/' fails on zero.
+    if (to - from > 1 && isMultiplicative(items[to - 1]) && !items[to - 2].isKind(TokenKind::Dot))
+        return fail(QStringLiteral("falta un operando cerca de \"%1\"").arg(items[to - 1].token.text));
     for (int i = to - 2; i > from; --i) {
         if (isMultiplicative(items[i]) && !isArithmetic(items[i - 1]) && !items[i - 1].isKind(TokenKind::Dot)
             && i + 1 < to) {
@@ -581,9 +583,12 @@ QString SqlRewriter::term(const Nodes &items, int from, int to)
 
 QString SqlRewriter::factor(const Nodes &items, int from, int to)
 {
-    if (from >= to)
+    if (from >= to) {
+        // At the end of the text, the operator left without its operand.
+        const qsizetype near = from < items.size() ? from : items.size() - 1;
         return fail(QStringLiteral("falta un operando cerca de \"%1\"")
-                        .arg(from < items.size() ? nodeText({items[from]}) : QStringLiteral("+")));
+                        .arg(near >= 0 ? nodeText({items[near]}) : QStringLiteral("()")));
+    }
     QString out;
     for (int i = from; i < to; ++i) {
         const SqlNode &n = items[i];

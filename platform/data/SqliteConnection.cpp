@@ -4,6 +4,7 @@
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
 #include "system/DatabaseFiles.h"
+#include "system/RegionalSettings.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -127,6 +128,92 @@ ModeChange modeChangeOf(sqlite3_stmt *st)
     return ModeChange::None;
 }
 
+// The reader that keeps a statement's rows as a record set.
+class RecordsetReader final : public RowReader
+{
+public:
+    void begin(const QList<RecordsetColumn> &columns) override { m_rows = RecordColumns(int(columns.size())); }
+    void null(int column) override { m_rows.appendNull(column); }
+    void integer(int column, qint64 value) override { m_rows.appendInt(column, value); }
+    void real(int column, double value) override { m_rows.appendDouble(column, value); }
+    void text(int column, const char *utf8, int bytes) override { m_rows.appendText(column, utf8, bytes); }
+    void date(int column, const DateParts &d) override
+    {
+        // A local date costs a look at the system's time zone file each time
+        // it is made; the dates of one result repeat, so each is made once.
+        // Parts out of their range (a 60th second) keep keys of their own.
+        const qint64 key = ((((qint64(d.year) * 100 + d.month) * 100 + d.day) * 100 + d.hour) * 100 + d.minute) * 100
+                         + d.second;
+        const auto found = m_dates.constFind(key);
+        if (found != m_dates.constEnd())
+            return m_rows.appendDate(column, *found);
+        const QDateTime made = toDateTime(d);
+        if (m_dates.size() < 100000)
+            m_dates.insert(key, made);
+        m_rows.appendDate(column, made);
+    }
+    void endRow() override { m_rows.endRow(); }
+
+    // Once, after the last row.
+    std::shared_ptr<ClientRecordset> take(QList<RecordsetColumn> columns)
+    {
+        return std::make_shared<ClientRecordset>(std::move(columns), std::move(m_rows));
+    }
+
+private:
+    RecordColumns m_rows;
+    QHash<qint64, QDateTime> m_dates;
+};
+
+// Steps `st` to its end, handing its columns and each row to `to` (when
+// there is one) and settling the kinds of the columns without a declared
+// type (`typed` false) from their first values. SQLite's last result code.
+template <typename Reader>
+int stepRows(sqlite3_stmt *st, Reader *to, QList<RecordsetColumn> &cols, const QList<bool> &typed)
+{
+    const int columns = int(cols.size());
+    if (to)
+        to->begin(cols);
+    int rc;
+    bool firstRow = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!to)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            const int t = sqlite3_column_type(st, c);
+            if (firstRow && !typed[c] && t != SQLITE_NULL)
+                cols[c].type = columnType(nullptr, t);
+            switch (t) {
+            case SQLITE_NULL:
+                to->null(c);
+                break;
+            case SQLITE_INTEGER:
+                to->integer(c, qint64(sqlite3_column_int64(st, c)));
+                break;
+            case SQLITE_FLOAT:
+                to->real(c, sqlite3_column_double(st, c));
+                break;
+            default: {
+                const unsigned char *s = sqlite3_column_text(st, c);
+                const int n = sqlite3_column_bytes(st, c);
+                DateParts d;
+                if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
+                    && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
+                    to->date(c, d);
+                    if (!typed[c])
+                        cols[c].type = adDate;
+                } else {
+                    to->text(c, reinterpret_cast<const char *>(s), n);
+                }
+            }
+            }
+        }
+        to->endRow();
+        firstRow = false;
+    }
+    return rc;
+}
+
 } // namespace
 
 SqliteConnection::~SqliteConnection()
@@ -245,13 +332,16 @@ QStringList SqliteConnection::refreshStatistics()
 SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) const
 {
     QString cause;
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de %2 segundos; "
-                               "no se grabó nada, vuelva a intentarlo")
-                    .arg(m_path)
-                    .arg(kBusyTimeoutMs / 1000);
-    else
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        // The time this statement waited: the busy timeout, or none where
+        // SQLite gives up at once (waiting could not help: another process
+        // wrote since this one read).
+        const QString waited = waitText(m_statementClock.elapsed());
+        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; no se grabó nada, vuelva a intentarlo")
+                    .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited);
+    } else {
         cause = fileFailureCause(m_db, rc, m_path, writing);
+    }
     const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
     return {cause.isEmpty() ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
 }
@@ -263,6 +353,66 @@ void SqliteConnection::fail(const Failure &failure)
 }
 
 bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+QString SqliteConnection::waitText(qint64 milliseconds)
+{
+    if (milliseconds < 10)
+        return QString();
+    // Cut, not rounded: the text follows "más de".
+    QString figure;
+    if (milliseconds < 1000) {
+        figure = QStringLiteral("0%1%2")
+                     .arg(qv::sys::RegionalSettings::current().decimalSeparator)
+                     .arg(milliseconds / 10, 2, 10, QLatin1Char('0'));
+        while (figure.endsWith(QLatin1Char('0')))
+            figure.chop(1);
+    } else {
+        figure = QString::number(milliseconds / 1000);
+    }
+    return figure + (figure == QLatin1String("1") ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
+}
+
+bool SqliteConnection::refuse(const QString &message)
+{
+    m_error = message;
+    m_cause.clear();
+    return false;
+}
+
+bool SqliteConnection::begin()
+{
+    if (m_begun)
+        return refuse(QStringLiteral("ya hay una transacción abierta"));
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_begun = true;
+    return true;
+}
+
+bool SqliteConnection::commit()
+{
+    if (!m_begun)
+        return refuse(QStringLiteral("no hay una transacción abierta"));
+    // A failed commit leaves the transaction to rollback(): still open when
+    // another process kept the file busy, ended when SQLite ended it.
+    if (!exec(QStringLiteral("COMMIT")))
+        return false;
+    m_begun = false;
+    return true;
+}
+
+bool SqliteConnection::rollback()
+{
+    if (!m_begun)
+        return refuse(QStringLiteral("no hay una transacción abierta"));
+    m_begun = false;
+    // SQLite rolled it back already; the failure that ended it stays told.
+    if (m_ended) {
+        m_ended.reset();
+        return true;
+    }
+    return exec(QStringLiteral("ROLLBACK"));
+}
 
 int SqliteConnection::beforeCommit(void *connection)
 {
@@ -319,6 +469,8 @@ void SqliteConnection::close()
         m_hold.close(m_db);
     }
     m_db = nullptr;
+    m_begun = false;
+    m_ended.reset();
     m_schema = SqlSchema();
     m_schemaVersion = -1;
     m_path.clear();
@@ -332,17 +484,43 @@ bool SqliteConnection::exec(const QString &sql)
 bool SqliteConnection::runOne(const QString &sql, const VariantList &positional,
                               std::shared_ptr<ClientRecordset> *result)
 {
-    return run(sql, positional, {}, result, true);
+    return run(sql, positional, {}, result, nullptr, true);
+}
+
+bool SqliteConnection::runOne(const QString &sql, const VariantList &positional, RowReader &reader)
+{
+    return run(sql, positional, {}, nullptr, &reader, true);
 }
 
 bool SqliteConnection::run(const QString &sql, const VariantList &positional,
                            const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result)
 {
-    return run(sql, positional, named, result, false);
+    return run(sql, positional, named, result, nullptr, false);
 }
 
 bool SqliteConnection::run(const QString &sql, const VariantList &positional, const QHash<QString, Variant> &named,
-                           std::shared_ptr<ClientRecordset> *result, bool onlyOne)
+                           std::shared_ptr<ClientRecordset> *result, RowReader *reader, bool onlyOne)
+{
+    if (m_ended) {
+        if (result)
+            result->reset();
+        fail(*m_ended);
+        return false;
+    }
+    const bool open = m_begun && inTransaction();
+    if (runStatements(sql, positional, named, result, reader, onlyOne))
+        return true;
+    // Whatever the failure, SQLite may have rolled the whole transaction
+    // back; its being in autocommit again is the one sure sign. Every later
+    // statement would otherwise commit on its own, outside the transaction.
+    if (open && !inTransaction())
+        m_ended = Failure{m_error, m_cause};
+    return false;
+}
+
+bool SqliteConnection::runStatements(const QString &sql, const VariantList &positional,
+                                     const QHash<QString, Variant> &named, std::shared_ptr<ClientRecordset> *result,
+                                     RowReader *reader, bool onlyOne)
 {
     m_error.clear();
     m_cause.clear();
@@ -358,6 +536,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
     int nextPositional = 0;
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
+        m_statementClock.start();
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
             fail(failureOf(prc, false));
             return false;
@@ -424,65 +603,17 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
         }
         const int columns = sqlite3_column_count(st);
         QList<RecordsetColumn> cols;
-        RecordColumns rows(columns);
-        // A local date costs a look at the system's time zone file each time
-        // it is made; the dates of one result repeat, so each is made once.
-        QHash<qint64, QDateTime> dates;
-        auto dateOf = [&dates](const DateParts &d) {
-            // Parts out of their range (a 60th second) keep keys of their own.
-            const qint64 key = ((((qint64(d.year) * 100 + d.month) * 100 + d.day) * 100 + d.hour) * 100 + d.minute) * 100
-                             + d.second;
-            auto found = dates.constFind(key);
-            if (found != dates.constEnd())
-                return *found;
-            const QDateTime made = toDateTime(d);
-            if (dates.size() < 100000)
-                dates.insert(key, made);
-            return made;
-        };
         QList<bool> typed(columns, false);
         for (int c = 0; c < columns; ++c) {
             const char *decl = sqlite3_column_decltype(st, c);
             cols.append({QString::fromUtf8(sqlite3_column_name(st, c)), columnType(decl, SQLITE_NULL), 0});
             typed[c] = decl != nullptr;
         }
-        int rc;
-        bool firstRow = true;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (!result || columns == 0)
-                continue;
-            for (int c = 0; c < columns; ++c) {
-                const int t = sqlite3_column_type(st, c);
-                if (firstRow && !typed[c] && t != SQLITE_NULL)
-                    cols[c].type = columnType(nullptr, t);
-                switch (t) {
-                case SQLITE_NULL:
-                    rows.appendNull(c);
-                    break;
-                case SQLITE_INTEGER:
-                    rows.appendInt(c, qint64(sqlite3_column_int64(st, c)));
-                    break;
-                case SQLITE_FLOAT:
-                    rows.appendDouble(c, sqlite3_column_double(st, c));
-                    break;
-                default: {
-                    const unsigned char *s = sqlite3_column_text(st, c);
-                    const int n = sqlite3_column_bytes(st, c);
-                    DateParts d;
-                    if ((cols[c].type == adDate || (!typed[c] && looksLikeDate(s, n)))
-                        && parseDateText(reinterpret_cast<const char *>(s), n, &d)) {
-                        rows.appendDate(c, dateOf(d));
-                        if (!typed[c])
-                            cols[c].type = adDate;
-                    } else {
-                        rows.appendText(c, reinterpret_cast<const char *>(s), n);
-                    }
-                }
-                }
-            }
-            rows.endRow();
-            firstRow = false;
-        }
+        // The record set's reader is called directly, without a virtual call
+        // a cell.
+        RecordsetReader records;
+        const int rc = result ? stepRows(st, columns > 0 ? &records : nullptr, cols, typed)
+                              : stepRows(st, columns > 0 ? reader : nullptr, cols, typed);
         // Said before join() runs statements of its own on the connection.
         const Failure failure = rc != SQLITE_DONE ? failureOf(rc, writing) : Failure();
         if (modeChange != ModeChange::None)
@@ -496,7 +627,7 @@ bool SqliteConnection::run(const QString &sql, const VariantList &positional, co
         sqlite3_finalize(st);
         m_holdChecked = false;
         if (result && columns > 0)
-            *result = std::make_shared<ClientRecordset>(std::move(cols), std::move(rows));
+            *result = records.take(std::move(cols));
     }
     return true;
 }

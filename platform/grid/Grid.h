@@ -235,6 +235,11 @@ private:
         bool readableCapped = false; // its texts reach the readable width's limit
         qsizetype valueChars = 0;    // characters of its longest value
         qsizetype textChars = 0;     // characters of its longest text
+        // A column of texts: pixels its widest text needs, measured as far
+        // as its width asked and the readable width; `whole` when every text
+        // is narrower, so the column needs no more.
+        int widest = 0;
+        bool whole = false;
     };
     const ColumnMeasure &measure(int column) const;
     // Pixels twelve average characters and the ellipsis take in a cell, in

@@ -275,16 +275,21 @@ const Grid::ColumnMeasure &Grid::measure(int column) const
         return known;
     }
     // A column of texts: its widest text up to the limit, which most columns
-    // of names reach within their first rows.
+    // of names reach within their first rows, or up to the width it asks
+    // where that is more: a list of names narrower than its share gives the
+    // rest to the texts that are cut.
     const int limit = readableLimit();
+    const int enough = std::max(limit, col.width / kTwipsPerPixel);
     int widest = 0;
     for (const QString &text : std::as_const(shownTexts)) {
         known.textChars = std::max(known.textChars, text.size());
-        if (widest < limit)
+        if (widest < enough)
             widest = std::max(widest, textsWidth({text}));
     }
     known.readable = std::min(widest, limit);
     known.readableCapped = widest >= limit;
+    known.widest = widest;
+    known.whole = !shownTexts.isEmpty() && widest < enough;
     return known;
 }
 
@@ -304,16 +309,26 @@ void Grid::noteShownText(int column, const QString &text)
         }
         return;
     }
-    if (known.readableCapped || text.size() <= known.textChars || isCheckBox(m_model->columns[size_t(column)]))
+    if ((known.readableCapped && !known.whole) || text.size() <= known.textChars
+        || isCheckBox(m_model->columns[size_t(column)]))
         return;
     known.textChars = text.size();
     const int limit = readableLimit();
-    const int width = std::min(limit, textsWidth({text}));
-    if (width > known.readable) {
-        known.readable = width;
-        known.readableCapped = width >= limit;
-        scheduleFit();
+    const int wide = textsWidth({text});
+    bool refit = false;
+    if (std::min(limit, wide) > known.readable) {
+        known.readable = std::min(limit, wide);
+        known.readableCapped = known.readable >= limit;
+        refit = true;
     }
+    // A longer text than the column was narrowed to: it needs more room.
+    if (known.whole && wide > known.widest) {
+        known.widest = wide;
+        known.whole = wide < std::max(limit, m_model->columns[size_t(column)].width / kTwipsPerPixel);
+        refit = true;
+    }
+    if (refit)
+        scheduleFit();
 }
 
 void Grid::setFillView(bool fill)
@@ -377,6 +392,11 @@ void Grid::fitColumns()
     std::vector<int> shown(size_t(count), 0);
     std::vector<int> least(size_t(count), 0);
     std::vector<bool> ofValues(size_t(count), false);
+    // Columns of texts: what one needs when its texts all fit in less than
+    // it asks (0 otherwise), and those whose texts are cut at what they ask.
+    std::vector<int> needs(size_t(count), 0);
+    std::vector<bool> cut(size_t(count), false);
+    std::vector<int> askedOf(size_t(count), 0);
     int last = -1;
     int askedTotal = 0;
     // The heading row draws no section narrower than this, whatever it is told.
@@ -393,6 +413,16 @@ void Grid::fitColumns()
         // A check box keeps the width it asks for.
         least[size_t(i)] = isCheckBox(column) ? asked : std::max({measured.value, measured.readable, narrowest});
         shown[size_t(i)] = std::max(asked, least[size_t(i)]);
+        askedOf[size_t(i)] = asked;
+        if (measured.value == 0 && !isCheckBox(column)) {
+            // A column of texts needs no more than its widest text and its
+            // caption whole.
+            const int whole = std::max({measured.widest, least[size_t(i)],
+                                        static_cast<const GridHeader *>(m_view->horizontalHeader())->wholeSectionWidth(i)});
+            if (measured.whole && whole < shown[size_t(i)])
+                needs[size_t(i)] = whole;
+            cut[size_t(i)] = measured.widest > 0 && !measured.whole;
+        }
         askedTotal += asked;
         total += shown[size_t(i)];
         last = i;
@@ -428,11 +458,40 @@ void Grid::fitColumns()
         }
         return given;
     };
+    // Where texts are cut, the columns of texts that need less than they ask
+    // keep what they need: the rest goes to the cut ones, after the values.
+    int freed = 0;
+    int cutAsked = 0;
+    for (int i = 0; i < count; ++i)
+        cutAsked += cut[size_t(i)] ? askedOf[size_t(i)] : 0;
+    for (int i = 0; i < count && cutAsked > 0; ++i) {
+        if (needs[size_t(i)] == 0)
+            continue;
+        freed += shown[size_t(i)] - needs[size_t(i)];
+        shown[size_t(i)] = needs[size_t(i)];
+    }
+    total -= freed;
     const int room = std::max(available, askedTotal);
     if (total > room)
         total -= give(total - room, false);
     if (total > room)
         total -= give(total - room, true);
+    const int extra = std::min(freed, room - total);
+    if (extra > 0) {
+        int given = 0;
+        int lastCut = -1;
+        for (int i = 0; i < count; ++i) {
+            if (!cut[size_t(i)])
+                continue;
+            const int part = cutAsked > 0 ? int(qint64(extra) * askedOf[size_t(i)] / cutAsked) : 0;
+            shown[size_t(i)] += part;
+            given += part;
+            lastCut = i;
+        }
+        if (lastCut >= 0)
+            shown[size_t(lastCut)] += extra - given;
+        total += extra;
+    }
     if (last >= 0 && total < available)
         shown[size_t(last)] += available - total;
     for (int i = 0; i < count; ++i)

@@ -25,21 +25,58 @@ bool fitsIn(const QFontMetrics &metrics, const QStringList &lines, int width)
                        [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
 }
 
-// Words laid greedily onto lines of at most `width` pixels; a word wider
-// than the width stands alone on its line.
-QStringList wrapWords(const QStringList &words, const QFontMetrics &metrics, int width)
+// A caption's pieces a line may end after: its words, and inside a word
+// written as one name ("ObservacionSeguimientoId", a query's column) the
+// parts its capitals begin. `joined`: the piece goes on the word before it.
+struct Piece
 {
-    QStringList lines;
-    for (const QString &word : words) {
-        if (!lines.isEmpty()) {
-            const QString joined = lines.last() + QLatin1Char(' ') + word;
-            if (metrics.horizontalAdvance(joined) <= width) {
-                lines.last() = joined;
-                continue;
+    QString text;
+    bool joined = false;
+};
+
+QList<Piece> piecesOf(const QString &caption)
+{
+    QList<Piece> pieces;
+    for (const QString &word : caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        qsizetype from = 0;
+        for (qsizetype i = 1; i < word.size(); ++i) {
+            if (word[i - 1].isLower() && word[i].isUpper()) {
+                pieces << Piece{word.mid(from, i - from), from > 0};
+                from = i;
             }
         }
-        lines << word;
+        pieces << Piece{word.mid(from), from > 0};
     }
+    return pieces;
+}
+
+// The pieces from `first` up to (not including) `last`, as the caption
+// writes them.
+QString textOf(const QList<Piece> &pieces, qsizetype first, qsizetype last)
+{
+    QString text;
+    for (qsizetype i = first; i < last; ++i) {
+        if (i > first && !pieces[i].joined)
+            text += QLatin1Char(' ');
+        text += pieces[i].text;
+    }
+    return text;
+}
+
+// Pieces laid greedily onto lines of at most `width` pixels; a piece wider
+// than the width stands alone on its line.
+QStringList wrapPieces(const QList<Piece> &pieces, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > start && metrics.horizontalAdvance(textOf(pieces, start, i + 1)) > width) {
+            lines << textOf(pieces, start, i);
+            start = i;
+        }
+    }
+    if (start < pieces.size())
+        lines << textOf(pieces, start, pieces.size());
     return lines;
 }
 
@@ -54,16 +91,18 @@ QString fitCaption(const QString &caption, const QFontMetrics &metrics, int widt
         return caption;
     if (elided)
         *elided = true;
-    const QStringList words = caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QStringList lines = wrapWords(words, metrics, width);
+    const QList<Piece> pieces = piecesOf(caption);
+    const QStringList lines = wrapPieces(pieces, metrics, width);
     if (lines.size() <= kMaxCaptionLines && fitsIn(metrics, lines, width)) {
         if (elided)
             *elided = false;
         return lines.join(QLatin1Char('\n'));
     }
+    const QString simplified = caption.simplified();
     if (lines.isEmpty() || metrics.horizontalAdvance(lines.first()) > width)
-        return metrics.elidedText(caption.simplified(), Qt::ElideRight, qMax(0, width));
-    const QString rest = QStringList(lines.mid(1)).join(QLatin1Char(' '));
+        return metrics.elidedText(simplified, Qt::ElideRight, qMax(0, width));
+    // The first line is where the caption starts; the rest of it follows.
+    const QString rest = simplified.mid(lines.first().size()).trimmed();
     return lines.first() + QLatin1Char('\n') + metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
@@ -77,12 +116,11 @@ int wholeCaptionWidth(const QString &caption, const QFontMetrics &metrics)
     };
     // Lines of its own fit as they stand.
     int best = widest(caption.split(QLatin1Char('\n')));
-    // Two lines cut at a blank: the greedy wrap of fitCaption puts at least
-    // as much on the first line, so the rest fits on the second.
-    const QStringList words = caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (qsizetype cut = 1; cut <= words.size(); ++cut)
-        best = std::min(best, widest({QStringList(words.mid(0, cut)).join(QLatin1Char(' ')),
-                                      QStringList(words.mid(cut)).join(QLatin1Char(' '))}));
+    // Two lines cut between two pieces: the greedy wrap of fitCaption puts
+    // at least as much on the first line, so the rest fits on the second.
+    const QList<Piece> pieces = piecesOf(caption);
+    for (qsizetype cut = 1; cut <= pieces.size(); ++cut)
+        best = std::min(best, widest({textOf(pieces, 0, cut), textOf(pieces, cut, pieces.size())}));
     return best;
 }
 

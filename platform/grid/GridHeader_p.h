@@ -7,14 +7,16 @@ class QFontMetrics;
 namespace qv::grid {
 
 // The caption as a section `width` pixels wide shows it in `metrics`: whole
-// when every line fits; else wrapped at blanks onto two lines when both fit;
-// else its first line as far as whole words fit and the rest elided on the
-// second (or the whole caption elided on one line when not even its first
-// word fits). `elided` tells whether part of it is left out.
+// when every line fits; else wrapped onto two lines when both fit, at blanks
+// or, inside a word written as one name ("ObservacionSeguimientoId"),
+// before its capitals; else its first line as far as whole pieces fit and
+// the rest elided on the second (or the whole caption elided on one line
+// when not even its first piece fits). `elided` tells whether part of it is
+// left out.
 QString fitCaption(const QString &caption, const QFontMetrics &metrics, int width, bool *elided = nullptr);
 
 // The narrowest width at which fitCaption shows the caption whole: its own
-// lines, or its words wrapped at a blank onto two lines.
+// lines, or its pieces wrapped onto two lines.
 int wholeCaptionWidth(const QString &caption, const QFontMetrics &metrics);
 
 // The heading row. Captions are laid out in the heading's own font (the

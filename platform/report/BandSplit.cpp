@@ -6,6 +6,7 @@
 
 #include "report/Fonts.h"
 #include "report/PageDocument.h"
+#include "report/RichTextRuns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -24,7 +25,7 @@ void ensureDoc(FlowItem &fi)
 {
     if (fi.doc)
         return;
-    auto d = std::make_shared<QTextDocument>();
+    auto d = std::make_unique<QTextDocument>();
     d->setDocumentMargin(0);
     d->setDefaultFont(twipsFont(fi.item.style.font));
     // The lines break where the pages break them: a line separator marks
@@ -50,9 +51,9 @@ void ensureDoc(FlowItem &fi)
     d->setDefaultTextOption(option);
     d->setPlainText(t);
     d->setTextWidth(textWidth(fi.item));
-    fi.doc = d;
+    fi.doc = std::make_shared<LaidOutText>(std::move(d));
     fi.docStart = 0;
-    fi.docEnd = d->characterCount() - 1;
+    fi.docEnd = fi.doc->end();
     fi.docY0 = 0;
 }
 
@@ -73,27 +74,25 @@ QString textSlice(QTextDocument &d, int from, int to)
 std::pair<int, int> lineCut(FlowItem &fi, int cut)
 {
     ensureDoc(fi);
-    QTextDocument &d = *fi.doc;
-    d.documentLayout(); // make sure it is laid out
     int bestY = -1, bestPos = -1;
-    for (QTextBlock b = d.findBlock(fi.docStart); b.isValid() && b.position() <= fi.docEnd; b = b.next()) {
-        QTextLayout *tl = b.layout();
-        const QRectF br = d.documentLayout()->blockBoundingRect(b);
-        for (int i = 0; i < tl->lineCount(); ++i) {
+    fi.doc->blocks(fi.docStart, [&](const LaidOutText::Block &b) {
+        if (b.position > fi.docEnd)
+            return false;
+        QTextLayout *tl = b.block.layout();
+        for (int i = firstLineFrom(*tl, fi.docStart - b.position); i < tl->lineCount(); ++i) {
             QTextLine line = tl->lineAt(i);
-            const int pos = b.position() + line.textStart();
-            if (pos < fi.docStart)
-                continue;
-            const double top = br.top() + line.y();
+            const int pos = b.position + line.textStart();
+            const double top = b.top + line.y();
             const int bandY = fi.item.rect.top() + int(std::floor(top - fi.docY0));
             if (pos > fi.docStart && bandY <= cut) {
                 bestY = bandY;
                 bestPos = pos;
             }
             if (bandY > cut)
-                return {bestY, bestPos};
+                return false;
         }
-    }
+        return true;
+    });
     return {bestY, bestPos};
 }
 
@@ -120,6 +119,11 @@ std::pair<FlowItem, FlowItem> boxCut(const FlowItem &fi, int c)
 }
 
 } // namespace
+
+QString partText(const FlowItem &fi)
+{
+    return textSlice(fi.doc->text(), fi.docStart, fi.docEnd);
+}
 
 std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop)
 {
@@ -202,17 +206,20 @@ std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop)
             const double docCut = fi.docY0 + (ly - r.top());
             FlowItem head = fi;
             head.item.wrapped.clear();
+            head.textInDoc = false;
             head.docEnd = pos;
             head.item.rect.setHeight(ly - r.top());
             if (head.item.kind == PageItem::Text)
-                head.item.text = textSlice(*fi.doc, fi.docStart, pos);
+                head.item.text = textSlice(fi.doc->text(), fi.docStart, pos);
             FlowItem tail = fi;
             tail.item.wrapped.clear();
             tail.docStart = pos;
             tail.docY0 = docCut;
             tail.item.rect = QRect(r.left(), 0, r.width(), r.height() - (ly - r.top()));
-            if (tail.item.kind == PageItem::Text)
-                tail.item.text = textSlice(*fi.doc, pos, fi.docEnd);
+            if (tail.item.kind == PageItem::Text) {
+                tail.item.text.clear();
+                tail.textInDoc = true;
+            }
             if (head.item.kind == PageItem::Text && head.item.text.endsWith(QLatin1Char('\n')))
                 head.item.text.chop(1);
             first.items << head;

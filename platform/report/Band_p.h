@@ -4,10 +4,10 @@
 // not grow; and what the page flow asks of a band: whether it shows, where
 // it splits. Private to the run (its files are named in ReportRunner_p.h).
 #pragma once
+#include "report/LaidOutText_p.h"
 #include "report/Layout.h"
 
 #include <QHash>
-#include <QTextDocument>
 #include <memory>
 #include <utility>
 
@@ -18,11 +18,15 @@ struct FlowItem
     PageItem item;
     // Text that may be split between pages: its laid-out document and the
     // part of it this item still shows.
-    std::shared_ptr<QTextDocument> doc;
+    std::shared_ptr<LaidOutText> doc;
     int docStart = 0;
     int docEnd = -1;
     double docY0 = 0;
     bool splittable = false;
+    // The rest of a field split between pages: its text is copied out of
+    // the document only when placed, since it may run over many more
+    // pages (a copy at each cut costs the square of the text).
+    bool textInDoc = false;
 };
 
 struct SubRun
@@ -79,6 +83,8 @@ bool shows(const Band &band, bool content = false);
 // Whether an item puts ink on the paper (of a rich text, the part it
 // still shows).
 bool itemShows(const FlowItem &fi);
+// The text of the part of a split field that `fi` shows, as placed.
+QString partText(const FlowItem &fi);
 
 // Cuts `band` at `cut` (band coordinates), or higher: between the
 // lines of a text the cut crosses and, unless `forced` (a cut the

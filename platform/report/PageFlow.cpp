@@ -41,6 +41,19 @@ QString fragmentHtml(QTextDocument &d, int from, int to)
     return cur.selection().toHtml();
 }
 
+// The runs of the lines of a rich text's part.
+QList<RichRun> partRuns(const FlowItem &fi)
+{
+    QList<RichRun> runs;
+    fi.doc->blocks(fi.docStart, [&](const LaidOutText::Block &b) {
+        if (b.position >= fi.docEnd)
+            return false;
+        appendRichRuns(runs, b.block, b.top, fi.docStart - b.position, fi.docEnd - b.position, fi.docY0);
+        return true;
+    });
+    return runs;
+}
+
 // The level rules of a remainder that holds nothing to read, drawn at
 // the foot of the part before it instead (one of each span, the
 // highest); its boxes and upright rules already end at the cut.
@@ -154,40 +167,58 @@ void ReportRunner::Impl::emitBand(const Band &band, int xOff, int atY)
         it.rect.translate(x0, atY);
         if (it.kind == PageItem::Line)
             it.line.translate(x0, atY);
-        if (fi.doc) {
-            if (fi.item.kind == PageItem::RichText) {
-                const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->characterCount() - 1;
-                it.html = whole ? fi.doc->toHtml() : fragmentHtml(*fi.doc, fi.docStart, fi.docEnd);
-                it.text = plainSlice(*fi.doc, fi.docStart, fi.docEnd);
-                it.richRuns = richRuns(*fi.doc, fi.docStart, fi.docEnd, fi.docY0, &it.richLaidOut);
-                if (it.text.endsWith(QLatin1Char('\n')))
-                    it.text.chop(1);
-            }
+        if (fi.textInDoc)
+            it.text = partText(fi);
+        if (fi.doc && fi.item.kind == PageItem::RichText) {
+            QTextDocument &text = fi.doc->text();
+            const bool whole = fi.docStart == 0 && fi.docEnd >= fi.doc->end();
+            it.html = whole ? text.toHtml() : fragmentHtml(text, fi.docStart, fi.docEnd);
+            it.text = plainSlice(text, fi.docStart, fi.docEnd);
+            it.richLaidOut = fi.doc->runsCarry();
+            if (it.richLaidOut)
+                it.richRuns = partRuns(fi);
+            if (it.text.endsWith(QLatin1Char('\n')))
+                it.text.chop(1);
         }
         page->items.append(std::move(it));
     }
 }
 
-bool shows(const Band &band, bool content)
+namespace {
+
+// Whether a text's words are in its document rather than in the item:
+// a rich text's, and the rest of a split field's.
+bool textInDocument(const FlowItem &fi)
 {
-    for (const FlowItem &fi : band.items)
-        if (!(fi.doc && fi.item.kind == PageItem::RichText) && (content ? showsContent(fi.item) : showsInk(fi.item)))
-            return true;
-    for (const FlowItem &fi : band.items)
-        if (fi.doc && fi.item.kind == PageItem::RichText && itemShows(fi))
+    return fi.doc && (fi.item.kind == PageItem::RichText || fi.textInDoc);
+}
+
+// Whether the part of its document an item shows holds a visible character.
+bool documentPartShows(const FlowItem &fi)
+{
+    const QTextDocument &text = fi.doc->text();
+    const int end = std::min(fi.docEnd, fi.doc->end());
+    for (int pos = fi.docStart; pos < end; ++pos)
+        if (!text.characterAt(pos).isSpace())
             return true;
     return false;
 }
 
+} // namespace
+
+bool shows(const Band &band, bool content)
+{
+    // The items' own texts first: a document is read only when they show nothing.
+    const auto &items = band.items;
+    return std::any_of(items.begin(), items.end(),
+                       [&](const FlowItem &fi) { return content ? showsContent(fi.item) : showsInk(fi.item); })
+           || std::any_of(items.begin(), items.end(),
+                          [](const FlowItem &fi) { return textInDocument(fi) && documentPartShows(fi); });
+}
+
 bool itemShows(const FlowItem &fi)
 {
-    if (!(fi.doc && fi.item.kind == PageItem::RichText))
-        return showsInk(fi.item);
-    const int end = std::min(fi.docEnd, fi.doc->characterCount() - 1);
-    for (int pos = fi.docStart; pos < end; ++pos)
-        if (!fi.doc->characterAt(pos).isSpace())
-            return true;
-    return false;
+    return showsInk(fi.item) || (textInDocument(fi) && documentPartShows(fi));
 }
 
 // Page-break controls and sub-reports cut the band where they stand: the

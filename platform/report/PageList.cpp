@@ -3,8 +3,10 @@
 #include "report/PageDocument.h"
 
 #include "automation/AutomationError.h"
+#include "system/SystemInfo.h"
 
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
 
@@ -13,6 +15,7 @@
 #include <list>
 #include <optional>
 #include <map>
+#include <sys/statvfs.h>
 
 namespace qv::report {
 
@@ -26,6 +29,10 @@ static size_t qHash(const ItemStyle &st, size_t seed = 0)
 }
 
 namespace {
+
+// A write of the page file that failed while its disk had less room left
+// than this (or than the write itself) failed for want of room.
+constexpr qint64 kRoomForAPage = 1 << 20;
 
 // Values that repeat on every page (section and control names, output
 // formats, styles) stay in memory once: the file names them by their place
@@ -174,8 +181,23 @@ struct PageList::Store
     {
         throw AutomationError(75, QStringLiteral("QvReport"),
                               QStringLiteral("Cannot %1 the temporary page file %2: %3")
-                                  .arg(what, file ? file->fileName() : QDir::tempPath(),
+                                  .arg(what, file ? file->fileName() : sys::tempFolder(),
                                        file ? file->errorString() : QStringLiteral("not created")));
+    }
+
+    // A write of `pending` bytes failed. Qt says "Unknown error" of a write
+    // the disk took only part of, so a full disk is told by the room left.
+    [[noreturn]] void failWriting(qint64 pending) const
+    {
+        const QString folder = file ? QFileInfo(file->fileName()).absolutePath() : sys::tempFolder();
+        struct statvfs disk;
+        if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0
+            && qint64(disk.f_bavail) * qint64(disk.f_frsize) < qMax(pending, kRoomForAPage))
+            throw AutomationError(75, QStringLiteral("QvReport"),
+                                  QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno; "
+                                                 "el informe no se pudo completar")
+                                      .arg(folder));
+        fail(QStringLiteral("write"));
     }
 
     qint32 imageOf(const QImage &image)
@@ -205,7 +227,7 @@ struct PageList::Store
             return;
         }
         if (!file) {
-            file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quovant-pages-XXXXXX"));
+            file = std::make_unique<QTemporaryFile>(sys::tempFolder() + QStringLiteral("/quovant-pages-XXXXXX"));
             if (!file->open())
                 fail(QStringLiteral("create"));
         }
@@ -254,7 +276,7 @@ struct PageList::Store
             }
         }
         if ((!atEnd && !file->seek(fileEnd)) || file->write(buffer) != buffer.size())
-            fail(QStringLiteral("write"));
+            failWriting(buffer.size());
         atEnd = true;
         offsets << fileEnd;
         fileEnd += buffer.size();
@@ -266,7 +288,9 @@ struct PageList::Store
         const int slot = index - int(resident.size());
         const qint64 from = offsets[slot];
         const qint64 length = (slot + 1 < offsets.size() ? offsets[slot + 1] : fileEnd) - from;
-        if (!f.flush() || !f.seek(from))
+        if (!f.flush())
+            failWriting(0);
+        if (!f.seek(from))
             fail(QStringLiteral("read"));
         atEnd = false;
         readBuffer.resize(length);

@@ -5,10 +5,16 @@
 #include "report/RichTextRuns.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace qv::report {
 
@@ -243,6 +249,51 @@ void paintPage(QPainter &p, const Page &page)
         }
         }
     }
+}
+
+namespace {
+
+// Qt's PDF engine (a PDF file, and a print, which it writes for the print
+// server) compresses every page through two buffers of 16 MB that it takes
+// and frees again (it touches only what the page needs). Left to its
+// defaults, glibc either maps and unmaps them for every page or hands the
+// freed top of the heap back to the system, and the next page faults it in
+// again: a tenth of a long export's time, more than half of a print's, and
+// which of the two depends on what else the process holds. Buffers up to
+// 32 MB come from the heap, and up to 64 MB freed at its top stays with the
+// process.
+void keepFreedHeapTop()
+{
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    (void)set;
+#endif
+}
+
+} // namespace
+
+bool paintPages(QPagedPaintDevice &device, int resolution, const PageDocument &doc, const QList<int> &plan)
+{
+    keepFreedHeapTop();
+    QPainter p;
+    if (!p.begin(&device))
+        return false;
+    const double scale = resolution / 1440.0;
+    bool first = true;
+    for (const int index : plan) {
+        if (!std::exchange(first, false))
+            device.newPage();
+        if (scale == 1) {
+            paintPage(p, doc.pages.at(index));
+            continue;
+        }
+        p.save();
+        p.scale(scale, scale);
+        paintPage(p, doc.pages.at(index));
+        p.restore();
+    }
+    p.end();
+    return true;
 }
 
 } // namespace qv::report

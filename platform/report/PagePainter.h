@@ -4,10 +4,19 @@
 #include "report/PageDocument.h"
 
 class QPainter;
+class QPagedPaintDevice;
 
 namespace qv::report {
 
 void paintPage(QPainter &painter, const Page &page);
+
+// One painting run on a paged device, a PDF writer or a printer (a file
+// or a print server, both through Qt's PDF engine): the pages of `plan`
+// (indexes, in the order painted) each on a sheet of its own, scaled from
+// twips to the device's `resolution` (dots per inch). Every print and
+// every PDF export paints through here. False when the device cannot be
+// painted on.
+bool paintPages(QPagedPaintDevice &device, int resolution, const PageDocument &doc, const QList<int> &plan);
 
 // The text of a text item as the page shows it: broken into lines ("\n")
 // where the engine wraps it in its box, the lines a fixed box holds.

@@ -7,12 +7,9 @@
 
 #include "system/OutputFile.h"
 
-#include <QPainter>
 #include <QPdfWriter>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <numeric>
 
 namespace qv::report {
 
@@ -31,28 +28,8 @@ QPageLayout pageLayoutOf(const PageDocument &doc)
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-namespace {
-
-// The PDF writer compresses every page through two buffers of 16 MB that
-// it takes and frees again (it touches only what the page needs). Left to
-// its defaults, glibc either maps and unmaps them for every page or hands
-// the freed top of the heap back to the system, and the next page faults
-// it in again: a tenth of a long export's time, and which of the two
-// depends on what else the process holds. Buffers up to 32 MB come from
-// the heap, and up to 64 MB freed at its top stays with the process.
-void keepFreedHeapTop()
-{
-#ifdef __GLIBC__
-    static const bool set = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
-    (void)set;
-#endif
-}
-
-} // namespace
-
 void writePdf(const PageDocument &doc, const QString &fileName)
 {
-    keepFreedHeapTop();
     qv::sys::OutputFile out(fileName);
     if (!out.open())
         throw std::runtime_error(out.errorString().toStdString());
@@ -61,15 +38,10 @@ void writePdf(const PageDocument &doc, const QString &fileName)
     pdf.setPageLayout(pageLayoutOf(doc));
     pdf.setTitle(doc.title);
     pdf.setCreator(QStringLiteral("Quovant"));
-    QPainter p;
-    if (!p.begin(&pdf))
+    QList<int> every(doc.pages.size());
+    std::iota(every.begin(), every.end(), 0);
+    if (!paintPages(pdf, pdf.resolution(), doc, every))
         throw std::runtime_error("pdf");
-    for (int i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0)
-            pdf.newPage();
-        paintPage(p, doc.pages[i]);
-    }
-    p.end();
     if (!out.commit())
         throw std::runtime_error(out.errorString().toStdString());
 }

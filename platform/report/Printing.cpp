@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -118,23 +117,10 @@ bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
     const QList<int> plan = pagePlan(printChoice(printer, doc.count()));
     if (plan.isEmpty())
         return false;
-    QPainter p;
-    if (!p.begin(&printer))
+    if (!paintPages(printer, printer.resolution(), doc, plan))
         throw AutomationError(482, QStringLiteral("QvReport"),
                               QStringLiteral("Printer error: cannot print on %1")
                                   .arg(toFile ? printer.outputFileName() : printer.printerName()));
-    const double scale = printer.resolution() / 1440.0;
-    bool first = true;
-    for (const int index : plan) {
-        if (!first)
-            printer.newPage();
-        first = false;
-        p.save();
-        p.scale(scale, scale);
-        paintPage(p, doc.pages.at(index));
-        p.restore();
-    }
-    p.end();
     if (toFile)
         g_lastFile = printer.outputFileName();
     return true;

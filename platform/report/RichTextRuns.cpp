@@ -4,7 +4,6 @@
 
 #include "report/Fonts.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QPainter>
 #include <QTextBlock>
@@ -17,8 +16,29 @@ namespace qv::report {
 
 namespace {
 
-// Whether `doc` is paragraphs of formatted text only.
-bool plainParagraphs(QTextDocument &doc)
+// A run ends at a tab or a line break and, on a justified line, at a blank
+// (the layout widens the blanks there).
+bool endsRun(QChar c, bool justified)
+{
+    return c == QLatin1Char('\t') || c == QChar::LineSeparator || (justified && c == QLatin1Char(' '));
+}
+
+} // namespace
+
+int firstLineFrom(const QTextLayout &layout, int position)
+{
+    int low = 0, high = layout.lineCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (layout.lineAt(mid).textStart() < position)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+bool runsCarry(QTextDocument &doc)
 {
     if (!doc.rootFrame()->childFrames().isEmpty())
         return false;
@@ -31,81 +51,61 @@ bool plainParagraphs(QTextDocument &doc)
     return true;
 }
 
-// A run ends at a tab or a line break and, on a justified line, at a blank
-// (the layout widens the blanks there).
-bool endsRun(QChar c, bool justified)
+void appendRichRuns(QList<RichRun> &runs, const QTextBlock &b, double blockTop, int from, int to, double top)
 {
-    return c == QLatin1Char('\t') || c == QChar::LineSeparator || (justified && c == QLatin1Char(' '));
-}
-
-} // namespace
-
-QList<RichRun> richRuns(QTextDocument &doc, int from, int to, double top, bool *ok)
-{
-    QList<RichRun> runs;
-    *ok = plainParagraphs(doc);
-    if (!*ok)
-        return runs;
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    const QFont base = doc.defaultFont();
-    for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        QTextLayout *tl = b.layout();
-        const QRectF br = layout->blockBoundingRect(b);
-        const QString text = b.text();
-        const bool justifies = b.blockFormat().alignment() & Qt::AlignJustify;
-        // The block's formats, each from its fragment's start.
-        struct Format
-        {
-            int start;
-            QString font;
-            bool kerning;
-            bool ownColor;
-            QRgb color;
-        };
-        QList<Format> formats;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            const QTextCharFormat cf = f.charFormat();
-            const QFont font = cf.font().resolve(base);
-            const bool own = cf.hasProperty(QTextFormat::ForegroundBrush);
-            formats.append({f.position() - b.position(), font.toString(), font.kerning(), own,
-                            own ? cf.foreground().color().rgba() : QRgb(0)});
-        }
-        if (formats.isEmpty())
-            continue;
-        for (int i = 0; i < tl->lineCount(); ++i) {
-            const QTextLine line = tl->lineAt(i);
-            const int start = line.textStart();
-            const int end = start + line.textLength();
-            if (b.position() + start < from)
+    QTextLayout *tl = b.layout();
+    const QFont base = b.document()->defaultFont();
+    const QString text = b.text();
+    const bool justifies = b.blockFormat().alignment() & Qt::AlignJustify;
+    // The block's formats, each from its fragment's start.
+    struct Format
+    {
+        int start;
+        QString font;
+        bool kerning;
+        bool ownColor;
+        QRgb color;
+    };
+    QList<Format> formats;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat cf = f.charFormat();
+        const QFont font = cf.font().resolve(base);
+        const bool own = cf.hasProperty(QTextFormat::ForegroundBrush);
+        formats.append({f.position() - b.position(), font.toString(), font.kerning(), own,
+                        own ? cf.foreground().color().rgba() : QRgb(0)});
+    }
+    if (formats.isEmpty())
+        return;
+    int f = 0;
+    for (int i = firstLineFrom(*tl, from); i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const int start = line.textStart();
+        const int end = start + line.textLength();
+        if (start >= to)
+            break;
+        const bool justified = justifies && i + 1 < tl->lineCount();
+        const double baseline = blockTop + line.y() + line.ascent() - top;
+        for (int at = start; at < end;) {
+            while (f + 1 < formats.size() && formats[f + 1].start <= at)
+                ++f;
+            if (endsRun(text[at], justified) || text[at] == QLatin1Char(' ')) {
+                ++at;
                 continue;
-            if (b.position() + start >= to)
-                break;
-            const bool justified = justifies && i + 1 < tl->lineCount();
-            const double baseline = br.top() + line.y() + line.ascent() - top;
-            int f = 0;
-            for (int at = start; at < end;) {
-                while (f + 1 < formats.size() && formats[f + 1].start <= at)
-                    ++f;
-                if (endsRun(text[at], justified) || text[at] == QLatin1Char(' ')) {
-                    ++at;
-                    continue;
-                }
-                const int formatEnd = f + 1 < formats.size() ? formats[f + 1].start : int(text.size());
-                int stop = at;
-                while (stop < end && stop < formatEnd && !endsRun(text[stop], justified))
-                    ++stop;
-                int shown = stop;
-                while (shown > at && text[shown - 1] == QLatin1Char(' '))
-                    --shown;
-                const Format &fm = formats[f];
-                runs.append({QPointF(tl->position().x() + line.cursorToX(at), baseline), text.mid(at, shown - at),
-                             fm.font, fm.kerning, fm.ownColor, fm.color});
-                at = stop;
             }
+            const int formatEnd = f + 1 < formats.size() ? formats[f + 1].start : int(text.size());
+            int stop = at;
+            while (stop < end && stop < formatEnd && !endsRun(text[stop], justified))
+                ++stop;
+            int shown = stop;
+            while (shown > at && text[shown - 1] == QLatin1Char(' '))
+                --shown;
+            const Format &fm = formats[f];
+            runs.append({QPointF(tl->position().x() + line.cursorToX(at), baseline), text.mid(at, shown - at),
+                         fm.font, fm.kerning, fm.ownColor, fm.color});
+            at = stop;
         }
     }
-    return runs;
 }
 
 void readItemDocument(const PageItem &it, QTextDocument &d)

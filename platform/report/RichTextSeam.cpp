@@ -42,6 +42,9 @@ void sizesToTwips(QTextCharFormat &f)
 void toTwips(QTextDocument *doc)
 {
     QTextCursor cursor(doc);
+    // One edit: the layout is told once, and no paragraph is laid out
+    // (nor given a layout) for the cursor's sake.
+    cursor.beginEditBlock();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat bf = block.blockFormat();
         lengthsToTwips(bf);
@@ -56,6 +59,7 @@ void toTwips(QTextDocument *doc)
             cursor.setCharFormat(cf);
         }
     }
+    cursor.endEditBlock();
 }
 
 // Whole RTF documents show formatted; anything else is plain text.

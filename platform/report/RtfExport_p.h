@@ -143,10 +143,38 @@ struct PageParts
 };
 PageParts partsOf(const Page &page);
 
-// Whether two pages' headers (or footers) print alike: the same items in
-// the same places, page numbers aside (they are the word processor's
-// fields).
-bool alike(const QList<PageItem> &a, const QList<PageItem> &b);
+// The page header and footer the document holds for all its pages. A word
+// processor saving the file again keeps the header and footer of a
+// document's first section only (LibreOffice writes the others' tables and
+// paragraph formats outside them), so the document has one section. Its
+// header holds the page header's items that every page prints alike in the
+// same place (page numbers aside: they are the word processor's fields),
+// from the top down to the first that some page prints otherwise or lacks
+// (a group's value), and no item that reaches past that; from there down a
+// page's header items stand in its body, as its first rows. The footer
+// likewise, from the foot up. Pages are taken one at a time.
+class SharedFurniture
+{
+public:
+    void add(const PageParts &page);
+    // The header's items end above `headerCut`, the footer's start below
+    // `footerCut` (twips from the paper's top).
+    int headerCut() const;
+    int footerCut() const;
+    // The items the document's header and footer hold (the first page's).
+    QList<const PageItem *> header() const;
+    QList<const PageItem *> footer() const;
+
+private:
+    QList<PageItem> m_header, m_footer; // the first page's
+    bool m_started = false;
+    int m_headerCut = INT_MAX, m_footerCut = INT_MIN;
+};
+
+// `page` as the document holds it: its header items that reach below
+// `headerCut` and its footer items that reach above `footerCut` stand in
+// its body.
+PageParts sharedParts(PageParts page, int headerCut, int footerCut);
 
 // The least height of a row in the Word 97 form (twips): LibreOffice sets
 // a thinner row, exact or not, that high when it writes or reads a .doc.

@@ -1,11 +1,12 @@
 // RTF export: the report's paper and orientation, and each page as the PDF
 // shows it, as a document a person goes on editing. The page's header and
 // footer are the document's own (repeated on every sheet an edit adds, page
-// number and count as the word processor's fields); pages whose header and
-// footer print alike share one section, and a page whose header or footer
-// differs from the page before opens a section of its own. Each page's body
-// is a table in the flow (rtf::flowOf), a page break between pages. The
-// word-processor formats are made from it.
+// number and count as the word processor's fields): one section holds them,
+// for a word processor saving the file again keeps the first section's
+// only, and what a page prints otherwise than the others in its header (a
+// group's value) stands in its body. Each page's body is a table in the
+// flow (rtf::flowOf), a page break between pages. The word-processor
+// formats are made from it.
 #include "report/Exporter.h"
 #include "report/RtfExport_p.h"
 
@@ -32,15 +33,6 @@ constexpr int kUnprinted = 283;
 // part (the header, the footer, a section, the document) with one.
 const QString kClosing = QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }");
 
-QList<PageItem> copies(const QList<const PageItem *> &items)
-{
-    QList<PageItem> out;
-    out.reserve(items.size());
-    for (const PageItem *it : items)
-        out << *it;
-    return out;
-}
-
 Part partOf(const QList<const PageItem *> &items)
 {
     Part part;
@@ -49,8 +41,8 @@ Part partOf(const QList<const PageItem *> &items)
     return part;
 }
 
-// A section: the page header and footer of the pages that share them, and
-// the margins that place them and the body between them.
+// The document's one section: its page header and footer, and the margins
+// that place them and the body between them.
 struct Section
 {
     QString text;    // \sectd..., {\header...}{\footer...}
@@ -58,15 +50,15 @@ struct Section
     int bodyBottom = 0; // where the page footer starts
 };
 
-// `bodyTop`: where the highest of its pages' bodies starts in the PDF.
-Section sectionOf(const rtf::PageParts &parts, int bodyTop, const PageDocument &doc, Tables &t)
+// `bodyTop`: where the highest of the pages' bodies starts in the PDF.
+Section sectionOf(const rtf::SharedFurniture &shared, int bodyTop, const PageDocument &doc, Tables &t)
 {
     Section s;
     // The header from where its first item stands down; the body starts
     // under it (a word processor starts it no higher than the header's end).
     int headerTop = 0, headerEnd = 0;
     QString header;
-    Part h = partOf(parts.header);
+    Part h = partOf(shared.header());
     if (!h.isEmpty()) {
         headerTop = h.top();
         header = rtf::flowOf(h, t, {doc.paperWidth, kMargin, headerTop}, &headerEnd);
@@ -83,7 +75,7 @@ Section sectionOf(const rtf::PageParts &parts, int bodyTop, const PageDocument &
     // The footer ends where the PDF's does, and the body ends above it.
     int footerBottom = doc.paperHeight, bodyBottom = doc.paperHeight - kUnprinted;
     QString footer;
-    Part f = partOf(parts.footer);
+    Part f = partOf(shared.footer());
     if (!f.isEmpty()) {
         // A rule that opens the footer is drawn under its first row, half
         // its weight lower than the PDF draws it: the body keeps that room
@@ -108,8 +100,6 @@ Section sectionOf(const rtf::PageParts &parts, int bodyTop, const PageDocument &
                  .arg(headerTop)
                  .arg(std::max(0, doc.paperHeight - footerBottom))
                  .arg(doc.orientation == 2 ? QStringLiteral("\\lndscpsxn") : QString());
-    // Every section has its own, empty or not: a word processor gives a
-    // section without them the header and footer of the one before.
     s.text += QStringLiteral("{\\header ") + header + kClosing + QStringLiteral("\\par}\n");
     s.text += QStringLiteral("{\\footer ") + footer + kClosing + QStringLiteral("\\par}\n");
     return s;
@@ -117,46 +107,32 @@ Section sectionOf(const rtf::PageParts &parts, int bodyTop, const PageDocument &
 
 QString rtfDocument(const PageDocument &doc)
 {
-    // The sections first: the pages each opens, and where the highest of
-    // their bodies starts (pages are read one at a time, twice).
-    QList<bool> opens;
-    QList<int> bodyTops;
-    {
-        QList<PageItem> lastHeader, lastFooter;
-        for (int p = 0; p < doc.pages.size(); ++p) {
-            const rtf::PageParts parts = rtf::partsOf(doc.pages[p]);
-            QList<PageItem> header = copies(parts.header), footer = copies(parts.footer);
-            opens << (p == 0 || !rtf::alike(header, lastHeader) || !rtf::alike(footer, lastFooter));
-            if (opens.last()) {
-                bodyTops << INT_MAX;
-                lastHeader = std::move(header);
-                lastFooter = std::move(footer);
-            }
-            if (const Part body = partOf(parts.body); !body.isEmpty())
-                bodyTops.last() = std::min(bodyTops.last(), body.top());
-        }
-    }
+    // What the pages' headers and footers share (pages are read one at a
+    // time, here and below).
+    rtf::SharedFurniture shared;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        shared.add(rtf::partsOf(doc.pages[p]));
+    const int headerCut = shared.headerCut(), footerCut = shared.footerCut();
+    const auto partsOf = [&](int p) { return rtf::sharedParts(rtf::partsOf(doc.pages[p]), headerCut, footerCut); };
+    // Where the highest of the bodies starts, the rest of each page's header
+    // and footer in them.
+    int bodyTop = INT_MAX;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        if (const Part body = partOf(partsOf(p).body); !body.isEmpty())
+            bodyTop = std::min(bodyTop, body.top());
     Tables tables;
-    QString body;
-    Section section;
-    for (int p = 0, s = -1; p < doc.pages.size(); ++p) {
-        const rtf::PageParts parts = rtf::partsOf(doc.pages[p]);
-        if (opens[p]) {
-            if (p > 0)
-                body += kClosing + QStringLiteral("\\sect\n");
-            ++s;
-            section = sectionOf(parts, bodyTops[s] == INT_MAX ? kMargin : bodyTops[s], doc, tables);
-            body += section.text;
-        }
-        // The paragraph that opens the page breaks to a new sheet (a new
+    const Section section = sectionOf(shared, bodyTop == INT_MAX ? kMargin : bodyTop, doc, tables);
+    QString body = section.text;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        // The paragraph that opens the page breaks to a new sheet (the
         // section starts one itself); the page's table follows it.
         body += QStringLiteral("\\pard\\plain%1\\sl-%2{\\fs2 }\\par\n")
-                    .arg(opens[p] ? QString() : QStringLiteral("\\pagebb"))
+                    .arg(p == 0 ? QString() : QStringLiteral("\\pagebb"))
                     .arg(kOpening);
-        Part part = partOf(parts.body);
+        Part part = partOf(partsOf(p).body);
         int end = 0;
         // The body ends above the footer, and a twip above that for the
-        // paragraph that closes a section.
+        // paragraph that closes the document.
         body += rtf::flowOf(part, tables, {doc.paperWidth, kMargin, section.bodyTop, section.bodyBottom - 2, true}, &end);
     }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace qv::report::rtf {
 
@@ -193,20 +194,110 @@ PageParts partsOf(const Page &page)
     return parts;
 }
 
-bool alike(const QList<PageItem> &a, const QList<PageItem> &b)
+namespace {
+
+// Whether two items print alike: the same item in the same place, a page
+// number or count whatever it reads.
+bool alike(const PageItem &x, const PageItem &y)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const PageItem &x = a[i], &y = b[i];
-        const bool same = x.kind == y.kind && x.rect == y.rect && x.line == y.line && x.pageField == y.pageField
-                          && (x.pageField != 0 || (x.text == y.text && x.wrapped == y.wrapped)) && x.html == y.html
-                          && x.style == y.style && x.textInset == y.textInset
-                          && (x.image.cacheKey() == y.image.cacheKey() || x.image == y.image);
-        if (!same)
-            return false;
+    return x.kind == y.kind && x.rect == y.rect && x.line == y.line && x.pageField == y.pageField
+           && (x.pageField != 0 || (x.text == y.text && x.wrapped == y.wrapped)) && x.html == y.html
+           && x.style == y.style && x.textInset == y.textInset
+           && (x.image.cacheKey() == y.image.cacheKey() || x.image == y.image);
+}
+
+// Where the items of `ours` that every page prints alike end, for the
+// page `theirs`: at the first item (from the top, or with `fromFoot` from
+// the foot) one of the two prints and the other does not.
+int sharedUpTo(const QList<PageItem> &ours, const QList<const PageItem *> &theirs, bool fromFoot)
+{
+    int cut = fromFoot ? INT_MIN : INT_MAX;
+    const auto unshared = [&](const PageItem &it) {
+        cut = fromFoot ? std::max(cut, itemBottom(it)) : std::min(cut, itemTop(it));
+    };
+    QList<bool> matched(ours.size(), false);
+    for (const PageItem *it : theirs) {
+        qsizetype i = 0;
+        while (i < ours.size() && (matched[i] || !alike(ours[i], *it)))
+            ++i;
+        if (i < ours.size())
+            matched[i] = true;
+        else
+            unshared(*it);
     }
-    return true;
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        if (!matched[i])
+            unshared(ours[i]);
+    return cut;
+}
+
+// The cut moved past every item that reaches across it.
+int clearOf(const QList<PageItem> &items, int cut, bool fromFoot)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const PageItem &it : items)
+            if (itemTop(it) < cut && itemBottom(it) > cut) {
+                cut = fromFoot ? itemBottom(it) : itemTop(it);
+                moved = true;
+            }
+    }
+    return cut;
+}
+
+} // namespace
+
+void SharedFurniture::add(const PageParts &page)
+{
+    if (!m_started) {
+        m_started = true;
+        for (const PageItem *it : page.header)
+            m_header << *it;
+        for (const PageItem *it : page.footer)
+            m_footer << *it;
+        return;
+    }
+    m_headerCut = std::min(m_headerCut, sharedUpTo(m_header, page.header, false));
+    m_footerCut = std::max(m_footerCut, sharedUpTo(m_footer, page.footer, true));
+}
+
+int SharedFurniture::headerCut() const { return clearOf(m_header, m_headerCut, false); }
+int SharedFurniture::footerCut() const { return clearOf(m_footer, m_footerCut, true); }
+
+QList<const PageItem *> SharedFurniture::header() const
+{
+    QList<const PageItem *> out;
+    const int cut = headerCut();
+    for (const PageItem &it : m_header)
+        if (itemBottom(it) <= cut)
+            out << &it;
+    return out;
+}
+
+QList<const PageItem *> SharedFurniture::footer() const
+{
+    QList<const PageItem *> out;
+    const int cut = footerCut();
+    for (const PageItem &it : m_footer)
+        if (itemTop(it) >= cut)
+            out << &it;
+    return out;
+}
+
+PageParts sharedParts(PageParts page, int headerCut, int footerCut)
+{
+    const auto keep = [&](QList<const PageItem *> &items, auto stays) {
+        QList<const PageItem *> kept;
+        for (const PageItem *it : std::as_const(items))
+            (stays(*it) ? kept : page.body) << it;
+        items = kept;
+    };
+    keep(page.header, [&](const PageItem &it) { return itemBottom(it) <= headerCut; });
+    keep(page.footer, [&](const PageItem &it) { return itemTop(it) >= footerCut; });
+    // In the page's order (the pointers are into its items), as the flow
+    // takes the items of one height.
+    std::sort(page.body.begin(), page.body.end(), std::less<>());
+    return page;
 }
 
 } // namespace qv::report::rtf

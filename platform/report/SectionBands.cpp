@@ -120,15 +120,16 @@ Band layOut(const Section &section, int number, const QHash<const Control *, Fon
         }
         case ControlKind::RichText: {
             it.kind = PageItem::RichText;
-            auto d = std::make_shared<QTextDocument>();
+            auto d = std::make_unique<QTextDocument>();
+            d->setUndoRedoEnabled(false); // read once, never edited
             d->setDocumentMargin(0);
             d->setDefaultFont(twipsFont(c.font));
             readRichText(c.richText, d.get());
             it.textInset = textInset(c);
             d->setTextWidth(textWidth(it));
-            const double h = d->size().height();
-            fi.doc = d;
-            fi.docEnd = d->characterCount() - 1;
+            fi.doc = std::make_shared<LaidOutText>(std::move(d));
+            const double h = fi.doc->height();
+            fi.docEnd = fi.doc->end();
             fi.splittable = true;
             if (c.canGrow && h > c.height)
                 it.rect.setHeight(int(std::ceil(h)));

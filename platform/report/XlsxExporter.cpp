@@ -1,7 +1,7 @@
 // Spreadsheet export (.xlsx through the shared workbook writer): one worksheet, a row per
 // row of text items, a column per distinct left edge across the report;
 // numbers that read as numbers in the regional settings are written as text
-// exactly as printed, a text's line breaks as line feeds.
+// exactly as printed, a text's line breaks as line feeds (the writer's own).
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
 
@@ -53,8 +53,7 @@ public:
         for (const Page &p : doc.pages) {
             for (const ItemRow &row : textRows(p)) {
                 for (const PageItem *it : row)
-                    book.writeText(r, columns.value(it->rect.left() / 60), withLineFeeds(it->text),
-                                   it->style.font.bold ? bold : 0);
+                    book.writeText(r, columns.value(it->rect.left() / 60), it->text, it->style.font.bold ? bold : 0);
                 ++r;
             }
         }

@@ -1,6 +1,7 @@
 // The open database's own files (the file, its -wal, -shm and -journal),
 // told apart from any other file by device and inode, whatever name they
-// are reached by (a hard or symbolic link). Nothing here opens them: closing
+// are reached by (a hard or symbolic link); and the names of its -wal, -shm
+// and -journal beside it, present or not. Nothing here opens them: closing
 // any descriptor of the file drops every lock the process holds on it,
 // SQLite's included. The data layer names each file it opens; a file counts
 // while one of the process's descriptors is open on it.
@@ -13,7 +14,9 @@ namespace qv::sys {
 void noteDatabaseFile(const QString &path);
 
 // Whether `path` is a database file this process has open, or its -wal,
-// -shm or -journal. stat() only.
+// -shm or -journal: one of those files, or (a link to) the name SQLite
+// gives one of them beside it, in whatever case where the folder ignores
+// case, even while no such file exists. stat() only.
 bool isOpenDatabaseFile(const QString &path);
 
 // The sentence that refuses `path` to be opened (`save` false) or written

@@ -5,6 +5,7 @@
 // leftover from a live one's file.
 #include "system/OutputFile.h"
 #include "system/DatabaseFiles.h"
+#include "system/RunOutcome.h"
 #include "system/UserNotice.h"
 
 #include <QDir>
@@ -309,6 +310,7 @@ bool OutputFile::commit()
         return fail(QStringLiteral("cannot replace %1: %2").arg(m_fileName, systemError(errno)));
     m_committed = true;
     m_tempName.clear();
+    noteFileWritten(m_fileName);
     // The rename itself reaches the disk with the folder.
     const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,7 +1,9 @@
 // How the last request of the process ended, for a host that must tell a
 // failed export or a failed query from an empty result: the modules show
-// the same windows to a person either way.
+// the same windows to a person either way; and the files it wrote, for a
+// host that names them.
 #pragma once
+#include <QStringList>
 
 namespace qv::sys {
 
@@ -10,5 +12,10 @@ enum class RunFailure { None, Query, Export };
 // Keeps the first failure noted since the last take.
 void noteRunFailure(RunFailure failure);
 RunFailure takeRunFailure();
+
+// Every output file written whole (OutputFile::commit), in the order
+// written, since the last take.
+void noteFileWritten(const QString &path);
+QStringList takeFilesWritten();
 
 } // namespace qv::sys

@@ -2,7 +2,8 @@
 // written by row and column from 0 as text, numbers or dates, with a few
 // formats (bold, font, number format) and column widths. Failures are
 // collected; close() saves and tells whether everything was written.
-// A writer whose rows come in order keeps none of them in memory.
+// A writer whose rows come in order keeps none of them in memory. A text's
+// line ends are stored as line feeds.
 #pragma once
 #include <QByteArrayView>
 #include <QDateTime>
@@ -67,7 +68,11 @@ public:
     void setColumnWidth(int first, int last, double width);
 
     // Saves the file; false when it could not be saved or anything before
-    // failed. A failed save leaves no file.
+    // failed. The file takes its name only once read back whole, every
+    // cell written found in it; a failed save leaves no file (an earlier
+    // one of the name stays as it was), and one the disk could not take
+    // whole (full, even for a moment, or failing) is told to the person in
+    // Spanish.
     bool close();
     // Drops the workbook unsaved: no file is written.
     void discard();
@@ -76,6 +81,12 @@ public:
 
 private:
     bool fail(const QString &what);
+    // A cell the library took (`error` 0) is counted for the check at close.
+    bool written(int row, int column, int error, qint64 textBytes = 0);
+    bool writeString(int row, int column, const char *utf8, int format);
+    // The file could not be written whole: the failure, and the person told
+    // why in Spanish (`code` the system's error, 0 when unknown).
+    bool notWhole(const QString &why, int code, const QString &system = {});
     // A sheet to write `row` in (the first made when there is none), and
     // the row allowed there.
     bool ready(int row);

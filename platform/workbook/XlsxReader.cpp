@@ -4,8 +4,7 @@
 // scanner; a cell's reference must lie in its row and within the sheet.
 #include "workbook/CellStore_p.h"
 #include "workbook/WorkbookReading_p.h"
-#include "workbook/XmlScanner_p.h"
-#include "workbook/ZipArchive_p.h"
+#include "workbook/XlsxParts_p.h"
 
 #include <QStringList>
 
@@ -118,88 +117,6 @@ QString utf8(QByteArrayView v)
     return QString::fromUtf8(v);
 }
 
-// One part under the scanner; its failure is the part's own (archive,
-// checksum) or else the XML's.
-class Part
-{
-public:
-    Part(ZipArchive &zip, const QString &name, ReadContext &context) : name(name), source(zip, name, context), xml(source) {}
-    Failure failure() const
-    {
-        if (source.failure().failed())
-            return source.failure();
-        return damaged(QStringLiteral("part %1, line %2: XML error: %3").arg(name).arg(xml.line()).arg(xml.error()),
-                       QStringLiteral("el XML de la parte %1 no se lee (línea %2)").arg(name).arg(xml.line()));
-    }
-    Failure cellFailure(const QString &en, const QString &es) const
-    {
-        return damaged(QStringLiteral("part %1, line %2: %3").arg(name).arg(xml.line()).arg(en), es);
-    }
-
-    QString name;
-    ZipPart source;
-    XmlScanner xml;
-};
-
-// The text of an <si> or <is> the scanner stands on: its <t> runs, phonetic
-// runs left out.
-bool readRichText(XmlScanner &xml, std::string *out)
-{
-    const int depth = xml.depth();
-    int phonetic = 0;
-    int inText = 0;
-    out->clear();
-    for (;;) {
-        switch (xml.next()) {
-        case XmlScanner::StartElement:
-            if (xml.name() == "rPh")
-                ++phonetic;
-            else if (xml.name() == "t" && !phonetic)
-                inText = xml.depth();
-            break;
-        case XmlScanner::EndElement:
-            if (xml.depth() < depth)
-                return true;
-            if (xml.name() == "rPh")
-                --phonetic;
-            else if (inText && xml.depth() < inText)
-                inText = 0;
-            break;
-        case XmlScanner::Text:
-            if (inText) {
-                if (qsizetype(out->size()) + xml.text().size() > XmlScanner::kMaxToken)
-                    return false;
-                out->append(xml.text().data(), size_t(xml.text().size()));
-            }
-            break;
-        default:
-            return false;
-        }
-    }
-}
-
-// Reads the part to its end, handing every start and end tag to `onTag`
-// (which may read on through the scanner; a failure it returns stops the
-// reading); the part's own failure when it does not read.
-template <class OnTag>
-Failure walk(ZipArchive &zip, const QString &name, ReadContext &context, OnTag onTag)
-{
-    Part part(zip, name, context);
-    if (part.source.failure().failed())
-        return part.source.failure();
-    for (;;) {
-        const XmlScanner::Token t = part.xml.next();
-        if (t == XmlScanner::EndOfDocument)
-            return {};
-        if (t == XmlScanner::Invalid)
-            return part.failure();
-        if (t == XmlScanner::Text)
-            continue;
-        if (Failure f = onTag(part, t == XmlScanner::StartElement); f.failed())
-            return f;
-    }
-}
-
 struct Reader
 {
     Reader(ZipArchive &z, CellStore &s, ReadContext &c) : zip(z), store(s), context(c) {}
@@ -298,27 +215,13 @@ struct Reader
     Failure readSheet(const QString &name)
     {
         const ReadLimits &limits = context.limits();
-        int sheetData = 0;
         qint64 rows = 0;
         int row = 0;
         int column = 0;
         qint64 countingFrom = -1;
-        return walk(zip, name, context, [&](Part &part, bool start) -> Failure {
+        const auto onCell = [&](Part &part) { return readCell(part, row, &column); };
+        return walkSheetData(zip, name, context, [&](Part &part) -> Failure {
             XmlScanner &xml = part.xml;
-            if (!start) {
-                if (sheetData && xml.depth() < sheetData)
-                    sheetData = 0;
-                return {};
-            }
-            if (!sheetData) {
-                if (xml.name() == "sheetData")
-                    sheetData = xml.depth();
-                return {};
-            }
-            if (xml.depth() == sheetData + 2 && xml.name() == "c")
-                return readCell(part, row, &column);
-            if (xml.depth() != sheetData + 1 || xml.name() != "row")
-                return {};
             if (store.countingOnly()) {
                 if (countingFrom < 0)
                     countingFrom = part.source.bytesRead();
@@ -340,7 +243,7 @@ struct Reader
             row = int(number);
             column = 0;
             return {};
-        });
+        }, onCell);
     }
 
     enum class Type { Number, Boolean, Shared, Text, Date };
@@ -378,37 +281,16 @@ struct Reader
                        : Type::Number;
         qint64 style = -1;
         readCount(xml.attribute("s"), std::numeric_limits<int>::max(), &style);
-        const int depth = xml.depth();
-        bool hasValue = false;
-        int inValue = 0;
-        text.clear();
-        for (;;) {
-            const XmlScanner::Token token = xml.next();
-            if (token == XmlScanner::Invalid || token == XmlScanner::EndOfDocument)
-                return part.failure();
-            if (token == XmlScanner::EndElement) {
-                if (xml.depth() < depth)
-                    break;
-                if (inValue && xml.depth() < inValue)
-                    inValue = 0;
-            } else if (token == XmlScanner::StartElement && xml.depth() == depth + 1) {
-                if (xml.name() == "v") {
-                    text.clear();
-                    hasValue = true;
-                    inValue = xml.depth();
-                } else if (xml.name() == "is") {
-                    if (!readRichText(xml, &text))
-                        return xml.error().isEmpty() && !part.source.failure().failed() ? tooLong(part) : part.failure();
-                    hasValue = true;
-                }
-            } else if (token == XmlScanner::Text && inValue) {
-                if (qsizetype(text.size()) + xml.text().size() > XmlScanner::kMaxToken)
-                    return tooLong(part);
-                text.append(xml.text().data(), size_t(xml.text().size()));
-            }
-        }
-        if (!hasValue)
+        switch (readCellValue(xml, &text)) {
+        case CellRead::Empty:
             return {};
+        case CellRead::TooLong:
+            return tooLong(part);
+        case CellRead::Failed:
+            return part.failure();
+        case CellRead::Value:
+            break;
+        }
         const int r = row;
         const int c = *column;
         const QByteArrayView value = trimmed(QByteArrayView(text));
@@ -466,6 +348,75 @@ struct Reader
 };
 
 } // namespace
+
+bool readRichText(XmlScanner &xml, std::string *out)
+{
+    const int depth = xml.depth();
+    int phonetic = 0;
+    int inText = 0;
+    out->clear();
+    for (;;) {
+        switch (xml.next()) {
+        case XmlScanner::StartElement:
+            if (xml.name() == "rPh")
+                ++phonetic;
+            else if (xml.name() == "t" && !phonetic)
+                inText = xml.depth();
+            break;
+        case XmlScanner::EndElement:
+            if (xml.depth() < depth)
+                return true;
+            if (xml.name() == "rPh")
+                --phonetic;
+            else if (inText && xml.depth() < inText)
+                inText = 0;
+            break;
+        case XmlScanner::Text:
+            if (inText) {
+                if (qsizetype(out->size()) + xml.text().size() > XmlScanner::kMaxToken)
+                    return false;
+                out->append(xml.text().data(), size_t(xml.text().size()));
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+}
+
+CellRead readCellValue(XmlScanner &xml, std::string *text)
+{
+    const int depth = xml.depth();
+    bool hasValue = false;
+    int inValue = 0;
+    text->clear();
+    for (;;) {
+        const XmlScanner::Token token = xml.next();
+        if (token == XmlScanner::Invalid || token == XmlScanner::EndOfDocument)
+            return CellRead::Failed;
+        if (token == XmlScanner::EndElement) {
+            if (xml.depth() < depth)
+                break;
+            if (inValue && xml.depth() < inValue)
+                inValue = 0;
+        } else if (token == XmlScanner::StartElement && xml.depth() == depth + 1) {
+            if (xml.name() == "v") {
+                text->clear();
+                hasValue = true;
+                inValue = xml.depth();
+            } else if (xml.name() == "is") {
+                if (!readRichText(xml, text))
+                    return xml.error().isEmpty() && !xml.sourceFailed() ? CellRead::TooLong : CellRead::Failed;
+                hasValue = true;
+            }
+        } else if (token == XmlScanner::Text && inValue) {
+            if (qsizetype(text->size()) + xml.text().size() > XmlScanner::kMaxToken)
+                return CellRead::TooLong;
+            text->append(xml.text().data(), size_t(xml.text().size()));
+        }
+    }
+    return hasValue ? CellRead::Value : CellRead::Empty;
+}
 
 Failure readXlsx(const QString &path, CellStore &store, ReadContext &context)
 {

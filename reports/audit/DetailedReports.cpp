@@ -67,7 +67,7 @@ bool workbookOutput(ReportFrame &f)
     const bool written =
         f.report.mRecordset2 && writeRecordsetWorkbook(*f.report.mRecordset2, columns, f.report.FileSource, &error);
     if (!written)
-        qCInfo(lcQvInformes) << "workbook of" << f.row.code << "not written:" << error;
+        qCWarning(lcQvInformes) << "workbook of" << f.row.code << "not written:" << qPrintable(error);
     f.tellExport(written);
     return true;
 }

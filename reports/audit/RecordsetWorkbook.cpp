@@ -91,7 +91,8 @@ bool writeRecordsetWorkbook(qv::data::Recordset &rs, const QString &list, const 
     if (fields.size() > qv::workbook::WorkbookWriter::kMaxColumns)
         return fail(QStringLiteral("%1 columns do not fit in a worksheet").arg(fields.size()));
 
-    qv::workbook::WorkbookWriter book(path);
+    // Rows go out as the set is walked: the writer keeps none of them.
+    qv::workbook::WorkbookWriter book(path, qv::workbook::WorkbookWriter::Rows::InOrder);
     if (!book.isOpen())
         return fail(QStringLiteral("cannot create the workbook \"%1\"").arg(path));
     book.addSheet();

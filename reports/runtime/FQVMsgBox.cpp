@@ -192,7 +192,7 @@ QPushButton *FQVMsgBox::makeButton(const char *name, const QString &caption, int
     button->setProperty("qvRole", QString::fromLatin1(role));
     button->setGeometry(twipsRect(left, kButtonTop, kButtonWidth, kButtonHeight));
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus); // the box handles no keys
+    button->setFocusPolicy(Qt::NoFocus); // Return presses the default button (Load)
     button->setVisible(false);
     connect(button, &QPushButton::clicked, this, [this, code, role] {
         m_result = code;
@@ -212,6 +212,9 @@ void FQVMsgBox::placeButton(QPushButton *button, int left, bool visible)
 void FQVMsgBox::Load()
 {
     // Every set is right-aligned: its last button stands at 6615 twips.
+    // Return presses the set's first button as a desktop message box orders
+    // it (OK, Abort, Yes, Retry), wherever it stands here.
+    QPushButton *byDefault = cmdOK;
     switch (QVButtons & 7) {
     case 0:
     case 7:
@@ -226,26 +229,32 @@ void FQVMsgBox::Load()
         placeButton(cmdAbort, 4725, true);
         placeButton(cmdRetry, 5670, true);
         placeButton(cmdIgnore, 6615, true);
+        byDefault = cmdAbort;
         break;
     case 3:
         placeButton(cmdYes, 4725, true);
         placeButton(cmdNo, 5670, true);
         placeButton(cmdCancel, 6615, true);
+        byDefault = cmdYes;
         break;
     case 4:
         placeButton(cmdYes, 5670, true);
         placeButton(cmdNo, 6615, true);
+        byDefault = cmdYes;
         break;
     case 5:
         placeButton(cmdRetry, 5670, true);
         placeButton(cmdCancel, 6615, true);
+        byDefault = cmdRetry;
         break;
     case 6:
         placeButton(cmdYes, 4725, true);
         placeButton(cmdPrint, 5670, true);
         placeButton(cmdNo, 6615, true);
+        byDefault = cmdYes;
         break;
     }
+    byDefault->setDefault(true);
     // Centred on the whole screen, as the form starts.
     if (const QScreen *where = screen())
         move(where->geometry().center() - rect().center());
@@ -394,6 +403,7 @@ void FQVMsgBox::paintEvent(QPaintEvent *event)
 void FQVMsgBox::keyPressEvent(QKeyEvent *event)
 {
     // No cancel button: Escape does not close the box, only its buttons do.
+    // Return and Enter press the default button (QDialog's own handling).
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

@@ -91,7 +91,17 @@ void watchedSession(int readEnd, pid_t parent)
 
 } // namespace
 
-QString WordDocumentName(const QString &rtfFile) { return rtfFile.left(rtfFile.size() - 4) + QStringLiteral(".doc"); }
+QString WordDocumentName(const QString &rtfFile)
+{
+    // The RTF's own extension gives way to ".doc"; a name with an extension
+    // of another kind is the caller's choice and stays as given.
+    const QString name = QFileInfo(rtfFile).fileName();
+    if (rtfFile.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        return rtfFile.left(rtfFile.size() - 4) + QStringLiteral(".doc");
+    if (name.lastIndexOf(QLatin1Char('.')) > 0)
+        return rtfFile;
+    return rtfFile + QStringLiteral(".doc");
+}
 
 bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString *error, int timeoutMs)
 {

@@ -1,12 +1,14 @@
-// Conversion of an exported RTF file into a word-processor document (the
-// RTF's name less its last four characters, then ".doc"), by LibreOffice
-// run headless.
+// Conversion of an exported RTF file into a word-processor document, by
+// LibreOffice run headless.
 #pragma once
 #include <QString>
 
 namespace QvInformes {
 
-// The .doc name for an RTF file name: "/out/RC04R01.rtf" -> "/out/RC04R01.doc".
+// The .doc name for the name an export was given: ".rtf" becomes ".doc"
+// ("/out/RC04R01.rtf" -> "/out/RC04R01.doc"), a name without an extension
+// takes ".doc", and one with an extension of its own is kept as it is
+// ("informe.final").
 QString WordDocumentName(const QString &rtfFile);
 
 // The working folders of a .doc export (the RTF it converts, the word

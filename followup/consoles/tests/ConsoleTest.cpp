@@ -335,6 +335,18 @@ protected:
         ui->clear();
         return s;
     }
+    // M01SOG searched by mouse for every state (no box ticked); nullptr when
+    // it did not open or search.
+    FObservacionesSeguimiento *searchEveryState()
+    {
+        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        if (!s)
+            return nullptr;
+        for (QCheckBox *box : s->chkEstadoId)
+            if (box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        return qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")) ? s : nullptr;
+    }
     QString estados() { return raw(QStringLiteral("Select Group_Concat(EstadoId) From (Select EstadoId From "
                                                      "ObservacionesSeguimiento Where ObservacionSeguimientoId In "
                                                      "(1,5,6) Order By ObservacionSeguimientoId)")); }
@@ -435,13 +447,8 @@ TEST_F(StateChangeTest, TheRowRightClickedIsTheOneChanged)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+        auto *s = searchEveryState();
         ASSERT_NE(s, nullptr);
-        // Every state: no box ticked.
-        for (QCheckBox *box : s->chkEstadoId)
-            if (box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-        ASSERT_TRUE(qv::widgets::testing::clickToolbar(s->TBarMain, QStringLiteral("BTN_FIN")));
         ASSERT_TRUE(clickObservations(s, c.clicked));
         const QString before = stateOf(1) + stateOf(3) + stateOf(4);
         ASSERT_EQ(before, "143");
@@ -456,6 +463,57 @@ TEST_F(StateChangeTest, TheRowRightClickedIsTheOneChanged)
         EXPECT_EQ(stateOf(1) + stateOf(3) + stateOf(4), "123");
         EXPECT_EQ(s->SelectedObservaciones(), c.selectedAfter);
         EXPECT_EQ(s->GRDetail->cell(rowOf(s, 3), QStringLiteral("EstadoId")).toInt(), 2);
+    }
+}
+
+// A snapshot on which SQLite ends the state change's transaction (a trigger
+// runs RAISE(ROLLBACK) on the snapshot of one observation), chosen from the
+// pop-up as a person does: the failure is told and every table is left as
+// it was, the rows written before that snapshot included.
+TEST_F(StateChangeTest, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
+{
+    const auto counts = [&] {
+        QStringList n;
+        for (const char *table : {"ObservacionesSeguimiento", "ObservacionesSeguimientoHistorico", "ObservacionesSeguimientoRiesgos",
+                                  "ObservacionesSeguimientoRecomendaciones", "ObservacionesSeguimientoAcciones"})
+            n << raw(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(table)));
+        return n.join(QLatin1Char('|'));
+    };
+    const QString rows = QStringLiteral("Select Group_Concat(Line, ',') From (Select ObservacionSeguimientoId || '|' || "
+                                        "EstadoId || '|' || Coalesce(CorreccionReal, '') || '|' || Usuario As Line From "
+                                        "ObservacionesSeguimiento Where ObservacionSeguimientoId In (1, 5, 6) Order By 1)");
+    const struct
+    {
+        const char *name;
+        int snapshotOf;
+    } cases[] = {{"the chosen observation's", 1}, {"a related observation's, after the others were written", 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        exec(QStringLiteral("Create Trigger detener Before Insert On ObservacionesSeguimientoHistorico "
+                            "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Rollback, 'detenida'); End")
+                 .arg(c.snapshotOf));
+        auto *s = searchEveryState();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(clickObservations(s, {1}));
+        const QString before = raw(rows);
+        const QString counted = counts();
+        ui->answerYes = true;
+        ui->clear();
+        // "Regularizada" (state 6).
+        ASSERT_TRUE(popUpOn(s, 1, s->mnuEstado[5]));
+        EXPECT_EQ(informed(), (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
+                                           QStringLiteral("Se Produjo un Error al Cambiar el Estado de la Observación")}));
+        EXPECT_EQ(raw(rows).toStdString(), before.toStdString());
+        EXPECT_EQ(counts().toStdString(), counted.toStdString());
+        EXPECT_EQ(s->GRDetail->cell(rowOf(s, 1), QStringLiteral("EstadoId")).toInt(), 1);
+        // The console's connection works on once the trigger is gone.
+        exec(QStringLiteral("Drop Trigger detener"));
+        ui->clear();
+        ASSERT_TRUE(popUpOn(s, 1, s->mnuEstado[5]));
+        EXPECT_EQ(informed(), QStringList());
+        EXPECT_EQ(estados(), "6,6,6");
     }
 }
 

@@ -329,6 +329,72 @@ TEST_F(ImportExcelAdmin, AStoreOnAFullDiskSaysSoAndStoresNothing)
     EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
 }
 
+// The workbook of the store that fills the disk: 3,000 rows "IMP-1" ...
+// "IMP-3000", each description 3,000 characters, far more than the small
+// disk holds. Written on the test's own disk, read from the small one's run.
+std::vector<FixtureRow> LargeRows()
+{
+    std::vector<FixtureRow> rows = ThreeRows();
+    rows.resize(1);
+    const QString filler = QStringLiteral(" Conciliaciones bancarias sin firma del responsable del área de tesorería.");
+    for (int n = 1; n <= 3000; ++n) {
+        FixtureRow row = DataRow(QStringLiteral("IMP-%1").arg(n), QStringLiteral("Auditoría externa 2009"), 20091231, 1);
+        QString description = QStringLiteral("IMP-%1").arg(n);
+        while (description.size() < 3000)
+            description += filler;
+        row[14] = description.left(3000);
+        row[30] = QVariant(); // no recommendation
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A store that fills the disk part-way: SQLite may then end the whole
+// transaction itself, and the rows after it must not be written one by one
+// outside it. Nothing is stored and the message says so. Run on a small disk
+// of its own by ImportFullDisk.AStoreThatFillsTheDiskStoresNothing.
+TEST_F(ImportExcelAdmin, AStoreThatFillsTheDiskStoresNothing)
+{
+    if (smallDisk().isEmpty())
+        GTEST_SKIP() << "run by ImportFullDisk.AStoreThatFillsTheDiskStoresNothing";
+    auto *s = open<FObservacionesImportacionExcel>();
+    ui->file = qEnvironmentVariable("QUOVANT_TEST_WORKBOOK");
+    ASSERT_FALSE(ui->file.isEmpty());
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    ui->file.clear();
+    ASSERT_EQ(messages(), QStringList{QStringLiteral("Se han Incorporado [ 3000 ] Observaciones Correctamente")});
+    const QString counted = counts();
+    ui->clear();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_VAL"));
+    const QStringList told = messages();
+    ASSERT_GE(told.size(), 2) << told.join(u'\n').toStdString();
+    const QString full = QStringLiteral(" (el disco de la base de datos \"%1\" está lleno; no se grabó nada)").arg(m_database);
+    EXPECT_TRUE(told.last().startsWith(QStringLiteral("Se Produjo un Error al Grabar ")) && told.last().endsWith(full))
+        << told.join(u'\n').toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("La Observaciones Se Incorporaron con Exito")));
+    EXPECT_EQ(counts().toStdString(), counted.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoNumero Like 'IMP-%'")).toStdString(),
+              "0");
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where "
+                                    "ObservacionSeguimientoNumero Like 'IMP-%'")).toStdString(),
+              "0");
+    EXPECT_TRUE(s->TBarMain->buttonEnabled(QStringLiteral("BTN_VAL")));
+}
+
+TEST(ImportFullDisk, AStoreThatFillsTheDiskStoresNothing)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString path = own.filePath(QStringLiteral("grande.xlsx"));
+    ASSERT_TRUE(Write(QStringLiteral("xlsx"), path, LargeRows()));
+    qputenv("QUOVANT_TEST_WORKBOOK", QFile::encodeName(path));
+    const SmallDiskRun run = runOnASmallDisk({QStringLiteral("ImportExcelAdmin.AStoreThatFillsTheDiskStoresNothing")});
+    qunsetenv("QUOVANT_TEST_WORKBOOK");
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
 } // namespace
 } // namespace QvSeguimiento::test
 

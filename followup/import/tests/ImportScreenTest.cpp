@@ -17,6 +17,7 @@
 #include "widgets/ComboBox.h"
 #include "widgets/Toolbar.h"
 #include "widgets/testing/UserInput.h"
+#include "grid/testing/GridInput.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -226,6 +229,83 @@ TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
               QStringLiteral("0"));
     ASSERT_TRUE(s->SearchObservaciones(true));
     EXPECT_GE(rowOf(s, secondAudit, 3), 0);
+}
+
+// The second of two marked rows, which has recommendations, fails at its
+// snapshot on which SQLite ends the row's transaction (a trigger runs
+// RAISE(ROLLBACK)): the first row stays whole, the second leaves nothing (no
+// observation, snapshot or recommendation), and the message names it. The
+// rows are marked from the grid's pop-up, as a person marks them.
+TEST_F(ImportScreen, ASnapshotThatEndsItsRowsTransactionStopsTheRunAtThatRow)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    const auto markByMouse = [&](const QString &audit) {
+        const int r = rowOf(s, audit, 3);
+        ASSERT_GE(r, 0) << audit.toStdString();
+        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r));
+        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r, Qt::RightButton));
+        QMenu *menu = s->mnuPopUp;
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        QAction *marcar = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == QLatin1String("Marcar"))
+                marcar = item;
+        ASSERT_TRUE(marcar);
+        const QPoint at = menu->actionGeometry(marcar).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("Selection")).toInt(), 1) << audit.toStdString();
+    };
+    markByMouse(QStringLiteral("2008005"));
+    markByMouse(QStringLiteral("2009003"));
+    // Keys are given in the grid's order; the search has none of its own.
+    const bool olderFirst = rowOf(s, QStringLiteral("2008005"), 3) < rowOf(s, QStringLiteral("2009003"), 3);
+    const QString firstAudit = olderFirst ? QStringLiteral("2008005") : QStringLiteral("2009003");
+    const QString secondAudit = olderFirst ? QStringLiteral("2009003") : QStringLiteral("2008005");
+    const auto recommendations = [&](const QString &audit) {
+        return scalar(QStringLiteral("Select Count(*) From AuditoriasRecomendaciones Where AuditoriaId = '%1' "
+                                     "And ObservacionId = 3").arg(audit)).toInt();
+    };
+    ASSERT_GT(recommendations(secondAudit), 0);
+    const QString secondTitle = s->GRDetail->cell(rowOf(s, secondAudit, 3), QStringLiteral("Observacion")).toString();
+    const QString secondName = s->GRDetail->cell(rowOf(s, secondAudit, 3), QStringLiteral("AuditoriaId")).toString();
+    const qint64 before = maxKey();
+    exec(QStringLiteral("Create Trigger detener Before Insert On ObservacionesSeguimientoHistorico "
+                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Rollback, 'detenida'); End")
+             .arg(before + 2));
+    const auto count = [&](const char *table) {
+        return scalar(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(table))).toInt();
+    };
+    const int observations = count("ObservacionesSeguimiento");
+    const int snapshots = count("ObservacionesSeguimientoHistorico");
+    const int risks = count("ObservacionesSeguimientoRiesgos");
+    const int stored = count("ObservacionesSeguimientoRecomendaciones");
+    ui->clear();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_VAL"));
+    const QStringList told = messages();
+    ASSERT_GE(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_EQ(told.mid(told.size() - 2),
+              (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
+                           QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ %1 ] - de la Auditoria : [ %2 ]")
+                               .arg(secondTitle, secondName)}))
+        << told.join(u'\n').toStdString();
+    // The first row whole, nothing of the second.
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where "
+                                    "ObservacionSeguimientoId > %1").arg(before)),
+              firstAudit + QStringLiteral("|3"));
+    EXPECT_EQ(count("ObservacionesSeguimiento"), observations + 1);
+    EXPECT_EQ(count("ObservacionesSeguimientoHistorico"), snapshots + 1);
+    EXPECT_EQ(count("ObservacionesSeguimientoRiesgos"), risks);
+    const int firstRecommendations = scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoRecomendaciones "
+                                                           "Where ObservacionSeguimientoId = %1").arg(before + 1)).toInt();
+    EXPECT_GT(firstRecommendations, 0);
+    EXPECT_EQ(count("ObservacionesSeguimientoRecomendaciones"), stored + firstRecommendations);
+    // The failing row is offered again.
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    EXPECT_GE(rowOf(s, secondAudit, 3), 0);
+    EXPECT_EQ(rowOf(s, firstAudit, 3), -1);
 }
 
 // A row that fails is named in the message and nothing of it is stored: a

@@ -2,6 +2,8 @@
 
 #include "data/KDProcedure.h"
 #include "data/SqliteConnection.h"
+#include "grid/Grid.h"
+#include "runtime/FSearch.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "ui/WindowObject.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <sqlite3.h>
@@ -108,6 +111,21 @@ void RegisterFixture::showOverScreen(QDialog *dialog)
     dialog->move(container.mapToGlobal(container.rect().center()) - dialog->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QApplication::setActiveWindow(dialog);
+}
+
+void RegisterFixture::chooseInSearch(FSearch *search, const QString &key, const QString &value)
+{
+    showOverScreen(search);
+    for (int r = 0; r < search->GRDetail->rowCount(); ++r) {
+        if (search->GRDetail->cell(r, key).toString() != value)
+            continue;
+        QTableView *view = search->GRDetail->view();
+        const QPoint at = view->visualRect(view->model()->index(r, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
+    ADD_FAILURE() << "the search lists no row whose " << key.toStdString() << " is " << value.toStdString();
 }
 
 } // namespace QvSeguimiento::test

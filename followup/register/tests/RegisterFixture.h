@@ -10,8 +10,9 @@
 #include <QWidget>
 
 namespace QvSeguimiento {
+class FSearch;
 class QVEditorCtl;
-}
+} // namespace QvSeguimiento
 
 namespace QvSeguimiento::test {
 
@@ -41,6 +42,9 @@ protected:
     // A dialog the screen opened, shown over the screen's window and made
     // active, so a test works it as a person does.
     void showOverScreen(QDialog *dialog);
+    // In the search dialog the screen opened, shown over the screen, the
+    // row whose `key` reads `value` double-clicked, as a person chooses it.
+    void chooseInSearch(FSearch *search, const QString &key, const QString &value);
     // Messages shown since the last clear.
     QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
 

@@ -4,8 +4,10 @@
 
 #include "data/SqliteConnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 #include <sqlite3.h>
 
 namespace qv::data::test {
@@ -59,23 +61,75 @@ TEST_F(DemoDatabase, WritesAndReportsShareTheFile)
     EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId Between 100000 And 101999")).toInt(), 2000);
 }
 
-// A write that cannot get the lock within the busy timeout fails, saying so
-// in words; nothing is written.
-TEST_F(DemoDatabase, AWriteThatStaysLockedFailsSayingSo)
+// A write that cannot get the lock fails, saying so in words with the time
+// it waited: the busy timeout when it waited for the lock, none when SQLite
+// refused it at once (a write after a read in one transaction, which waiting
+// cannot help); nothing is written.
+TEST_F(DemoDatabase, AWriteThatStaysLockedFailsSayingHowLongItWaited)
 {
-    sqlite3 *holder = nullptr;
-    ASSERT_EQ(sqlite3_open(m_path.toUtf8().constData(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const QString insert = QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (99, 'Bloqueada')");
-    EXPECT_FALSE(m_proc->execute(QStringLiteral("QVS"), insert, Variant(), KDProcedure::CommandText));
-    const QString error = m_proc->errDescription();
-    EXPECT_TRUE(error.contains(QStringLiteral("ocupada por otro proceso"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("no se grabó nada"))) << error.toStdString();
-    // Reading goes on meanwhile.
-    EXPECT_GT(scalar(QStringLiteral("Select Count(*) From Gerencias")).toInt(), 0);
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(holder);
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> write; // the failure's text, empty when it did not fail
+        double waitedAtLeast, waitedAtMost; // seconds, as the test's clock reads them
+        const char *told;
+    };
+    SqliteConnection reader;
+    const Case cases[] = {
+        {"waiting for the lock",
+         [&]() -> QString {
+             if (m_proc->execute(QStringLiteral("QVS"), insert, Variant(), KDProcedure::CommandText))
+                 return QString();
+             return m_proc->errDescription();
+         },
+         SqliteConnection::kBusyTimeoutMs / 1000.0, 60, "ocupada por otro proceso desde hace más de 5 segundos; no se grabó nada"},
+        {"refused at once after a read",
+         [&]() -> QString {
+             if (reader.exec(QStringLiteral("INSERT INTO Gerencias (GerenciaId, Gerencia) VALUES (99, 'Bloqueada')")))
+                 return QString();
+             return reader.lastError();
+         },
+         0, 1, "ocupada por otro proceso; no se grabó nada"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The reader's transaction reads before the other writer takes the lock.
+        ASSERT_TRUE(reader.open(m_path));
+        ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(reader.exec(QStringLiteral("SELECT COUNT(*) FROM Gerencias")));
+        sqlite3 *holder = nullptr;
+        ASSERT_EQ(sqlite3_open(m_path.toUtf8().constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = c.write();
+        const double waited = clock.elapsed() / 1000.0;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.told))) << error.toStdString();
+        EXPECT_GE(waited, c.waitedAtLeast);
+        EXPECT_LE(waited, c.waitedAtMost);
+        // Reading goes on meanwhile.
+        EXPECT_GT(scalar(QStringLiteral("Select Count(*) From Gerencias")).toInt(), 0);
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        reader.close();
+    }
     EXPECT_TRUE(m_proc->execute(QStringLiteral("QVS"), insert, Variant(), KDProcedure::CommandText)) << m_proc->errDescription().toStdString();
+}
+
+// The wait a busy failure tells, as a person reads it.
+TEST(BusyWait, ToldInSecondsWithTheRegionalDecimalSeparator)
+{
+    const struct
+    {
+        qint64 milliseconds;
+        const char *text;
+    } cases[] = {
+        {0, ""}, {9, ""}, {10, "0,01 segundos"}, {80, "0,08 segundos"}, {500, "0,5 segundos"}, {999, "0,99 segundos"},
+        {1000, "1 segundo"}, {1999, "1 segundo"}, {5003, "5 segundos"}, {5999, "5 segundos"}, {12400, "12 segundos"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqliteConnection::waitText(c.milliseconds).toStdString(), c.text) << c.milliseconds;
 }
 
 // Statistics taken when the follow-up table was small are renewed when a

@@ -371,6 +371,25 @@ TEST(SqlCommand, PrintsTabSeparatedRowsWithNull)
     EXPECT_EQ(text, QStringLiteral("RiesgoId\tRiesgo\tNada\n1\tAlto\tNULL\n2\tMedio\tNULL\n"));
 }
 
+// Each kind of value as the command writes it, row by row as SQLite steps
+// them: a date at midnight without its time, a line break of any kind as
+// "\n", a tab as a blank.
+TEST(SqlCommand, PrintsEachKindOfValueAsItsText)
+{
+    Capture out(stdout);
+    const int rc = runSqlCommand(
+        {QStringLiteral("--db"), demoDatabase(),
+         QStringLiteral("Select 1.5 As Real, 2 As Entero, Convert(DateTime, '2009-03-20') As Dia, "
+                        "Convert(DateTime, '2009-03-20 10:30:05') As Hora, "
+                        "'a' + Char(9) + 'b' + Char(13) + Char(10) + 'c' + Char(10) + 'd' + Char(13) + 'e' As Texto, "
+                        "Null As Nada, 'Ñandú' As Acentos")});
+    const QString text = out.finish();
+    qunsetenv("QUOVANT_DB");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(text, QStringLiteral("Real\tEntero\tDia\tHora\tTexto\tNada\tAcentos\n"
+                                   "1.5\t2\t2009-03-20\t2009-03-20 10:30:05\ta b\\nc\\nd\\ne\tNULL\tÑandú\n"));
+}
+
 TEST(SqlCommand, EmptyResultPrintsItsHeader)
 {
     Capture out(stdout);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace qv::data::test {
@@ -206,6 +207,33 @@ TEST_F(ProcessLock, AWriterWhoseLocksWereDroppedKeepsEverySaveItReported)
     EXPECT_EQ(sqlInAnotherProcess(m_path, QStringLiteral("Select GerenciaId From Gerencias Where GerenciaId > 10000 Order By 1")),
               reported.join(QLatin1Char('\n')));
     EXPECT_EQ(sqlInAnotherProcess(m_path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+// A connection kept to the process's exit (a static, as a benchmark kept
+// its data access) whose file and log went meanwhile closes after the
+// application object and Qt's statics are gone: it says nothing, touches no
+// freed memory, and the process ends well. Under valgrind where it is installed
+// (the sanitizer build checks the child itself).
+TEST_F(ProcessLock, AConnectionClosedAfterTheApplicationIsGoneClosesSilently)
+{
+    m_proc.reset();
+    QString program = childProgram();
+    QStringList args{QStringLiteral("late"), m_path};
+#ifndef __SANITIZE_ADDRESS__
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (!valgrind.isEmpty()) {
+        args = QStringList{QStringLiteral("-q"), QStringLiteral("--error-exitcode=99"), program} + args;
+        program = valgrind;
+    }
+#endif
+    QProcess child;
+    child.start(program, args);
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(errors, QString());
+    EXPECT_TRUE(child.readAllStandardOutput().endsWith(" filas\n"));
 }
 
 class MovedFile : public ProcessLock

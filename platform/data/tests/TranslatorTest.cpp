@@ -134,6 +134,12 @@ const Refusal kRefusals[] = {
     {"Select Case When a = 1 Then 2", "End"},
     {"Select Row_Number() Over (Order By a) From T", "Over"},
     {"Select Soundex(a) + 1 From T", "Soundex("},
+    // An operator without its right operand is named as it was found.
+    {"Select 5 - 3 -", "falta un operando cerca de \"-\""},
+    {"Select (a -) From T", "falta un operando cerca de \"-\""},
+    {"Select a + From T", "falta un operando cerca de \"From\""},
+    {"Select 5 * 3 *", "falta un operando cerca de \"*\""},
+    {"Select a / From T", "falta un operando cerca de \"/\""},
 };
 
 TEST(Translator, RefusesWhatItCannotTranslateNamingIt)

@@ -685,8 +685,11 @@ TEST(GridHeading, CaptionsStayInsideTheirSections)
         {"Riesgo", 120, Whole, 1},
         {"Nº", 30, Whole, 1},
         {"Nombre de la Auditoría", 110, Wrapped, 2},
+        // A query's column name, one word: cut before a capital.
+        {"ObservacionSeguimientoId", 115, Wrapped, 2},
         {"Factibilidad", 45, Elided, 1},
         {"Fecha de Corrección Estimada", 70, Elided, 2}, // the first words whole, the rest elided
+        {"ObservacionSeguimientoNumero", 115, Elided, 2}, // "Observacion" whole, the rest elided
         {"Observación", 0, Whole, 0}, // a section of no width shows nothing
     };
     QList<QPair<QString, int>> columns;
@@ -764,6 +767,17 @@ TEST(GridHeading, PaintedTextsCarryTheFontTheyArePaintedIn)
 }
 
 namespace {
+
+// The grid `width` x `height` on screen, filling its view; the room it has,
+// in twips, for its columns' shares.
+int ShowFilling(Grid &grid, int width, int height)
+{
+    grid.resize(width, height);
+    grid.setFillView(true);
+    grid.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    return grid.view()->viewport()->width() * Grid::kTwipsPerPixel;
+}
 
 // Rows read through: an audit number and a date a row, one row far down
 // holding a longer number than every other.
@@ -912,12 +926,8 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         Grid grid;
-        grid.resize(c.gridWidth, 260);
-        grid.setFillView(true);
-        grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const int room = ShowFilling(grid, c.gridWidth, 260);
         QTableView *view = grid.view();
-        const int room = view->viewport()->width() * Grid::kTwipsPerPixel;
         QList<GridColumn> columns;
         const struct
         {
@@ -990,6 +1000,68 @@ TEST(GridFit, ValueColumnsStayWholeWhateverTheShares)
         const int nameAsked = columns[5].width / Grid::kTwipsPerPixel;
         if (c.scale >= 1 && c.gridWidth == 900) {
             EXPECT_LT(view->columnWidth(5), nameAsked);
+        }
+    }
+}
+
+// A column of names (people listed by their codes) or of short texts takes
+// no more than its widest text and its caption need, where texts of another
+// column are cut: what its share leaves goes to those, in proportion to
+// their shares, and the columns still fill the view. Where no text is cut,
+// or the names need their share, the shares stand.
+TEST(GridFit, ANameColumnLeavesWhatItsLongestNameDoesNotNeedToTheCutTexts)
+{
+    const QString longName = QStringLiteral("María de los Ángeles Etchegaray Villanueva");
+    const QString longText = QStringLiteral("Solicitamos informar las acciones adoptadas para regularizar la observación");
+    struct Case
+    {
+        const char *why;
+        QString name, request, answer;
+        bool narrowed; // the name's column takes what its name needs
+    };
+    const Case cases[] = {
+        {"a short name beside cut texts", QStringLiteral("Silvia Muñoz"), longText, longText, true},
+        {"a short name, the answer empty", QStringLiteral("Silvia Muñoz"), longText, QString(), true},
+        {"a name that needs its share", longName, longText, longText, false},
+        {"no text cut", QStringLiteral("Silvia Muñoz"), QStringLiteral("Informar"), QStringLiteral("Hecho"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        Grid grid;
+        const int room = ShowFilling(grid, 600, 200);
+        QTableView *view = grid.view();
+        QList<GridColumn> columns;
+        for (const auto &[key, share] : {std::pair{"Auditado", 40}, {"Pedido", 30}, {"Respuesta", 30}}) {
+            GridColumn column;
+            column.key = column.caption = QString::fromLatin1(key);
+            column.width = share * room / 100;
+            columns << column;
+        }
+        columns[0].editorKind = DropDownListEditor;
+        columns[0].valueItems = {{QStringLiteral("E1"), c.name}};
+        grid.setColumns(columns);
+        grid.setRowCount(3);
+        for (int row = 0; row < 3; ++row)
+            grid.setRowCells(row, {QStringLiteral("E1"), c.request, c.answer});
+        QApplication::processEvents();
+
+        const int asked = columns[0].width / Grid::kTwipsPerPixel;
+        const int width = view->columnWidth(0);
+        EXPECT_EQ(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), view->viewport()->width());
+        if (!c.narrowed) {
+            EXPECT_GE(width, asked);
+            continue;
+        }
+        EXPECT_EQ(check::wholeColumnFaults(grid, {QStringLiteral("Auditado")}).join('\n').toStdString(), "");
+        EXPECT_LT(width, asked / 2);
+        EXPECT_LE(width, QFontMetrics(view->font()).horizontalAdvance(c.name) * 1.3 + 12);
+        // The request takes the rest; an empty answer's column takes nothing of it.
+        EXPECT_GT(view->columnWidth(1), columns[1].width / Grid::kTwipsPerPixel);
+        // (the last column takes the pixels the shares' rounding leaves)
+        if (c.answer.isEmpty()) {
+            EXPECT_NEAR(view->columnWidth(2), columns[2].width / Grid::kTwipsPerPixel, 3);
+        } else {
+            EXPECT_NEAR(view->columnWidth(1), view->columnWidth(2), 3);
         }
     }
 }

@@ -409,6 +409,13 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
         out.last().text += c;
         out.last().ends << end;
     };
+    // A fallback character read: the \uN character before it ends after it
+    // (words typed after that character go after its fallback).
+    const auto skipFallback = [&](qsizetype end) {
+        --skipNext;
+        if (!skipping.last() && !out.last().ends.isEmpty())
+            out.last().ends.last() = end;
+    };
     const auto endParagraph = [&] {
         if (!skipping.last() && !(out.last().text.isEmpty()))
             out << RtfParagraph{};
@@ -440,7 +447,7 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
         if (c != '\\') {
             ++i;
             if (skipNext > 0) {
-                --skipNext;
+                skipFallback(i);
                 continue;
             }
             add(QChar::fromLatin1(c), i);
@@ -454,7 +461,7 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
             const int code = rtf.mid(i + 2, 2).toInt(nullptr, 16);
             i += 4;
             if (skipNext > 0) {
-                --skipNext;
+                skipFallback(i);
                 continue;
             }
             add(QString::fromLatin1(QByteArray(1, char(code))).at(0), i);
@@ -563,8 +570,13 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
         QList<PdfWord> rest = page.words;
         for (qsizetype i = 0; i < furniture.size(); ++i) {
             const QList<PdfWord> held = within(page.words, furniture[i], 1);
-            if (const QStringList words = textsOf(keyed(held)); !words.isEmpty() && !furnitureTexts[i].contains(words))
-                furnitureTexts[i] << words;
+            if (const QStringList words = textsOf(keyed(held)); !words.isEmpty() && !furnitureTexts[i].contains(words)) {
+                // The longest first: a text that holds another ("001/2009 -
+                // Auditoría ..." and "Auditoría ...") is read whole.
+                const auto at = std::find_if(furnitureTexts[i].begin(), furnitureTexts[i].end(),
+                                             [&](const QStringList &t) { return t.size() < words.size(); });
+                furnitureTexts[i].insert(at, words);
+            }
             rest.removeIf([&](const PdfWord &w) {
                 return std::any_of(held.begin(), held.end(), [&](const PdfWord &h) { return h.box == w.box; });
             });

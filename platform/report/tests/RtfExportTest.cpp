@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -307,11 +308,11 @@ LayoutPtr furnishedReport(const QString &name, bool group)
         return c;
     };
     auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
-    ph->height = 800;
+    ph->height = group ? 1000 : 800;
     addLabel(*ph, "lblEncabezado", "Encabezado de prueba", 567, 100, 6000, 283)->font = kSmall;
-    if (group)
-        addField(*ph, "FGrupo", "Grupo", 7000, 100, 3000, 283)->font = kSmall;
     line(*ph, "Line01", 567, 500, 10772, 500)->lineWeight = 3;
+    if (group)
+        addField(*ph, "FGrupo", "Grupo", 567, 600, 3000, 283)->font = kSmall;
     auto d = l->addSection(SectionKind::Detail, "Detail");
     d->height = 1300;
     ControlPtr text = addField(*d, "FTexto", "Texto", 567, 0, 3900, 400);
@@ -369,10 +370,12 @@ QStringList groupsOf(const QByteArray &rtf, const QByteArray &word)
 
 // The page header's and footer's items are the document's own header and
 // footer (a sheet an edit adds carries them), the page number and count its
-// fields; pages whose header prints alike share one section, and one whose
-// header shows another group's value opens a section of its own. Nothing is
-// placed on the page: the box and the line are the borders of the rows'
-// cells, the mark a picture in its row, the ellipse a shape beside its row.
+// fields. The document is one section, for a word processor saving it again
+// keeps only its first section's header and footer: a group's value under
+// the header's title and rule, which differs from page to page, opens each
+// page's body. Nothing is placed on the page: the box and the line are the
+// borders of the rows' cells, the mark a picture in its row, the ellipse a
+// shape beside its row.
 TEST(RtfExport, ThePageHeaderAndFooterAreTheDocumentsOwn)
 {
     for (const bool group : {false, true}) {
@@ -383,27 +386,65 @@ TEST(RtfExport, ThePageHeaderAndFooterAreTheDocumentsOwn)
         const int pages = int(l->pages()->count());
         ASSERT_GE(pages, 3);
         const QStringList headers = groupsOf(rtf, "header"), footers = groupsOf(rtf, "footer");
-        const int sections = int(rtf.count("\\sectd"));
-        EXPECT_EQ(sections, group ? 2 : 1);
-        ASSERT_EQ(headers.size(), sections);
-        ASSERT_EQ(footers.size(), sections);
-        for (int s = 0; s < sections; ++s) {
-            EXPECT_TRUE(headers[s].contains(QLatin1String("Encabezado de prueba"))) << headers[s].toStdString();
-            if (group) {
-                EXPECT_TRUE(headers[s].contains(QStringLiteral("Grupo %1").arg(s + 1))) << headers[s].toStdString();
-            }
-            for (const char *word : {"Pie de prueba", "{\\field{\\*\\fldinst  PAGE }", "{\\field{\\*\\fldinst  NUMPAGES }"})
-                EXPECT_TRUE(footers[s].contains(QLatin1String(word))) << word << "\n" << footers[s].toStdString();
-        }
-        // The body holds neither: a reader of the flow does not find them.
+        EXPECT_EQ(rtf.count("\\sectd"), 1);
+        ASSERT_EQ(headers.size(), 1);
+        ASSERT_EQ(footers.size(), 1);
+        EXPECT_TRUE(headers[0].contains(QLatin1String("Encabezado de prueba"))) << headers[0].toStdString();
+        EXPECT_TRUE(headers[0].contains(QLatin1String("\\brdrw45"))) << "the rule under the title";
+        EXPECT_FALSE(headers[0].contains(QLatin1String("Grupo"))) << headers[0].toStdString();
+        for (const char *word : {"Pie de prueba", "{\\field{\\*\\fldinst  PAGE }", "{\\field{\\*\\fldinst  NUMPAGES }"})
+            EXPECT_TRUE(footers[0].contains(QLatin1String(word))) << word << "\n" << footers[0].toStdString();
+        // The body holds neither.
         for (const qv::report::testing::RtfParagraph &p : qv::report::testing::rtfParagraphs(rtf))
             for (const char *word : {"Encabezado", "Pie de prueba", "Pagina"})
                 EXPECT_FALSE(p.text.contains(QLatin1String(word))) << p.text.toStdString();
+        if (group) {
+            // Each page's body, from the paragraph that opens it, starts
+            // with its group's value.
+            const QByteArray body = rtf.mid(rtf.lastIndexOf("{\\footer "));
+            const QList<QByteArray> bodies = QByteArray(body).replace("\\pagebb", "\x01").split('\x01');
+            ASSERT_EQ(bodies.size(), pages);
+            QSet<QString> groups;
+            for (const QByteArray &page : bodies) {
+                QString first;
+                for (const qv::report::testing::RtfParagraph &p : qv::report::testing::rtfParagraphs(page))
+                    if (first.isEmpty() && !p.text.trimmed().isEmpty())
+                        first = p.text.trimmed();
+                EXPECT_TRUE(first.startsWith(QLatin1String("Grupo "))) << first.toStdString();
+                groups << first;
+            }
+            EXPECT_EQ(groups, (QSet<QString>{QStringLiteral("Grupo 1"), QStringLiteral("Grupo 2")}));
+        }
         const auto items = [&](const char *control) { return int(textsOf(*l->pages(), QLatin1String(control)).size()); };
         EXPECT_EQ(rtf.count("\\shpbypage"), 0);
         EXPECT_EQ(rtf.count("\\shpbypara"), items("SElipse")) << "each ellipse beside its row";
         EXPECT_EQ(rtf.count("\\pngblip"), items("IMarca")) << "each mark a picture in its row";
         EXPECT_GE(rtf.count("\\clbrdrr"), items("SMarco") * 2) << "the box's side and the divider in its rows";
+    }
+}
+
+// Words typed after a letter beyond ASCII go after it, however the file
+// writes the letter: ours as \uN and "?" for a reader without Unicode,
+// LibreOffice's with its code page's byte.
+TEST(RtfExport, WordsTypedAfterALetterBeyondAsciiFollowIt)
+{
+    const std::pair<const char *, QByteArray> files[] = {
+        {"ours", "{\\rtf1\\ansi\\uc1 Se verific\\u243?\\par}"},
+        {"LibreOffice's", "{\\rtf1\\ansi\\uc1 Se verific\\u243\\'f3\\par}"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("typed.rtf");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(qv::report::testing::typeInto(file, QStringLiteral("Se verificó"), QStringLiteral("y firmó")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<qv::report::testing::RtfParagraph> paragraphs = qv::report::testing::rtfParagraphs(f.readAll());
+        ASSERT_EQ(paragraphs.size(), 1);
+        EXPECT_EQ(paragraphs[0].text, QStringLiteral("Se verificó y firmó"));
     }
 }
 

@@ -30,7 +30,11 @@ using testing::whenModal;
 
 // The database's files are told by device and inode, whatever their name,
 // never by reading them: the open file, its -wal and -shm, by hard or
-// symbolic link too, and a file open without a log (rollback journal).
+// symbolic link too, and a file open without a log (rollback journal). The
+// names SQLite gives its logs beside it count while no such file exists (a
+// -journal under WAL, a -wal in rollback mode), reached by a link or
+// through a linked folder too; the same names elsewhere or of a closed
+// file do not, nor (on a file system that tells case apart) in other case.
 TEST(FileDialogChoice, TheOpenDatabasesFilesAreToldWithoutOpeningThem)
 {
     HeldCopy held;
@@ -54,6 +58,10 @@ TEST(FileDialogChoice, TheOpenDatabasesFilesAreToldWithoutOpeningThem)
     ASSERT_TRUE(hardLink("closed.sqlite", "cerrada.xlsx"));
     ASSERT_TRUE(QFile::link(held.path, dir.filePath(QStringLiteral("link.sqlite"))));
     ASSERT_TRUE(QFile::link(held.path + QStringLiteral("-wal"), dir.filePath(QStringLiteral("link.htm"))));
+    // Dangling: opening it would make the -journal.
+    ASSERT_TRUE(QFile::link(held.path + QStringLiteral("-journal"), dir.filePath(QStringLiteral("diario.pdf"))));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("enlace"))));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("otra")));
     QFile kept(dir.filePath(QStringLiteral("open.txt"))); // open here, but no database
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     const struct
@@ -65,9 +73,14 @@ TEST(FileDialogChoice, TheOpenDatabasesFilesAreToldWithoutOpeningThem)
         {"paginas.pdf", true},    {"texto.txt", true},       {"link.sqlite", true},     {"link.htm", true},
         {"rollback.sqlite", true}, {"closed.sqlite", false}, {"cerrada.xlsx", false},   {"open.txt", false},
         {"missing.sqlite", false},
+        {"demo.sqlite-journal", true}, {"rollback.sqlite-wal", true}, {"rollback.sqlite-shm", true},
+        {"diario.pdf", true}, {"enlace/demo.sqlite-journal", true}, {"otra/demo.sqlite-journal", false},
+        {"closed.sqlite-journal", false}, {"demo.sqlite-journal.pdf", false}, {"DEMO.SQLITE-JOURNAL", false},
     };
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const auto &c : cases)
         EXPECT_EQ(sys::isOpenDatabaseFile(dir.filePath(QString::fromLatin1(c.name))), c.database) << c.name;
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), names);
     EXPECT_TRUE(sqliteLocksHeldOn(held.path));
     // Closed, a file is no longer the database in use.
     rollback.close();
@@ -94,6 +107,9 @@ TEST(FileDialogChoice, RefusedNamesAreToldAndTheDialogStaysOpen)
          QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre").arg(db)},
         {true, "demo.sqlite-shm",
          QStringLiteral("El Archivo [ %1-shm ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre").arg(db)},
+        {true, "demo.sqlite-journal",
+         QStringLiteral("El Archivo [ %1-journal ] es de la Base de Datos en Uso: no se Puede Reemplazar. Elija Otro Nombre")
+             .arg(db)},
         {false, "demo.sqlite",
          QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Abrir. Elija Otro Archivo").arg(db)},
         {false, "demo.sqlite-wal",

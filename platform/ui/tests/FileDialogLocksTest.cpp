@@ -251,11 +251,11 @@ TEST(FileDialogLocks, PrintDialogsFileFieldAndItsDialogKeepTheLocks)
     }
 }
 
-// "Imprimir" with an output file of the database's, by its name or by a hard
-// link under another one, is refused before Qt opens that file to see
-// whether it may write it; the dialog stays open and the file is not
-// touched (neither opened, which would drop the process's locks, nor
-// printed over).
+// "Imprimir" with an output file of the database's, by its name, by a hard
+// link under another one or by the name of a log it has not made, is
+// refused before Qt opens that file to see whether it may write it; the
+// dialog stays open and the file is not touched (neither opened, which
+// would drop the process's locks, nor printed over, nor made).
 TEST(FileDialogLocks, PrintingIntoTheDatabaseIsRefused)
 {
     UiServices::install(nullptr);
@@ -270,6 +270,7 @@ TEST(FileDialogLocks, PrintingIntoTheDatabaseIsRefused)
     } cases[] = {
         {"the database", held.path},
         {"a hard link to its -shm", shmLink},
+        {"its -journal, which WAL never makes", held.path + QStringLiteral("-journal")},
     };
     report::PreviewWindow preview(onePage());
     preview.show();
@@ -277,7 +278,7 @@ TEST(FileDialogLocks, PrintingIntoTheDatabaseIsRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         struct stat before{}, after{};
-        ASSERT_EQ(::stat(QFile::encodeName(c.named).constData(), &before), 0);
+        const bool there = ::stat(QFile::encodeName(c.named).constData(), &before) == 0;
         QString told;
         bool openAfter = false;
         whenModal("QPrintDialog", [&](QWidget *dialog) {
@@ -296,7 +297,9 @@ TEST(FileDialogLocks, PrintingIntoTheDatabaseIsRefused)
                       .arg(QDir::toNativeSeparators(c.named))
                       .toStdString());
         EXPECT_TRUE(openAfter);
-        ASSERT_EQ(::stat(QFile::encodeName(c.named).constData(), &after), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(c.named).constData(), &after) == 0, there) << "made or removed";
+        if (!there)
+            continue;
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_size, before.st_size);
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);

@@ -138,6 +138,49 @@ TEST(WorkbookWriter, NothingIsLeftWhenItCannotBeSavedOrIsDropped)
     EXPECT_FALSE(book.close());
 }
 
+// What the check at close counts as the library does, so a whole workbook
+// is never refused: a cell written twice (its last text kept), texts with
+// control characters (stored as "_xHHHH_"), an empty text and a blank
+// (nothing without a format, a cell with one), cells of two sheets. A
+// text's CR LF and lone CR are stored as line feeds, by both writers.
+TEST(WorkbookWriter, WhatTheLibraryKeepsIsWhatTheCheckCounts)
+{
+    for (const WorkbookWriter::Rows rows : {WorkbookWriter::Rows::AnyOrder, WorkbookWriter::Rows::InOrder}) {
+        SCOPED_TRACE(rows == WorkbookWriter::Rows::InOrder ? "rows in order" : "rows in any order");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("casos.xlsx"));
+        {
+            WorkbookWriter book(path, rows);
+            ASSERT_TRUE(book.addSheet(QStringLiteral("Uno")));
+            CellFormat bold;
+            bold.bold = true;
+            const int heading = book.addFormat(bold);
+            ASSERT_TRUE(book.writeText(0, 0, QStringLiteral("primero")));
+            ASSERT_TRUE(book.writeText(0, 0, QStringLiteral("el último, más largo"))); // written again
+            ASSERT_TRUE(book.writeText(0, 1, QStringLiteral("línea 1\r\nlínea 2\rlínea 3")));
+            ASSERT_TRUE(book.writeUtf8(0, 2, QByteArrayView("l\xC3\xADnea 1\r\nl\xC3\xADnea 2")));
+            ASSERT_TRUE(book.writeText(1, 0, QStringLiteral("tab\tbell\x07fin")));
+            ASSERT_TRUE(book.writeUtf8(1, 1, QByteArrayView("vt\x0b" "ff\x0c")));
+            ASSERT_TRUE(book.writeText(1, 2, QString()));          // nothing
+            ASSERT_TRUE(book.writeText(1, 3, QString(), heading)); // a blank cell
+            ASSERT_TRUE(book.writeBlank(1, 4));                    // nothing
+            ASSERT_TRUE(book.writeBlank(1, 5, heading));
+            ASSERT_TRUE(book.writeNumber(3, 0, 7));                // a row left out before it
+            ASSERT_TRUE(book.addSheet(QStringLiteral("Dos")));
+            ASSERT_TRUE(book.writeBoolean(0, 0, true));
+            ASSERT_TRUE(book.writeShownDate(0, 1, QDateTime(QDate(2009, 5, 10), QTime(8, 30)), false));
+            ASSERT_TRUE(book.close()) << book.error().toStdString();
+        }
+        QString error;
+        const auto read = qv::workbook::Workbook::open(path, &error);
+        ASSERT_TRUE(read) << error.toStdString();
+        EXPECT_EQ(read->cell(1, 1).text, QStringLiteral("el último, más largo"));
+        EXPECT_EQ(read->cell(1, 2).text, QStringLiteral("línea 1\nlínea 2\nlínea 3"));
+        EXPECT_EQ(read->cell(1, 3).text, QStringLiteral("línea 1\nlínea 2"));
+        EXPECT_EQ(read->cell(4, 1).kind, qv::workbook::Cell::Kind::Number);
+    }
+}
+
 // The file's creation time follows the suite's clock: with QUOVANT_NOW fixed
 // the same cells give the same bytes, run after run.
 TEST(WorkbookWriter, CreationTimeIsTheSuitesClock)

@@ -4,6 +4,8 @@
 // measured apart, one pass of the three with its time split among them, and
 // the whole request through the entry object. Built, not run by the tests:
 // `audit_bench [--benchmark_filter=...]`.
+#include "BenchRequest.h"
+
 #include "audit/AuditGeometry.h"
 #include "audit/AuditQueries.h"
 #include "audit/LayoutBoxes.h"
@@ -115,18 +117,8 @@ void BM_WholeRequest(benchmark::State &state, const char *code)
 {
     QTemporaryDir out;
     qv::ui::UnattendedUi::install()->folder = out.path();
-    for (auto _ : state) {
-        qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
-        entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
-        entry->set(QStringLiteral("ObjectName"), QString::fromLatin1(code));
-        entry->set(QStringLiteral("ExportFormat"), 2);
-        entry->set(QStringLiteral("PaperSize"), 9);
-        entry->set(QStringLiteral("PaperOrientation"), 2);
-        entry->set(QStringLiteral("ReportFilter"),
-                   QStringLiteral("AuditoriaId = '%1' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0")
-                       .arg(AuditId));
-        entry->call(QStringLiteral("Build"));
-    }
+    for (auto _ : state)
+        bench::requestReport(QString::fromLatin1(code), 2, 2, bench::auditFilter(AuditId));
 }
 BENCHMARK_CAPTURE(BM_WholeRequest, C04R11, "C04R11")->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_CAPTURE(BM_WholeRequest, C04R17, "C04R17")->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -147,20 +139,16 @@ bool preparePendingCopy(const QString &source, const QString &copy)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir work;
-    if (qEnvironmentVariableIsEmpty("QUOVANT_DB")) {
+    return bench::runBenchmarks(argc, argv, [&] {
+        if (!qEnvironmentVariableIsEmpty("QUOVANT_DB"))
+            return true;
         const QString db = work.filePath(QStringLiteral("audit-2000-pending.sqlite"));
         if (!preparePendingCopy(QStringLiteral(AUDIT_BENCH_DB), db)) {
             std::fprintf(stderr, "cannot prepare the benchmark database from %s\n", AUDIT_BENCH_DB);
-            return 1;
+            return false;
         }
         qputenv("QUOVANT_DB", QFile::encodeName(db));
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        return true;
+    });
 }

@@ -36,6 +36,9 @@ namespace {
 const QString AuditId = QStringLiteral("G000001");
 QString g_database;
 QString g_folder;
+// The report's data access, main's own: it closes its connection before
+// main returns, while its files and Qt are still there.
+const qv::ObjectPtr *g_procedure = nullptr;
 
 // C04R14's query written for SQLite by hand: the same subqueries, joins,
 // filter and order (so that SQLite plans both alike), SQLite's own || and
@@ -65,12 +68,10 @@ const char *const kHeadings[] = {"Auditoria", "Proceso", "Descripcion", "Consecu
 // takes the milliseconds of the query and of the writing.
 int writeOurs(const QString &path, double *split = nullptr)
 {
-    static const qv::ObjectPtr procedure =
-        qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
     QElapsedTimer clock;
     clock.start();
     const qv::data::RecordsetPtr rows =
-        QvInformes::ReportFrame::getData(procedure, queries::detailedDetail(QStringLiteral("C04R14"), AuditId));
+        QvInformes::ReportFrame::getData(*g_procedure, queries::detailedDetail(QStringLiteral("C04R14"), AuditId));
     const qint64 queried = clock.nsecsElapsed();
     QString error;
     const bool written = rows && writeRecordsetWorkbook(*rows, workbookColumnsC04R14(), path, &error);
@@ -252,6 +253,8 @@ int main(int argc, char **argv)
     if (!buildDatabase(g_database, rows))
         return 1;
     qputenv("QUOVANT_DB", QFile::encodeName(g_database));
+    const qv::ObjectPtr procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
+    g_procedure = &procedure;
 
     const QString ours = work.filePath(QStringLiteral("RC04R14.xlsx"));
     const QString yardstick = work.filePath(QStringLiteral("yardstick.xlsx"));

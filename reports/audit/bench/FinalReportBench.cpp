@@ -2,7 +2,8 @@
 // observations) to PDF, whole request through the entry object, timed
 // beside the analytic report C04R11 of the same audit: the counter
 // "final/analytic ratio" is the final report's time over the analytic one's.
-#include "automation/ClassRegistry.h"
+#include "BenchRequest.h"
+
 #include "ui/UnattendedUi.h"
 
 #include <QTemporaryDir>
@@ -13,15 +14,8 @@ namespace {
 
 void request(const QString &code, int orientation)
 {
-    qv::ObjectPtr entry = qv::ClassRegistry::createObject(QStringLiteral("QvInformes.CObject"));
-    entry->set(QStringLiteral("ApplicationName"), QStringLiteral("QVI"));
-    entry->set(QStringLiteral("ObjectName"), code);
-    entry->set(QStringLiteral("ExportFormat"), 2);
-    entry->set(QStringLiteral("PaperSize"), 9);
-    entry->set(QStringLiteral("PaperOrientation"), orientation);
-    entry->set(QStringLiteral("ReportFilter"),
-               QStringLiteral("AuditoriaId = 'G000001' And DateDiff(dd, Convert(DateTime, '2010-09-08'), FechaInforme) = 0"));
-    entry->call(QStringLiteral("Build"));
+    QvInformes::audit::bench::requestReport(code, 2, orientation,
+                                            QvInformes::audit::bench::auditFilter(QStringLiteral("G000001")));
 }
 
 void BM_FinalReportWholeRequest(benchmark::State &state)

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace QvInformes::audit::test;
 using qv::report::testing::PdfPage;
@@ -296,6 +297,81 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNamesCase{"C06R32", stockFilter("1", "2010-01-01", "2010-06-30"), 2},
                       LongNamesCase{"C06R64", stockFilter("1", "2010-01-01", "2010-06-30"), 1}),
     [](const auto &info) { return std::string(info.param.code); });
+
+// A pasted log of thousands of lines over dozens of pages, every line
+// printed once and in order, as the PDF shows it and as the word
+// processor's file holds it: the final report's objective, a rich text, and
+// an observation's description in the detailed report, a field.
+struct LongTextCase
+{
+    const char *name;
+    const char *code;
+    const char *update; // the audit's text set to %1
+    bool rich;
+};
+
+void PrintTo(const LongTextCase &c, std::ostream *os) { *os << c.name; }
+
+class LongText : public ::testing::TestWithParam<LongTextCase>
+{
+};
+
+TEST_P(LongText, EveryLinePrintsOnceInOrder)
+{
+    const LongTextCase &c = GetParam();
+    const int lines = 3000;
+    QStringList numbered;
+    for (int i = 1; i <= lines; ++i)
+        numbered << QStringLiteral("renglon %1").arg(i);
+    const QString text = c.rich ? QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ")
+                                      + numbered.join(QStringLiteral(" \\par ")) + QStringLiteral("}")
+                                : numbered.join(QStringLiteral("\r\n"));
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("audit.sqlite"));
+    ASSERT_TRUE(QFile::copy(ReportRun::demoDatabase(), database));
+    {
+        qv::data::SqliteConnection db;
+        ASSERT_TRUE(db.open(database));
+        ASSERT_TRUE(db.exec(QString::fromLatin1(c.update).arg(text))) << db.lastError().toStdString();
+    }
+    ReportRun run(database);
+    static const QRegularExpression line(QStringLiteral("renglon (\\d+)"));
+    for (const int format : {2, 3}) {
+        SCOPED_TRACE(format == 2 ? "pdf" : "rtf");
+        const Outcome o = run.run(Request{QLatin1String(c.code), auditFilter(QStringLiteral("2009001")), format});
+        ASSERT_EQ(o.messages, QStringList{Exported});
+        QString read = o.text;
+        if (format == 3) {
+            QFile f(o.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            read = rtfText(QString::fromLatin1(f.readAll()));
+        }
+        QList<int> numbers;
+        for (auto it = line.globalMatch(read); it.hasNext();)
+            numbers << it.next().captured(1).toInt();
+        QList<int> expected(lines);
+        std::iota(expected.begin(), expected.end(), 1);
+        ASSERT_EQ(numbers.size(), expected.size());
+        EXPECT_EQ(numbers, expected);
+        if (format == 2) {
+            // Every line where the lines before it leave room: none over another.
+            const QList<PdfPage> pages = readPdfPages(o.file);
+            EXPECT_GT(pages.size(), 45);
+            EXPECT_EQ(pageFaults(pages), QStringList());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, LongText,
+    ::testing::Values(
+        LongTextCase{"Objective", "C04R38",
+                     "Update AuditoriasHeader Set ObjetivoAuditoria = '%1' Where AuditoriaId = '2009001'", true},
+        LongTextCase{"Description", "C04R14",
+                     "Update AuditoriasObservaciones Set Descripcion = '%1' Where rowid = "
+                     "(Select Min(rowid) From AuditoriasObservaciones Where AuditoriaId = '2009001')",
+                     false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Headings and short values read whole on every paper: the six-column
 // heading of the analytic reports shows "Consecuencias / Riesgos" on the

@@ -627,7 +627,7 @@ TEST_F(ExecuteReportTest, DocFormatLeavesOnlyTheDocBesideTheNamedRtf)
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST(WordDocumentNameTest, DropsTheLastFourCharacters)
+TEST(WordDocumentNameTest, TheRtfExtensionBecomesDoc)
 {
     EXPECT_EQ(WordDocumentName(QStringLiteral("/out/RC04R01.rtf")), QStringLiteral("/out/RC04R01.doc"));
     EXPECT_EQ(WordDocumentName(QStringLiteral("/tmp/RGana09150712_001.RTF")), QStringLiteral("/tmp/RGana09150712_001.doc"));

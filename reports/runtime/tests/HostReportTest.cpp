@@ -5,7 +5,9 @@
 #include "runtime/ReportMembers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,6 +125,40 @@ protected:
         return quovant({QStringLiteral("C04R01"), QStringLiteral("--format"), QStringLiteral("pdf"),
                         QStringLiteral("--out"), out, QStringLiteral("--db"), demo, QStringLiteral("--filter"), filter});
     }
+    // Whether a tmpfs can be mounted on `folder` in a mount namespace of its
+    // own.
+    static bool canMountOn(const QString &folder)
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
+                                                QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=20k"),
+                                                QStringLiteral("none"), folder});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
+    struct ShellOutcome
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    // `script` run by sh in a mount namespace of its own, with $QUOVANT the
+    // program, $DEMO the demo's copy and `vars` in its environment.
+    ShellOutcome inOwnNamespace(const QString &script, const QList<std::pair<QString, QString>> &vars)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("DEMO"), demo);
+        env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
+        for (const auto &[name, value] : vars)
+            env.insert(name, value);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
     QString demo = dir.filePath(QStringLiteral("demo.sqlite"));
 };
 
@@ -195,42 +231,102 @@ TEST_F(HostDemoReportTest, AnExportThatCannotBeWrittenExitsWithItsOwnStatus)
     EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
 }
 
+// C06R01's .doc is written where --file says: the name given is kept, and
+// ".doc" takes the place of ".rtf" or is added to a name without an
+// extension of its own. The word processor is a stand-in that writes its
+// input as the document.
+TEST_F(HostDemoReportTest, C06R01KeepsTheDocumentNameItIsGiven)
+{
+    const QString converter = dir.filePath(QStringLiteral("soffice"));
+    {
+        QFile script(converter);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+                     "cp \"$prev\" \"$out/document.doc\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("QUOVANT_SOFFICE", QFile::encodeName(converter));
+    const std::pair<const char *, const char *> names[] = {
+        {"informe.final", "informe.final"},
+        {"informe", "informe.doc"},
+        {"informe.rtf", "informe.doc"},
+        {"INFORME.RTF", "INFORME.doc"},
+        {"informe.doc", "informe.doc"},
+        {"v1.2/informe", "v1.2/informe.doc"}, // a dot in the folder's name is no extension
+    };
+    int run = 0;
+    for (const auto &[given, written] : names) {
+        SCOPED_TRACE(given);
+        const QString out = dir.filePath(QStringLiteral("doc%1").arg(++run));
+        const QString file = QDir(out).filePath(QString::fromUtf8(given));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const Outcome o = quovant({QStringLiteral("C06R01"), QStringLiteral("--format"), QStringLiteral("doc"),
+                                   QStringLiteral("--file"), file, QStringLiteral("--db"), demo,
+                                   QStringLiteral("--filter"), QStringLiteral("AuditoriaId = '2009001'")});
+        EXPECT_EQ(o.exitCode, 0) << qPrintable(o.err);
+        QStringList files;
+        QDirIterator all(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (all.hasNext())
+            files << QDir(out).relativeFilePath(all.next());
+        EXPECT_EQ(files, QStringList{QString::fromUtf8(written)});
+    }
+    qunsetenv("QUOVANT_SOFFICE");
+}
+
 // A disk that fills up during the export, on a 20 KB file system of its own
 // (a private mount namespace; skipped where the system does not allow one).
 TEST_F(HostDemoReportTest, AFullDiskKeepsTheEarlierFileAndSaysTheExportFailed)
 {
     const QString out = dir.filePath(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkpath(out));
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("mount"), QStringLiteral("-t"),
-                                            QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=20k"),
-                                            QStringLiteral("none"), out});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!canMountOn(out))
         GTEST_SKIP() << "no private tmpfs here";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("OUT"), out);
-    env.insert(QStringLiteral("DEMO"), demo);
-    env.insert(QStringLiteral("QUOVANT"), QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"),
-            {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-             QStringLiteral("mount -t tmpfs -o size=20k none \"$OUT\" || exit 99\n"
-                            "printf earlier > \"$OUT/RC04R01.pdf\"\n"
-                            "\"$QUOVANT\" report C04R01 --format pdf --out \"$OUT\" --db \"$DEMO\" "
-                            "--filter \"AuditoriaId = '2009001'\"\n"
-                            "status=$?\n"
-                            "ls -A \"$OUT\"\n"
-                            "cat \"$OUT/RC04R01.pdf\"\n"
-                            "exit $status")});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 4) << qPrintable(err);
-    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), QStringLiteral("RC04R01.pdf\nearlier"));
-    EXPECT_TRUE(err.contains(QStringLiteral("No space left on device"))) << qPrintable(err);
-    EXPECT_TRUE(err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(err);
+    const ShellOutcome o = inOwnNamespace(QStringLiteral("mount -t tmpfs -o size=20k none \"$OUT\" || exit 99\n"
+                                                         "printf earlier > \"$OUT/RC04R01.pdf\"\n"
+                                                         "\"$QUOVANT\" report C04R01 --format pdf --out \"$OUT\" --db \"$DEMO\" "
+                                                         "--filter \"AuditoriaId = '2009001'\"\n"
+                                                         "status=$?\n"
+                                                         "ls -A \"$OUT\"\n"
+                                                         "cat \"$OUT/RC04R01.pdf\"\n"
+                                                         "exit $status"),
+                                          {{QStringLiteral("OUT"), out}});
+    EXPECT_EQ(o.exitCode, 4) << qPrintable(o.err);
+    EXPECT_EQ(o.out, QStringLiteral("RC04R01.pdf\nearlier"));
+    EXPECT_TRUE(o.err.contains(QStringLiteral("No space left on device"))) << qPrintable(o.err);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
+}
+
+// The temporary folder (TEMP) fills up while the report's pages go to it, on
+// a small tmpfs in a mount namespace of its own (skipped where none can be
+// mounted): full before the report starts, and with room for part of a page.
+// The export fails and says, in Spanish, that the folder's disk is full.
+TEST_F(HostDemoReportTest, AFullTemporaryFolderIsToldAsAFullDisk)
+{
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(temp) && QDir().mkpath(out));
+    if (!canMountOn(temp))
+        GTEST_SKIP() << "no private tmpfs here";
+    for (const char *room : {"0", "48k"}) {
+        SCOPED_TRACE(room);
+        const ShellOutcome o = inOwnNamespace(
+            QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                           "dd if=/dev/zero of=\"$TEMP/filler\" bs=64k 2>/dev/null\n"
+                           "truncate -s -$ROOM \"$TEMP/filler\"\n"
+                           "\"$QUOVANT\" report C06R01 --entity 1 --format pdf --out \"$OUT\" --db \"$DEMO\"\n"
+                           "status=$?\n"
+                           "ls -A \"$OUT\"\n"
+                           "exit $status"),
+            {{QStringLiteral("TEMP"), temp},
+             {QStringLiteral("ROOM"), QString::fromLatin1(room)},
+             {QStringLiteral("OUT"), out},
+             {QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("0")}}); // every page to the page file
+        EXPECT_EQ(o.exitCode, 4) << qPrintable(o.err);
+        EXPECT_EQ(o.out, QString()) << "nothing written";
+        EXPECT_TRUE(o.err.contains(QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno").arg(temp)))
+            << qPrintable(o.err);
+        EXPECT_TRUE(o.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << qPrintable(o.err);
+    }
 }
 
 } // namespace

@@ -366,4 +366,46 @@ TEST(MsgBoxModalTest, RealModalRun)
     EXPECT_EQ(ShowMessage(QStringLiteral("x"), 64, QStringLiteral("Quovant")), FQVMsgBox::Abort);
 }
 
+// Return, and the keypad's Enter, press the default button of the set as in
+// any dialog of the desktop: the first of the set as a desktop message box
+// orders it (OK, Abort, Yes, Retry), wherever it stands here, OK beside
+// Cancel in the follow-up module's box included. A key the box does not
+// take leaves it open, and the X closes it (1).
+TEST(MsgBoxModalTest, ReturnPressesTheDefaultButton)
+{
+    qv::ui::UiServices::install(nullptr);
+    const struct
+    {
+        int buttons;
+        Qt::Key key;
+        int code;
+    } cases[] = {
+        {64, Qt::Key_Return, FQVMsgBox::OK},     {0, Qt::Key_Return, FQVMsgBox::OK},
+        {1, Qt::Key_Return, FQVMsgBox::OK},      {2, Qt::Key_Return, FQVMsgBox::Abort},
+        {3, Qt::Key_Return, FQVMsgBox::Yes},     {36, Qt::Key_Return, FQVMsgBox::Yes},
+        {5, Qt::Key_Return, FQVMsgBox::Retry},   {6, Qt::Key_Return, FQVMsgBox::Yes},
+        {64, Qt::Key_Enter, FQVMsgBox::OK},      {36, Qt::Key_Enter, FQVMsgBox::Yes},
+    };
+    for (ModuleBuild build : {ModuleBuild::Informes, ModuleBuild::Seguimiento}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(c.buttons) + (c.key == Qt::Key_Enter ? " Enter" : " Return")
+                         + (build == ModuleBuild::Informes ? " QvInformes" : " QvSeguimiento"));
+            bool closedByTheKey = false;
+            QTimer::singleShot(0, [&] {
+                FQVMsgBox *box = FQVMsgBox::current();
+                if (!box)
+                    return;
+                QTest::keyClick(box, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                closedByTheKey = !box->isVisible();
+                if (!closedByTheKey)
+                    box->cmdQuit->click();
+            });
+            const int code = ShowMessage(QString::fromUtf8("La Exportación Finalizó con Éxito"), c.buttons,
+                                         QString::fromUtf8(kModuleTitle), build);
+            EXPECT_TRUE(closedByTheKey);
+            EXPECT_EQ(code, c.code);
+        }
+    }
+}
+
 } // namespace

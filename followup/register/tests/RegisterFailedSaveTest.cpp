@@ -1,0 +1,153 @@
+// Saves that fail for a reason that lies with the database file: a writer
+// holding the database, a read-only disk. The user is told the cause in
+// every box, and keeps what was typed.
+#include "RegisterFixture.h"
+#include "SmallDisk.h"
+
+#include "data/SqliteConnection.h"
+#include "grid/Grid.h"
+#include "register/ObservationTrail.h"
+#include "register/RegisterDialogs.h"
+#include "runtime/QVEditorCtl.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Toolbar.h"
+#include "widgets/testing/UserInput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace QvSeguimiento;
+using QvSeguimiento::test::RegisterFixture;
+using QvSeguimiento::test::smallDisk;
+namespace T = qv::widgets::testing;
+
+namespace {
+
+const QString kRiskFailure =
+    QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Riesgos de las Observaciones");
+
+class RegisterFailedSaveTest : public RegisterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        ui->answerYes = true;
+    }
+    QString risks(double id)
+    {
+        return raw(QStringLiteral("Select Group_Concat(TipoRiesgoId || ':' || Comentario, '|') From (Select * From "
+                                  "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = %1 Order By "
+                                  "TipoRiesgoId)")
+                       .arg(qint64(id)));
+    }
+};
+
+// A risk whose write finds another writer holding the database: the dialog
+// stays open with the type, the risk and the comment typed, the cause
+// told; Aceptar once the writer is gone stores it.
+TEST_F(RegisterFailedSaveTest, ARiskTheDatabaseRefusesKeepsItsDialogAndText)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    activate();
+    clickTab(3);
+    const QString free = raw(QStringLiteral("Select Min(TipoRiesgoId) From TipoRiesgos Where IsEnabled = 1 And "
+                                            "TipoRiesgoId Not In (Select TipoRiesgoId From "
+                                            "ObservacionesSeguimientoRiesgos Where ObservacionSeguimientoId = 1)"));
+    ASSERT_FALSE(free.isEmpty());
+    const QString before = risks(1);
+    const int rows = s->GRDetail[3]->rowCount();
+    const QString comment = QStringLiteral("Arqueos sin segundo firmante.");
+    bool keptOpen = false, closed = false;
+    QString told, typeKept, commentKept, storedMeanwhile;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        auto *d = qobject_cast<FObservacionesRiesgosABM *>(dialog);
+        if (!d)
+            return;
+        showOverScreen(d);
+        ASSERT_TRUE(T::chooseWithMouse(d->cboTipoRiesgoId, free + QStringLiteral(" - ")));
+        typeInEditor(d->rtfComentario, comment);
+        {
+            qv::data::SqliteConnection writer;
+            ASSERT_TRUE(writer.open(m_database));
+            ASSERT_TRUE(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            ui->clear();
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+            told = messages().join(QLatin1Char('|'));
+            keptOpen = d->isVisible();
+            typeKept = d->cboTipoRiesgoId->currentText();
+            commentKept = d->rtfComentario->text();
+            storedMeanwhile = risks(1);
+            writer.exec(QStringLiteral("ROLLBACK"));
+        }
+        if (!keptOpen)
+            return;
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        closed = !d->isVisible();
+    };
+    ASSERT_TRUE(T::clickToolbar(s->TBarDetail, QStringLiteral("ADD_RIE")));
+    EXPECT_TRUE(told.startsWith(kRiskFailure + QStringLiteral(" (la base de datos \"%1\" está ocupada").arg(m_database)))
+        << told.toStdString();
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(typeKept.startsWith(free + QStringLiteral(" - "))) << typeKept.toStdString();
+    EXPECT_EQ(commentKept.trimmed(), comment);
+    EXPECT_EQ(storedMeanwhile, before);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(raw(QStringLiteral("Select Comentario From ObservacionesSeguimientoRiesgos Where "
+                                 "ObservacionSeguimientoId = 1 And TipoRiesgoId = ")
+                  + free),
+              comment);
+    EXPECT_EQ(s->GRDetail[3]->rowCount(), rows + 1);
+}
+
+// "Grabar" of a stored observation on a database file on a read-only disk:
+// the box of the failed snapshot carries the cause as the box of the failed
+// save after it does. Run by RegisterReadOnlyDisk below in a mount namespace
+// of its own, where a second disk is mounted and made read-only.
+TEST_F(RegisterFailedSaveTest, EveryBoxOfASaveOnAReadOnlyDiskTellsTheCause)
+{
+    if (smallDisk().isEmpty())
+        GTEST_SKIP() << "run by RegisterReadOnlyDisk.EveryBoxTellsTheCause";
+    // A copy kept in rollback mode, which SQLite reads from a read-only disk.
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("ro"))));
+    const QString folder = m_dir.filePath(QStringLiteral("ro"));
+    const QString onDisk = folder + QStringLiteral("/seguimiento.sqlite");
+    exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    const auto sh = [](const QString &script) {
+        return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    };
+    ASSERT_EQ(sh(QStringLiteral("mount -t tmpfs -o size=4m none '%1'").arg(folder)), 0);
+    ASSERT_TRUE(QFile::copy(m_database, onDisk));
+    ASSERT_EQ(sh(QStringLiteral("mount -o remount,ro '%1'").arg(folder)), 0);
+    m_database = onDisk;
+    qputenv("QUOVANT_DB", QFile::encodeName(onDisk));
+
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    ASSERT_EQ(s->mObservacionActual.ObservacionSeguimientoId, 1);
+    activate();
+    ASSERT_TRUE(T::clickToolbar(s->TBarMain, QStringLiteral("BTN_SAV")));
+    const QString cause =
+        QStringLiteral("no se puede escribir en la base de datos \"%1\": el disco donde está es de solo lectura; no "
+                       "se grabó nada")
+            .arg(onDisk);
+    // After the question, the two boxes and nothing more.
+    const QStringList told = messages();
+    EXPECT_EQ(told.mid(1).join(QLatin1Char('\n')).toStdString(),
+              QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación (%1)\n"
+                             "Se Produjo un Error al Grabar la Cabecera de la Observación (%1)")
+                  .arg(cause)
+                  .toStdString());
+}
+
+TEST(RegisterReadOnlyDisk, EveryBoxTellsTheCause)
+{
+    const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
+        {QStringLiteral("RegisterFailedSaveTest.EveryBoxOfASaveOnAReadOnlyDiskTellsTheCause")});
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+} // namespace

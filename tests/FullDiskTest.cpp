@@ -1,0 +1,347 @@
+// `quovant report` onto a disk that cannot take the whole file, holding a
+// complete file of that name from an earlier run: a disk short of room for
+// what the export writes, one short only at its end (for a workbook, room
+// for its rows but not for the sheet put together at close) and one filled
+// for a moment while the export writes. Every format then exits 4 with the
+// failure message, the earlier file is kept byte for byte and nothing else
+// is left on the disk. The disk is a tmpfs of the run's own, mounted in a
+// namespace of its own (`unshare -rm`); where none can be had the case is
+// skipped.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/ptrace.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+namespace {
+
+const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
+// One audit of 400 observations under follow-up.
+const QString Database = QStringLiteral(QUOVANT_BINARY_DIR "/tests/full-disk.sqlite");
+
+struct Output
+{
+    const char *what;
+    const char *code;
+    const char *format;
+    const char *name; // the file written
+    bool byFolder;    // the report names it in the folder it asks for, else --file
+};
+
+enum class Disk { ShortOfRoom, ShortAtTheEnd, FullForAMoment };
+
+struct Case
+{
+    Output output;
+    Disk disk;
+};
+
+const char *diskName(Disk d)
+{
+    switch (d) {
+    case Disk::ShortOfRoom: return "ShortOfRoom";
+    case Disk::ShortAtTheEnd: return "ShortAtTheEnd";
+    case Disk::FullForAMoment: return "FullForAMoment";
+    }
+    return "";
+}
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.output.what << " " << diskName(c.disk); }
+
+const Output kOutputs[] = {
+    {"C06R01_workbook", "C06R01", "xls", "seguimiento.xlsx", false},
+    {"C06R01_pdf", "C06R01", "pdf", "seguimiento.pdf", false},
+    {"C06R01_rtf", "C06R01", "rtf", "seguimiento.rtf", false},
+    {"C06R01_html", "C06R01", "htm", "seguimiento.htm", false},
+    {"C06R01_text", "C06R01", "txt", "RC06R01.txt", true},
+    {"C04R14_workbook", "C04R14", "xls", "RC04R14.xlsx", true},
+};
+
+QList<Case> cases()
+{
+    QList<Case> all;
+    for (const Output &o : kOutputs)
+        for (const Disk d : {Disk::ShortOfRoom, Disk::ShortAtTheEnd, Disk::FullForAMoment})
+            all << Case{o, d};
+    return all;
+}
+
+bool isWorkbook(const Output &o) { return QByteArray(o.format) == "xls"; }
+
+// The audit's filter as the menu passes it: its id and report date.
+QString auditFilter()
+{
+    sqlite3 *db = nullptr;
+    QString filter;
+    if (sqlite3_open_v2(QFile::encodeName(Database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "Select AuditoriaId, substr(FechaInforme, 1, 10) From AuditoriasHeader", -1, &st,
+                               nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            filter = QStringLiteral("AuditoriaId = '%1' And DateDiff(dd, Convert(DateTime, '%2'), FechaInforme) = 0")
+                         .arg(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                              QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return filter;
+}
+
+// What the export puts on the disk at its fullest, as far as the file tells:
+// a workbook's sheet as written out (the library's working file of its
+// rows, and again the sheet put together at close), any other file itself.
+qint64 bytesWritten(const Output &o, const QString &file)
+{
+    if (!isWorkbook(o))
+        return QFileInfo(file).size();
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return -1;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const bool found = zip_stat(archive, "xl/worksheets/sheet1.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+    zip_discard(archive);
+    return found ? qint64(st.size) : -1;
+}
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+class FullDisk : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(QFileInfo::exists(Database)) << Database.toStdString();
+        database = work.filePath(QStringLiteral("audit.sqlite"));
+        ASSERT_TRUE(QFile::copy(Database, database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        for (const char *folder : {"earlier", "disk", "temp", "config"})
+            ASSERT_TRUE(QDir(work.path()).mkpath(QString::fromLatin1(folder)));
+    }
+
+    QStringList arguments(const Output &o, const QString &folder) const
+    {
+        QStringList args{QStringLiteral("report"), QString::fromLatin1(o.code), QStringLiteral("--format"),
+                         QString::fromLatin1(o.format), QStringLiteral("--db"), database};
+        if (QByteArray(o.code) == "C04R14")
+            args << QStringLiteral("--filter") << auditFilter();
+        else
+            args << QStringLiteral("--entity") << QStringLiteral("1");
+        if (o.byFolder)
+            args << QStringLiteral("--out") << folder;
+        else
+            args << QStringLiteral("--file") << QDir(folder).filePath(QString::fromLatin1(o.name))
+                 << QStringLiteral("--yes");
+        return args;
+    }
+
+    // `quovant` with `args`, as it is run unattended; through `shell` (a
+    // script that runs "$0" "$@") when given, and `meanwhile` then called
+    // with the shell's process while it runs.
+    Outcome quovant(const QStringList &args, const QString &shell = {}, const QMap<QString, QString> &vars = {},
+                    const std::function<void(const QProcess &)> &meanwhile = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2010-09-08T10:00:00"));
+        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("auditor"));
+        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), work.filePath(QStringLiteral("config")));
+        // The page file stays off the small disk.
+        env.insert(QStringLiteral("TEMP"), work.filePath(QStringLiteral("temp")));
+        env.remove(QStringLiteral("QUOVANT_DB"));
+        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
+        for (auto it = vars.begin(); it != vars.end(); ++it)
+            env.insert(it.key(), it.value());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        if (shell.isEmpty())
+            p.start(BinDir + QStringLiteral("/quovant"), args);
+        else
+            p.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-rm"), QStringLiteral("sh"),
+                                                           QStringLiteral("-c"), shell, BinDir + QStringLiteral("/quovant")}
+                                                   + args);
+        if (meanwhile && p.waitForStarted())
+            meanwhile(p);
+        if (!p.waitForFinished(300000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        Outcome run;
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir work;
+    QString database;
+};
+
+// On its own tmpfs of $SIZE bytes: the earlier file copied in, with
+// $FILLER set a file of that many bytes beside it, and the export run.
+// Then the filler removed, the names left on the disk, one a line, and
+// "same" when the earlier file is as it was.
+const char *const kOnASmallDisk = R"sh(
+mount -t tmpfs -o "size=$SIZE" none "$DISK" || exit 99
+cp "$EARLIER" "$DISK/$NAME" || exit 98
+[ -z "$FILLER" ] || head -c "$FILLER" /dev/zero > "$DISK/.lleno" || exit 98
+"$0" "$@"
+status=$?
+rm -f "$DISK/.lleno"
+ls -A "$DISK"
+cmp -s "$EARLIER" "$DISK/$NAME" && echo same
+exit $status
+)sh";
+
+// The export run by `shell` (process `shell`), once found among its
+// children.
+pid_t exportOf(pid_t shell)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(shell));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &child : children.readAll().split(' ')) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "quovant")
+            return pid_t(child.trimmed().toInt());
+    }
+    return 0;
+}
+
+// The disk as the export sees it, in its own mount namespace.
+QString diskOf(pid_t pid, const QString &disk) { return QStringLiteral("/proc/%1/root%2").arg(pid).arg(disk); }
+
+// The moment: the export's main thread is traced from its start (the
+// export writes there) and, right after its first write the full disk
+// refuses, the filler goes. True when that happened while the export
+// still had its file open.
+bool emptyTheDiskOnceAWriteFails(const QProcess &shell, const QString &disk, QString *seen)
+{
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    while (pid == 0 && clock.elapsed() < 60000 && ::kill(pid_t(shell.processId()), 0) == 0) {
+        pid = exportOf(pid_t(shell.processId()));
+        QThread::usleep(200);
+    }
+    if (pid == 0 || ::ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0) {
+        *seen = QStringLiteral("the export could not be traced: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr);
+    int status = 0;
+    while (::waitpid(pid, &status, __WALL) == pid && WIFSTOPPED(status)) {
+        int signal = 0;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 && info.op == PTRACE_SYSCALL_INFO_EXIT
+                && info.exit.is_error && info.exit.rval == -ENOSPC) {
+                const bool writing = !QDir(diskOf(pid, disk))
+                                          .entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden)
+                                          .isEmpty();
+                QFile::remove(diskOf(pid, disk) + QStringLiteral("/.lleno"));
+                ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+                *seen = writing ? QString() : QStringLiteral("its file was gone when a write failed");
+                return writing;
+            }
+        } else if (status >> 16 == 0 && WSTOPSIG(status) != SIGTRAP) {
+            signal = WSTOPSIG(status); // delivered as it came
+        }
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void *>(qintptr(signal)));
+    }
+    *seen = QStringLiteral("no write failed");
+    return false;
+}
+
+TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
+{
+    const Case &c = GetParam();
+    const Output &o = c.output;
+    const QString earlierFolder = work.filePath(QStringLiteral("earlier"));
+    const QString earlier = QDir(earlierFolder).filePath(QString::fromLatin1(o.name));
+    const Outcome first = quovant(arguments(o, earlierFolder));
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const qint64 needed = bytesWritten(o, earlier);
+    ASSERT_GT(needed, 0) << "nothing written: " << first.err.toStdString();
+
+    constexpr qint64 kPage = 4096;
+    const auto pages = [](double bytes) { return qint64(std::ceil(bytes / kPage)) * kPage; };
+    qint64 room = 0;
+    qint64 filler = 0;
+    switch (c.disk) {
+    case Disk::ShortOfRoom:
+        room = pages(needed * 0.6);
+        break;
+    case Disk::ShortAtTheEnd:
+        // A workbook's rows fit, the sheet put together from them does not.
+        room = pages(isWorkbook(o) ? needed * 1.3 : needed * 0.95);
+        break;
+    case Disk::FullForAMoment:
+        room = pages(needed * 0.3);
+        filler = pages(needed * 2.0 + 1024 * 1024);
+        break;
+    }
+    const QString disk = work.filePath(QStringLiteral("disk"));
+    bool emptied = false;
+    QString seen;
+    const Outcome run = quovant(arguments(o, disk), QString::fromLatin1(kOnASmallDisk),
+                                {{QStringLiteral("SIZE"), QString::number(pages(QFileInfo(earlier).size()) + room + filler)},
+                                 {QStringLiteral("DISK"), disk},
+                                 {QStringLiteral("EARLIER"), earlier},
+                                 {QStringLiteral("NAME"), QString::fromLatin1(o.name)},
+                                 {QStringLiteral("FILLER"), filler ? QString::number(filler) : QString()}},
+                                [&](const QProcess &shell) {
+                                    if (filler)
+                                        emptied = emptyTheDiskOnceAWriteFails(shell, disk, &seen);
+                                });
+    if (run.exitCode == 99)
+        GTEST_SKIP() << "no tmpfs of our own here: " << run.err.toStdString();
+    const std::string told = run.out.toStdString() + run.err.toStdString();
+    // The disk had room again while the export still wrote (a workbook's
+    // rows go on after a failed one).
+    if (c.disk == Disk::FullForAMoment) {
+        ASSERT_TRUE(emptied) << seen.toStdString() << "\n" << told;
+    }
+    EXPECT_EQ(run.exitCode, 4) << told;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << told;
+    EXPECT_FALSE(run.err.contains(QStringLiteral("La Exportación Finalizó con Éxito"))) << told;
+    // Nothing beside it, and the earlier file as it was.
+    EXPECT_EQ(run.out, QString::fromLatin1(o.name) + QStringLiteral("\nsame\n")) << told;
+    if (isWorkbook(o)) {
+        // Told why, and the failure line names the cause.
+        EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: ")
+                                         .arg(QDir(disk).filePath(QString::fromLatin1(o.name)))))
+            << told;
+        EXPECT_TRUE(run.err.contains(QRegularExpression(
+            QStringLiteral("cannot save \"[^\"]+\": .*(No space left on device|the file written is not whole: \\S)"))))
+            << told;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, FullDisk, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.output.what) + "_" + diskName(info.param.disk);
+                         });
+
+} // namespace
