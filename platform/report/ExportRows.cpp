@@ -30,11 +30,4 @@ QList<ItemRow> textRows(const Page &page)
     return rows;
 }
 
-QString withLineFeeds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace qv::report

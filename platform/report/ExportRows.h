@@ -8,8 +8,4 @@ namespace qv::report {
 using ItemRow = QList<const PageItem *>;
 QList<ItemRow> textRows(const Page &page);
 
-// The data's CR LF and lone CR as LF, so a file keeps one convention (and a
-// spreadsheet cell breaks its lines as one typed there does).
-QString withLineFeeds(QString text);
-
 } // namespace qv::report

@@ -3,6 +3,7 @@
 #include "report/ExportRows.h"
 #include "report/Exporter.h"
 
+#include "system/LineEnds.h"
 #include "system/OutputFile.h"
 
 namespace qv::report {
@@ -23,7 +24,7 @@ public:
                 QStringList parts;
                 for (const PageItem *it : row)
                     parts << it->text;
-                out += withLineFeeds(parts.join(QStringLiteral("  "))) + QLatin1Char('\n');
+                out += qv::sys::withLineFeeds(parts.join(QStringLiteral("  "))) + QLatin1Char('\n');
             }
         }
         QString error;

@@ -2,6 +2,7 @@
 #include "workbook/WrittenCheck_p.h"
 
 #include "system/Clock.h"
+#include "system/LineEnds.h"
 #include "system/OutputFile.h"
 #include "system/UserNotice.h"
 
@@ -113,15 +114,6 @@ private:
     std::vector<Cell> m_cells;
     quint64 m_lastRow = 0;
 };
-
-// A text's line ends as line feeds: a carriage return would be stored as
-// "_x000D_", which a spreadsheet shows as it is.
-QString withLineFeeds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 // Why the file could not be written whole, for the person at the program:
 // by the system's error where one is known.
@@ -284,7 +276,7 @@ bool WorkbookWriter::writeText(int row, int column, const QString &text, int for
 {
     if (!ready(row))
         return false;
-    const QByteArray utf8 = (text.contains(QLatin1Char('\r')) ? withLineFeeds(text) : text).left(kMaxCellText).toUtf8();
+    const QByteArray utf8 = (text.contains(QLatin1Char('\r')) ? qv::sys::withLineFeeds(text) : text).left(kMaxCellText).toUtf8();
     return writeString(row, column, utf8.constData(), format);
 }
 
