@@ -276,7 +276,8 @@ bool WorkbookWriter::writeText(int row, int column, const QString &text, int for
 {
     if (!ready(row))
         return false;
-    const QByteArray utf8 = (text.contains(QLatin1Char('\r')) ? qv::sys::withLineFeeds(text) : text).left(kMaxCellText).toUtf8();
+    const QString lines = text.contains(QLatin1Char('\r')) ? qv::sys::withLineFeeds(text) : text;
+    const QByteArray utf8 = lines.left(kMaxCellText).toUtf8();
     return writeString(row, column, utf8.constData(), format);
 }
 
