@@ -66,23 +66,27 @@ QString ObservationConsole::RequestListText(const QStringList &ids)
     return list;
 }
 
-bool ObservationConsole::WriteRequests(const QStringList &ids, const QString &auditadoId, const QString &pedido)
+ObservationGuard::Outcome ObservationConsole::WriteRequests(const QStringList &ids, const QString &auditadoId,
+                                                           const QString &pedido)
 {
-    T::Transaction transaction(mProcedure);
-    bool done = transaction.begun();
+    QList<double> keys;
+    for (const QString &id : ids)
+        keys << id.toDouble();
     const QString day = Day(qv::sys::today());
-    for (const QString &id : ids) {
-        if (!done)
-            break;
-        const qint64 key = T::NextKey(mProcedure, QStringLiteral("Select (Coalesce(Max(PedidoId),0)+1) As PedidoId From "
-                                                                 "ObservacionesSeguimientoPedidos Where "
-                                                                 "ObservacionSeguimientoId = ")
-                                                      + id);
-        done = T::RunProcedure(mProcedure, QStringLiteral("ObservacionesSeguimientoPedidos_Add"),
-                               qv::VariantList{id, key, auditadoId, pedido, QString(), day,
-                                               QStringLiteral("01/01/1900"), QvInformes::GetWindowsUserName(), Today()});
-    }
-    return done && transaction.commit();
+    return ObservationGuard::Write(mProcedure, keys, [&] {
+        for (const QString &id : ids) {
+            const qint64 key = T::NextKey(mProcedure, QStringLiteral("Select (Coalesce(Max(PedidoId),0)+1) As PedidoId "
+                                                                     "From ObservacionesSeguimientoPedidos Where "
+                                                                     "ObservacionSeguimientoId = ")
+                                                          + id);
+            if (!T::RunProcedure(mProcedure, QStringLiteral("ObservacionesSeguimientoPedidos_Add"),
+                                 qv::VariantList{id, key, auditadoId, pedido, QString(), day,
+                                                 QStringLiteral("01/01/1900"), QvInformes::GetWindowsUserName(),
+                                                 Today()}))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool ObservationConsole::PedidoQuovant()
@@ -99,11 +103,14 @@ bool ObservationConsole::PedidoQuovant()
         if (ids.isEmpty())
             return true;
         const QString pedido = QStringLiteral("[ Pedido Realizado via Quovant ]\r\n\r\n") + dialog.mPedido;
-        // Every row of the request, or none.
-        if (!WriteRequests(ids, dialog.mAuditadoId, pedido)) {
-            Inform(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas - Observacion [ ")
-                                          + RequestListText(ids) + QStringLiteral(" ]"),
-                                      mProcedure));
+        // Every row of the request, or none; none, and no mail, when an
+        // observation is gone.
+        const ObservationGuard::Outcome outcome = WriteRequests(ids, dialog.mAuditadoId, pedido);
+        if (!outcome.done) {
+            Inform(ObservationGuard::UndoneText(
+                outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas - Observacion [ ")
+                             + RequestListText(ids) + QStringLiteral(" ]")));
+            DropObservations(outcome.gone);
             return false;
         }
         // A Kill while the mail is out waits for it.
@@ -155,6 +162,12 @@ bool ObservationConsole::PedidoMail()
         const QStringList ids = SelectedObservaciones();
         if (ids.isEmpty())
             throw RequestError{};
+        // No report and no mail about an observation that is gone.
+        QList<double> keys;
+        for (const QString &id : ids)
+            keys << id.toDouble();
+        if (!StillListed(keys))
+            return false;
         QString idList = RequestListText(ids);
         idList.chop(3);
 
@@ -263,7 +276,14 @@ bool ObservationConsole::PedidoMail()
             != 6)
             return true;
         const QStringList again = SelectedObservaciones();
-        if (!WriteRequests(again, QStringLiteral("0"), QStringLiteral("Se Ha Realizado un Pedido Especial Por E.Mail")))
+        const ObservationGuard::Outcome outcome =
+            WriteRequests(again, QStringLiteral("0"), QStringLiteral("Se Ha Realizado un Pedido Especial Por E.Mail"));
+        if (!outcome.gone.isEmpty()) {
+            Inform(ObservationGuard::GoneText(outcome.gone));
+            DropObservations(outcome.gone);
+            return false;
+        }
+        if (!outcome.done)
             throw RequestError{T::ErrDescription(mProcedure)};
         return true;
     } catch (const RequestError &e) {

@@ -51,7 +51,7 @@ std::shared_ptr<qv::data::ClientRecordset> ClientCopy(qv::data::Recordset &set, 
 
 } // namespace
 
-std::shared_ptr<ConsoleRows> ConsoleRows::of(const qv::data::RecordsetPtr &set)
+std::shared_ptr<ConsoleRows> ConsoleRows::of(const qv::data::RecordsetPtr &set, const QSet<qint64> &left)
 {
     auto rows = std::make_shared<ConsoleRows>();
     if (!set)
@@ -69,6 +69,10 @@ std::shared_ptr<ConsoleRows> ConsoleRows::of(const qv::data::RecordsetPtr &set)
     }
     rows->m_set = client;
     rows->m_rows = client->visibleRows();
+    if (!left.isEmpty())
+        rows->m_rows.removeIf([&](int stored) {
+            return left.contains(qint64(client->storedValue(stored, rows->m_fields[0]).toDouble()));
+        });
     return rows;
 }
 

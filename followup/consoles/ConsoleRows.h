@@ -5,6 +5,8 @@
 #include "data/ClientRecordset.h"
 #include "grid/GridRowSource.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace QvSeguimiento {
@@ -19,7 +21,8 @@ public:
     // The rows the set shows now (its filter applied); later moves and
     // filters of the set do not change them. Throws std::runtime_error
     // naming a result column the set lacks.
-    static std::shared_ptr<ConsoleRows> of(const qv::data::RecordsetPtr &set);
+    // The rows of observations in `left` are not shown.
+    static std::shared_ptr<ConsoleRows> of(const qv::data::RecordsetPtr &set, const QSet<qint64> &left = {});
 
     int rowCount() const override { return int(m_rows.size()); }
     QVariant value(int row, int column) const override;

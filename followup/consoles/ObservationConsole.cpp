@@ -11,6 +11,7 @@
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
 #include "register/FObservacionesABM.h"
+#include "register/ObservationGuard.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterWriters.h"
 #include "runtime/GridDictionary.h"
@@ -345,7 +346,7 @@ bool ObservationConsole::FillGridObservaciones()
         GRDetail->removeAllGroups();
         if (mSearchResult && mSearchResult->recordCount() > 0) {
             // Read through: the result is not copied into the grid.
-            GRDetail->setRows(ConsoleRows::of(mSearchResult));
+            GRDetail->setRows(ConsoleRows::of(mSearchResult, mGone));
             for (const QString &key : mGroupKeys)
                 GRDetail->addGroup(key);
         }
@@ -380,50 +381,19 @@ bool ObservationConsole::ChangeEstado(int k)
             return false;
         mObservacionActual = id;
         const int estado = k + 1;
-        bool regulariza = false;
-        if (auto state = T::Query(mProcedure, QStringLiteral("Select * From TipoEstadosSeguimiento Where EstadoId = ")
-                                                  + QString::number(estado));
-            state && !state->isEOF()) {
-            const qv::Variant v = state->value(QStringLiteral("Regulariza"));
-            regulariza = !v.isNull() && !v.isEmpty() && v.toBool();
-        }
+        const bool regulariza = RegisterWriters::StateRegularizes(mProcedure, estado);
         const QString comentario = T::EditComentario(this, QStringLiteral("Comentario de Cambio de Estado"),
                                                      QStringLiteral("Comentario"), false);
         if (QvInformes::ShowMessage(QString::fromUtf8("Desea Cambiar el Estado de la Observación?"), 36, kTitle,
                                     QvInformes::ModuleBuild::Seguimiento) != 6)
             return true;
-        auto update = [&](double key) {
-            if (!T::WriteObservationHistory(mProcedure, key))
-                Inform(T::HistoryFailureText(mProcedure));
-            return T::RunText(mProcedure,
-                              QStringLiteral("Update ObservacionesSeguimiento Set EstadoId = ") + QString::number(estado)
-                                  + (regulariza ? QStringLiteral(" , CorreccionReal = GetDate() Where ObservacionSeguimientoId = ")
-                                                : QStringLiteral(" , CorreccionReal = Convert(DateTime,'1900-01-01') "
-                                                                 "Where ObservacionSeguimientoId = "))
-                                  + QString::number(qint64(key)));
-        };
-        bool done = false;
-        {
-            // The observation, its related ones and the entry change together.
-            T::Transaction transaction(mProcedure);
-            done = transaction.begun() && update(id)
-                && T::AddAccion(mProcedure, id, mnuEstado[k]->text(), comentario);
-            if (done && ChangesRelated()) {
-                qv::VariantList args{Settings().mApplicationName, QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"),
-                                     qv::Variant(qv::VariantList{id}), true, 0, 4, 0};
-                const qv::Variant result = mProcedure->callRef(QStringLiteral("GetData"), args);
-                auto related = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject())
-                                                 : nullptr;
-                QList<double> keys;
-                for (related ? related->moveFirst() : void(); related && !related->isEOF(); related->moveNext())
-                    keys << related->value(QStringLiteral("ObservacionSeguimientoId")).toDouble();
-                for (double key : keys)
-                    done = done && update(key);
-            }
-            done = done && transaction.commit();
-        }
-        if (!done) {
-            Inform(T::SaveFailureText(RegisterWriters::StateChangeFailureText(), mProcedure));
+        // The observation, its related ones (on the console) and the entry
+        // change together.
+        const ObservationGuard::Outcome outcome = RegisterWriters::StoreStateChange(
+            mProcedure, id, estado, regulariza, mnuEstado[k]->text(), comentario, ChangesRelated());
+        if (!outcome.done) {
+            Inform(ObservationGuard::UndoneText(outcome, RegisterWriters::StateChangeFailureText()));
+            DropObservations(outcome.gone);
             return false;
         }
         GRDetail->setCell(row, QStringLiteral("EstadoId"), estado);
@@ -434,10 +404,33 @@ bool ObservationConsole::ChangeEstado(int k)
     return false;
 }
 
+bool ObservationConsole::StillListed(const QList<double> &ids)
+{
+    bool readFailed = false;
+    const QList<qint64> gone = ObservationGuard::Missing(mProcedure, ids, &readFailed);
+    if (gone.isEmpty())
+        return true;
+    Inform(ObservationGuard::GoneText(gone));
+    DropObservations(gone);
+    return false;
+}
+
+void ObservationConsole::DropObservations(const QList<qint64> &ids)
+{
+    for (qint64 id : ids)
+        mGone.insert(id);
+    for (int row = GRDetail->rowCount() - 1; row >= 0; --row)
+        if (ids.contains(qint64(RowObservacionId(row))))
+            GRDetail->removeRow(row);
+}
+
 bool ObservationConsole::OpenRegister(const QString &mode)
 {
     try {
         const double id = RowObservacionId(GRDetail->currentRow());
+        // A row whose observation is gone would open an empty register.
+        if (id >= 0 && !StillListed({id}))
+            return false;
         auto *form = new FObservacionesABM();
         form->HWndContainer = HWndContainer;
         form->setMode(mode);

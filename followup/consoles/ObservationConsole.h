@@ -6,10 +6,12 @@
 // pop-up actions and the data access.
 #pragma once
 #include "consoles/ConsoleQueries.h"
+#include "register/ObservationGuard.h"
 #include "data/Recordset.h"
 #include "runtime/ScreenForm.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class QAction;
@@ -74,6 +76,14 @@ public:
     virtual QString AttachmentReport() const { return {}; }
     // The observation id of grid row `row`; -1 for a heading or no row.
     double RowObservacionId(int row) const;
+    // Whether observations `ids` are all still stored; when some are gone
+    // (another process deleted them), the person is told and their rows
+    // dropped. A read that fails counts as stored: the command's own write
+    // then tells its failure.
+    bool StillListed(const QList<double> &ids);
+    // The rows of observations found gone leave the grid, and stay out of
+    // its later fills from the same search (the filter panel's).
+    void DropObservations(const QList<qint64> &ids);
 
     qv::ObjectPtr procedure() const { return mProcedure; }
     qv::data::RecordsetPtr GetData(const QString &query);
@@ -90,6 +100,8 @@ public:
     bool mIsLoaded = false;
     // Grouping key(s) of the last fill.
     QStringList mGroupKeys;
+    // Observations found gone since the screen was made: never listed again.
+    QSet<qint64> mGone;
 
     // Shared controls
     qv::widgets::Toolbar *TBarMain = nullptr;
@@ -152,7 +164,7 @@ protected:
     bool Idle() const;
     void Inform(const QString &text) const;
     // One request row per observation of `ids`, all or none.
-    bool WriteRequests(const QStringList &ids, const QString &auditadoId, const QString &pedido);
+    ObservationGuard::Outcome WriteRequests(const QStringList &ids, const QString &auditadoId, const QString &pedido);
 };
 
 class FObservacionesSeguimiento : public ObservationConsole

@@ -5,6 +5,7 @@
 
 #include "data/SqlQuote.h"
 #include "register/FObservacionesABM.h"
+#include "register/ObservationGuard.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterWriters.h"
 #include "runtime/MFunctions.h"
@@ -337,14 +338,17 @@ bool EditAtributos(FObservacionesABM &form)
         for (QString *v : values)
             array << *v;
         array << true << QvInformes::GetWindowsUserName() << qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"));
-        if (!ObservationTrail::RunProcedure(form.procedure(),
-                                            exists ? QStringLiteral("ObservacionesSeguimientoAtributos_Update")
-                                                   : QStringLiteral("ObservacionesSeguimientoAtributos_Add"),
-                                            array))
+        const ObservationGuard::Outcome outcome = ObservationGuard::Write(form.procedure(), {id}, [&] {
+            return ObservationTrail::RunProcedure(form.procedure(),
+                                                  exists ? QStringLiteral("ObservacionesSeguimientoAtributos_Update")
+                                                         : QStringLiteral("ObservacionesSeguimientoAtributos_Add"),
+                                                  array);
+        });
+        if (!outcome.done)
             QvInformes::ShowMessage(
-                ObservationTrail::SaveFailureText(QStringLiteral("Se Produjo un Error al Actualizar Atributos Para el Elemento [ ")
-                                                      + form.mObservacionActual.Observacion + QStringLiteral(" ]"),
-                                                  form.procedure()),
+                ObservationGuard::UndoneText(outcome, QStringLiteral("Se Produjo un Error al Actualizar Atributos Para el "
+                                                                     "Elemento [ ")
+                                                          + form.mObservacionActual.Observacion + QStringLiteral(" ]")),
                 64, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
         return true;
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "system/Clock.h"
 #include "grid/Grid.h"
 #include "register/FObservacionesABM.h"
+#include "register/ObservationGuard.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
 #include "register/RegisterQueries.h"
@@ -22,6 +23,7 @@
 namespace QvSeguimiento::RegisterWriters {
 
 namespace T = ObservationTrail;
+namespace G = ObservationGuard;
 
 namespace {
 
@@ -109,25 +111,37 @@ void StoreOnOk(FObservacionesRiesgosABM &dialog, FObservacionesABM &form, double
             Inform(SameRiskType(d));
             return false;
         }
-        if (write(d))
+        const G::Outcome outcome = G::Write(form.procedure(), {id}, [&] { return write(d); });
+        if (outcome.done)
             return true;
-        Inform(T::SaveFailureText(kRiskFailure, form.procedure()));
+        Inform(G::UndoneText(outcome, kRiskFailure));
         return false;
     };
 }
 
-// A numbered detail: key read and row written in one transaction.
-bool AddNumbered(FObservacionesABM &form, const QString &table, const QString &keyColumn, const QString &procedure,
-                 const std::function<qv::VariantList(qint64)> &values, qint64 *key)
+// A numbered detail: key read and row written in one guarded write.
+G::Outcome AddNumbered(FObservacionesABM &form, const QString &table, const QString &keyColumn,
+                       const QString &procedure, const std::function<qv::VariantList(qint64)> &values, qint64 *key)
 {
-    T::Transaction transaction(form.procedure());
-    if (!transaction.begun())
-        return false;
-    *key = T::NextKey(form.procedure(), QStringLiteral("Select (Coalesce(Max(") + keyColumn + QStringLiteral("),0)+1) As ")
-                                           + keyColumn + QStringLiteral(" From ") + table
-                                           + QStringLiteral(" Where ObservacionSeguimientoId = ")
-                                           + Id(form.mObservacionActual.ObservacionSeguimientoId));
-    return T::RunProcedure(form.procedure(), procedure, values(*key)) && transaction.commit();
+    const double id = form.mObservacionActual.ObservacionSeguimientoId;
+    return G::Write(form.procedure(), {id}, [&] {
+        *key = T::NextKey(form.procedure(), QStringLiteral("Select (Coalesce(Max(") + keyColumn
+                                               + QStringLiteral("),0)+1) As ") + keyColumn + QStringLiteral(" From ")
+                                               + table + QStringLiteral(" Where ObservacionSeguimientoId = ") + Id(id));
+        return T::RunProcedure(form.procedure(), procedure, values(*key));
+    });
+}
+
+// A detail row's update of observation `id`, as one guarded write; false
+// after telling why it was not done.
+bool UpdateDetail(FObservacionesABM &form, double id, const QString &procedure, const qv::VariantList &values,
+                  const QString &failure)
+{
+    const G::Outcome outcome =
+        G::Write(form.procedure(), {id}, [&] { return T::RunProcedure(form.procedure(), procedure, values); });
+    if (!outcome.done)
+        Plain(G::UndoneText(outcome, failure));
+    return outcome.done;
 }
 
 } // namespace
@@ -198,13 +212,13 @@ bool AddRecomendacion(FObservacionesABM &form)
             return true;
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
         qint64 key = 0;
-        if (!AddNumbered(form, QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("RecomendacionId"),
-                         QStringLiteral("ObservacionesSeguimientoRecomendaciones_Add"),
-                         [&](qint64 k) {
-                             return qv::VariantList{id, k, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()};
-                         },
-                         &key)) {
-            Plain(T::SaveFailureText(kRecommendationFailure, form.procedure()));
+        const G::Outcome outcome = AddNumbered(
+            form, QStringLiteral("ObservacionesSeguimientoRecomendaciones"), QStringLiteral("RecomendacionId"),
+            QStringLiteral("ObservacionesSeguimientoRecomendaciones_Add"),
+            [&](qint64 k) { return qv::VariantList{id, k, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()}; },
+            &key);
+        if (!outcome.done) {
+            Plain(G::UndoneText(outcome, kRecommendationFailure));
             return true;
         }
         PutRow(form.GRDetail[5], -1,
@@ -232,11 +246,9 @@ bool EditRecomendacion(FObservacionesABM &form)
             return true;
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
         const qint64 key = grid->cell(row, 1).toLongLong();
-        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoRecomendaciones_Update"),
-                             {id, key, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()})) {
-            Plain(T::SaveFailureText(kRecommendationFailure, form.procedure()));
+        if (!UpdateDetail(form, id, QStringLiteral("ObservacionesSeguimientoRecomendaciones_Update"),
+                          {id, key, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()}, kRecommendationFailure))
             return true;
-        }
         PutRow(grid, row,
                {{2, dialog.mGerenciaId}, {3, dialog.mRecomendacion}, {4, dialog.mRecomendacionRTF}, {5, User()},
                 {6, Day(qv::sys::today())}});
@@ -262,14 +274,16 @@ bool AddPedido(FObservacionesABM &form)
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
         const QString today = Day(qv::sys::today());
         qint64 key = 0;
-        if (!AddNumbered(form, QStringLiteral("ObservacionesSeguimientoPedidos"), QStringLiteral("PedidoId"),
-                         QStringLiteral("ObservacionesSeguimientoPedidos_Add"),
-                         [&](qint64 k) {
-                             return qv::VariantList{id,     k,           dialog.mAuditadoId, dialog.mPedido, QString(),
-                                                    today, QStringLiteral("01/01/1900"), User(), Today()};
-                         },
-                         &key)) {
-            Plain(T::SaveFailureText(kRequestFailure, form.procedure()));
+        const G::Outcome outcome = AddNumbered(
+            form, QStringLiteral("ObservacionesSeguimientoPedidos"), QStringLiteral("PedidoId"),
+            QStringLiteral("ObservacionesSeguimientoPedidos_Add"),
+            [&](qint64 k) {
+                return qv::VariantList{id,    k, dialog.mAuditadoId, dialog.mPedido, QString(), today,
+                                       QStringLiteral("01/01/1900"), User(), Today()};
+            },
+            &key);
+        if (!outcome.done) {
+            Plain(G::UndoneText(outcome, kRequestFailure));
             return true;
         }
         PutRow(form.GRDetail[7], -1,
@@ -302,12 +316,11 @@ bool EditPedido(FObservacionesABM &form)
         // An unanswered request keeps the stored empty answer date.
         const QDate answered = CellDate(grid->cell(row, 8));
         const QString answerDate = answered.isValid() ? Day(answered) : QStringLiteral("01/01/1900");
-        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoPedidos_Update"),
-                             {id, grid->cell(row, 1).toLongLong(), dialog.mAuditadoId, dialog.mPedido,
-                              grid->cell(row, 5).toString(), Day(dialog.mFechaPedido), answerDate, User(), Today()})) {
-            Plain(T::SaveFailureText(kRequestFailure, form.procedure()));
+        if (!UpdateDetail(form, id, QStringLiteral("ObservacionesSeguimientoPedidos_Update"),
+                          {id, grid->cell(row, 1).toLongLong(), dialog.mAuditadoId, dialog.mPedido,
+                           grid->cell(row, 5).toString(), Day(dialog.mFechaPedido), answerDate, User(), Today()},
+                          kRequestFailure))
             return true;
-        }
         PutRow(grid, row,
                {{2, dialog.mAuditadoId}, {3, dialog.mPedido}, {4, dialog.mPedidoRTF}, {7, Day(dialog.mFechaPedido)},
                 {9, User()}, {10, Day(qv::sys::today())}});
@@ -333,13 +346,12 @@ bool EditRespuesta(FObservacionesABM &form)
         if (dialog.ShowForm() != ResultAccepted)
             return true;
         const double id = form.mObservacionActual.ObservacionSeguimientoId;
-        if (!T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimientoPedidos_Update"),
-                             {id, grid->cell(row, 1).toLongLong(), grid->cell(row, 2).toString(),
-                              grid->cell(row, 3).toString(), dialog.mRespuesta, Day(CellDate(grid->cell(row, 7))),
-                              Day(dialog.mFechaRespuesta), User(), Today()})) {
-            Plain(T::SaveFailureText(kRequestFailure, form.procedure()));
+        if (!UpdateDetail(form, id, QStringLiteral("ObservacionesSeguimientoPedidos_Update"),
+                          {id, grid->cell(row, 1).toLongLong(), grid->cell(row, 2).toString(),
+                           grid->cell(row, 3).toString(), dialog.mRespuesta, Day(CellDate(grid->cell(row, 7))),
+                           Day(dialog.mFechaRespuesta), User(), Today()},
+                          kRequestFailure))
             return true;
-        }
         PutRow(grid, row, {{5, dialog.mRespuesta}, {6, dialog.mRespuestaRTF}, {8, Day(dialog.mFechaRespuesta)}});
         return true;
     } catch (const std::exception &e) {
@@ -371,21 +383,17 @@ bool AddRelacion(FObservacionesABM &form)
                                 + Id(key));
         if (!row || row->isEOF())
             return false;
-        bool done = false;
-        {
-            T::Transaction transaction(form.procedure());
-            if (transaction.begun()) {
-                if (!T::WriteObservationHistory(form.procedure(), key))
-                    Inform(T::HistoryFailureText(form.procedure()));
-                done = T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = ")
-                                                       + Id(id) + QStringLiteral(" Where ObservacionSeguimientoId = ")
-                                                       + Id(key))
-                    && transaction.commit();
-            }
-        }
-        if (!done) {
-            Plain(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas"),
-                                     form.procedure()));
+        // Both observations still there: the one on screen and the one chosen.
+        const G::Outcome outcome = G::Write(form.procedure(), {id, key}, [&] {
+            if (!T::WriteObservationHistory(form.procedure(), key))
+                Inform(T::HistoryFailureText(form.procedure()));
+            return T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = ")
+                                                   + Id(id) + QStringLiteral(" Where ObservacionSeguimientoId = ")
+                                                   + Id(key));
+        });
+        if (!outcome.done) {
+            Plain(G::UndoneText(outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones "
+                                                        "Relacionadas")));
             return true;
         }
         const qv::Variant date = row->value(QStringLiteral("AuditoriaFecha"));
@@ -408,18 +416,17 @@ bool DeleteRelacion(FObservacionesABM &form)
     try {
         qv::grid::Grid *grid = form.GRDetail[8];
         const double key = grid->cell(CurrentRow(grid), 0).toDouble();
-        {
-            T::Transaction transaction(form.procedure());
-            if (transaction.begun()) {
+        const G::Outcome outcome =
+            G::Write(form.procedure(), {form.mObservacionActual.ObservacionSeguimientoId, key}, [&] {
                 if (!T::WriteObservationHistory(form.procedure(), key))
                     Inform(T::HistoryFailureText(form.procedure()));
-                if (T::RunText(form.procedure(),
-                               QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = 0 Where "
-                                              "ObservacionSeguimientoId = ")
-                                   + Id(key)))
-                    transaction.commit();
-            }
-        }
+                return T::RunText(form.procedure(),
+                                  QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = 0 Where "
+                                                 "ObservacionSeguimientoId = ")
+                                      + Id(key));
+            });
+        if (!outcome.gone.isEmpty())
+            Inform(G::GoneText(outcome.gone));
         form.mRecordset = T::Query(form.procedure(), RegisterQueries::RelatedQuery(form.mObservacionActual.ObservacionSeguimientoId));
         form.LoadRelacionadasGrid();
         return true;

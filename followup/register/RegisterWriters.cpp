@@ -8,6 +8,7 @@
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
 #include "register/FObservacionesABM.h"
+#include "register/ObservationGuard.h"
 #include "register/ObservationKeys.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
@@ -31,6 +32,7 @@
 namespace QvSeguimiento::RegisterWriters {
 
 namespace T = ObservationTrail;
+namespace G = ObservationGuard;
 using qv::widgets::ComboBox;
 
 namespace {
@@ -83,6 +85,54 @@ bool UpdateState(const qv::ObjectPtr &procedure, double id, qint64 estado, bool 
                                      + (regulariza ? QStringLiteral(" , CorreccionReal = GetDate() Where ObservacionSeguimientoId = ")
                                                    : QStringLiteral(" , CorreccionReal = Convert(DateTime,'1900-01-01') Where ObservacionSeguimientoId = "))
                                      + Id(id));
+}
+
+
+// The header's controls into the record, as a save stores them.
+void ReadHeader(FObservacionesABM &form, ObservacionRecord &r)
+{
+    r.ObservacionSeguimientoNumero = form.txtObservacionSeguimientoNumero->text();
+    r.AuditoriaId = form.txtAuditoriaId->text();
+    r.Auditoria = form.txtAuditoria->text();
+    r.AuditoriaFecha = PickerDate(form.dtpAuditoriaFecha);
+    r.EntidadId = ListId(form.cboEntidadId);
+    r.SucursalId = ListId(form.cboSucursalId);
+    r.PlanId = ListId(form.cboPlanId);
+    r.CicloId = ListId(form.cboCicloId);
+    r.ProcesoId = ListId(form.cboProcesoId);
+    r.ObjetivoId = ListId(form.cboObjetivoId);
+    r.TareaId = ListId(form.cboTareaId);
+    r.Observacion = form.txtObservacion->text();
+    r.Descripcion = form.rtfDescripcion->text();
+    r.ComentarioAuditor = form.rtfComentarioAuditor->text();
+    r.ComentarioAuditado = form.rtfComentarioAuditado->text();
+    r.Consecuencia = form.rtfConsecuencia->text();
+    r.TipoObservacionId = ListId(form.cboTipoObservacionId);
+    r.RiesgoId = ListId(form.cboRiesgoId);
+    r.FResolucionId = ListId(form.cboFResolucionId);
+    r.CorreccionEstimada = PickerDate(form.dtpCorreccionEstimada);
+    r.CorreccionReal = PickerDate(form.dtpCorreccionReal);
+    r.AuditorId = ComboText(form.cboAuditorId);
+    r.AuditadoId = ComboText(form.cboAuditadoId);
+    r.GerenciaId = ListId(form.cboGerenciaId);
+    r.PCTAvance = ListId(form.cboPCTAvance);
+    r.TipoSolucionId = ListId(form.cboTipoSolucionId);
+    if (r.EstadoId == 0)
+        r.EstadoId = 1;
+    r.IsEnabled = true;
+}
+
+// The 35 values of ObservacionesSeguimiento_Add and _Update.
+qv::VariantList HeaderValues(const ObservacionRecord &r)
+{
+    return {r.ObservacionSeguimientoId, r.ObservacionSeguimientoNumero, r.AuditoriaId,
+            r.Auditoria, Day(r.AuditoriaFecha), r.EntidadId, r.SucursalId, r.EjercicioId,
+            r.PlanId, r.CicloId, r.ProcesoId, r.ObjetivoId, r.TareaId, r.ObservacionId,
+            r.Observacion, r.Descripcion, r.ComentarioAuditor, r.ComentarioAuditado,
+            r.Consecuencia, r.TipoObservacionId, r.RiesgoId, r.PrioridadId, r.FResolucionId,
+            Day(r.CorreccionEstimada), Day(r.CorreccionReal), r.AuditorId, r.AuditadoId,
+            r.GerenciaId, r.ObservacionRelacionId, r.PCTAvance, r.TipoSolucionId,
+            r.EstadoId, true, User(), Today()};
 }
 
 } // namespace
@@ -145,76 +195,42 @@ bool ValidateObservacion(FObservacionesABM &form)
 bool SaveObservacion(FObservacionesABM &form)
 {
     ObservacionRecord &r = form.mObservacionActual;
-    const double before = r.ObservacionSeguimientoId;
-    const bool isNew = before == -1;
-    bool saved = false;
+    // A failed save leaves the screen as it was: the record with its key,
+    // and a number box the save filled in empty again, so the next save
+    // gives the key it stores under (another user may take this one).
+    const ObservacionRecord before = r;
+    const bool isNew = before.ObservacionSeguimientoId == -1;
+    const bool numberGiven = form.txtObservacionSeguimientoNumero->text().isEmpty();
+    G::Outcome outcome;
     try {
-        T::Transaction transaction(form.procedure());
-        if (!transaction.begun())
-            throw std::runtime_error("the transaction could not begin");
-        if (isNew)
-            r.ObservacionSeguimientoId = double(ObservationKeys::NextKey(form.procedure()));
-        if (form.txtObservacionSeguimientoNumero->text().isEmpty())
-            form.txtObservacionSeguimientoNumero->setText(Id(r.ObservacionSeguimientoId));
-
-        r.ObservacionSeguimientoNumero = form.txtObservacionSeguimientoNumero->text();
-        r.AuditoriaId = form.txtAuditoriaId->text();
-        r.Auditoria = form.txtAuditoria->text();
-        r.AuditoriaFecha = PickerDate(form.dtpAuditoriaFecha);
-        r.EntidadId = ListId(form.cboEntidadId);
-        r.SucursalId = ListId(form.cboSucursalId);
-        r.PlanId = ListId(form.cboPlanId);
-        r.CicloId = ListId(form.cboCicloId);
-        r.ProcesoId = ListId(form.cboProcesoId);
-        r.ObjetivoId = ListId(form.cboObjetivoId);
-        r.TareaId = ListId(form.cboTareaId);
-        r.Observacion = form.txtObservacion->text();
-        r.Descripcion = form.rtfDescripcion->text();
-        r.ComentarioAuditor = form.rtfComentarioAuditor->text();
-        r.ComentarioAuditado = form.rtfComentarioAuditado->text();
-        r.Consecuencia = form.rtfConsecuencia->text();
-        r.TipoObservacionId = ListId(form.cboTipoObservacionId);
-        r.RiesgoId = ListId(form.cboRiesgoId);
-        r.FResolucionId = ListId(form.cboFResolucionId);
-        r.CorreccionEstimada = PickerDate(form.dtpCorreccionEstimada);
-        r.CorreccionReal = PickerDate(form.dtpCorreccionReal);
-        r.AuditorId = ComboText(form.cboAuditorId);
-        r.AuditadoId = ComboText(form.cboAuditadoId);
-        r.GerenciaId = ListId(form.cboGerenciaId);
-        r.PCTAvance = ListId(form.cboPCTAvance);
-        r.TipoSolucionId = ListId(form.cboTipoSolucionId);
-        if (r.EstadoId == 0)
-            r.EstadoId = 1;
-        r.IsEnabled = true;
-
-        const qv::VariantList values{r.ObservacionSeguimientoId, r.ObservacionSeguimientoNumero, r.AuditoriaId,
-                                     r.Auditoria, Day(r.AuditoriaFecha), r.EntidadId, r.SucursalId, r.EjercicioId,
-                                     r.PlanId, r.CicloId, r.ProcesoId, r.ObjetivoId, r.TareaId, r.ObservacionId,
-                                     r.Observacion, r.Descripcion, r.ComentarioAuditor, r.ComentarioAuditado,
-                                     r.Consecuencia, r.TipoObservacionId, r.RiesgoId, r.PrioridadId, r.FResolucionId,
-                                     Day(r.CorreccionEstimada), Day(r.CorreccionReal), r.AuditorId, r.AuditadoId,
-                                     r.GerenciaId, r.ObservacionRelacionId, r.PCTAvance, r.TipoSolucionId,
-                                     r.EstadoId, true, User(), Today()};
-        if (isNew) {
-            saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Add"), values);
-            if (saved && !T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
-                Inform(T::HistoryFailureText(form.procedure()));
-        } else {
+        const QList<double> stored = isNew ? QList<double>() : QList<double>{before.ObservacionSeguimientoId};
+        outcome = G::Write(form.procedure(), stored, [&] {
+            if (isNew)
+                r.ObservacionSeguimientoId = double(ObservationKeys::NextKey(form.procedure()));
+            if (numberGiven)
+                form.txtObservacionSeguimientoNumero->setText(Id(r.ObservacionSeguimientoId));
+            ReadHeader(form, r);
+            const qv::VariantList values = HeaderValues(r);
+            if (isNew) {
+                const bool saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Add"), values);
+                if (saved && !T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
+                    Inform(T::HistoryFailureText(form.procedure()));
+                return saved;
+            }
             if (!T::WriteObservationHistory(form.procedure(), r.ObservacionSeguimientoId))
                 Inform(T::HistoryFailureText(form.procedure()));
-            saved = T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Update"), values);
-        }
-        saved = saved && transaction.commit();
+            return T::RunProcedure(form.procedure(), QStringLiteral("ObservacionesSeguimiento_Update"), values);
+        });
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "SaveObservacion" << e.what();
-        saved = false;
+        outcome.done = false;
+        outcome.cause = T::FailureCause(form.procedure());
     }
-    if (!saved) {
-        Inform(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación"),
-                                  form.procedure()));
-        // A stored observation keeps its key, so the next save updates it
-        // again instead of inserting a copy; only a failed insert starts over.
-        r.ObservacionSeguimientoId = isNew ? -1 : before;
+    if (!outcome.done) {
+        Inform(G::UndoneText(outcome, QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación")));
+        r = before;
+        if (numberGiven)
+            form.txtObservacionSeguimientoNumero->clear();
         return false;
     }
     form.LoadObservacion(r.ObservacionSeguimientoId);
@@ -223,6 +239,39 @@ bool SaveObservacion(FObservacionesABM &form)
 }
 
 // ---- state
+
+bool StateRegularizes(const qv::ObjectPtr &procedure, qint64 estado)
+{
+    const auto row = T::Query(procedure, QStringLiteral("Select * From TipoEstadosSeguimiento Where EstadoId = ")
+                                             + QString::number(estado));
+    if (!row || row->isEOF())
+        return false;
+    const qv::Variant v = row->value(QStringLiteral("Regulariza"));
+    return !v.isNull() && !v.isEmpty() && v.toBool();
+}
+
+G::Outcome StoreStateChange(const qv::ObjectPtr &procedure, double id, qint64 estado, bool regulariza,
+                            const QString &accion, const QString &comentario, bool withRelated)
+{
+    return G::Write(procedure, {id}, [&] {
+        if (!UpdateState(procedure, id, estado, regulariza) || !T::AddAccion(procedure, id, accion, comentario))
+            return false;
+        if (!withRelated)
+            return true;
+        qv::VariantList args{Settings().mApplicationName, QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"),
+                             qv::Variant(qv::VariantList{id}), true, 0, 4, 0};
+        const qv::Variant result = procedure->callRef(QStringLiteral("GetData"), args);
+        const auto related = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject())
+                                               : nullptr;
+        QList<double> keys;
+        for (related ? related->moveFirst() : void(); related && !related->isEOF(); related->moveNext())
+            keys << related->value(QStringLiteral("ObservacionSeguimientoId")).toDouble();
+        for (double key : keys)
+            if (!UpdateState(procedure, key, estado, regulariza))
+                return false;
+        return true;
+    });
+}
 
 bool ChangeEstado(FObservacionesABM &form, int k)
 {
@@ -234,46 +283,19 @@ bool ChangeEstado(FObservacionesABM &form, int k)
             return false;
         QAction *item = form.mnuEstado[k];
         const qint64 estado = item->data().isValid() ? item->data().toLongLong() : k + 1;
-        bool regulariza = false;
-        if (auto row = T::Query(form.procedure(), QStringLiteral("Select * From TipoEstadosSeguimiento Where EstadoId = ")
-                                                     + QString::number(estado));
-            row && !row->isEOF()) {
-            const qv::Variant v = row->value(QStringLiteral("Regulariza"));
-            regulariza = !v.isNull() && v.toBool();
-        }
+        const bool regulariza = StateRegularizes(form.procedure(), estado);
         const QString comentario = EditComentario(form, QStringLiteral("Comentario de Cambio de Estado"),
                                                   QStringLiteral("Comentario"), false);
         if (QvInformes::ShowMessage(QStringLiteral("Desea Cambiar el Estado de la Observación?"), 36, kTitle,
                                     QvInformes::ModuleBuild::Seguimiento) != 6)
             return true;
-
-        bool done = false;
-        {
-            T::Transaction transaction(form.procedure());
-            done = transaction.begun() && UpdateState(form.procedure(), id, estado, regulariza)
-                && T::AddAccion(form.procedure(), id, item->text(), comentario);
-            if (done) {
-                qv::data::RecordsetPtr related;
-                {
-                    qv::VariantList args{Settings().mApplicationName,
-                                         QStringLiteral("ObservacionesSeguimiento_GetRelacionadas"),
-                                         qv::Variant(qv::VariantList{id}), true, 0, 4, 0};
-                    const qv::Variant result = form.procedure()->callRef(QStringLiteral("GetData"), args);
-                    related = result.isObject() ? std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject())
-                                                : nullptr;
-                }
-                QList<double> keys;
-                for (related ? related->moveFirst() : void(); related && !related->isEOF(); related->moveNext())
-                    keys << related->value(QStringLiteral("ObservacionSeguimientoId")).toDouble();
-                for (double key : keys)
-                    done = done && UpdateState(form.procedure(), key, estado, regulariza);
-            }
-            done = done && transaction.commit();
-        }
-        if (!done)
-            Inform(T::SaveFailureText(StateChangeFailureText(), form.procedure()));
+        const G::Outcome outcome =
+            StoreStateChange(form.procedure(), id, estado, regulariza, item->text(), comentario, true);
+        if (!outcome.done)
+            Inform(G::UndoneText(outcome, StateChangeFailureText()));
+        // A gone observation leaves the screen empty, as its load finds no row.
         form.LoadObservacion(id);
-        return done;
+        return outcome.done;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "ChangeEstado" << e.what();
         return false;
@@ -293,40 +315,30 @@ bool AddProrroga(FObservacionesABM &form)
         // The dialog refuses a count of days out of range itself.
         if (dialog.ShowForm() == ResultAccepted) {
             const int n = dialog.mDiasProrroga;
-            T::Transaction transaction(form.procedure());
-            bool done = transaction.begun();
-            // The entry's dates are the stored ones the database moves,
-            // not an unsaved date on screen.
-            QDate from;
-            if (done) {
+            const G::Outcome outcome = G::Write(form.procedure(), {id}, [&] {
+                // The entry's dates are the stored ones the database moves,
+                // not an unsaved date on screen.
                 auto row = T::Query(form.procedure(), QStringLiteral("Select CorreccionEstimada From "
                                                                     "ObservacionesSeguimiento Where "
                                                                     "ObservacionSeguimientoId = ")
                                                          + Id(id));
-                from = row && !row->isEOF() ? RegisterDate(row->value(0)) : dialog.mCorreccionEstimada;
+                const QDate from = row && !row->isEOF() ? RegisterDate(row->value(0)) : dialog.mCorreccionEstimada;
                 if (!T::WriteObservationHistory(form.procedure(), id))
                     Inform(T::HistoryFailureText(form.procedure()));
-                done = T::RunText(form.procedure(),
-                                  QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = "
-                                                 "DateAdd(day, ")
-                                      + QString::number(n)
-                                      + QStringLiteral(", CorreccionEstimada) Where ObservacionSeguimientoId = ")
-                                      + Id(id));
-            }
-            if (done) {
+                if (!T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimiento Set CorreccionEstimada = "
+                                                                 "DateAdd(day, ")
+                                                      + QString::number(n)
+                                                      + QStringLiteral(", CorreccionEstimada) Where ObservacionSeguimientoId = ")
+                                                      + Id(id)))
+                    return false;
                 const QString text = QStringLiteral("Solicitud de Prorroga [ ") + QString::number(n)
                                    + QStringLiteral(" ] Dias - Desde el : [") + Day(from)
                                    + QStringLiteral("] Hasta el [") + Day(from.addDays(n)) + QStringLiteral("]");
-                done = T::AddAccion(form.procedure(), id, text, dialog.mComentario);
-            }
-            done = done && transaction.commit();
-            if (!done) {
-                // Read before the rollback, itself a call that may fail.
-                const QString text = T::SaveFailureText(
-                    QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"), form.procedure());
-                transaction.rollback();
-                Plain(text);
-            }
+                return T::AddAccion(form.procedure(), id, text, dialog.mComentario);
+            });
+            if (!outcome.done)
+                Plain(G::UndoneText(
+                    outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación")));
         }
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddProrroga" << e.what();
@@ -351,11 +363,15 @@ bool EditProrroga(FObservacionesABM &form, int accionId)
         const QString t = EditComentario(form, QStringLiteral("Edición de Prorrogas"), comment.toText(), false);
         if (t.isEmpty())
             return true;
-        if (!T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimientoAcciones Set Comentario = ")
-                                             + qv::data::quoted(t) + QStringLiteral(" Where ObservacionSeguimientoId = ")
-                                             + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId)))
-            Plain(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"),
-                                     form.procedure()));
+        // The log outlives its observation: an entry of one deleted is not edited.
+        const G::Outcome outcome = G::Write(form.procedure(), {id}, [&] {
+            return T::RunText(form.procedure(), QStringLiteral("Update ObservacionesSeguimientoAcciones Set Comentario = ")
+                                                   + qv::data::quoted(t) + QStringLiteral(" Where ObservacionSeguimientoId = ")
+                                                   + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId));
+        });
+        if (!outcome.done)
+            Plain(G::UndoneText(outcome,
+                                QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación")));
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditProrroga" << e.what();

@@ -4,6 +4,8 @@
 // the notice mail are those of ObservationTrail, over the screen's data
 // access and its observation. A change and its traces are one transaction.
 #pragma once
+#include "register/ObservationGuard.h"
+
 #include <QString>
 
 class QAction;
@@ -39,6 +41,15 @@ bool SendRequestNotice(FObservacionesABM &form, const QString &auditadoId, const
 // The state menu's item k: the state in its data(), for the observation on
 // screen and its related ones.
 bool ChangeEstado(FObservacionesABM &form, int k);
+// Whether state `estado` closes an observation as corrected (its
+// `Regulariza`; Null or no row: not).
+bool StateRegularizes(const qv::ObjectPtr &procedure, qint64 estado);
+// A state change as one guarded write, the register's and the consoles':
+// observation `id`'s snapshot and update, its entry `accion` with
+// `comentario`, and, `withRelated`, the snapshot and update of every
+// observation related to it.
+ObservationGuard::Outcome StoreStateChange(const qv::ObjectPtr &procedure, double id, qint64 estado, bool regulariza,
+                                           const QString &accion, const QString &comentario, bool withRelated);
 // "Ver Prorrogas": the extension entries, read-only.
 bool ViewProrrogas(FObservacionesABM &form);
 // "Ver Observacion en Pantalla": the related grid's selected observation.

@@ -127,6 +127,14 @@ void Grid::removeAllRows()
     m_view->clearSpans();
 }
 
+bool Grid::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount() || m_model->rows[row].groupHeading)
+        return false;
+    m_model->removeRowAt(row);
+    return true;
+}
+
 void Grid::setRows(std::shared_ptr<const GridRowSource> source)
 {
     m_view->clearSpans();

@@ -130,6 +130,10 @@ public:
     // Adds empty rows at the end or drops rows from the end.
     void setRowCount(int count);
     void removeAllRows();
+    // Drops data row `row`, the rest kept as they are (their own cells,
+    // the selection); a group left without rows loses its heading. False
+    // for a heading row or a row outside the grid.
+    bool removeRow(int row);
     // The rows replaced by the source's, read through as they are drawn,
     // sorted, grouped or exported: the grid keeps no copy of their cells.
     // A cell written later makes that row's cells the grid's own. The

@@ -252,6 +252,27 @@ void GridModel::resizeRows(int count)
     }
 }
 
+void GridModel::removeRowAt(int row)
+{
+    const auto drop = [this](int at) {
+        beginRemoveRows({}, at, at);
+        rows.erase(rows.begin() + at);
+        endRemoveRows();
+    };
+    drop(row);
+    // A heading is empty when what follows it is no row of its group: the
+    // end, or a heading of its level or above.
+    for (int at = row - 1; at >= 0 && rows[size_t(at)].groupHeading; --at) {
+        const bool last = at + 1 >= int(rows.size());
+        const GridRow &next = rows[size_t(last ? at : at + 1)];
+        if (!last && !(next.groupHeading && next.level <= rows[size_t(at)].level))
+            break;
+        drop(at);
+    }
+    if (rows.empty())
+        source.reset();
+}
+
 QVariant GridModel::groupHeadingData(const QModelIndex &index, int role) const
 {
     const GridStyle style = m_grid->style(QStringLiteral("GroupHeader"));
@@ -379,6 +400,7 @@ void GridModel::regroup(const QList<int> &groupColumns)
             heading.type = Grid::GroupHeadingRow;
             heading.heading = true;
             heading.groupHeading = true;
+            heading.level = level;
             heading.headingText = QString(level * 4, QLatin1Char(' ')) + columns[column].caption
                 + QStringLiteral(": ") + columns[column].displayText(value);
             rows.push_back(heading);

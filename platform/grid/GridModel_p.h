@@ -24,6 +24,7 @@ struct GridRow
     // A group's heading row: the text it shows across the row.
     bool groupHeading = false;
     QString headingText;
+    int level = 0; // a heading's grouping level, from 0
 };
 
 inline bool isCheckBox(const GridColumn &column) { return column.editorKind == CheckBoxEditor; }
@@ -61,6 +62,8 @@ public:
     void setRowCells(int row, const QList<QVariant> &values);
     void resetColumns();
     void resizeRows(int count);
+    // Drops data row `row` and the headings it leaves without rows.
+    void removeRowAt(int row);
     // Drops the heading rows, sorts the data rows by the group columns
     // (stable: the order inside a group stays) and puts a heading row before
     // each new value of each group level.

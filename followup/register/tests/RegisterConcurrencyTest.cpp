@@ -41,7 +41,10 @@ TEST(RegisterConcurrency, Worker)
     s->setMode(QStringLiteral("ADM"));
     ASSERT_TRUE(s->MakeForm());
     auto log = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObservacionesAcciones"));
-    for (int i = 0; i < kSaves; ++i) {
+    // Another user's one save, for a test that needs one meanwhile.
+    const int saves = qEnvironmentVariableIsSet("REGISTER_WORKER_SAVES") ? qEnvironmentVariableIntValue("REGISTER_WORKER_SAVES")
+                                                                         : kSaves;
+    for (int i = 0; i < saves; ++i) {
         ASSERT_TRUE(s->NewObservacion());
         s->cboEntidadId->setCurrentIndex(0);
         s->txtAuditoriaId->setText(QStringLiteral("AU-1"));

@@ -3,14 +3,21 @@
 #include "data/KDProcedure.h"
 #include "data/SqliteConnection.h"
 #include "grid/Grid.h"
+#include "register/FAtributosABM.h"
+#include "register/RegisterDialogs.h"
+#include "runtime/FEditorRTF.h"
 #include "runtime/FSearch.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QVEditorCtl.h"
 #include "ui/WindowObject.h"
+#include "widgets/ComboBox.h"
 #include "widgets/TabControl.h"
+#include "widgets/TextBox.h"
 #include "widgets/testing/UserInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QTableView>
 #include <QTest>
@@ -126,6 +133,62 @@ void RegisterFixture::chooseInSearch(FSearch *search, const QString &key, const 
         return;
     }
     ADD_FAILURE() << "the search lists no row whose " << key.toStdString() << " is " << value.toStdString();
+}
+
+void RegisterFixture::typeNewObservation(const QString &name)
+{
+    namespace U = qv::widgets::testing;
+    ASSERT_TRUE(U::chooseWithMouse(screen->cboEntidadId, QStringLiteral("1 - ")));
+    U::typeInto(screen->txtAuditoriaId, QStringLiteral("2011007"));
+    U::typeInto(screen->txtAuditoria, QStringLiteral("Auditoría de Tesorería"));
+    U::typeInto(screen->txtObservacion, name);
+    clickTab(1);
+    typeInEditor(screen->rtfDescripcion, QStringLiteral("Conciliaciones bancarias sin firma."));
+    clickTab(0);
+}
+
+void RegisterFixture::workDialog(QDialog *dialog)
+{
+    namespace U = qv::widgets::testing;
+    if (auto *d = qobject_cast<FSearch *>(dialog)) {
+        chooseInSearch(d, QStringLiteral("ObservacionSeguimientoId"), QString::number(chosenInSearch));
+        return;
+    }
+    if (auto *d = qobject_cast<FEditorRTF *>(dialog)) {
+        showOverScreen(d);
+        typeInEditor(d->rtfTexto, QStringLiteral(" de cierre"));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        return;
+    }
+    if (auto *d = qobject_cast<FAtributosABM *>(dialog)) {
+        showOverScreen(d);
+        QTest::mouseClick(d->chkAtributoId[2], Qt::LeftButton);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        if (d->isVisible())
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return;
+    }
+    auto *detail = qobject_cast<FDetailDialog *>(dialog);
+    if (!detail)
+        return;
+    showOverScreen(detail);
+    if (auto *d = qobject_cast<FObservacionesRiesgosABM *>(dialog)) {
+        ASSERT_TRUE(U::chooseWithMouse(d->cboTipoRiesgoId, riskType));
+        typeInEditor(d->rtfComentario, QStringLiteral("Sin segunda firma."));
+    } else if (auto *d = qobject_cast<FObservacionesRecomendacionesABM *>(dialog)) {
+        typeInEditor(d->rtfRecomendacion, QStringLiteral("Exigir doble firma."));
+    } else if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
+        d->cboAuditadoId->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d->cboAuditadoId, QStringLiteral("silv"));
+        typeInEditor(d->rtfPedido, QStringLiteral(" Favor de regularizar."));
+    } else if (auto *d = qobject_cast<FObservacionesRespuestasABM *>(dialog)) {
+        typeInEditor(d->rtfRespuesta, QStringLiteral("Regularizado."));
+    } else if (auto *d = qobject_cast<FObservacionesProrrogaABM *>(dialog)) {
+        U::typeInto(d->txtDiasProrroga, QStringLiteral("5"));
+    }
+    QTest::mouseClick(detail->cmdOK, Qt::LeftButton);
+    if (detail->isVisible())
+        QTest::mouseClick(detail->cmdCancel, Qt::LeftButton);
 }
 
 } // namespace QvSeguimiento::test

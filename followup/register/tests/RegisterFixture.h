@@ -45,6 +45,19 @@ protected:
     // In the search dialog the screen opened, shown over the screen, the
     // row whose `key` reads `value` double-clicked, as a person chooses it.
     void chooseInSearch(FSearch *search, const QString &key, const QString &value);
+    // The header of a new observation typed in: entity chosen by mouse, the
+    // audit, its name and the observation `name` typed, the description
+    // typed on its tab.
+    void typeNewObservation(const QString &name);
+    // A dialog a register command opened, worked as a person works it:
+    // in the search the row of observation `chosenInSearch` double-clicked;
+    // a comment typed; the third attribute ticked; a risk of type `riskType`
+    // with its comment, a recommendation, a request to "silv…" or an answer
+    // typed; 5 days of extension; then Ok. A dialog still open after Ok
+    // (its write refused) is closed with Cancel.
+    void workDialog(QDialog *dialog);
+    int chosenInSearch = 27;
+    QString riskType = QStringLiteral("1 - ");
     // Messages shown since the last clear.
     QStringList messages() const { return ui->shownTexts(QStringLiteral("message")); }
 

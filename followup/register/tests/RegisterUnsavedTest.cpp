@@ -53,52 +53,13 @@ protected:
         ASSERT_FALSE(Settings().mEMail.isEmpty());
         ui->answerYes = true;
         activate();
+        chosenInSearch = kRelated;
         ui->onDialog = [this](QDialog *dialog, const qv::ui::Shown &what) {
-            if (what.kind != QLatin1String("message"))
-                work(dialog);
+            if (what.kind == QLatin1String("message"))
+                return;
+            shown << QString::fromLatin1(dialog->metaObject()->className());
+            workDialog(dialog);
         };
-    }
-
-    // Each dialog a detail command opens, filled and accepted as a person
-    // does it; its class is noted.
-    void work(QDialog *dialog)
-    {
-        shown << QString::fromLatin1(dialog->metaObject()->className());
-        if (auto *d = qobject_cast<FSearch *>(dialog)) {
-            chooseInSearch(d, QStringLiteral("ObservacionSeguimientoId"), QString::number(kRelated));
-            return;
-        }
-        if (auto *d = qobject_cast<FEditorRTF *>(dialog)) {
-            showOverScreen(d);
-            typeInEditor(d->rtfTexto, QStringLiteral(" de cierre"));
-            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-            return;
-        }
-        if (auto *d = qobject_cast<FAtributosABM *>(dialog)) {
-            showOverScreen(d);
-            QTest::mouseClick(d->chkAtributoId[2], Qt::LeftButton);
-            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-            return;
-        }
-        auto *detail = qobject_cast<FDetailDialog *>(dialog);
-        if (!detail)
-            return;
-        showOverScreen(detail);
-        if (auto *d = qobject_cast<FObservacionesRiesgosABM *>(dialog)) {
-            ASSERT_TRUE(T::chooseWithMouse(d->cboTipoRiesgoId, QStringLiteral("1 - ")));
-            typeInEditor(d->rtfComentario, QStringLiteral("Sin segunda firma."));
-        } else if (auto *d = qobject_cast<FObservacionesRecomendacionesABM *>(dialog)) {
-            typeInEditor(d->rtfRecomendacion, QStringLiteral("Exigir doble firma."));
-        } else if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog)) {
-            d->cboAuditadoId->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(d->cboAuditadoId, QStringLiteral("silv"));
-            typeInEditor(d->rtfPedido, QStringLiteral(" Favor de regularizar."));
-        } else if (auto *d = qobject_cast<FObservacionesRespuestasABM *>(dialog)) {
-            typeInEditor(d->rtfRespuesta, QStringLiteral("Regularizado."));
-        } else if (auto *d = qobject_cast<FObservacionesProrrogaABM *>(dialog)) {
-            T::typeInto(d->txtDiasProrroga, QStringLiteral("5"));
-        }
-        QTest::mouseClick(detail->cmdOK, Qt::LeftButton);
     }
 
     bool clickDetail(const QString &key) { return T::clickToolbar(screen->TBarDetail, key); }
@@ -151,18 +112,6 @@ protected:
             all << raw(QStringLiteral("Select Count(*) From ") + QString::fromLatin1(t));
         all << raw(QStringLiteral("Select Group_Concat(ObservacionRelacionId) From ObservacionesSeguimiento"));
         return all.join(QLatin1Char('|'));
-    }
-
-    // The header a new observation needs, typed and chosen.
-    void typeHeader()
-    {
-        ASSERT_TRUE(T::chooseWithMouse(screen->cboEntidadId, QStringLiteral("1 - ")));
-        T::typeInto(screen->txtAuditoriaId, QStringLiteral("2011007"));
-        T::typeInto(screen->txtAuditoria, QStringLiteral("Auditoría de Tesorería"));
-        T::typeInto(screen->txtObservacion, QStringLiteral("Arqueos sin segundo firmante"));
-        clickTab(1);
-        typeInEditor(screen->rtfDescripcion, QStringLiteral("Conciliaciones bancarias sin firma."));
-        clickTab(0);
     }
 
     SmtpTestServer server;
@@ -261,7 +210,7 @@ TEST_F(RegisterUnsavedTest, DetailCommandsWaitForTheFirstSaveThenStoreUnderTheNe
 
     // A first save that fails leaves the observation without a key, and the
     // commands wait still, on every tab.
-    typeHeader();
+    typeNewObservation(QStringLiteral("Arqueos sin segundo firmante"));
     exec(QStringLiteral("Create Trigger NoNew Before Insert On ObservacionesSeguimiento Begin "
                         "Select Raise(Abort, 'no'); End"));
     ui->clear();

@@ -74,20 +74,6 @@ protected:
     }
     QString lastMessage() const { return messages().isEmpty() ? QString() : messages().last(); }
 
-    // The header of a new observation typed in: entity chosen by mouse, the
-    // audit, its name and the observation typed, the description typed on
-    // its tab.
-    void typeNewObservation(const QString &name)
-    {
-        FObservacionesABM *s = screen;
-        ASSERT_TRUE(T::chooseWithMouse(s->cboEntidadId, QStringLiteral("1 - ")));
-        T::typeInto(s->txtAuditoriaId, QStringLiteral("2011007"));
-        T::typeInto(s->txtAuditoria, QStringLiteral("Auditoría de Tesorería"));
-        T::typeInto(s->txtObservacion, name);
-        clickTab(1);
-        typeInEditor(s->rtfDescripcion, QStringLiteral("Conciliaciones bancarias sin firma."));
-        clickTab(0);
-    }
     double newestKey() { return raw(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toDouble(); }
     // How many snapshots the history holds of observation `id`: one more
     // for each save.

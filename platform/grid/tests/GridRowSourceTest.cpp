@@ -226,3 +226,51 @@ TEST(GridRowSource, TheGridLetsGoOfTheSourceWhenItsRowsGo)
             EXPECT_FALSE(grid.cell(0, 0).isValid());
     }
 }
+
+// Rows removed one by one from a grid grouped on two levels: after each,
+// the grid reads as one filled with the rows left (a cell written stays
+// with its row, a group left empty has no heading), and the rows selected
+// stay selected. A heading is no row to remove.
+TEST(GridRowSource, ARemovedRowLeavesTheOthersAsTheyWere)
+{
+    auto source = std::make_shared<TableSource>();
+    Grid grid;
+    addColumns(grid);
+    grid.setRows(source);
+    grid.addGroup(QStringLiteral("CicloId"));
+    grid.addGroup(QStringLiteral("RiesgoId"));
+    const auto rowOf = [&grid](int id) {
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (!grid.isHeading(row) && grid.cell(row, 0).toInt() == id)
+                return row;
+        return -1;
+    };
+    grid.setCell(rowOf(5), 2, QStringLiteral("Zeta"));
+    grid.setRowSelected(rowOf(9), true);
+    ASSERT_TRUE(grid.isHeading(0));
+    EXPECT_FALSE(grid.removeRow(0));
+    EXPECT_FALSE(grid.removeRow(grid.rowCount()));
+
+    QList<QList<QVariant>> left = source->rows;
+    // Every row but the selected one, in an order that empties groups on
+    // both levels on the way.
+    for (const int id : {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 5}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(grid.removeRow(rowOf(id)));
+        left.removeIf([id](const QList<QVariant> &row) { return row[0].toInt() == id; });
+        Grid expected;
+        addColumns(expected);
+        expected.setRowCount(int(left.size()));
+        for (int row = 0; row < int(left.size()); ++row)
+            expected.setRowCells(row, left[row]);
+        expected.addGroup(QStringLiteral("CicloId"));
+        expected.addGroup(QStringLiteral("RiesgoId"));
+        for (int row = 0; row < expected.rowCount(); ++row)
+            if (!expected.isHeading(row) && expected.cell(row, 0).toInt() == 5)
+                expected.setCell(row, 2, QStringLiteral("Zeta"));
+        EXPECT_EQ(seen(grid), seen(expected));
+        EXPECT_TRUE(grid.isRowSelected(rowOf(9)));
+    }
+    ASSERT_TRUE(grid.removeRow(rowOf(9)));
+    EXPECT_EQ(grid.rowCount(), 0);
+}
