@@ -113,8 +113,10 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        FObservacionesABM *s = open(QStringLiteral("ADM"), kGone);
+        // A user with a mail address, so a notice would reach the server.
+        FObservacionesABM *s = open(QStringLiteral("ADM"), kGone, QStringLiteral("mfernandez"));
         ASSERT_EQ(s->mObservacionActual.ObservacionSeguimientoId, kGone);
+        ASSERT_FALSE(Settings().mEMail.isEmpty());
         Settings().mMailServer = QStringLiteral("127.0.0.1");
         activate();
         clickTab(c.tab);

@@ -67,7 +67,7 @@ protected:
         EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación")))
             << lastMessage().toStdString();
         EXPECT_EQ(screen->mObservacionActual.ObservacionSeguimientoId, -1);
-        EXPECT_EQ(screen->txtObservacionSeguimientoNumero->text(), number);
+        EXPECT_EQ(screen->txtObservacionSeguimientoNumero->text().toStdString(), number.toStdString());
         EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where Observacion = '%1'").arg(kMine)),
                   QStringLiteral("0"));
     }
@@ -85,16 +85,18 @@ protected:
         EXPECT_EQ(raw(QStringLiteral("Select ObservacionSeguimientoNumero From ObservacionesSeguimiento Where "
                                      "ObservacionSeguimientoId = %1 And Observacion = '%2'")
                           .arg(key)
-                          .arg(kMine)),
-                  expected);
-        EXPECT_EQ(screen->txtObservacionSeguimientoNumero->text(), expected);
+                          .arg(kMine))
+                      .toStdString(),
+                  expected.toStdString());
+        EXPECT_EQ(screen->txtObservacionSeguimientoNumero->text().toStdString(), expected.toStdString());
         const QString other = raw(QStringLiteral("Select ObservacionSeguimientoId From ObservacionesSeguimiento Where "
                                                  "Observacion = 'Otro-0'"));
         EXPECT_NE(other, QString::number(key));
         EXPECT_EQ(raw(QStringLiteral("Select ObservacionSeguimientoNumero From ObservacionesSeguimiento Where "
                                      "ObservacionSeguimientoId = %1")
-                          .arg(other)),
-                  other);
+                          .arg(other))
+                      .toStdString(),
+                  other.toStdString());
         EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoNumero "
                                      "In ('%1', '%2')")
                           .arg(expected, other)),
