@@ -124,30 +124,44 @@ TEST_F(RegisterRetryTest, AFirstSaveRolledBackGivesItsNumberBack)
     }
 }
 
-// Run in a mount namespace of its own by RegisterRetryFullDisk below, on a
-// small disk filled once the header is typed.
-TEST_F(RegisterRetryTest, AFirstSaveOnAFullDiskGivesItsNumberBack)
+// "Grabar" on a full disk: the message says so after the screen's own
+// sentence, nothing of the observation is stored and the file stays whole;
+// with room again, the retry after another user's save takes its own
+// number. Run on a small disk of its own by RegisterFullDisk below, filled
+// once the header is typed.
+TEST_F(RegisterRetryTest, ASaveOnAFullDiskSaysSoStoresNothingAndGivesItsNumberBack)
 {
     if (smallDisk().isEmpty())
-        GTEST_SKIP() << "run by RegisterRetryFullDisk.TheRetryTakesItsOwnNumber";
+        GTEST_SKIP() << "run by RegisterFullDisk.ASaveSaysTheDiskIsFull";
     ASSERT_TRUE(m_database.startsWith(smallDisk()));
+    const QString count = QStringLiteral("Select Count(*) From ObservacionesSeguimiento");
+    const QString snapshots = QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico");
+    const QString before = raw(count) + QLatin1Char('|') + raw(snapshots);
     open(QStringLiteral("ADM"));
     activate();
     typeNew(QString());
     const QString filler = m_dir.filePath(QStringLiteral("relleno"));
     ASSERT_GT(fillDisk(filler), 0);
+
     ui->clear();
     ASSERT_TRUE(save());
-    EXPECT_TRUE(lastMessage().contains(QStringLiteral("está lleno"))) << lastMessage().toStdString();
+    EXPECT_EQ(lastMessage().toStdString(), QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación (el "
+                                                          "disco de la base de datos \"%1\" está lleno; no se grabó nada)")
+                                               .arg(m_database)
+                                               .toStdString());
+    EXPECT_FALSE(messages().contains(QStringLiteral("La Observación Se Grabó con Exito")));
     expectAsBefore(QString());
+
     ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_EQ(raw(count) + QLatin1Char('|') + raw(snapshots), before);
+    EXPECT_EQ(raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     retryAndExpectTwoNumbers(QString());
 }
 
-TEST(RegisterRetryFullDisk, TheRetryTakesItsOwnNumber)
+TEST(RegisterFullDisk, ASaveSaysTheDiskIsFull)
 {
-    const QvSeguimiento::test::SmallDiskRun run =
-        QvSeguimiento::test::runOnASmallDisk({QStringLiteral("RegisterRetryTest.AFirstSaveOnAFullDiskGivesItsNumberBack")});
+    const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
+        {QStringLiteral("RegisterRetryTest.ASaveOnAFullDiskSaysSoStoresNothingAndGivesItsNumberBack")});
     if (!run.mounted)
         GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
     EXPECT_TRUE(run.passed) << run.output.toStdString();

@@ -2,7 +2,6 @@
 // tabs and the lists, keys and the wheel, dates typed or picked, the dialogs
 // filled by mouse and keyboard; then the rows read back from the database.
 #include "RegisterFixture.h"
-#include "SmallDisk.h"
 
 #include "HeadingCheck.h"
 #include "grid/Grid.h"
@@ -39,8 +38,6 @@
 
 using namespace QvSeguimiento;
 using QvSeguimiento::test::RegisterFixture;
-using QvSeguimiento::test::fillDisk;
-using QvSeguimiento::test::smallDisk;
 namespace T = qv::widgets::testing;
 
 namespace {
@@ -745,47 +742,6 @@ TEST_F(RegisterUserTest, TheRegistersTextsAreWholeAndApart)
     };
     ASSERT_TRUE(clickDetail("ATT_OBS"));
     EXPECT_TRUE(looked);
-}
-
-// "Grabar" on a full disk: the message says so after the screen's own
-// sentence, and nothing of the observation is stored. Run on a small disk
-// of its own by RegisterFullDisk below, filled once the header is typed.
-TEST_F(RegisterUserTest, ASaveOnAFullDiskSaysSoAndStoresNothing)
-{
-    if (smallDisk().isEmpty())
-        GTEST_SKIP() << "run by RegisterFullDisk.ASaveSaysTheDiskIsFull";
-    ASSERT_TRUE(m_database.startsWith(smallDisk()));
-    const QString count = QStringLiteral("Select Count(*) From ObservacionesSeguimiento");
-    const QString snapshots = QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico");
-    const QString before = raw(count) + QLatin1Char('|') + raw(snapshots);
-    FObservacionesABM *s = openActive();
-    typeNewObservation(QStringLiteral("Arqueos sin respaldo"));
-    const QString filler = m_dir.filePath(QStringLiteral("relleno"));
-    ASSERT_GT(fillDisk(filler), 0);
-
-    ui->clear();
-    ASSERT_TRUE(click("BTN_SAV"));
-    EXPECT_EQ(lastMessage().toStdString(), QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación (el "
-                                                          "disco de la base de datos \"%1\" está lleno; no se grabó nada)")
-                                               .arg(m_database)
-                                               .toStdString());
-    EXPECT_FALSE(messages().contains(QStringLiteral("La Observación Se Grabó con Exito")));
-    EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, -1);
-
-    ASSERT_TRUE(QFile::remove(filler));
-    EXPECT_EQ(raw(count) + QLatin1Char('|') + raw(snapshots), before);
-    EXPECT_EQ(raw(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where Observacion = 'Arqueos sin respaldo'")),
-              QStringLiteral("0"));
-    EXPECT_EQ(raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-}
-
-TEST(RegisterFullDisk, ASaveSaysTheDiskIsFull)
-{
-    const QvSeguimiento::test::SmallDiskRun run =
-        QvSeguimiento::test::runOnASmallDisk({QStringLiteral("RegisterUserTest.ASaveOnAFullDiskSaysSoAndStoresNothing")});
-    if (!run.mounted)
-        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
-    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 } // namespace
