@@ -87,7 +87,6 @@ bool UpdateState(const qv::ObjectPtr &procedure, double id, qint64 estado, bool 
                                      + Id(id));
 }
 
-
 // The header's controls into the record, as a save stores them.
 void ReadHeader(FObservacionesABM &form, ObservacionRecord &r)
 {
