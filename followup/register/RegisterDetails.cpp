@@ -31,6 +31,8 @@ const QString kRiskFailure =
 const QString kRecommendationFailure =
     QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación");
 const QString kRequestFailure = QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas");
+const QString kRelationFailure =
+    QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas");
 
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
 void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
@@ -384,8 +386,7 @@ bool AddRelacion(FObservacionesABM &form)
             }
         }
         if (!done) {
-            Plain(T::SaveFailureText(QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas"),
-                                     form.procedure()));
+            Plain(T::SaveFailureText(kRelationFailure, form.procedure()));
             return true;
         }
         const qv::Variant date = row->value(QStringLiteral("AuditoriaFecha"));
@@ -408,18 +409,22 @@ bool DeleteRelacion(FObservacionesABM &form)
     try {
         qv::grid::Grid *grid = form.GRDetail[8];
         const double key = grid->cell(CurrentRow(grid), 0).toDouble();
+        bool done = false;
         {
             T::Transaction transaction(form.procedure());
             if (transaction.begun()) {
                 if (!T::WriteObservationHistory(form.procedure(), key))
                     Inform(T::HistoryFailureText(form.procedure()));
-                if (T::RunText(form.procedure(),
-                               QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = 0 Where "
-                                              "ObservacionSeguimientoId = ")
-                                   + Id(key)))
-                    transaction.commit();
+                done = T::RunText(form.procedure(),
+                                  QStringLiteral("Update ObservacionesSeguimiento Set ObservacionRelacionId = 0 Where "
+                                                 "ObservacionSeguimientoId = ")
+                                      + Id(key))
+                    && transaction.commit();
             }
         }
+        // Told as a failed link is; the grid read again shows the relation kept.
+        if (!done)
+            Plain(T::SaveFailureText(kRelationFailure, form.procedure()));
         form.mRecordset = T::Query(form.procedure(), RegisterQueries::RelatedQuery(form.mObservacionActual.ObservacionSeguimientoId));
         form.LoadRelacionadasGrid();
         return true;

@@ -302,7 +302,7 @@ TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
                         "Begin Select Raise(Abort, 'kept'); End"));
     const QString counted = counts();
     s->DeleteAllObservaciones();
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones")}));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones (kept)")}));
     EXPECT_EQ(counts(), counted);
 }
 
@@ -437,7 +437,7 @@ TEST_F(ImportExcelAdmin, AFailedRecommendationRollsTheWholeRunBack)
     const QString counted = counts();
     ui->clear();
     EXPECT_FALSE(s->IncorporateObservaciones());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación (refused)")});
     EXPECT_EQ(counts(), counted);
 }
 

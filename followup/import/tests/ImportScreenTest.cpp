@@ -71,6 +71,27 @@ protected:
         }
         return other;
     }
+    // Observation 3 of `audit` marked from the grid's pop-up, as a person
+    // marks it.
+    void markByMouse(FObservacionesImportacion *s, const QString &audit)
+    {
+        const int r = rowOf(s, audit, 3);
+        ASSERT_GE(r, 0) << audit.toStdString();
+        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r));
+        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r, Qt::RightButton));
+        QMenu *menu = s->mnuPopUp;
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        QAction *marcar = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == QLatin1String("Marcar"))
+                marcar = item;
+        ASSERT_TRUE(marcar);
+        const QPoint at = menu->actionGeometry(marcar).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("Selection")).toInt(), 1) << audit.toStdString();
+    }
     qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
     QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 };
@@ -216,7 +237,7 @@ TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
     ui->clear();
     EXPECT_FALSE(s->IncorporateObservaciones());
     EXPECT_TRUE(messages().contains(
-        QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")))
+        QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación (refused)")))
         << messages().join(u'\n').toStdString();
     EXPECT_FALSE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito")));
     // The first row stays whole; nothing of the second is left.
@@ -240,26 +261,8 @@ TEST_F(ImportScreen, ASnapshotThatEndsItsRowsTransactionStopsTheRunAtThatRow)
 {
     auto *s = open<FObservacionesImportacion>();
     ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
-    const auto markByMouse = [&](const QString &audit) {
-        const int r = rowOf(s, audit, 3);
-        ASSERT_GE(r, 0) << audit.toStdString();
-        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r));
-        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r, Qt::RightButton));
-        QMenu *menu = s->mnuPopUp;
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-        QAction *marcar = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->text() == QLatin1String("Marcar"))
-                marcar = item;
-        ASSERT_TRUE(marcar);
-        const QPoint at = menu->actionGeometry(marcar).center();
-        QTest::mouseMove(menu, at);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
-        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("Selection")).toInt(), 1) << audit.toStdString();
-    };
-    markByMouse(QStringLiteral("2008005"));
-    markByMouse(QStringLiteral("2009003"));
+    markByMouse(s, QStringLiteral("2008005"));
+    markByMouse(s, QStringLiteral("2009003"));
     // Keys are given in the grid's order; the search has none of its own.
     const bool olderFirst = rowOf(s, QStringLiteral("2008005"), 3) < rowOf(s, QStringLiteral("2009003"), 3);
     const QString firstAudit = olderFirst ? QStringLiteral("2008005") : QStringLiteral("2009003");
@@ -287,8 +290,11 @@ TEST_F(ImportScreen, ASnapshotThatEndsItsRowsTransactionStopsTheRunAtThatRow)
     const QStringList told = messages();
     ASSERT_GE(told.size(), 2) << told.join(u'\n').toStdString();
     EXPECT_EQ(told.mid(told.size() - 2),
-              (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
-                           QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ %1 ] - de la Auditoria : [ %2 ]")
+              (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación : [ %1 ] "
+                                          "(detenida)")
+                               .arg(secondTitle),
+                           QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ %1 ] - de la Auditoria : [ %2 ] "
+                                          "(detenida)")
                                .arg(secondTitle, secondName)}))
         << told.join(u'\n').toStdString();
     // The first row whole, nothing of the second.
@@ -306,6 +312,36 @@ TEST_F(ImportScreen, ASnapshotThatEndsItsRowsTransactionStopsTheRunAtThatRow)
     ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
     EXPECT_GE(rowOf(s, secondAudit, 3), 0);
     EXPECT_EQ(rowOf(s, firstAudit, 3), -1);
+}
+
+// A snapshot a trigger refuses without ending the row's transaction
+// (RAISE(ABORT)): the box names the observation and the trigger's text, and
+// the row is stored without it, as the register's save goes on.
+TEST_F(ImportScreen, ASnapshotATriggerRefusesIsToldWithItsObservationAndCause)
+{
+    auto *s = open<FObservacionesImportacion>();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
+    markByMouse(s, QStringLiteral("2008005"));
+    const QString title = s->GRDetail->cell(rowOf(s, QStringLiteral("2008005"), 3), QStringLiteral("Observacion")).toString();
+    const qint64 key = maxKey() + 1;
+    exec(QStringLiteral("Create Trigger negar Before Insert On ObservacionesSeguimientoHistorico "
+                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Abort, 'copia negada'); End")
+             .arg(key));
+    ui->clear();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_VAL"));
+    // After the question, the two boxes.
+    EXPECT_EQ(messages().mid(1),
+              (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación : [ %1 ] "
+                                          "(copia negada)")
+                               .arg(title),
+                           QStringLiteral("La Observaciones Se Incorporaron con Exito")}))
+        << messages().join(u'\n').toStdString();
+    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where "
+                                    "ObservacionSeguimientoId = %1").arg(key)),
+              QStringLiteral("2008005|3"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where "
+                                    "ObservacionSeguimientoId = %1").arg(key)),
+              QStringLiteral("0"));
 }
 
 // A row that fails is named in the message and nothing of it is stored: a

@@ -140,6 +140,19 @@ const Refusal kRefusals[] = {
     {"Select a + From T", "falta un operando cerca de \"From\""},
     {"Select 5 * 3 *", "falta un operando cerca de \"*\""},
     {"Select a / From T", "falta un operando cerca de \"/\""},
+    {"Select 5 %", "falta un operando cerca de \"%\""},
+    {"Select 5 &", "falta un operando cerca de \"&\""},
+    {"Select 5 |", "falta un operando cerca de \"|\""},
+    {"Select 1 Where 1 =", "falta un operando cerca de \"=\""},
+    {"Select 1 Where 1 <>", "falta un operando cerca de \"<>\""},
+    {"Select 1 Where 1 = 1 And", "falta un operando cerca de \"And\""},
+    {"Select 1 Where Not", "falta un operando cerca de \"Not\""},
+    {"Select -", "falta un operando cerca de \"-\""},
+    {"Select a From T Where a Like Order By a", "falta un operando cerca de \"Order\""},
+    {"Select a From T Where (b = 1 Or)", "falta un operando cerca de \"Or\""},
+    {"Select a From T Where = 1", "falta un operando cerca de \"=\""},
+    {"Select a, % b From T", "falta un operando cerca de \"%\""},
+    {"Select Case When a >= Then 1 End", "falta un operando cerca de \"Then\""},
 };
 
 TEST(Translator, RefusesWhatItCannotTranslateNamingIt)
