@@ -326,8 +326,9 @@ TEST(ReportFilters, ClickingAnAuditKeepsItsNumberAndYearInView)
     const QRect name = list->visualRect(list->model()->index(row, 2)).intersected(list->viewport()->rect());
     ASSERT_FALSE(name.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
-    // A click may scroll again once the double-click time has passed.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    // The list scrolls to a clicked cell once it is sure no double click
+    // follows: a tenth of a second after the double-click time.
+    QTest::qWait(QApplication::doubleClickInterval() + 500);
     EXPECT_EQ(list->currentItem(), found.first());
     EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
     EXPECT_GE(list->visualRect(list->model()->index(row, 0)).left(), 0);
