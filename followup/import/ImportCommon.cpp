@@ -82,7 +82,7 @@ namespace {
 bool IsRegionalWholeNumber(const QString &text)
 {
     // Compiled once for the separator in use, not for every cell of a store
-    // (it took a quarter of storing 10,000 rows).
+    // (that took some two fifths of storing 10,000 rows).
     thread_local QChar separator;
     thread_local QRegularExpression form;
     const QChar current = qv::sys::RegionalSettings::current().thousandSeparator;
