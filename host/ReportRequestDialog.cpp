@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -77,6 +78,21 @@ QComboBox *optionalCombo(const char *name, const QList<NamedRow> &rows, bool sho
     return combo;
 }
 
+// The audits, a row each: a click or a key brings the row into view up or
+// down but never scrolls sideways, which would hide the number and the year
+// behind a long name.
+class AuditList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    void scrollTo(const QModelIndex &index, ScrollHint hint) override
+    {
+        const int across = horizontalScrollBar()->value(); // in pixels
+        QTreeWidget::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(across);
+    }
+};
+
 bool takesPlan(const QString &code)
 {
     return code == QLatin1String("C06R28") || code == QLatin1String("C06R29") || code == QLatin1String("C06R30")
@@ -114,7 +130,7 @@ ReportRequestDialog::ReportRequestDialog(const ReportEntry &entry, const Request
         m_auditSearch->setObjectName(QStringLiteral("auditSearch"));
         m_auditSearch->setPlaceholderText(QStringLiteral("Escriba para filtrar por número, año, nombre o estado"));
         form->addRow(QStringLiteral("Buscar:"), m_auditSearch);
-        m_audits = new QTreeWidget(selectionBox);
+        m_audits = new AuditList(selectionBox);
         m_audits->setObjectName(QStringLiteral("auditList"));
         m_audits->setRootIsDecorated(false);
         m_audits->setHeaderLabels({QStringLiteral("Número"), QStringLiteral("Año"), QStringLiteral("Auditoría"),

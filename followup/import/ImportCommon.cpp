@@ -81,8 +81,17 @@ namespace {
 // opened by the regional thousands separator; a sign may lead.
 bool IsRegionalWholeNumber(const QString &text)
 {
-    const QString separator = QRegularExpression::escape(QString(qv::sys::RegionalSettings::current().thousandSeparator));
-    const QRegularExpression form(QStringLiteral("^[-+]?([0-9]+|[0-9]{1,3}(%1[0-9]{3})+)$").arg(separator));
+    // Compiled once for the separator in use, not for every cell of a store
+    // (that took some two fifths of storing 10,000 rows).
+    thread_local QChar separator;
+    thread_local QRegularExpression form;
+    const QChar current = qv::sys::RegionalSettings::current().thousandSeparator;
+    if (form.pattern().isEmpty() || current != separator) {
+        separator = current;
+        form = QRegularExpression(QStringLiteral("^[-+]?([0-9]+|[0-9]{1,3}(%1[0-9]{3})+)$")
+                                      .arg(QRegularExpression::escape(QString(current))));
+        form.optimize();
+    }
     return form.match(text).hasMatch();
 }
 
@@ -123,6 +132,13 @@ QString CellPlace(int sheetRow, int column, const QString &heading, const QStrin
 void ShowFailure(const QString &sentence, const QString &reason)
 {
     ShowInfo(ObservationTrail::WithReason(sentence, reason));
+}
+
+void ShowHistoryFailure(const qv::ObjectPtr &procedure, const QString &observacion)
+{
+    ShowFailure(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación : [ ") + observacion
+                    + QStringLiteral(" ]"),
+                ObservationTrail::FailureCause(procedure));
 }
 
 bool Ask(const QString &text, bool icon)

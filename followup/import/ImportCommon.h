@@ -27,6 +27,9 @@ void ShowInfo(const QString &text);
 // failed, then what went wrong in parentheses when it is known
 // ("Se Produjo un Error al ... (el archivo «libro.xlsx» está dañado)").
 void ShowFailure(const QString &sentence, const QString &reason);
+// A first snapshot that failed, as the register says it, with the
+// observation whose snapshot it was and the cause; the import goes on.
+void ShowHistoryFailure(const qv::ObjectPtr &procedure, const QString &observacion);
 // Where a workbook value failed, as the reason of a failure: the sheet's row
 // (the heading is row 1), the column's letter with its heading and the value
 // ("fila 4, columna E «EntidadId»: 'uno'"). `column` counts from 1.

@@ -116,7 +116,7 @@ bool FObservacionesImportacionExcel::IncorporateObservaciones()
                 return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"),
                             ObservationTrail::FailureCause(mProcedure));
             if (!ObservationTrail::WriteObservationHistory(mProcedure, key))
-                Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
+                Import::ShowHistoryFailure(mProcedure, cell("Observacion").toText());
             const QString recomendacion = cell("Recomendacion").toText();
             if (!recomendacion.isEmpty()) {
                 VariantList rec{key, qint64(1), gerenciaId, recomendacion, user, today};

@@ -195,7 +195,7 @@ bool FObservacionesImportacion::IncorporateObservaciones()
                     return stop(QStringLiteral("Se Produjo un Error al Grabar la Observación, Ya se encuentran en la Base de Datos"),
                                 ObservationTrail::FailureCause(mProcedure));
                 if (!WriteIncorporationHistory(key)) {
-                    Import::ShowInfo(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"));
+                    Import::ShowHistoryFailure(mProcedure, observacion);
                     // SQLite took the row's observation back with it: the
                     // row failed as a whole, as its commit would say.
                     if (Import::TransactionEnded(mProcedure))

@@ -33,6 +33,8 @@ const QString kRiskFailure =
 const QString kRecommendationFailure =
     QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación");
 const QString kRequestFailure = QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas");
+const QString kRelationFailure =
+    QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas");
 
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
 void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
@@ -392,8 +394,7 @@ bool AddRelacion(FObservacionesABM &form)
                                                    + Id(key));
         });
         if (!outcome.done) {
-            Plain(G::UndoneText(outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones "
-                                                        "Relacionadas")));
+            Plain(G::UndoneText(outcome, kRelationFailure));
             return true;
         }
         const qv::Variant date = row->value(QStringLiteral("AuditoriaFecha"));
@@ -425,8 +426,9 @@ bool DeleteRelacion(FObservacionesABM &form)
                                                  "ObservacionSeguimientoId = ")
                                       + Id(key));
             });
-        if (!outcome.gone.isEmpty())
-            Inform(G::GoneText(outcome.gone));
+        // Told as a failed link is; the grid read again shows the relation kept.
+        if (!outcome.done)
+            Plain(G::UndoneText(outcome, kRelationFailure));
         form.mRecordset = T::Query(form.procedure(), RegisterQueries::RelatedQuery(form.mObservacionActual.ObservacionSeguimientoId));
         form.LoadRelacionadasGrid();
         return true;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -303,6 +304,34 @@ TEST(ReportFilters, ReportDateFollowsTheAuditClicked)
     date->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(date, "15052009");
     EXPECT_EQ(date->value(), QDate(2009, 5, 15)) << date->text().toStdString();
+}
+
+// A click on the name of an audit wider than the list chooses it without
+// scrolling the list sideways: the number and the year stay in view.
+TEST(ReportFilters, ClickingAnAuditKeepsItsNumberAndYearInView)
+{
+    RequestData data = fixture();
+    data.audits[1].name = QStringLiteral("Procesos Tucumán: ") + QStringLiteral("revisión de los circuitos de crédito ").repeated(6);
+    ReportRequestDialog dialog(*findReport("C04R11"), data);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QTreeWidget *>("auditList");
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->horizontalScrollBar()->maximum(), 0) << "the name fits: nothing to scroll";
+    ASSERT_EQ(list->horizontalScrollBar()->value(), 0);
+    const QList<QTreeWidgetItem *> found = list->findItems(QStringLiteral("002/2009"), Qt::MatchExactly, 0);
+    ASSERT_EQ(found.size(), 1);
+    const int row = list->indexOfTopLevelItem(found.first());
+    // The part of the name in view, as a person sees it.
+    const QRect name = list->visualRect(list->model()->index(row, 2)).intersected(list->viewport()->rect());
+    ASSERT_FALSE(name.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
+    // The list scrolls to a clicked cell once it is sure no double click
+    // follows: a tenth of a second after the double-click time.
+    QTest::qWait(QApplication::doubleClickInterval() + 500);
+    EXPECT_EQ(list->currentItem(), found.first());
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(list->visualRect(list->model()->index(row, 0)).left(), 0);
 }
 
 // A date typed over the whole of a period field is the date the filter

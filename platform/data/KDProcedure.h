@@ -48,8 +48,9 @@ public:
 
     // Text of the last failure; it stays until another call fails.
     QString errDescription() const { return m_error; }
-    // Its cause in Spanish when it lies with the database file
-    // (SqliteConnection::lastCause), else empty.
+    // Its cause as SqliteConnection::lastCause gives it (the file's state in
+    // Spanish, a trigger's text, a constraint); empty for a call refused
+    // before SQLite ran it.
     QString failureCause() const { return m_cause; }
     // Whether the last call failed (a null getData() is then no empty result).
     bool lastCallFailed() const { return m_failed; }

@@ -66,6 +66,74 @@ struct Parser
     }
 };
 
+// Operators between two operands, and those with one on their right alone
+// (+ and - are either).
+bool isBinary(const SqlNode &n)
+{
+    if (n.kind != SqlNode::Kind::Leaf)
+        return false;
+    if (n.token.kind == TokenKind::Word)
+        return n.isWord("AND") || n.isWord("OR") || n.isWord("LIKE");
+    static const QStringList ops{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<"),
+                                 QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("%"),
+                                 QStringLiteral("&"), QStringLiteral("|"), QStringLiteral("^")};
+    return n.token.kind == TokenKind::Operator && ops.contains(n.token.text);
+}
+
+bool takesRightOperand(const SqlNode &n)
+{
+    return isBinary(n) || n.isWord("NOT") || n.isOperator("~") || n.isOperator("+") || n.isOperator("-");
+}
+
+// What can stand next to an operator only where its operand is missing: a
+// comma, a semicolon, or a word that starts or ends a clause ("Not In",
+// "= All (", "Not Exists", "Left(" take an operand after them and are not
+// here; '*' and '/' are told by the rewriter, '*' being also a column list).
+bool endsOperand(const SqlNode &n)
+{
+    if (n.isKind(TokenKind::Comma) || n.isKind(TokenKind::Semicolon))
+        return true;
+    if (!n.isKind(TokenKind::Word))
+        return false;
+    static const QStringList words{
+        QStringLiteral("SELECT"), QStringLiteral("FROM"),   QStringLiteral("WHERE"),     QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),  QStringLiteral("BY"),     QStringLiteral("HAVING"),    QStringLiteral("UNION"),
+        QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("WHEN"),   QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),   QStringLiteral("AND"),    QStringLiteral("OR"),        QStringLiteral("ON"),
+        QStringLiteral("AS"),     QStringLiteral("ASC"),    QStringLiteral("DESC"),      QStringLiteral("INTO"),
+        QStringLiteral("JOIN"),   QStringLiteral("INNER"),  QStringLiteral("CROSS"),     QStringLiteral("OUTER"),
+        QStringLiteral("FULL"),   QStringLiteral("SET"),    QStringLiteral("VALUES")};
+    return words.contains(n.token.upper);
+}
+
+// An operator left without an operand, named as SQLite would not in
+// Spanish: near what stands where the operand should be, or near the
+// operator itself at the end of the text or of its parentheses.
+bool checkOperands(const QList<SqlNode> &nodes, QString *error)
+{
+    const auto missing = [error](const SqlNode &near) {
+        *error = QStringLiteral("falta un operando cerca de \"%1\"").arg(near.token.text);
+        return false;
+    };
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const SqlNode &n = nodes[i];
+        if (n.kind != SqlNode::Kind::Leaf) {
+            if (!checkOperands(n.children, error))
+                return false;
+            continue;
+        }
+        if (isBinary(n) && !n.isWord("LIKE") && (i == 0 || endsOperand(nodes[i - 1])))
+            return missing(n);
+        if (takesRightOperand(n)) {
+            if (i + 1 == nodes.size())
+                return missing(n);
+            if (endsOperand(nodes[i + 1]))
+                return missing(nodes[i + 1]);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool parseSql(const QString &text, QList<SqlNode> *nodes, QString *error)
@@ -77,7 +145,7 @@ bool parseSql(const QString &text, QList<SqlNode> *nodes, QString *error)
         *error = p.error;
         return false;
     }
-    return true;
+    return checkOperands(*nodes, error);
 }
 
 } // namespace qv::data

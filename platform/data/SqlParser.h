@@ -31,7 +31,8 @@ struct SqlNode
 };
 
 // False with `error` naming the offending token when the text is not well
-// formed (unbalanced parentheses, an open literal, Case without End).
+// formed (unbalanced parentheses, an open literal, Case without End, an
+// operator without its operand).
 bool parseSql(const QString &text, QList<SqlNode> *nodes, QString *error);
 
 } // namespace qv::data

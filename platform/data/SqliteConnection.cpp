@@ -237,7 +237,8 @@ bool SqliteConnection::open(const QString &path, bool create)
         m_cause = fileFailureCause(m_db, rc, path, false);
         m_error = describeFileFailure(m_db, rc, path, false);
         if (m_error.isEmpty())
-            m_error = QStringLiteral("no se puede abrir la base de datos \"%1\": %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+            m_error = m_cause = QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
+                                    .arg(path, statementFailureCause(m_db, rc));
         close();
         return false;
     }
@@ -343,7 +344,9 @@ SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) cons
         cause = fileFailureCause(m_db, rc, m_path, writing);
     }
     const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
-    return {cause.isEmpty() ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
+    if (cause.isEmpty())
+        cause = statementFailureCause(m_db, rc);
+    return {cause == sqlite ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
 }
 
 void SqliteConnection::fail(const Failure &failure)

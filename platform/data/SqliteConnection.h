@@ -53,11 +53,12 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     QString lastError() const { return m_error; }
-    // The Spanish cause of the last failure when it lies with the file (a
-    // full disk, a file, folder or disk that cannot be written, another
-    // process's long write), without SQLite's text; empty for a failure of
-    // the statement itself and for a lost hold, which is told to the user
-    // already.
+    // The Spanish cause of the last failure, without SQLite's text when it
+    // lies with the file (a full disk, a file, folder or disk that cannot be
+    // written, another process's long write); for a failure of the statement
+    // itself its cause as statementFailureCause gives it (a trigger's text,
+    // a constraint, no memory); empty for a call refused before SQLite ran
+    // it and for a lost hold, which is told to the user already.
     QString lastCause() const { return m_cause; }
     sqlite3 *handle() const { return m_db; }
     // Whether the file now under path() is no longer the one opened (it was

@@ -79,6 +79,38 @@ QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
     }
 }
 
+QString statementFailureCause(sqlite3 *db, int rc)
+{
+    const QString told = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // What SQLite names after its own words ("UNIQUE constraint failed:
+    // Gerencias.GerenciaId"): the table's column or the check.
+    const QString named = told.mid(told.indexOf(QLatin1String(": ")) + 2);
+    switch (db ? sqlite3_extended_errcode(db) : rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("ya hay un registro con el mismo valor en %1").arg(named);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("falta el valor de %1").arg(named);
+    case SQLITE_CONSTRAINT_CHECK:
+        return QStringLiteral("un valor no cumple la condición %1").arg(named);
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("el registro está relacionado con otro que no existe o que lo necesita");
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_NOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("la operación se interrumpió");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("un texto o un valor supera el tamaño admitido");
+    default:
+        // A trigger's RAISE names its own cause; any other text is SQLite's.
+        return told;
+    }
+}
+
 QString describeFileFailure(sqlite3 *db, int rc, const QString &path, bool writing)
 {
     const QString cause = fileFailureCause(db, rc, path, writing);

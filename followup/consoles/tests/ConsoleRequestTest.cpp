@@ -175,7 +175,7 @@ TEST_F(ConsoleRequestTest, AFailedRowOfARequestLeavesNoneAndSendsNoMail)
     EXPECT_FALSE(s->PedidoQuovant());
     EXPECT_EQ(requests(), before);
     EXPECT_EQ(informed(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y "
-                                                     "Respuestas - Observacion [ '1' , '3' ,  ]")});
+                                                     "Respuestas - Observacion [ '1' , '3' ,  ] (refused)")});
     EXPECT_TRUE(server.messages().isEmpty());
 }
 

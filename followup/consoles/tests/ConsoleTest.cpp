@@ -401,7 +401,7 @@ TEST_F(StateChangeTest, NoWritesNothingAndAFailedUpdateRollsEverythingBack)
         {"a related update fails", true,
          "Create Trigger fail_related Before Update On ObservacionesSeguimiento When New.ObservacionSeguimientoId = 6 "
          "Begin Select Raise(Abort, 'refused'); End;",
-         {QString::fromUtf8("Se Produjo un Error al Cambiar el Estado de la Observación")}},
+         {QString::fromUtf8("Se Produjo un Error al Cambiar el Estado de la Observación (refused)")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,8 +503,8 @@ TEST_F(StateChangeTest, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
         ui->clear();
         // "Regularizada" (state 6).
         ASSERT_TRUE(popUpOn(s, 1, s->mnuEstado[5]));
-        EXPECT_EQ(informed(), (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
-                                           QStringLiteral("Se Produjo un Error al Cambiar el Estado de la Observación")}));
+        EXPECT_EQ(informed(), (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación (detenida)"),
+                                           QStringLiteral("Se Produjo un Error al Cambiar el Estado de la Observación (detenida)")}));
         EXPECT_EQ(raw(rows).toStdString(), before.toStdString());
         EXPECT_EQ(counts().toStdString(), counted.toStdString());
         EXPECT_EQ(s->GRDetail->cell(rowOf(s, 1), QStringLiteral("EstadoId")).toInt(), 1);

@@ -302,8 +302,29 @@ TEST_F(ImportExcelAdmin, AFailedDeleteLeavesEveryRow)
                         "Begin Select Raise(Abort, 'kept'); End"));
     const QString counted = counts();
     s->DeleteAllObservaciones();
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones")}));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Se Produjo un Error al Borrar las Observaciones (kept)")}));
     EXPECT_EQ(counts(), counted);
+}
+
+// A snapshot a trigger refuses: the box names the observation and the
+// trigger's text, and the run goes on to store every row.
+TEST_F(ImportExcelAdmin, ASnapshotATriggerRefusesIsToldWithItsObservationAndCause)
+{
+    auto *s = open<FObservacionesImportacionExcel>();
+    const QString path = m_dir.filePath(QStringLiteral("libro.xlsx"));
+    ASSERT_TRUE(qv::workbook::testing::writeXlsxFixture(path, ThreeRows()));
+    ASSERT_TRUE(s->ReadWorkbookFile(path));
+    const qint64 before = scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong();
+    exec(QStringLiteral("Create Trigger negar Before Insert On ObservacionesSeguimientoHistorico When "
+                        "New.ObservacionSeguimientoId = %1 Begin Select Raise(Abort, 'copia negada'); End").arg(before + 2));
+    ui->clear();
+    ClickToolbar(s->TBarMain, QStringLiteral("BTN_VAL"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación : "
+                                                   "[ Claves compartidas ] (copia negada)")))
+        << messages().join(u'\n').toStdString();
+    EXPECT_EQ(messages().last(), QStringLiteral("La Observaciones Se Incorporaron con Exito"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimiento Where ObservacionSeguimientoId > %1").arg(before)),
+              QStringLiteral("2"));
 }
 
 // Storing on a full disk: the message adds the data layer's cause, read
@@ -437,7 +458,7 @@ TEST_F(ImportExcelAdmin, AFailedRecommendationRollsTheWholeRunBack)
     const QString counted = counts();
     ui->clear();
     EXPECT_FALSE(s->IncorporateObservaciones());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación (refused)")});
     EXPECT_EQ(counts(), counted);
 }
 

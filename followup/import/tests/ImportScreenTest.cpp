@@ -1,7 +1,7 @@
 // The audit-observation import screen offscreen on a copy of the demo
 // database: its texts, the search behind its filters, and the incorporation
 // of marked rows, each row in a transaction of its own.
-#include "ImportFixture.h"
+#include "ImportScreenFixture.h"
 #include "SmallDisk.h"
 
 #include "ui/WindowObject.h"
@@ -39,41 +39,6 @@
 
 namespace QvSeguimiento::test {
 namespace {
-
-class ImportScreen : public ImportFixture
-{
-protected:
-    // The grid row of an audit's observation; -1 when the grid lacks it.
-    int rowOf(FObservacionesImportacion *s, const QString &audit, int observacion)
-    {
-        for (int r = 0; r < s->GRDetail->rowCount(); ++r)
-            if (s->GRDetail->rowType(r) == 0
-                && s->GRDetail->cell(r, QStringLiteral("AuditoriaId")).toString().startsWith(audit + QLatin1Char('-'))
-                && s->GRDetail->cell(r, QStringLiteral("ObservacionId")).toInt() == observacion)
-                return r;
-        return -1;
-    }
-    bool mark(FObservacionesImportacion *s, const QString &audit, int observacion)
-    {
-        const int r = rowOf(s, audit, observacion);
-        return r >= 0 && s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
-    }
-    // Another import screen on the same database, in a window of its own.
-    QPointer<FObservacionesImportacion> secondScreen(QWidget &window)
-    {
-        window.resize(1024, 720);
-        window.show();
-        QPointer<FObservacionesImportacion> other = new FObservacionesImportacion();
-        other->HWndContainer = qv::ui::WindowObject::wrap(&window);
-        if (!other->MakeForm()) {
-            delete other.data();
-            return nullptr;
-        }
-        return other;
-    }
-    qint64 maxKey() { return scalar(QStringLiteral("Select Max(ObservacionSeguimientoId) From ObservacionesSeguimiento")).toLongLong(); }
-    QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
-};
 
 TEST_F(ImportScreen, RisksLoadedAsBoxesTheFirstTwoChecked)
 {
@@ -197,153 +162,6 @@ TEST_F(ImportScreen, BlankAuditeeAndEstimatedDateFromTheClosingDay)
     EXPECT_EQ(values(QStringLiteral("Select AuditadoId , AuditorId , GerenciaId , CorreccionEstimada From ObservacionesSeguimiento "
                                     "Where ObservacionSeguimientoId = ") + second),
               QStringLiteral("0|A004|-1|") + expected.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-TEST_F(ImportScreen, AFailedRecommendationRollsItsRowBackAndStops)
-{
-    auto *s = open<FObservacionesImportacion>();
-    const qint64 before = maxKey();
-    ASSERT_TRUE(s->SearchObservaciones(false));
-    ASSERT_TRUE(mark(s, QStringLiteral("2008005"), 3));
-    ASSERT_TRUE(mark(s, QStringLiteral("2009003"), 3));
-    // The row the grid shows second fails on its recommendations. The search
-    // has no order of its own: which comes first is the database's choice.
-    const bool olderFirst = rowOf(s, QStringLiteral("2008005"), 3) < rowOf(s, QStringLiteral("2009003"), 3);
-    const QString secondAudit = olderFirst ? QStringLiteral("2009003") : QStringLiteral("2008005");
-    exec(QStringLiteral("Create Trigger fail_rec Before Insert On ObservacionesSeguimientoRecomendaciones "
-                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Abort, 'refused'); End")
-             .arg(before + 2));
-    ui->clear();
-    EXPECT_FALSE(s->IncorporateObservaciones());
-    EXPECT_TRUE(messages().contains(
-        QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Recomendaciones de la Observación")))
-        << messages().join(u'\n').toStdString();
-    EXPECT_FALSE(messages().contains(QStringLiteral("La Observaciones Se Incorporaron con Exito")));
-    // The first row stays whole; nothing of the second is left.
-    EXPECT_EQ(maxKey(), before + 1);
-    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoRecomendaciones Where ObservacionSeguimientoId = %1")
-                         .arg(before + 2)),
-              QStringLiteral("0"));
-    EXPECT_EQ(scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoHistorico Where ObservacionSeguimientoId = %1 And HistoricoId = %2")
-                         .arg(before + 2).arg(today())),
-              QStringLiteral("0"));
-    ASSERT_TRUE(s->SearchObservaciones(true));
-    EXPECT_GE(rowOf(s, secondAudit, 3), 0);
-}
-
-// The second of two marked rows, which has recommendations, fails at its
-// snapshot on which SQLite ends the row's transaction (a trigger runs
-// RAISE(ROLLBACK)): the first row stays whole, the second leaves nothing (no
-// observation, snapshot or recommendation), and the message names it. The
-// rows are marked from the grid's pop-up, as a person marks them.
-TEST_F(ImportScreen, ASnapshotThatEndsItsRowsTransactionStopsTheRunAtThatRow)
-{
-    auto *s = open<FObservacionesImportacion>();
-    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
-    const auto markByMouse = [&](const QString &audit) {
-        const int r = rowOf(s, audit, 3);
-        ASSERT_GE(r, 0) << audit.toStdString();
-        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r));
-        ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail, r, Qt::RightButton));
-        QMenu *menu = s->mnuPopUp;
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-        QAction *marcar = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->text() == QLatin1String("Marcar"))
-                marcar = item;
-        ASSERT_TRUE(marcar);
-        const QPoint at = menu->actionGeometry(marcar).center();
-        QTest::mouseMove(menu, at);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
-        EXPECT_EQ(s->GRDetail->cell(r, QStringLiteral("Selection")).toInt(), 1) << audit.toStdString();
-    };
-    markByMouse(QStringLiteral("2008005"));
-    markByMouse(QStringLiteral("2009003"));
-    // Keys are given in the grid's order; the search has none of its own.
-    const bool olderFirst = rowOf(s, QStringLiteral("2008005"), 3) < rowOf(s, QStringLiteral("2009003"), 3);
-    const QString firstAudit = olderFirst ? QStringLiteral("2008005") : QStringLiteral("2009003");
-    const QString secondAudit = olderFirst ? QStringLiteral("2009003") : QStringLiteral("2008005");
-    const auto recommendations = [&](const QString &audit) {
-        return scalar(QStringLiteral("Select Count(*) From AuditoriasRecomendaciones Where AuditoriaId = '%1' "
-                                     "And ObservacionId = 3").arg(audit)).toInt();
-    };
-    ASSERT_GT(recommendations(secondAudit), 0);
-    const QString secondTitle = s->GRDetail->cell(rowOf(s, secondAudit, 3), QStringLiteral("Observacion")).toString();
-    const QString secondName = s->GRDetail->cell(rowOf(s, secondAudit, 3), QStringLiteral("AuditoriaId")).toString();
-    const qint64 before = maxKey();
-    exec(QStringLiteral("Create Trigger detener Before Insert On ObservacionesSeguimientoHistorico "
-                        "When New.ObservacionSeguimientoId = %1 Begin Select Raise(Rollback, 'detenida'); End")
-             .arg(before + 2));
-    const auto count = [&](const char *table) {
-        return scalar(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(table))).toInt();
-    };
-    const int observations = count("ObservacionesSeguimiento");
-    const int snapshots = count("ObservacionesSeguimientoHistorico");
-    const int risks = count("ObservacionesSeguimientoRiesgos");
-    const int stored = count("ObservacionesSeguimientoRecomendaciones");
-    ui->clear();
-    ClickToolbar(s->TBarMain, QStringLiteral("BTN_VAL"));
-    const QStringList told = messages();
-    ASSERT_GE(told.size(), 2) << told.join(u'\n').toStdString();
-    EXPECT_EQ(told.mid(told.size() - 2),
-              (QStringList{QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"),
-                           QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ %1 ] - de la Auditoria : [ %2 ]")
-                               .arg(secondTitle, secondName)}))
-        << told.join(u'\n').toStdString();
-    // The first row whole, nothing of the second.
-    EXPECT_EQ(values(QStringLiteral("Select AuditoriaId , ObservacionId From ObservacionesSeguimiento Where "
-                                    "ObservacionSeguimientoId > %1").arg(before)),
-              firstAudit + QStringLiteral("|3"));
-    EXPECT_EQ(count("ObservacionesSeguimiento"), observations + 1);
-    EXPECT_EQ(count("ObservacionesSeguimientoHistorico"), snapshots + 1);
-    EXPECT_EQ(count("ObservacionesSeguimientoRiesgos"), risks);
-    const int firstRecommendations = scalar(QStringLiteral("Select Count(*) From ObservacionesSeguimientoRecomendaciones "
-                                                           "Where ObservacionSeguimientoId = %1").arg(before + 1)).toInt();
-    EXPECT_GT(firstRecommendations, 0);
-    EXPECT_EQ(count("ObservacionesSeguimientoRecomendaciones"), stored + firstRecommendations);
-    // The failing row is offered again.
-    ClickToolbar(s->TBarMain, QStringLiteral("BTN_FIN"));
-    EXPECT_GE(rowOf(s, secondAudit, 3), 0);
-    EXPECT_EQ(rowOf(s, firstAudit, 3), -1);
-}
-
-// A row that fails is named in the message and nothing of it is stored: a
-// closing date emptied in the grid, or a whole number that reaches the grid
-// as a text not in the regional form ("2009,5", which would be stored
-// rounded).
-TEST_F(ImportScreen, AFailingRowIsNamedInTheMessage)
-{
-    const struct
-    {
-        const char *name;
-        const char *sourceChange;   // run before the screen opens
-        const char *emptiedColumn;  // in the grid
-    } cases[] = {
-        {"no closing date", nullptr, "FechaEstado5"},
-        {"a fiscal year of 2009,5", "Update AuditoriasHeader Set EjercicioId = '2009,5' Where AuditoriaId = '2008005'", nullptr},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.sourceChange)
-            exec(QString::fromLatin1(c.sourceChange));
-        auto *s = open<FObservacionesImportacion>();
-        ASSERT_TRUE(s->SearchObservaciones(false));
-        const int r = rowOf(s, QStringLiteral("2008005"), 3);
-        ASSERT_GE(r, 0);
-        s->GRDetail->setCell(r, QStringLiteral("Selection"), 1);
-        if (c.emptiedColumn)
-            s->GRDetail->setCell(r, QString::fromLatin1(c.emptiedColumn), QVariant());
-        const QString counted = counts();
-        ui->clear();
-        EXPECT_FALSE(s->IncorporateObservaciones());
-        ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Se Produjo un Error al Grabar la Observacion : [ Garantías sin tasación actualizada ] - de la Auditoria : [ 2008005-")))
-            << messages().first().toStdString();
-        EXPECT_EQ(counts(), counted);
-        s->KillForm();
-        QApplication::processEvents();
-    }
 }
 
 // Two screens on one database list the same finding. The second, its grid

@@ -6,10 +6,12 @@
 
 #include "data/SqliteConnection.h"
 #include "grid/Grid.h"
+#include "grid/testing/GridInput.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
 #include "runtime/QVEditorCtl.h"
 #include "widgets/ComboBox.h"
+#include "widgets/TextBox.h"
 #include "widgets/Toolbar.h"
 #include "widgets/testing/UserInput.h"
 
@@ -100,6 +102,68 @@ TEST_F(RegisterFailedSaveTest, ARiskTheDatabaseRefusesKeepsItsDialogAndText)
                   + free),
               comment);
     EXPECT_EQ(s->GRDetail[3]->rowCount(), rows + 1);
+}
+
+// "Desvincular" while another writer holds the database: told as a failed
+// link is, with the busy file named; the relation and its row stay. Once the
+// writer is gone the same click unlinks.
+TEST_F(RegisterFailedSaveTest, AnUnlinkTheDatabaseRefusesIsToldAndKeepsTheRelation)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    activate();
+    clickTab(8);
+    qv::grid::Grid *grid = s->GRDetail[8];
+    ASSERT_GT(grid->rowCount(), 0);
+    const int rows = grid->rowCount();
+    ASSERT_TRUE(qv::grid::testing::clickRow(*grid, 0));
+    const QString key = grid->cell(0, 0).toString();
+    const QString relation =
+        QStringLiteral("Select ObservacionRelacionId From ObservacionesSeguimiento Where ObservacionSeguimientoId = ") + key;
+    ASSERT_EQ(raw(relation), QStringLiteral("1"));
+    QStringList told;
+    {
+        qv::data::SqliteConnection writer;
+        ASSERT_TRUE(writer.open(m_database));
+        ASSERT_TRUE(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ui->clear();
+        ASSERT_TRUE(T::clickToolbar(s->TBarDetail, QStringLiteral("DEL_REL")));
+        told = messages();
+        writer.exec(QStringLiteral("ROLLBACK"));
+    }
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("Desea Quitar de la Observación la Relación?"));
+    EXPECT_TRUE(told[1].startsWith(
+        QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas (la base de datos "
+                       "\"%1\" está ocupada por otro proceso")
+            .arg(m_database)))
+        << told[1].toStdString();
+    EXPECT_EQ(raw(relation), QStringLiteral("1"));
+    EXPECT_EQ(grid->rowCount(), rows);
+
+    ASSERT_TRUE(qv::grid::testing::clickRow(*grid, 0));
+    ui->clear();
+    ASSERT_TRUE(T::clickToolbar(s->TBarDetail, QStringLiteral("DEL_REL")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Desea Quitar de la Observación la Relación?")});
+    EXPECT_EQ(raw(relation), QStringLiteral("0"));
+    EXPECT_EQ(grid->rowCount(), rows - 1);
+}
+
+// A save a trigger refuses (RAISE(ROLLBACK) with a text of its own): the box
+// carries the trigger's text as the cause, and nothing changed.
+TEST_F(RegisterFailedSaveTest, ASaveATriggerRefusesCarriesTheTriggersText)
+{
+    exec(QStringLiteral("Create Trigger detener Before Update On ObservacionesSeguimiento Begin "
+                        "Select Raise(Rollback, 'texto de prueba'); End"));
+    const QString row = QStringLiteral("Select Observacion From ObservacionesSeguimiento Where ObservacionSeguimientoId = 1");
+    const QString before = raw(row);
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    activate();
+    T::typeInto(s->txtObservacion, QStringLiteral("Arqueo sin firma"));
+    ui->clear();
+    ASSERT_TRUE(T::clickToolbar(s->TBarMain, QStringLiteral("BTN_SAV")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación (texto de prueba)")))
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(raw(row), before);
 }
 
 // "Grabar" of a stored observation on a database file on a read-only disk:

@@ -133,7 +133,10 @@ TEST_F(RegisterWriteRun, ASnapshotThatEndsTheTransactionLeavesEveryTableAsItWas)
         activate();
         c.run(s);
         EXPECT_EQ(told().join(QLatin1Char('|')).toStdString(),
-                  QStringList({QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación"), c.failure}).join(QLatin1Char('|')).toStdString());
+                  QStringList({QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación (detenida)"),
+                               c.failure + QStringLiteral(" (detenida)")})
+                      .join(QLatin1Char('|'))
+                      .toStdString());
         EXPECT_EQ(counts().toStdString(), counted.toStdString());
         EXPECT_EQ(values(rows).toStdString(), before.toStdString());
         EXPECT_EQ(raw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));

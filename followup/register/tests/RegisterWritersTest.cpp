@@ -280,11 +280,11 @@ TEST_F(RegisterWritersTest, AFailingUpdateLeavesNoPartialRows)
              s->txtObservacion->setText(QStringLiteral("otro"));
              s->TBarMain->click(QStringLiteral("BTN_SAV"));
          },
-         "Se Produjo un Error al Grabar la Cabecera de la Observación"},
+         "Se Produjo un Error al Grabar la Cabecera de la Observación (refused)"},
         {"state", [this](FObservacionesABM *s) { s->mnuEstado[stateItem(s, 6)]->trigger(); },
-         "Se Produjo un Error al Cambiar el Estado de la Observación"},
+         "Se Produjo un Error al Cambiar el Estado de la Observación (refused)"},
         {"extension", [](FObservacionesABM *s) { W::ProrrogaMenu_Click(*s, s->mnuProrrogaAdd); },
-         "Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"},
+         "Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación (refused)"},
     };
     FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
     fillDialogs(QStringLiteral("c"), QStringLiteral("10"));
@@ -306,7 +306,7 @@ TEST_F(RegisterWritersTest, AFailingSnapshotOnlyWarns)
     FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
     s->txtObservacion->setText(QStringLiteral("Sin historia"));
     ASSERT_TRUE(s->TBarMain->click(QStringLiteral("BTN_SAV")));
-    EXPECT_TRUE(messages().contains(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("Se Produjo un Error al Grabar el Registro Histórico de la Observación (refused)")));
     EXPECT_EQ(messages().last(), QStringLiteral("La Observación Se Grabó con Exito"));
     EXPECT_EQ(raw(QStringLiteral("Select Observacion From ObservacionesSeguimiento Where ObservacionSeguimientoId = 1")),
               QStringLiteral("Sin historia"));

@@ -131,7 +131,7 @@ TEST_F(FileFailure, IsToldInSpanishAndStoresNothing)
 // Where no disk can be filled, a file held to its size by SQLite itself
 // fails the same way. The cause a screen adds to its own message is the
 // sentence alone, without SQLite's text; a failure of the statement itself
-// has none.
+// has its own (StatementFailure).
 TEST_F(FileFailure, AFileAtItsSizeLimitIsToldAsAFullDisk)
 {
     m_proc.reset();
@@ -145,7 +145,7 @@ TEST_F(FileFailure, AFileAtItsSizeLimitIsToldAsAFullDisk)
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Gerencias (GerenciaId, Gerencia) SELECT GerenciaId, Gerencia FROM "
                                         "Gerencias LIMIT 1")));
     EXPECT_TRUE(db.lastError().contains(QStringLiteral("UNIQUE"))) << db.lastError().toStdString();
-    EXPECT_EQ(db.lastCause(), QString());
+    EXPECT_FALSE(db.lastCause().contains(QStringLiteral("lleno"))) << db.lastCause().toStdString();
     db.close();
     ASSERT_TRUE(db.open(m_path));
     std::shared_ptr<ClientRecordset> rows;

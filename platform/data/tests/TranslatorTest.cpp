@@ -85,6 +85,11 @@ const Case kCases[] = {
     {"date-literal-midnight", "Where d = '2009-03-20 00:00:00.000'", "WHERE d = '2009-03-20' COLLATE QV"},
     {"date-literal-time", "Where d >= '2009-03-20T10:30'", "WHERE d >= '2009-03-20 10:30:00' COLLATE QV"},
     {"in-list", "Where RiesgoId In (1,2)", "WHERE qv_in(RiesgoId, 1, 2)"},
+    // Words that take an operand after an operator are no missing operand.
+    {"operands-after-words",
+     "Select a From T Where Not Exists (Select 1) And b Is Not Null And c Not Like 'x' And d Not Between -1 And + 1 And f = - 2",
+     "SELECT a FROM T WHERE NOT EXISTS (SELECT 1) AND b IS NOT Null AND c NOT LIKE 'x' COLLATE QV AND d NOT BETWEEN - 1 AND + 1 "
+     "AND qv_cmp(f, - 2) = 0"},
     {"not-in-list", "Where a Not In (1, 2) And b In ('x', 'y')", "WHERE NOT qv_in(a, 1, 2) AND b IN ('x' COLLATE QV , 'y' COLLATE QV)"},
     {"in-subquery", "Where a In ( Select b From T )", "WHERE a IN (SELECT b FROM T)"},
     {"like-concat", "Where a Like '%' + b + '%'", "WHERE a LIKE qv_add(qv_add('%' COLLATE QV, b), '%' COLLATE QV)"},
@@ -140,6 +145,19 @@ const Refusal kRefusals[] = {
     {"Select a + From T", "falta un operando cerca de \"From\""},
     {"Select 5 * 3 *", "falta un operando cerca de \"*\""},
     {"Select a / From T", "falta un operando cerca de \"/\""},
+    {"Select 5 %", "falta un operando cerca de \"%\""},
+    {"Select 5 &", "falta un operando cerca de \"&\""},
+    {"Select 5 |", "falta un operando cerca de \"|\""},
+    {"Select 1 Where 1 =", "falta un operando cerca de \"=\""},
+    {"Select 1 Where 1 <>", "falta un operando cerca de \"<>\""},
+    {"Select 1 Where 1 = 1 And", "falta un operando cerca de \"And\""},
+    {"Select 1 Where Not", "falta un operando cerca de \"Not\""},
+    {"Select -", "falta un operando cerca de \"-\""},
+    {"Select a From T Where a Like Order By a", "falta un operando cerca de \"Order\""},
+    {"Select a From T Where (b = 1 Or)", "falta un operando cerca de \"Or\""},
+    {"Select a From T Where = 1", "falta un operando cerca de \"=\""},
+    {"Select a, % b From T", "falta un operando cerca de \"%\""},
+    {"Select Case When a >= Then 1 End", "falta un operando cerca de \"Then\""},
 };
 
 TEST(Translator, RefusesWhatItCannotTranslateNamingIt)
