@@ -68,9 +68,9 @@ int runReportCommand(const QStringList &args)
     // The module answered its windows and returned; whether the report was
     // written is told apart here for batch runs.
     switch (qv::sys::takeRunFailure()) {
-    case qv::sys::RunFailure::Export:
-        printMessage(QStringLiteral("report %1: the export failed").arg(options.code));
-        return ExitExportFailed;
+    case qv::sys::RunFailure::Output:
+        printMessage(QStringLiteral("report %1: the output failed").arg(options.code));
+        return ExitOutputFailed;
     case qv::sys::RunFailure::Query:
         printMessage(QStringLiteral("report %1: a query of the report failed").arg(options.code));
         return ExitQueryFailed;

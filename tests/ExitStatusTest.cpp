@@ -1,6 +1,6 @@
 // Exit statuses of `quovant report` for every report code the dispatch table
 // serves, each run as the demo runs it (scripts/demo-reports.txt): into a
-// folder that cannot be written it exits 4 and leaves no file; on a database
+// folder that cannot be written it exits 4, says why and leaves no file; on a database
 // whose tables are gone it exits 5; with a quote left open in a filter the
 // report hands to the database it exits 5; when one query after the first
 // fails, it exits 5 where the report needs that query and prints without its
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -196,6 +197,13 @@ TEST_P(ExitStatus, AFolderThatCannotBeWrittenExits4AndLeavesNoFile)
         GTEST_SKIP() << "no read-only folder can be had here: " << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("La Exportación No se Pudo Realizar"))) << run.err.toStdString();
+    // Told why, in Spanish, naming the file.
+    const QString cause = ::geteuid() == 0 ? QStringLiteral("el disco es de solo lectura")
+                                           : QStringLiteral("no hay permiso para escribir en su carpeta");
+    EXPECT_TRUE(run.err.contains(QRegularExpression(
+        QStringLiteral("\\[message\\] Quovant: El Archivo \\[ %1/[^/\\]]+ \\] no se Pudo Crear: %2")
+            .arg(QRegularExpression::escape(out), cause))))
+        << run.err.toStdString();
     QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(leftIn(out), QStringList());
     EXPECT_EQ(leftIn(temp), QStringList()) << "left in the temporary folder";

@@ -1,12 +1,16 @@
 // `quovant report` onto a disk that cannot take the whole file, holding a
 // complete file of that name from an earlier run: a disk short of room for
 // what the export writes, one short only at its end (for a workbook, room
-// for its rows but not for the sheet put together at close) and one filled
-// for a moment while the export writes. Every format then exits 4 with the
-// failure message, the earlier file is kept byte for byte and nothing else
-// is left on the disk. The disk is a tmpfs of the run's own, mounted in a
-// namespace of its own (`unshare -rm`); where none can be had the case is
-// skipped.
+// for its rows but not for the sheet put together at close), one filled
+// for a moment while the export writes, and (for a workbook) one that is
+// read-only. Every format then exits 4 with the failure message and the
+// cause in Spanish, the earlier file is kept byte for byte and nothing else
+// is left on the disk. And a report whose pages go to the page file, with
+// the temporary folder's disk full: every output (preview, print, each
+// export) exits 4 and says why, where an empty result still says there is
+// no data and a broken filter still exits 5. The disk is a tmpfs of the
+// run's own, mounted in a namespace of its own (`unshare -rm`); where none
+// can be had the case is skipped.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,7 +47,7 @@ struct Output
     bool byFolder;    // the report names it in the folder it asks for, else --file
 };
 
-enum class Disk { ShortOfRoom, ShortAtTheEnd, FullForAMoment };
+enum class Disk { ShortOfRoom, ShortAtTheEnd, FullForAMoment, ReadOnly };
 
 struct Case
 {
@@ -57,6 +61,7 @@ const char *diskName(Disk d)
     case Disk::ShortOfRoom: return "ShortOfRoom";
     case Disk::ShortAtTheEnd: return "ShortAtTheEnd";
     case Disk::FullForAMoment: return "FullForAMoment";
+    case Disk::ReadOnly: return "ReadOnly";
     }
     return "";
 }
@@ -69,19 +74,24 @@ const Output kOutputs[] = {
     {"C06R01_rtf", "C06R01", "rtf", "seguimiento.rtf", false},
     {"C06R01_html", "C06R01", "htm", "seguimiento.htm", false},
     {"C06R01_text", "C06R01", "txt", "RC06R01.txt", true},
+    // The folder's name is the RTF's, the file written the .doc.
+    {"C06R01_doc", "C06R01", "doc", "RC06R01.doc", true},
     {"C04R14_workbook", "C04R14", "xls", "RC04R14.xlsx", true},
 };
+
+bool isWorkbook(const Output &o) { return QByteArray(o.format) == "xls"; }
 
 QList<Case> cases()
 {
     QList<Case> all;
-    for (const Output &o : kOutputs)
+    for (const Output &o : kOutputs) {
         for (const Disk d : {Disk::ShortOfRoom, Disk::ShortAtTheEnd, Disk::FullForAMoment})
             all << Case{o, d};
+        if (isWorkbook(o))
+            all << Case{o, Disk::ReadOnly};
+    }
     return all;
 }
-
-bool isWorkbook(const Output &o) { return QByteArray(o.format) == "xls"; }
 
 // The audit's filter as the menu passes it: its id and report date.
 QString auditFilter()
@@ -126,7 +136,9 @@ struct Outcome
     QString out, err;
 };
 
-class FullDisk : public ::testing::TestWithParam<Case>
+// A run of `quovant` in a folder of its own, on a copy of the database.
+template<class Param>
+class QuovantOnASmallDisk : public ::testing::TestWithParam<Param>
 {
 protected:
     void SetUp() override
@@ -138,6 +150,13 @@ protected:
         QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
         for (const char *folder : {"earlier", "disk", "temp", "config"})
             ASSERT_TRUE(QDir(work.path()).mkpath(QString::fromLatin1(folder)));
+        // The word processor's stand-in: its document is the RTF as it is,
+        // which is all a .doc export's last write needs (and quick).
+        QFile converter(work.filePath(QStringLiteral("soffice")));
+        ASSERT_TRUE(converter.open(QIODevice::WriteOnly));
+        converter.write("#!/bin/sh\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+                        "cp \"$prev\" \"$out/document.doc\"\n");
+        converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QStringList arguments(const Output &o, const QString &folder) const
@@ -169,6 +188,7 @@ protected:
         env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), work.filePath(QStringLiteral("config")));
         // The page file stays off the small disk.
         env.insert(QStringLiteral("TEMP"), work.filePath(QStringLiteral("temp")));
+        env.insert(QStringLiteral("QUOVANT_SOFFICE"), work.filePath(QStringLiteral("soffice")));
         env.remove(QStringLiteral("QUOVANT_DB"));
         env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
         for (auto it = vars.begin(); it != vars.end(); ++it)
@@ -198,14 +218,20 @@ protected:
     QString database;
 };
 
+class FullDisk : public QuovantOnASmallDisk<Case>
+{
+};
+
 // On its own tmpfs of $SIZE bytes: the earlier file copied in, with
-// $FILLER set a file of that many bytes beside it, and the export run.
-// Then the filler removed, the names left on the disk, one a line, and
-// "same" when the earlier file is as it was.
+// $FILLER set a file of that many bytes beside it, with $READONLY set the
+// disk made read-only, and the export run. Then the filler removed, the
+// names left on the disk, one a line, and "same" when the earlier file is
+// as it was.
 const char *const kOnASmallDisk = R"sh(
 mount -t tmpfs -o "size=$SIZE" none "$DISK" || exit 99
 cp "$EARLIER" "$DISK/$NAME" || exit 98
 [ -z "$FILLER" ] || head -c "$FILLER" /dev/zero > "$DISK/.lleno" || exit 98
+[ -z "$READONLY" ] || mount -o remount,ro "$DISK" || exit 99
 "$0" "$@"
 status=$?
 rm -f "$DISK/.lleno"
@@ -301,6 +327,9 @@ TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
         room = pages(needed * 0.3);
         filler = pages(needed * 2.0 + 1024 * 1024);
         break;
+    case Disk::ReadOnly:
+        room = pages(needed * 2.0);
+        break;
     }
     const QString disk = work.filePath(QStringLiteral("disk"));
     bool emptied = false;
@@ -310,7 +339,8 @@ TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
                                  {QStringLiteral("DISK"), disk},
                                  {QStringLiteral("EARLIER"), earlier},
                                  {QStringLiteral("NAME"), QString::fromLatin1(o.name)},
-                                 {QStringLiteral("FILLER"), filler ? QString::number(filler) : QString()}},
+                                 {QStringLiteral("FILLER"), filler ? QString::number(filler) : QString()},
+                                 {QStringLiteral("READONLY"), c.disk == Disk::ReadOnly ? QStringLiteral("1") : QString()}},
                                 [&](const QProcess &shell) {
                                     if (filler)
                                         emptied = emptyTheDiskOnceAWriteFails(shell, disk, &seen);
@@ -328,11 +358,20 @@ TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
     EXPECT_FALSE(run.err.contains(QStringLiteral("La Exportación Finalizó con Éxito"))) << told;
     // Nothing beside it, and the earlier file as it was.
     EXPECT_EQ(run.out, QString::fromLatin1(o.name) + QStringLiteral("\nsame\n")) << told;
-    if (isWorkbook(o)) {
-        // Told why, and the failure line names the cause.
-        EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: ")
-                                         .arg(QDir(disk).filePath(QString::fromLatin1(o.name)))))
-            << told;
+    // The person told why, in Spanish: a disk that took part of the file is
+    // full or did not take it all; a read-only one let nothing be made.
+    const QString file = QDir(disk).filePath(QString::fromLatin1(o.name));
+    const QString cause = c.disk == Disk::ReadOnly
+                              ? QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: el disco es de solo lectura").arg(file)
+                              : QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco ").arg(file);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("[message] Quovant: ") + cause)) << told;
+    // The failure line names the file the export was to write (a .doc
+    // export's its .doc, not the RTF the folder's name was given for).
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\"").arg(file))) << told;
+    if (QByteArray(o.format) == "doc") {
+        EXPECT_FALSE(run.err.contains(QStringLiteral(".rtf\" failed"))) << told;
+    }
+    if (isWorkbook(o) && c.disk != Disk::ReadOnly) {
         EXPECT_TRUE(run.err.contains(QRegularExpression(
             QStringLiteral("cannot save \"[^\"]+\": .*(No space left on device|the file written is not whole: \\S)"))))
             << told;
@@ -343,5 +382,77 @@ INSTANTIATE_TEST_SUITE_P(Exports, FullDisk, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
                              return std::string(info.param.output.what) + "_" + diskName(info.param.disk);
                          });
+
+// The audit report of the issue, every page of it sent to the page file,
+// with the temporary folder on a disk filled before it starts: each output
+// fails with its own message and the disk named as the cause; a filter that
+// finds nothing and one the database refuses end as they do with room.
+struct TempCase
+{
+    const char *what;
+    const char *format;
+    const char *filter; // "audit": the audit's own; else as written
+    int exitCode;
+    const char *said; // the message, before the cause when one follows
+};
+
+void PrintTo(const TempCase &c, std::ostream *os) { *os << c.what; }
+
+const char *const kOutputFailedOnTemp = "el disco de la carpeta temporal";
+
+const TempCase kTempCases[] = {
+    {"preview", "preview", "audit", 4, "La Vista Previa No se Pudo Realizar"},
+    {"print", "print", "audit", 4, "La Impresión No se Pudo Realizar"},
+    {"pdf", "pdf", "audit", 4, "La Exportación No se Pudo Realizar"},
+    {"rtf", "rtf", "audit", 4, "La Exportación No se Pudo Realizar"},
+    {"doc", "doc", "audit", 4, "La Exportación No se Pudo Realizar"},
+    {"htm", "htm", "audit", 4, "La Exportación No se Pudo Realizar"},
+    {"txt", "txt", "audit", 4, "La Exportación No se Pudo Realizar"},
+    {"xlsx", "xls", "audit", 4, "La Exportación No se Pudo Realizar"},
+    {"empty_audit_preview", "preview", "AuditoriaId = 'no existe'", 0, "No Hay Información para el Reporte Seleccionado"},
+    {"refused_filter_pdf", "pdf", "AuditoriaId = ", 5, "No Hay Información para el Reporte Seleccionado"},
+};
+
+class FullTemporaryFolder : public QuovantOnASmallDisk<TempCase>
+{
+};
+
+TEST_P(FullTemporaryFolder, EveryOutputSaysTheDiskIsFull)
+{
+    const TempCase &c = GetParam();
+    const QString temp = work.filePath(QStringLiteral("temp"));
+    const QString out = work.filePath(QStringLiteral("disk"));
+    const QString filter = QByteArray(c.filter) == "audit" ? auditFilter() : QString::fromUtf8(c.filter);
+    ASSERT_FALSE(filter.isEmpty());
+    const Outcome run = quovant({QStringLiteral("report"), QStringLiteral("C04R11"), QStringLiteral("--format"),
+                                 QString::fromLatin1(c.format), QStringLiteral("--db"), database,
+                                 QStringLiteral("--filter"), filter, QStringLiteral("--out"), out},
+                                QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                                               "head -c 1m /dev/zero > \"$TEMP/lleno\" 2>/dev/null\n"
+                                               "\"$0\" \"$@\""),
+                                {{QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("0")}});
+    if (run.exitCode == 99)
+        GTEST_SKIP() << "no tmpfs of our own here: " << run.err.toStdString();
+    const std::string told = run.err.toStdString();
+    EXPECT_EQ(run.exitCode, c.exitCode) << told;
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList()) << told;
+    // The module's own box, as the person sees it (the UI service echoes
+    // every box it answers).
+    const QString box = QStringLiteral("[message] %1: %2").arg(QString::fromUtf8("Quovant - Módulo de Informes y Reportes"),
+                                                               QString::fromUtf8(c.said));
+    if (c.exitCode != 4) {
+        EXPECT_TRUE(run.err.contains(box)) << told;
+        EXPECT_FALSE(run.err.contains(QString::fromUtf8(kOutputFailedOnTemp))) << told;
+        return;
+    }
+    EXPECT_TRUE(run.err.contains(box + QStringLiteral(": %1 \"%2\" está lleno")
+                                           .arg(QString::fromUtf8(kOutputFailedOnTemp), temp)))
+        << told;
+    EXPECT_FALSE(run.err.contains(QStringLiteral("No Hay Información"))) << told;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("report C04R11: the output failed"))) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FullTemporaryFolder, ::testing::ValuesIn(kTempCases),
+                         [](const ::testing::TestParamInfo<TempCase> &info) { return std::string(info.param.what); });
 
 } // namespace

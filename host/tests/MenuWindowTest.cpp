@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "Modules.h"
 #include "ReportRequestDialog.h"
+#include "SmallDisk.h"
 
 #include "data/KDProcedure.h"
 #include "data/SqliteConnection.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -380,6 +382,53 @@ TEST_F(MenuWindowTest, AnExportRefusedForLinksToTheDatabaseNamesNoFile)
     const QString written = QDir::toNativeSeparators(folder.filePath(QStringLiteral("RC04R11.pdf")));
     EXPECT_EQ(label->text().toStdString(), QStringLiteral("Archivo escrito: %1").arg(written).toStdString());
     EXPECT_TRUE(open->isVisible());
+}
+
+// "Vista previa" and "Imprimir" of a report whose pages go to the page file,
+// with the temporary folder on a full disk of its own: each says it could
+// not be done and why, never that there is no data. Run by
+// MenuWindowOnAFullTemporaryFolder below, where the program's disk is a
+// small tmpfs on which a second one, full, is the temporary folder.
+TEST_F(MenuWindowTest, APreviewOrPrintWithoutRoomForItsPagesSaysWhy)
+{
+    if (QvSeguimiento::test::smallDisk().isEmpty())
+        GTEST_SKIP() << "run by MenuWindowOnAFullTemporaryFolder.PreviewAndPrintSayWhy";
+    const QString temp = QDir(QvSeguimiento::test::smallDisk()).filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                          QStringLiteral("size=256k"), QStringLiteral("none"), temp}),
+              0);
+    ASSERT_GT(QvSeguimiento::test::fillDisk(QDir(temp).filePath(QStringLiteral("lleno"))), 0);
+    qputenv("TEMP", QFile::encodeName(temp));
+    qputenv("QUOVANT_RESIDENT_PAGES", "0");
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString full = QStringLiteral(": el disco de la carpeta temporal \"%1\" está lleno").arg(temp);
+    for (const auto &[format, said] : {std::pair{"Vista previa", "La Vista Previa No se Pudo Realizar"},
+                                       std::pair{"Imprimir", "La Impresión No se Pudo Realizar"}}) {
+        SCOPED_TRACE(format);
+        ui->clear();
+        request(w, QStringLiteral("C04R11"), [format](ReportRequestDialog *d) {
+            clickRow(d->findChild<QTreeWidget *>(QStringLiteral("auditList")), QStringLiteral("2009001"));
+            chooseFormat(d, format);
+        });
+        EXPECT_EQ(ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('|')).toStdString(),
+                  (QString::fromUtf8(said) + full).toStdString());
+        for (const auto &shown : ui->shown())
+            EXPECT_NE(shown.kind, QStringLiteral("preview"));
+    }
+    EXPECT_EQ(written(), QStringList());
+}
+
+TEST(MenuWindowOnAFullTemporaryFolder, PreviewAndPrintSayWhy)
+{
+    const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
+        {QStringLiteral("MenuWindowTest.APreviewOrPrintWithoutRoomForItsPagesSaysWhy")});
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 namespace {

@@ -2,8 +2,9 @@
 // file written as each page is finished and read back on demand.
 #include "report/PageDocument.h"
 
-#include "automation/AutomationError.h"
+#include "automation/OutputError.h"
 #include "system/SystemInfo.h"
+#include "system/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <list>
 #include <optional>
@@ -177,27 +179,43 @@ struct PageList::Store
 
     int size() const { return int(resident.size() + offsets.size()) + (open ? 1 : 0); }
 
-    [[noreturn]] void fail(const QString &what) const
+    // The folder the page file is (or was to be) in.
+    QString folder() const { return file ? QFileInfo(file->fileName()).absolutePath() : sys::tempFolder(); }
+    QString fullDisk() const
     {
-        throw AutomationError(75, QStringLiteral("QvReport"),
-                              QStringLiteral("Cannot %1 the temporary page file %2: %3")
-                                  .arg(what, file ? file->fileName() : sys::tempFolder(),
-                                       file ? file->errorString() : QStringLiteral("not created")));
+        return QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno").arg(folder());
+    }
+
+    // The page file could not be made, written or read: the run cannot be
+    // completed. `code` is the system's error, 0 when unknown.
+    [[noreturn]] void fail(const QString &what, int code, const QString &cause) const
+    {
+        throw OutputError(OutputError::FileAccess, QStringLiteral("QvReport"),
+                          QStringLiteral("Cannot %1 the temporary page file %2: %3")
+                              .arg(what, file ? file->fileName() : folder(),
+                                   file ? file->errorString()
+                                   : code ? QString::fromLocal8Bit(std::strerror(code))
+                                          : QStringLiteral("not created")),
+                          cause);
+    }
+
+    [[noreturn]] void failReading() const
+    {
+        fail(QStringLiteral("read"), 0,
+             QStringLiteral("no se pudo leer el archivo de páginas de la carpeta temporal \"%1\"").arg(folder()));
     }
 
     // A write of `pending` bytes failed. Qt says "Unknown error" of a write
     // the disk took only part of, so a full disk is told by the room left.
     [[noreturn]] void failWriting(qint64 pending) const
     {
-        const QString folder = file ? QFileInfo(file->fileName()).absolutePath() : sys::tempFolder();
         struct statvfs disk;
-        if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0
+        if (::statvfs(QFile::encodeName(folder()).constData(), &disk) == 0
             && qint64(disk.f_bavail) * qint64(disk.f_frsize) < qMax(pending, kRoomForAPage))
-            throw AutomationError(75, QStringLiteral("QvReport"),
-                                  QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno; "
-                                                 "el informe no se pudo completar")
-                                      .arg(folder));
-        fail(QStringLiteral("write"));
+            fail(QStringLiteral("write"), ENOSPC, fullDisk());
+        fail(QStringLiteral("write"), 0,
+             QStringLiteral("no se pudo grabar el archivo de páginas en la carpeta temporal \"%1\": %2")
+                 .arg(folder(), sys::writeFailureCause(0, file ? file->errorString() : QString())));
     }
 
     qint32 imageOf(const QImage &image)
@@ -228,8 +246,16 @@ struct PageList::Store
         }
         if (!file) {
             file = std::make_unique<QTemporaryFile>(sys::tempFolder() + QStringLiteral("/quovant-pages-XXXXXX"));
-            if (!file->open())
-                fail(QStringLiteral("create"));
+            errno = 0;
+            if (!file->open()) {
+                const int code = errno;
+                file.reset();
+                fail(QStringLiteral("create"), code,
+                     code == ENOSPC || code == EDQUOT
+                         ? fullDisk()
+                         : QStringLiteral("no se pudo crear el archivo de páginas en la carpeta temporal \"%1\": %2")
+                               .arg(folder(), sys::writeFailureCause(code)));
+            }
         }
         buffer.resize(0); // keeps its room for the next page
         Writer w{buffer};
@@ -291,11 +317,11 @@ struct PageList::Store
         if (!f.flush())
             failWriting(0);
         if (!f.seek(from))
-            fail(QStringLiteral("read"));
+            failReading();
         atEnd = false;
         readBuffer.resize(length);
         if (f.read(readBuffer.data(), length) != length)
-            fail(QStringLiteral("read"));
+            failReading();
         Reader r{readBuffer.constData(), readBuffer.constData() + length};
         Page page;
         const qint32 n = r.get<qint32>();
@@ -363,7 +389,7 @@ struct PageList::Store
             page.items << std::move(it);
         }
         if (!r.ok)
-            fail(QStringLiteral("read"));
+            failReading();
         if (resolve)
             for (PageItem &it : page.items)
                 if (it.pageField)

@@ -5,6 +5,7 @@
 #include "report/PdfOutput.h"
 #include "report/Printer.h"
 
+#include "automation/OutputError.h"
 #include "system/OutputFile.h"
 
 #include <QPdfWriter>
@@ -30,20 +31,31 @@ QPageLayout pageLayoutOf(const PageDocument &doc)
 
 void writePdf(const PageDocument &doc, const QString &fileName)
 {
-    qv::sys::OutputFile out(fileName);
-    if (!out.open())
-        throw std::runtime_error(out.errorString().toStdString());
-    QPdfWriter pdf(out.device());
-    pdf.setResolution(1440);
-    pdf.setPageLayout(pageLayoutOf(doc));
-    pdf.setTitle(doc.title);
-    pdf.setCreator(QStringLiteral("Quovant"));
     QList<int> every(doc.pages.size());
     std::iota(every.begin(), every.end(), 0);
-    if (!paintPages(pdf, pdf.resolution(), doc, every))
-        throw std::runtime_error("pdf");
+    writePdf(doc, fileName, every, pageLayoutOf(doc));
+}
+
+void writePdf(const PageDocument &doc, const QString &fileName, const QList<int> &plan, const QPageLayout &layout)
+{
+    // The output file tells the person why it could not be written.
+    const auto failed = [&](const QString &why, const QString &cause) {
+        return OutputError(OutputError::FileAccess, QStringLiteral("QvReport"),
+                           QStringLiteral("Cannot write %1: %2").arg(fileName, why), cause);
+    };
+    qv::sys::OutputFile out(fileName);
+    if (!out.open())
+        throw failed(out.errorString(), {});
+    QPdfWriter pdf(out.device());
+    pdf.setResolution(1440);
+    pdf.setPageLayout(layout);
+    pdf.setTitle(doc.title);
+    pdf.setCreator(QStringLiteral("Quovant"));
+    if (!paintPages(pdf, pdf.resolution(), doc, plan))
+        throw failed(QStringLiteral("the PDF writer could not be painted on"),
+                     QStringLiteral("no se pudo dibujar el informe en el archivo \"%1\"").arg(fileName));
     if (!out.commit())
-        throw std::runtime_error(out.errorString().toStdString());
+        throw failed(out.errorString(), {});
 }
 
 namespace {
@@ -55,8 +67,9 @@ public:
     {
         try {
             writePdf(doc, fileName);
-        } catch (const std::runtime_error &e) {
-            fail(QStringLiteral("Cannot write %1: %2").arg(fileName, QString::fromLocal8Bit(e.what())));
+        } catch (OutputError &e) {
+            e.setSource(className());
+            throw;
         }
     }
 };

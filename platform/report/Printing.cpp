@@ -1,7 +1,7 @@
 // Printer set-up, the unattended fallback to a PDF file, and the drawing.
 #include "report/Printing.h"
 
-#include "automation/AutomationError.h"
+#include "automation/OutputError.h"
 #include "report/PagePainter.h"
 #include "report/PdfOutput.h"
 #include "system/SystemInfo.h"
@@ -32,6 +32,19 @@ QString lastPrintFile()
 }
 
 namespace {
+// Pages into a PDF file through the output file, as the PDF export writes
+// them: a file the disk cannot take whole never replaces the earlier one.
+void printToFile(const PageDocument &doc, const QString &file, const QList<int> &plan, const QPageLayout &layout)
+{
+    try {
+        writePdf(doc, file, plan, layout);
+    } catch (const OutputError &e) {
+        throw OutputError(OutputError::Printer, QStringLiteral("QvReport"),
+                          QStringLiteral("Printer error: %1").arg(e.description()), e.cause());
+    }
+    g_lastFile = file;
+}
+
 // Unattended with no printer: the pages go to "<job>.pdf" in the service's
 // folder, each print pass its own file ("RC04R11.pdf", "RC04R11 (2).pdf", ...).
 void printToFolder(const PageDocument &doc, const QString &jobName, qv::ui::UiServices &ui)
@@ -44,12 +57,9 @@ void printToFolder(const PageDocument &doc, const QString &jobName, qv::ui::UiSe
     QString file = QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(jobName).arg(n));
-    try {
-        writePdf(doc, file);
-    } catch (const std::runtime_error &) {
-        throw AutomationError(482, QStringLiteral("QvReport"), QStringLiteral("Printer error: cannot write %1").arg(file));
-    }
-    g_lastFile = file;
+    PrintChoice everyPage;
+    everyPage.pageCount = doc.count();
+    printToFile(doc, file, pagePlan(everyPage), pageLayoutOf(doc));
 }
 } // namespace
 
@@ -117,12 +127,17 @@ bool printPages(const PageDocument &doc, const QString &jobName, bool prompt)
     const QList<int> plan = pagePlan(printChoice(printer, doc.count()));
     if (plan.isEmpty())
         return false;
+    if (toFile) {
+        // The paper the dialog left, painted from its corner as on a sheet.
+        const QPageLayout chosen = printer.pageLayout();
+        printToFile(doc, printer.outputFileName(), plan,
+                    QPageLayout(chosen.pageSize(), chosen.orientation(), QMarginsF()));
+        return true;
+    }
     if (!paintPages(printer, printer.resolution(), doc, plan))
-        throw AutomationError(482, QStringLiteral("QvReport"),
-                              QStringLiteral("Printer error: cannot print on %1")
-                                  .arg(toFile ? printer.outputFileName() : printer.printerName()));
-    if (toFile)
-        g_lastFile = printer.outputFileName();
+        throw OutputError(OutputError::Printer, QStringLiteral("QvReport"),
+                          QStringLiteral("Printer error: cannot print on %1").arg(printer.printerName()),
+                          QStringLiteral("la impresora \"%1\" no aceptó el trabajo").arg(printer.printerName()));
     return true;
 }
 

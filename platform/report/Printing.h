@@ -1,7 +1,8 @@
 // Printing of pages through Qt print support with the report's paper,
-// orientation and copies. The print dialog may send them to a PDF file;
-// unattended with no printer configured and no file chosen, they go to
-// "<job>.pdf" in the unattended service's folder.
+// orientation and copies. The print dialog may send them to a PDF file,
+// which is written as the PDF export writes (whole or not at all); unattended
+// with no printer configured and no file chosen, they go to "<job>.pdf" in
+// the unattended service's folder.
 #pragma once
 #include "report/PageDocument.h"
 
@@ -15,7 +16,8 @@ class QPrinter;
 namespace qv::report {
 
 // Returns false when the user cancelled the print dialog; throws
-// AutomationError naming the printer or file when printing fails.
+// OutputError naming the printer or file when printing fails (its cause
+// empty when the person has been told why: a file the disk did not take).
 bool printPages(const PageDocument &doc, const QString &jobName, bool prompt);
 
 // The preview library installs the print dialog here (run through the UI

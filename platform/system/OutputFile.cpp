@@ -7,6 +7,7 @@
 #include "system/DatabaseFiles.h"
 #include "system/RunOutcome.h"
 #include "system/UserNotice.h"
+#include "system/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,7 @@ public:
     bool isSequential() const override { return true; }
     qint64 written() const { return m_written + m_buffer.size(); }
     QString failure() const { return m_failure; }
+    int failureCode() const { return m_failureCode; }
 
     // Writes what is gathered and closes the file.
     bool closeHandle()
@@ -147,7 +149,7 @@ public:
         const int rc = ::close(m_fd);
         m_fd = -1;
         if (rc != 0 && m_failure.isEmpty())
-            m_failure = systemError(errno);
+            failWith(errno);
         return rc == 0 && m_failure.isEmpty();
     }
 
@@ -179,6 +181,7 @@ private:
 
     qint64 failWith(int code)
     {
+        m_failureCode = code;
         m_failure = systemError(code);
         setErrorString(m_failure);
         return -1;
@@ -216,6 +219,7 @@ private:
     qint64 m_written = 0; // in the file
     QByteArray m_buffer;  // gathered, not yet in the file
     QString m_failure;
+    int m_failureCode = 0;
 };
 
 OutputFile::OutputFile(const QString &fileName) : m_fileName(fileName) {}
@@ -230,15 +234,15 @@ bool OutputFile::open()
 {
     const QFileInfo target(m_fileName);
     if (target.fileName().isEmpty())
-        return fail(QStringLiteral("no file name"));
+        return fail(QStringLiteral("no file name"), EISDIR);
     if (target.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(m_fileName));
+        return fail(QStringLiteral("%1 is a folder").arg(m_fileName), EISDIR);
     // The rename would put the output in the database's place (or its
-    // log's). Told here: behind an export the person sees only that it
-    // failed.
+    // log's): told in words of its own.
     if (const QString refused = openDatabaseFileRefusal(m_fileName, true); !refused.isEmpty()) {
         tellUser(refused);
-        return fail(refused);
+        m_told = true;
+        return fail(refused, 0);
     }
     const QDir folder = target.absoluteDir();
     removeLeftovers(QFile::encodeName(folder.path()), QFile::encodeName(target.fileName()));
@@ -260,10 +264,12 @@ bool OutputFile::open()
             m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
             return true;
         }
-        if (errno != EEXIST)
-            return fail(QStringLiteral("cannot create a file in %1: %2").arg(folder.path(), systemError(errno)));
+        if (errno != EEXIST) {
+            const int code = errno;
+            return fail(QStringLiteral("cannot create a file in %1: %2").arg(folder.path(), systemError(code)), code);
+        }
     }
-    return fail(QStringLiteral("cannot create a file in %1").arg(folder.path()));
+    return fail(QStringLiteral("cannot create a file in %1").arg(folder.path()), EEXIST);
 }
 
 QIODevice *OutputFile::device() { return m_device.get(); }
@@ -271,24 +277,26 @@ QIODevice *OutputFile::device() { return m_device.get(); }
 bool OutputFile::commit()
 {
     if (!m_device)
-        return fail(m_error.isEmpty() ? QStringLiteral("%1 was not opened").arg(m_fileName) : m_error);
+        return fail(m_error.isEmpty() ? QStringLiteral("%1 was not opened").arg(m_fileName) : m_error, 0);
     if (!m_device->failure().isEmpty())
-        return fail(m_device->failure());
+        return fail(m_device->failure(), m_device->failureCode());
     const qint64 written = m_device->written();
     if (!m_device->closeHandle())
-        return fail(m_device->failure());
+        return fail(m_device->failure(), m_device->failureCode());
 
     // Reopened by name: a writer that worked by name may have made a new file.
     const QByteArray temp = QFile::encodeName(m_tempName);
     const int fd = ::open(temp.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(systemError(errno));
+    if (fd < 0) {
+        const int code = errno;
+        return fail(systemError(code), code);
+    }
     struct stat st{};
     bool ok = ::fstat(fd, &st) == 0;
     int code = ok ? 0 : errno;
     if (ok && written > 0 && st.st_size != written) {
         ::close(fd);
-        return fail(QStringLiteral("%1 of %2 bytes reached the disk").arg(qint64(st.st_size)).arg(written));
+        return fail(QStringLiteral("%1 of %2 bytes reached the disk").arg(qint64(st.st_size)).arg(written), 0);
     }
     if (ok && !hookAllows(st.st_size, 0)) {
         ok = false;
@@ -303,11 +311,13 @@ bool OutputFile::commit()
         code = errno;
     }
     if (!ok)
-        return fail(systemError(code));
+        return fail(systemError(code), code);
 
     const QByteArray target = QFile::encodeName(m_fileName);
-    if (::rename(temp.constData(), target.constData()) != 0)
-        return fail(QStringLiteral("cannot replace %1: %2").arg(m_fileName, systemError(errno)));
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int renameCode = errno;
+        return fail(QStringLiteral("cannot replace %1: %2").arg(m_fileName, systemError(renameCode)), renameCode);
+    }
     m_committed = true;
     m_tempName.clear();
     noteFileWritten(m_fileName);
@@ -330,10 +340,18 @@ void OutputFile::discard()
     m_tempName.clear();
 }
 
-bool OutputFile::fail(const QString &why)
+bool OutputFile::fail(const QString &why, int code)
 {
     m_error = why;
+    const bool created = m_device != nullptr;
     discard();
+    if (!m_told) {
+        m_told = true;
+        const QString name = QDir::toNativeSeparators(m_fileName);
+        tellUser((created ? QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: %2")
+                          : QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: %2"))
+                     .arg(name, writeFailureCause(code)));
+    }
     return false;
 }
 

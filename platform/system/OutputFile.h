@@ -2,7 +2,9 @@
 // file beside the target, every write and the final flush are checked, and
 // only a complete file is renamed onto the target. A failed, abandoned or
 // killed write leaves the earlier file of that name as it was; of two writers
-// of one name, the one that finishes last wins whole.
+// of one name, the one that finishes last wins whole. A failure is told to
+// the person at the program with its cause, once: behind an export, a print
+// or a save they would otherwise see only that it failed.
 #pragma once
 #include <QIODevice>
 #include <QString>
@@ -36,6 +38,8 @@ public:
     void discard();
 
     QString fileName() const { return m_fileName; }
+    // Why it failed, in the system's words (for the log). The person has
+    // been told why in Spanish (qv::sys::tellUser) when it failed.
     QString errorString() const { return m_error; }
 
     // Shorthand: the whole of `bytes` as the file.
@@ -50,11 +54,12 @@ public:
 
 private:
     class Device;
-    bool fail(const QString &why);
+    bool fail(const QString &why, int code);
 
     QString m_fileName;
     QString m_tempName;
     QString m_error;
+    bool m_told = false; // the person has been told why it failed
     std::unique_ptr<Device> m_device;
     bool m_committed = false;
 };

@@ -1,13 +1,13 @@
 // How the last request of the process ended, for a host that must tell a
-// failed export or a failed query from an empty result: the modules show
-// the same windows to a person either way; and the files it wrote, for a
-// host that names them.
+// failed output (a preview, a print or an export that could not be
+// completed) or a failed query from an empty result; and the files it
+// wrote, for a host that names them.
 #pragma once
 #include <QStringList>
 
 namespace qv::sys {
 
-enum class RunFailure { None, Query, Export };
+enum class RunFailure { None, Query, Output };
 
 // Keeps the first failure noted since the last take.
 void noteRunFailure(RunFailure failure);

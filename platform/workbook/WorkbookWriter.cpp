@@ -5,6 +5,7 @@
 #include "system/LineEnds.h"
 #include "system/OutputFile.h"
 #include "system/UserNotice.h"
+#include "system/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,25 +115,6 @@ private:
     std::vector<Cell> m_cells;
     quint64 m_lastRow = 0;
 };
-
-// Why the file could not be written whole, for the person at the program:
-// by the system's error where one is known.
-QString spanishCause(int code, const QString &system)
-{
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("el disco está lleno");
-    case EROFS:
-        return QStringLiteral("el disco es de solo lectura");
-    case 0:
-        return system.isEmpty()
-                   ? QStringLiteral("el disco no recibió todo lo grabado (pudo llenarse mientras se grababa)")
-                   : QStringLiteral("falló la escritura en el disco (%1)").arg(system);
-    default:
-        return QStringLiteral("falló la escritura en el disco (%1)").arg(QString::fromLocal8Bit(std::strerror(code)));
-    }
-}
 
 } // namespace
 
@@ -408,17 +390,18 @@ bool WorkbookWriter::close()
         m_book->out.discard();
         return notWhole(QStringLiteral("the file written is not whole: %1").arg(shortfall), m_book->diskError);
     }
+    // The output file tells the person itself why it failed.
     if (!m_book->out.commit())
-        return notWhole(m_book->out.errorString(), 0, m_book->out.errorString());
+        return fail(QStringLiteral("cannot save \"%1\": %2").arg(m_path, m_book->out.errorString()));
     return true;
 }
 
-bool WorkbookWriter::notWhole(const QString &why, int code, const QString &system)
+bool WorkbookWriter::notWhole(const QString &why, int code)
 {
     fail(QStringLiteral("cannot save \"%1\": %2").arg(m_path, why));
     // Behind an export the person sees only that it failed.
     qv::sys::tellUser(QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: %2")
-                          .arg(QDir::toNativeSeparators(m_path), spanishCause(code, system)));
+                          .arg(QDir::toNativeSeparators(m_path), qv::sys::writeFailureCause(code)));
     return false;
 }
 

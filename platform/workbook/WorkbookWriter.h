@@ -72,7 +72,7 @@ public:
     // cell written found in it; a failed save leaves no file (an earlier
     // one of the name stays as it was), and one the disk could not take
     // whole (full, even for a moment, or failing) is told to the person in
-    // Spanish.
+    // Spanish (here, or by the output file).
     bool close();
     // Drops the workbook unsaved: no file is written.
     void discard();
@@ -86,7 +86,7 @@ private:
     bool writeString(int row, int column, const char *utf8, int format);
     // The file could not be written whole: the failure, and the person told
     // why in Spanish (`code` the system's error, 0 when unknown).
-    bool notWhole(const QString &why, int code, const QString &system = {});
+    bool notWhole(const QString &why, int code);
     // A sheet to write `row` in (the first made when there is none), and
     // the row allowed there.
     bool ready(int row);

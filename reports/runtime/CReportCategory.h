@@ -25,6 +25,10 @@ public:
     // Output (ExecuteReport.cpp): runs mReport and writes FileSource in
     // ExportFormat; a temporary file when FileSource is empty.
     bool ExecuteReport();
+    // Why the last ExecuteReport failed, for the person (Spanish); empty
+    // after a success, when the cause is unknown, or when the layer that
+    // failed has told the person already (a file the disk did not take).
+    QString outputFailureCause;
     // The bytes of the file FileSource names; empty when it cannot be read.
     QByteArray RetrievePDFInBytes();
     // Deletes the file FileSource names; always False.

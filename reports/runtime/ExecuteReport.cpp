@@ -4,6 +4,7 @@
 #include "runtime/CReportCategory.h"
 
 #include "automation/AutomationError.h"
+#include "automation/OutputError.h"
 #include "automation/ClassRegistry.h"
 #include "runtime/CEnums.h"
 #include "runtime/MFunctions.h"
@@ -39,6 +40,7 @@ const FormatRow kFormats[] = {
 
 bool CReportCategory::ExecuteReport()
 {
+    outputFailureCause.clear();
     if (!mReport)
         return false;
     // The empty file that reserved a temporary name goes when nothing was
@@ -88,7 +90,11 @@ bool CReportCategory::ExecuteReport()
             QFile::remove(reserved);
         return true;
     } catch (const std::exception &e) {
-        qCWarning(lcQvInformes) << "export of" << className() << "to" << FileSource << "failed:" << e.what();
+        // A .doc export's file is the .doc, whatever name the RTF took.
+        const QString target = ExportFormat == DOC ? WordDocumentName(FileSource) : FileSource;
+        qCWarning(lcQvInformes) << "export of" << className() << "to" << target << "failed:" << e.what();
+        if (const auto *output = dynamic_cast<const qv::OutputError *>(&e))
+            outputFailureCause = output->cause();
     }
     if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
         QFile::remove(reserved);

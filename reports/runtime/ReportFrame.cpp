@@ -2,6 +2,7 @@
 #include "runtime/ReportFrame.h"
 
 #include "automation/AutomationError.h"
+#include "automation/OutputError.h"
 #include "runtime/CEnums.h"
 #include "runtime/CReportCategory.h"
 #include "runtime/MFunctions.h"
@@ -63,6 +64,13 @@ QString spanishDescription(const qv::AutomationError &e)
     return text;
 }
 
+// A failure's message with its cause after it, when there is one to add.
+QString withCause(const char *message, const QString &cause)
+{
+    const QString text = QString::fromUtf8(message);
+    return cause.isEmpty() ? text : text + QStringLiteral(": ") + cause;
+}
+
 // Blanks only, as the old Trim.
 QString trimBlanks(QString text)
 {
@@ -99,6 +107,8 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
         qCWarning(lcQvInformes).noquote() << "report" << row.code << "query failed:" << QString::fromUtf8(e.what());
         qv::sys::noteRunFailure(qv::sys::RunFailure::Query);
         return failurePath(QString::fromUtf8(e.what()));
+    } catch (const qv::OutputError &e) {
+        return outputFailed(e);
     } catch (const qv::AutomationError &e) {
         return failurePath(spanishDescription(e));
     } catch (const std::exception &e) {
@@ -328,23 +338,41 @@ void ReportFrame::output()
         const QString name = exportName + QString::fromLatin1(extensions[format]);
         report.FileSource = QDir(folder).filePath(name);
     }
-    tellExport(report.ExecuteReport());
+    const bool written = report.ExecuteReport();
+    tellExport(written, written ? QString() : report.outputFailureCause);
 }
 
-void ReportFrame::tellExport(bool written)
+void ReportFrame::tellExport(bool written, const QString &cause)
 {
     if (!written)
-        qv::sys::noteRunFailure(qv::sys::RunFailure::Export);
-    ShowMessage(QString::fromUtf8(written ? kExportDoneMessage : kExportFailedMessage), 64, moduleTitle());
+        qv::sys::noteRunFailure(qv::sys::RunFailure::Output);
+    ShowMessage(written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause), 64,
+                moduleTitle());
 }
 
 void ReportFrame::releaseLayout() { report.mReport.reset(); }
 
 bool ReportFrame::failurePath(const QString &error)
 {
-    lastError = error;
     qCInfo(lcQvInformes) << "report" << row.code << "ended without output:" << error;
-    const QString text = row.failureText ? row.failureText(*this) : QString::fromUtf8(kNoDataMessage);
+    lastError = error; // a row's own failure text may tell it
+    return endRun(row.failureText ? row.failureText(*this) : QString::fromUtf8(kNoDataMessage));
+}
+
+bool ReportFrame::outputFailed(const qv::OutputError &e)
+{
+    // Not "no data": the status and the message say the output failed.
+    qCWarning(lcQvInformes).noquote() << "report" << row.code << "output failed:" << e.description();
+    qv::sys::noteRunFailure(qv::sys::RunFailure::Output);
+    const char *message = report.ExportFormat != XDF ? kExportFailedMessage
+                          : report.Preview           ? kPreviewFailedMessage
+                                                     : kPrintFailedMessage;
+    lastError = e.description();
+    return endRun(withCause(message, e.cause()));
+}
+
+bool ReportFrame::endRun(const QString &text)
+{
     try {
         ShowMessage(text, 64, moduleTitle());
     } catch (const std::exception &e) {

@@ -12,6 +12,10 @@
 #include <functional>
 #include <stdexcept>
 
+namespace qv {
+class OutputError;
+}
+
 namespace QvInformes {
 
 class CReportCategory;
@@ -20,6 +24,8 @@ class CReportCategory;
 inline constexpr const char *kNoDataMessage = "No Hay Información para el Reporte Seleccionado";
 inline constexpr const char *kExportDoneMessage = "La Exportación Finalizó con Éxito";
 inline constexpr const char *kExportFailedMessage = "La Exportación No se Pudo Realizar";
+inline constexpr const char *kPreviewFailedMessage = "La Vista Previa No se Pudo Realizar";
+inline constexpr const char *kPrintFailedMessage = "La Impresión No se Pudo Realizar";
 inline constexpr const char *kFolderTitle = "Open Folder";
 
 // Thrown by a step when a query the report needs gives nothing.
@@ -50,7 +56,8 @@ public:
     ReportFrame(CReportCategory &report, const ReportRow &row);
 
     // Steps 1 to 12: True once the report reached its output, False after
-    // the failure path (message shown, pointer normal). Never throws.
+    // the failure path or a failed output (message shown, pointer normal).
+    // Never throws.
     bool run();
     // Runs steps of the member's own order (several passes, a split report)
     // under the failure path: True when they ran through, False after it.
@@ -67,10 +74,17 @@ public:
     void flags();           // visibility and tag; failures skipped
     void output();          // by ExportFormat
     // The export's outcome told to the person, and a failure noted for the
-    // host's exit status; for a report that writes its file itself.
-    void tellExport(bool written);
+    // host's exit status; for a report that writes its file itself. A
+    // failure's `cause` (Spanish) follows the message when the person has
+    // not been told it already.
+    void tellExport(bool written, const QString &cause = {});
     void releaseLayout();
+    // Ends the run with the no-data message (or the row's own).
     bool failurePath(const QString &error);
+    // Ends the run of a preview, print or export that could not be
+    // completed (the page file, the printer, the file): its own message
+    // with the cause, and the failure noted for the host's exit status.
+    bool outputFailed(const qv::OutputError &error);
 
     // Services for the report's own steps.
     CReportCategory &report;
@@ -158,6 +172,8 @@ public:
     }
 
 private:
+    // The message shown, the pointer normal again; False.
+    bool endRun(const QString &text);
     void skipped(const char *what, const std::exception &e) const;
     template<class Step>
     void layoutStep(Step &&step, const char *what)

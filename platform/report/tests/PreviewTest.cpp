@@ -20,6 +20,9 @@
 using namespace qv::report;
 using namespace testlayouts;
 
+// QStringLists told as their texts when a check fails.
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
 namespace {
 
 LayoutPtr threePages()
@@ -151,9 +154,11 @@ TEST_F(PreviewTest, PrintDialogIsAnsweredThroughTheUiService)
     unattended->clear();
     unattended->queueAnswer(QStringLiteral("/nonexistent/folder/impreso.pdf"));
     EXPECT_FALSE(viewer.print());
-    ASSERT_EQ(unattended->shown().size(), 2);
-    EXPECT_EQ(unattended->shown()[1].kind, "message");
-    EXPECT_EQ(unattended->shown()[1].text, QString::fromUtf8("No se pudo imprimir el informe."));
+    // The file says why it could not be made; the viewer, that nothing was printed.
+    EXPECT_EQ(unattended->shownTexts(QStringLiteral("message")),
+              (QStringList{QStringLiteral("El Archivo [ /nonexistent/folder/impreso.pdf ] no se Pudo Crear: su carpeta "
+                                          "no existe"),
+                           QStringLiteral("No se pudo imprimir el informe.")}));
     // A name the save dialogs refuse is refused here too, and told.
     unattended->clear();
     unattended->queueAnswer(dir.filePath(QStringLiteral("*.pdf")));

@@ -1,6 +1,7 @@
 // The viewer's toolbar and keys, the page and zoom it shows, and its print.
 #include "report/widgets/PageViewer.h"
 
+#include "automation/OutputError.h"
 #include "report/Printing.h"
 #include "report/widgets/PageView.h"
 #include "ui/UiServices.h"
@@ -19,10 +20,14 @@ namespace {
 // The zoom steps offered, in per cent.
 constexpr int kZoomSteps[] = {50, 75, 100, 125, 150, 200, 300};
 
-void tellPrintFailed(QWidget *parent, const QString &detail)
+// The cause, when the person has not been told it already (a file the disk
+// did not take is told by the file itself), follows the sentence.
+void tellPrintFailed(QWidget *parent, const QString &cause, const QString &detail)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Imprimir"),
-                    QStringLiteral("No se pudo imprimir el informe."), QMessageBox::Ok, parent);
+                    cause.isEmpty() ? QStringLiteral("No se pudo imprimir el informe.")
+                                    : QStringLiteral("No se pudo imprimir el informe: %1.").arg(cause),
+                    QMessageBox::Ok, parent);
     box.setDetailedText(detail);
     qv::ui::UiServices::instance().runModal(
         &box, {QStringLiteral("message"), box.windowTitle(), box.text(), {QStringLiteral("OK")}, {}, 0},
@@ -140,10 +145,13 @@ bool PageViewer::print()
         return false;
     try {
         return printPages(*m_pages, m_jobName.isEmpty() ? m_pages->title : m_jobName, true);
-    } catch (const std::exception &e) {
+    } catch (const OutputError &e) {
         // Raised from a button's click: told here, never thrown through the event loop.
         qWarning("report viewer: %s", e.what());
-        tellPrintFailed(this, QString::fromUtf8(e.what()));
+        tellPrintFailed(this, e.cause(), QString::fromUtf8(e.what()));
+    } catch (const std::exception &e) {
+        qWarning("report viewer: %s", e.what());
+        tellPrintFailed(this, {}, QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 // Output files: whole or not at all, whatever happens during the write.
 #include "system/OutputFile.h"
+#include "system/UserNotice.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 using namespace qv::sys;
+
+// QStringLists told as their texts when a check fails.
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 namespace {
 
@@ -45,6 +49,14 @@ struct DiskLimit
 };
 
 const QByteArray kEarlier("the earlier report, whole");
+
+// What the person is told while the guard lives.
+struct Told
+{
+    Told() { setUserNoticeSink([this](const QString &text) { texts << text; }); }
+    ~Told() { setUserNoticeSink({}); }
+    QStringList texts;
+};
 
 // A writer in a process of its own (OutputFileWriter.cpp), stopped halfway
 // through its file until told to go on, or killed there.
@@ -139,6 +151,7 @@ TEST(OutputFile, AFailedWriteLeavesTheEarlierFileAndNoTemporary)
         if (c.earlier)
             put(name, kEarlier);
         DiskLimit full(100);
+        Told told;
         OutputFile f(name);
         ASSERT_TRUE(f.open());
         const QByteArray big(4096, 'x');
@@ -152,6 +165,10 @@ TEST(OutputFile, AFailedWriteLeavesTheEarlierFileAndNoTemporary)
         }
         EXPECT_FALSE(f.commit());
         EXPECT_TRUE(f.errorString().contains(QStringLiteral("No space left"))) << f.errorString().toStdString();
+        EXPECT_FALSE(f.commit());
+        // The cause, in Spanish, once.
+        EXPECT_EQ(told.texts,
+                  QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno").arg(name)});
         EXPECT_EQ(filesIn(dir), c.earlier ? QStringList{QStringLiteral("out.pdf")} : QStringList());
         if (c.earlier) {
             EXPECT_EQ(readAll(name), kEarlier);
@@ -221,15 +238,19 @@ TEST(OutputFile, AFolderThatCannotTakeTheFileIsNamed)
     {
         QString target;
         const char *said;
+        const char *told; // to the person
     } cases[] = {
-        {dir.filePath(QStringLiteral("missing/out.txt")), "missing"},
-        {dir.path(), "is a folder"},
+        {dir.filePath(QStringLiteral("missing/out.txt")), "missing", "su carpeta no existe"},
+        {dir.path(), "is a folder", "ese nombre es el de una carpeta"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         QString error;
+        Told told;
         EXPECT_FALSE(OutputFile::write(c.target, "x", &error));
         EXPECT_TRUE(error.contains(QLatin1String(c.said))) << error.toStdString();
+        EXPECT_EQ(told.texts, QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: %2")
+                                              .arg(c.target, QString::fromUtf8(c.told))});
     }
 }
 

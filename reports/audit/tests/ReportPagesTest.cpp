@@ -238,8 +238,8 @@ TEST_P(LongNames, NoWordOverAnotherNoRuleThroughAWordNoFrameShortOfItsText)
     EXPECT_FALSE(o.text.contains(QStringLiteral("rtf1"))) << o.text.toStdString();
 }
 
-// A report whose file cannot be written says so and leaves nothing behind
-// in its folder.
+// A report whose file cannot be written says so, and why, and leaves
+// nothing behind in its folder.
 TEST(FailedExport, LeavesNoFile)
 {
     ReportRun run(ReportRun::demoDatabase());
@@ -247,7 +247,9 @@ TEST(FailedExport, LeavesNoFile)
     ASSERT_TRUE(folder.mkpath(QStringLiteral("RC04R11.pdf"))); // a folder where the file would go
     const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const Outcome o = run.run(Request{QStringLiteral("C04R11"), auditFilter(QStringLiteral("2009001")), 2, 9, 2});
-    EXPECT_EQ(o.messages, QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
+    EXPECT_EQ(o.messages, (QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: ese nombre es el de una carpeta")
+                                           .arg(folder.filePath(QStringLiteral("RC04R11.pdf"))),
+                                       QStringLiteral("La Exportación No se Pudo Realizar")}));
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isDir());
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 namespace fakeengine {
 
@@ -86,10 +87,19 @@ public:
             addProperty(name, [this, name] { return props.value(name); },
                         [this, name](const qv::Variant &v) { props.insert(name, v); });
         }
-        addMethod(QStringLiteral("Run"), [this](qv::VariantList &) { calls << QStringLiteral("Run"); return qv::Variant(); });
-        addMethod(QStringLiteral("Show"), [this](qv::VariantList &) { calls << QStringLiteral("Show"); return qv::Variant(); });
+        addMethod(QStringLiteral("Run"), [this](qv::VariantList &) {
+            calls << QStringLiteral("Run");
+            failIfAsked();
+            return qv::Variant();
+        });
+        addMethod(QStringLiteral("Show"), [this](qv::VariantList &) {
+            calls << QStringLiteral("Show");
+            failIfAsked();
+            return qv::Variant();
+        });
         addMethod(QStringLiteral("PrintReport"), [this](qv::VariantList &a) {
             calls << QStringLiteral("PrintReport(%1)").arg(a.value(0).toBool() ? "True" : "False");
+            failIfAsked();
             return qv::Variant();
         });
     }
@@ -103,6 +113,16 @@ public:
     QHash<QString, std::shared_ptr<Bag>> controls;
     QHash<QString, qv::Variant> props;
     QStringList calls;
+    // Thrown by Run, Show and PrintReport when set: the pages could not be
+    // made or put out.
+    std::function<void()> failure;
+
+private:
+    void failIfAsked() const
+    {
+        if (failure)
+            failure();
+    }
 };
 
 // Writes "<format>" (or a small RTF for the RTF filter) into FileName.

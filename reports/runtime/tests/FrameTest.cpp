@@ -4,11 +4,13 @@
 #include "FakeData.h"
 #include "FakeEngine.h"
 
+#include "automation/OutputError.h"
 #include "runtime/CReportC04.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ReportEngine.h"
 #include "runtime/ReportFrame.h"
 #include "runtime/ReportSettings.h"
+#include "system/RunOutcome.h"
 #include "ui/BusyPointer.h"
 #include "ui/UnattendedUi.h"
 
@@ -221,6 +223,57 @@ TEST_F(FrameTest, FailedExportSaysSo)
     EXPECT_TRUE(run());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación No se Pudo Realizar")});
     EXPECT_EQ(ui->shown().last().buttons, QStringList{QStringLiteral("OK")});
+}
+
+// An output the engine could not complete (the page file, a printer, a
+// file) is told with its own message and cause, and noted for the host's
+// exit status; it is never taken for a report without data. A cause the
+// person was told already is not repeated; any other error is still the
+// no-data path.
+TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
+{
+    const QString full = QStringLiteral("el disco de la carpeta temporal \"/tmp\" está lleno");
+    const struct
+    {
+        const char *what;
+        int format;
+        bool preview;
+        bool outputError; // else an error of another kind
+        QString cause;
+        QString said;
+        qv::sys::RunFailure noted;
+    } cases[] = {
+        {"preview", 1, true, true, full, QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full,
+         qv::sys::RunFailure::Output},
+        {"print", 1, false, true, full, QStringLiteral("La Impresión No se Pudo Realizar: ") + full,
+         qv::sys::RunFailure::Output},
+        {"print, cause told already", 1, false, true, {}, QStringLiteral("La Impresión No se Pudo Realizar"),
+         qv::sys::RunFailure::Output},
+        {"export", 2, false, true, full, QStringLiteral("La Exportación No se Pudo Realizar: ") + full,
+         qv::sys::RunFailure::Output},
+        {"preview, a handler's error", 1, true, false, {}, QString::fromUtf8(kNoDataMessage),
+         qv::sys::RunFailure::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        qv::sys::takeRunFailure();
+        report->ExportFormat = c.format;
+        report->Preview = c.preview;
+        SetLayoutFactory([&](const QString &name) {
+            layout = std::make_shared<fakeengine::Layout>(name, kControls);
+            layout->failure = [&c] {
+                if (c.outputError)
+                    throw qv::OutputError(qv::OutputError::FileAccess, QStringLiteral("QvReport"),
+                                          QStringLiteral("Cannot write the temporary page file"), c.cause);
+                throw qv::AutomationError(13, QStringLiteral("QvReport"), QStringLiteral("Type mismatch"));
+            };
+            return layout;
+        });
+        run();
+        EXPECT_EQ(messages(), QStringList{c.said});
+        EXPECT_EQ(qv::sys::takeRunFailure(), c.noted);
+    }
 }
 
 TEST_F(FrameTest, FolderIsAskedAtEveryExportUnlessTheMemberKeepsTheCallersFile)

@@ -1,0 +1,149 @@
+// "Imprimir" in the report preview into a PDF file named in the print
+// dialog: the file holds the pages the PDF export writes, and on a disk
+// without room for it nothing is written at all: the earlier file of that
+// name stays byte for byte, nothing is left beside it, the person is told
+// why and the preview stays open. The short disk is a small tmpfs of the
+// test's own, the case run again in a mount namespace (SmallDisk.h).
+#include "PdfPageCheck.h"
+#include "SmallDisk.h"
+#include "report/Exporter.h"
+#include "report/PageDocument.h"
+#include "report/widgets/PreviewWindow.h"
+#include "ui/UnattendedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// QStringLists told as their texts when a check fails.
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+namespace {
+
+using qv::report::testing::PdfPage;
+using qv::report::testing::readPdfPages;
+
+// Six pages of numbered lines, each page with its number in its footer.
+qv::report::PageDocumentPtr sixPages()
+{
+    auto doc = std::make_shared<qv::report::PageDocument>();
+    doc->title = QStringLiteral("Listado");
+    for (int n = 1; n <= 6; ++n) {
+        qv::report::Page page;
+        for (int line = 0; line < 30; ++line) {
+            qv::report::PageItem text;
+            text.rect = QRect(1440, 1440 + line * 400, 9000, 360);
+            text.text = QStringLiteral("Observación %1 de la página %2: auditoría de sucursales").arg(line + 1).arg(n);
+            text.style.font = qv::report::FontSpec{QStringLiteral("Verdana"), 10, false};
+            page.items << text;
+        }
+        qv::report::PageItem number;
+        number.rect = QRect(1440, 15000, 4320, 400);
+        number.text = QStringLiteral("Página %1 de 6").arg(n);
+        number.style.font = qv::report::FontSpec{QStringLiteral("Verdana"), 10, true};
+        page.items << number;
+        doc->pages << page;
+    }
+    return doc;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The words of each page with their boxes, as a reader finds them.
+QStringList pageTexts(const QList<PdfPage> &pages)
+{
+    QStringList texts;
+    for (const PdfPage &page : pages) {
+        QStringList words{QStringLiteral("%1x%2").arg(page.size.width()).arg(page.size.height())};
+        for (const auto &w : page.words)
+            words << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.box.left(), 0, 'f', 1).arg(w.box.top(), 0, 'f', 1);
+        texts << words.join(QLatin1Char(' '));
+    }
+    return texts;
+}
+
+class PrintIntoFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { ui = qv::ui::UnattendedUi::install(); }
+    void TearDown() override { qv::ui::UiServices::install(nullptr); }
+
+    // "Imprimir" pressed in the preview of `doc`, the print dialog answered
+    // with `file`; whether the preview was still open after it.
+    bool printFromThePreview(const qv::report::PageDocumentPtr &doc, const QString &file)
+    {
+        qv::report::PreviewWindow window(doc);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        ui->queueAnswer(file);
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        return window.isVisible();
+    }
+
+    qv::ui::UnattendedUi *ui = nullptr;
+};
+
+TEST_F(PrintIntoFile, TheFileIsTheExportsPdfPageForPage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto doc = sixPages();
+    const QString exported = dir.filePath(QStringLiteral("exportado.pdf"));
+    const auto pdf = qv::report::Exporter::create(QStringLiteral("pdf"));
+    pdf->fileName = exported;
+    pdf->exportPages(*doc);
+
+    const QString printed = dir.filePath(QStringLiteral("impreso.pdf"));
+    EXPECT_TRUE(printFromThePreview(doc, printed));
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("message")), QStringList());
+    const QStringList pages = pageTexts(readPdfPages(printed));
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_EQ(pages, pageTexts(readPdfPages(exported)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("exportado.pdf"), QStringLiteral("impreso.pdf")}));
+}
+
+// Run on its small disk by PrintIntoFileOnAShortDisk below.
+TEST_F(PrintIntoFile, AShortDiskKeepsTheEarlierFileAndSaysWhy)
+{
+    const QString disk = QvSeguimiento::test::smallDisk();
+    if (disk.isEmpty())
+        GTEST_SKIP() << "run by PrintIntoFileOnAShortDisk.KeepsTheEarlierFileAndSaysWhy";
+    const QString file = QDir(disk).filePath(QStringLiteral("impreso.pdf"));
+    const QByteArray earlier = "%PDF-1.4 an earlier print, kept whole\n" + QByteArray(3000, 'e');
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(earlier), earlier.size());
+    }
+    // The rest of the disk taken but for 8 KB, less than the file needs.
+    const QString filler = QDir(disk).filePath(QStringLiteral("relleno"));
+    const qint64 filled = QvSeguimiento::test::fillDisk(filler);
+    ASSERT_GT(filled, 8192);
+    ASSERT_TRUE(QFile::resize(filler, filled - 8192));
+
+    EXPECT_TRUE(printFromThePreview(sixPages(), file)) << "the preview was closed";
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("message")),
+              (QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno").arg(file),
+                           QStringLiteral("No se pudo imprimir el informe.")}));
+    EXPECT_TRUE(readAll(file) == earlier) << "the earlier file changed";
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("impreso.pdf"), QStringLiteral("relleno")}));
+}
+
+TEST(PrintIntoFileOnAShortDisk, KeepsTheEarlierFileAndSaysWhy)
+{
+    const QvSeguimiento::test::SmallDiskRun run =
+        QvSeguimiento::test::runOnASmallDisk({QStringLiteral("PrintIntoFile.AShortDiskKeepsTheEarlierFileAndSaysWhy")});
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+} // namespace
