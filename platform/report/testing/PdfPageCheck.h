@@ -48,6 +48,13 @@ struct PdfPage
 
 // Every page of `pdf`; empty when the tools cannot read it.
 QList<PdfPage> readPdfPages(const QString &pdf);
+// Every page of `pdf` with its words only (a print of a thousand sheets).
+QList<PdfPage> readPdfWords(const QString &pdf);
+
+// The words on the line of the page's first `word` that stand right of it,
+// left to right: after "Pagina", the page number, "de" and the count;
+// empty when the page has no such word.
+QStringList wordsAfter(const PdfPage &page, const QString &word);
 
 // One text per fault found, naming the page and the words:
 //   page 2: "Gerencia" over "Comercial"
