@@ -299,10 +299,10 @@ QList<TextParagraph> textParagraphs(const QString &text, QStringList lines)
 }
 
 // The widest a page number or the page count may read: the count as the
-// field's format shows it, with each digit the font's widest. The shared
-// footer holds the first page's number, one digit, and the word processor
-// fills in every sheet's: a cell as wide as that first number wrapped page
-// 1,000 as "100" over "0", a line taller, on a footer of three digits' room.
+// field's format shows it, with each digit the font's widest. The footer
+// the document shares is the first page's, whose number has one digit: a
+// cell made for that one put page 1,000 of a box of three digits as "100"
+// with "0" on a line below, the footer a line taller.
 int fieldWidth(const FontSpec &f, const QString &format, int count)
 {
     const QString shown = formatValue(Variant(std::max(1, count)), format);
