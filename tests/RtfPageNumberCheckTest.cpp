@@ -131,12 +131,7 @@ TEST_P(PastPage999, EverySheetReadsItsNumberOnOneLine)
             readPdfWords(QDir(printed).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf")));
         ASSERT_FALSE(sheets.isEmpty()) << "no print: " << said.toStdString();
         EXPECT_EQ(sheets.size(), pages) << "one sheet a page";
-        QStringList faults;
-        for (int k = 0; k < sheets.size(); ++k) {
-            const QString footer = wordsAfter(sheets[k], QStringLiteral("Pagina")).join(QLatin1Char(' '));
-            if (footer != QStringLiteral("%1 de %2").arg(k + 1).arg(sheets.size()))
-                faults << QStringLiteral("sheet %1 reads \"Pagina %2\"").arg(k + 1).arg(footer);
-        }
+        const QStringList faults = pageNumberFaults(sheets);
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " sheets:\n"
                                       << faults.mid(0, 10).join(QLatin1Char('\n')).toStdString();
     }

@@ -67,6 +67,23 @@ QStringList wordsAfter(const PdfPage &page, const QString &word)
     return out;
 }
 
+QStringList pageNumberFaults(const QList<PdfPage> &sheets)
+{
+    const QString pagina = QStringLiteral("Pagina");
+    QStringList faults;
+    for (qsizetype k = 0; k < sheets.size(); ++k) {
+        const QList<PdfWord> &words = sheets[k].words;
+        if (std::none_of(words.begin(), words.end(), [&](const PdfWord &w) { return w.text == pagina; })) {
+            faults << QStringLiteral("sheet %1 has no \"Pagina\"").arg(k + 1);
+            continue;
+        }
+        const QString footer = wordsAfter(sheets[k], pagina).join(QLatin1Char(' '));
+        if (footer != QStringLiteral("%1 de %2").arg(k + 1).arg(sheets.size()))
+            faults << QStringLiteral("sheet %1 reads \"Pagina %2\"").arg(k + 1).arg(footer);
+    }
+    return faults;
+}
+
 namespace {
 
 QTransform transformOf(QStringView attr)

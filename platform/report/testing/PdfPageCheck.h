@@ -55,6 +55,11 @@ QList<PdfPage> readPdfWords(const QString &pdf);
 // left to right: after "Pagina", the page number, "de" and the count;
 // empty when the page has no such word.
 QStringList wordsAfter(const PdfPage &page, const QString &word);
+// Each sheet of a print whose footer does not read "Pagina K de N" on one
+// line, K the sheet and N the sheets; one text a sheet:
+//   sheet 1000 reads "Pagina 100 de 1071"
+//   sheet 3 has no "Pagina"
+QStringList pageNumberFaults(const QList<PdfPage> &sheets);
 
 // One text per fault found, naming the page and the words:
 //   page 2: "Gerencia" over "Comercial"

@@ -139,12 +139,7 @@ TEST_P(RtfPageNumber, ANumberOfMoreDigitsThanTheFirstPagesStaysOnItsLine)
         const QList<PdfPage> sheets = readPdfWords(pdf);
         ASSERT_FALSE(sheets.isEmpty()) << said.toStdString();
         EXPECT_EQ(sheets.size(), pages) << "one sheet a page";
-        QStringList faults;
-        for (int k = 0; k < sheets.size(); ++k) {
-            const QString footer = wordsAfter(sheets[k], QStringLiteral("Pagina")).join(QLatin1Char(' '));
-            if (footer != QStringLiteral("%1 de %2").arg(k + 1).arg(sheets.size()))
-                faults << QStringLiteral("sheet %1 reads \"Pagina %2\"").arg(k + 1).arg(footer);
-        }
+        const QStringList faults = pageNumberFaults(sheets);
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " sheets:\n"
                                       << faults.mid(0, 10).join(QLatin1Char('\n')).toStdString();
     }
