@@ -17,6 +17,7 @@ const QString LongNamesDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check
 const QString LongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check-long-texts.sqlite");
 const QString OneAuditDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-one-audit.sqlite");
 const QString LargeLongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-large-long-texts.sqlite");
+const QString ManyObservationsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-many-observations.sqlite");
 
 QString firstValue(const QString &database, const QString &sql)
 {
@@ -25,7 +26,9 @@ QString firstValue(const QString &database, const QString &sql)
     if (!db.open(database) || !db.run(sql, {}, {}, &rows) || !rows || rows->recordCount() == 0)
         return {};
     rows->moveFirst();
-    return rows->value(0).toString();
+    // A database without follow-up has no register to have grown.
+    const qv::Variant value = rows->value(0);
+    return value.isNull() ? QString() : value.toString();
 }
 
 } // namespace
@@ -40,6 +43,7 @@ const char *auditName(Audit audit)
     case Audit::GeneratedLongTexts: return "GeneratedLongTexts";
     case Audit::OneAudit: return "OneAudit";
     case Audit::LargeLongTexts: return "LargeLongTexts";
+    case Audit::ManyObservations: return "ManyObservations";
     }
     return "";
 }
@@ -52,6 +56,7 @@ QString databaseOf(Audit audit)
     case Audit::GeneratedLongTexts: return LongTextsDb;
     case Audit::OneAudit: return OneAuditDb;
     case Audit::LargeLongTexts: return LargeLongTextsDb;
+    case Audit::ManyObservations: return ManyObservationsDb;
     default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
     }
 }
@@ -74,7 +79,8 @@ QString filterFor(Audit audit, const DemoReport &report)
     case Audit::GeneratedLongNames:
     case Audit::GeneratedLongTexts:
     case Audit::OneAudit:
-    case Audit::LargeLongTexts: {
+    case Audit::LargeLongTexts:
+    case Audit::ManyObservations: {
         // The first audit with a report date, and the day the register last grew.
         const QString database = databaseOf(audit);
         const QString first = firstValue(
@@ -86,7 +92,7 @@ QString filterFor(Audit audit, const DemoReport &report)
         filter.replace(QLatin1String("2009-06-15"), seen);
         // Those of the word processor's pages on the audit's report date,
         // as the menu proposes it.
-        if (audit == Audit::OneAudit || audit == Audit::LargeLongTexts)
+        if (audit == Audit::OneAudit || audit == Audit::LargeLongTexts || audit == Audit::ManyObservations)
             filter.replace(QLatin1String("2010-09-08"),
                            firstValue(database, QStringLiteral("Select FechaInforme From AuditoriasHeader Where "
                                                                "AuditoriaId = '%1'").arg(first)).left(10));

@@ -4,7 +4,8 @@
 // lines and the audit of one whose texts also run over pages; for the word
 // processor's pages, two whose reports fill pages to their foot (a single
 // audit of 60 observations, and 60 audits of 3,000 observations with long
-// texts); and the list's filter turned to each.
+// texts) and one audit of 1,800 observations, whose table reports run past
+// a thousand pages; and the list's filter turned to each.
 #pragma once
 #include "DemoReportList.h"
 
@@ -17,10 +18,20 @@ class QTemporaryDir;
 
 namespace qv::demo {
 
-enum class Audit { Demo, LongNames, Generated, GeneratedLongNames, GeneratedLongTexts, OneAudit, LargeLongTexts };
+enum class Audit {
+    Demo,
+    LongNames,
+    Generated,
+    GeneratedLongNames,
+    GeneratedLongTexts,
+    OneAudit,
+    LargeLongTexts,
+    ManyObservations
+};
 
 // "Demo", "LongNames", "Generated", "GeneratedLongNames",
-// "GeneratedLongTexts", "OneAudit", "LargeLongTexts": for case names.
+// "GeneratedLongTexts", "OneAudit", "LargeLongTexts", "ManyObservations":
+// for case names.
 const char *auditName(Audit audit);
 // The database file to copy for a run on `audit`.
 QString databaseOf(Audit audit);

@@ -14,17 +14,22 @@
 
 namespace qv::report::rtf {
 
-// The font and colour tables, filled as the pages are written.
+// The font and colour tables, filled as the pages are written, and the
+// document's page count, which a page number's field is made wide enough
+// for.
 class Tables
 {
 public:
+    explicit Tables(int pageCount = 1) : m_pageCount(pageCount) {}
     int font(const QString &family);   // index in the font table (a free font's)
     int color(qint64 ole);             // index in the colour table, from 1
     QString text();                    // "{\fonttbl...}{\colortbl;...}"
+    int pageCount() const { return m_pageCount; }
 
 private:
     QStringList m_fonts;
     QList<qint64> m_colors;
+    int m_pageCount;
 };
 
 // Text with \ { } escaped, line ends as \line, tabs as \tab, characters
@@ -46,7 +51,9 @@ QString run(Tables &t, const QString &family, double points, bool bold, bool ita
 // height, and each paragraph takes the lines the page gives it. A picture
 // is one paragraph holding it as a character, as high as it is drawn; a
 // mark drawn as a short rule is an empty paragraph of a twip with its
-// bottom border.
+// bottom border. A page number or the page count is as wide as the widest
+// number of as many digits as the document's page count has, whatever the
+// page shows, so that its cell holds the number of every sheet on one line.
 struct Paragraph
 {
     enum Kind { Text, Picture, Mark };

@@ -120,7 +120,7 @@ QString rtfDocument(const PageDocument &doc)
     for (int p = 0; p < doc.pages.size(); ++p)
         if (const Part body = partOf(partsOf(p).body); !body.isEmpty())
             bodyTop = std::min(bodyTop, body.top());
-    Tables tables;
+    Tables tables(doc.pages.size());
     const Section section = sectionOf(shared, bodyTop == INT_MAX ? kMargin : bodyTop, doc, tables);
     QString body = section.text;
     for (int p = 0; p < doc.pages.size(); ++p) {

@@ -1,6 +1,7 @@
 // The RTF export's texts: font and colour tables, escaping, runs, and a text
 // item's content (or a picture's) as paragraphs of runs.
 #include "report/Fonts.h"
+#include "report/OutputFormat.h"
 #include "report/PagePainter.h"
 #include "report/RichTextRuns.h"
 #include "report/RtfExport_p.h"
@@ -297,6 +298,25 @@ QList<TextParagraph> textParagraphs(const QString &text, QStringList lines)
     return out;
 }
 
+// The widest a page number or the page count may read: the count as the
+// field's format shows it, with each digit the font's widest. The footer
+// the document shares is the first page's, whose number has one digit: a
+// cell made for that one put page 1,000 of a box of three digits as "100"
+// with "0" on a line below, the footer a line taller.
+int fieldWidth(const FontSpec &f, const QString &format, int count)
+{
+    const QString shown = formatValue(Variant(std::max(1, count)), format);
+    double widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        QString s = shown;
+        for (QChar &ch : s)
+            if (ch.isDigit())
+                ch = QChar(digit);
+        widest = std::max(widest, lineAdvance(f, s));
+    }
+    return int(std::ceil(widest));
+}
+
 } // namespace
 
 QRect pictureRect(const PageItem &it)
@@ -377,6 +397,8 @@ Content contentOf(const PageItem &it, Tables &t)
     const int pitch = int(std::lround(linesHeight(f, 2) - linesHeight(f, 1)));
     for (const QString &line : lines)
         c.widest = std::max(c.widest, int(std::ceil(lineAdvance(f, line))));
+    if (it.pageField != 0)
+        c.widest = std::max(c.widest, fieldWidth(f, it.outputFormat, t.pageCount()));
     const auto paragraph = [&](const QString &text, int count) {
         Paragraph p{it.style.alignment,
                     run(t, f.name, f.size, f.bold, f.italic, f.underline, it.style.foreColor, text, false, it.pageField)};

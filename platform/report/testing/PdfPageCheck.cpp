@@ -11,6 +11,9 @@
 #include <QXmlStreamReader>
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qv::report::testing {
 namespace {
 
@@ -23,7 +26,9 @@ QByteArray runTool(const QString &program, const QStringList &args)
     return p.readAllStandardOutput();
 }
 
-QList<PdfPage> readWords(const QString &pdf)
+} // namespace
+
+QList<PdfPage> readPdfWords(const QString &pdf)
 {
     QList<PdfPage> pages;
     QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
@@ -44,6 +49,42 @@ QList<PdfPage> readWords(const QString &pdf)
     }
     return pages;
 }
+
+QStringList wordsAfter(const PdfPage &page, const QString &word)
+{
+    const auto at = std::find_if(page.words.begin(), page.words.end(), [&](const PdfWord &w) { return w.text == word; });
+    if (at == page.words.end())
+        return {};
+    // On its line: the middle within a third of its height of its middle.
+    QList<PdfWord> after;
+    for (const PdfWord &w : page.words)
+        if (std::abs(w.box.center().y() - at->box.center().y()) < at->box.height() / 3 && w.box.left() > at->box.right())
+            after << w;
+    std::sort(after.begin(), after.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+    QStringList out;
+    for (const PdfWord &w : after)
+        out << w.text;
+    return out;
+}
+
+QStringList pageNumberFaults(const QList<PdfPage> &sheets)
+{
+    const QString pagina = QStringLiteral("Pagina");
+    QStringList faults;
+    for (qsizetype k = 0; k < sheets.size(); ++k) {
+        const QList<PdfWord> &words = sheets[k].words;
+        if (std::none_of(words.begin(), words.end(), [&](const PdfWord &w) { return w.text == pagina; })) {
+            faults << QStringLiteral("sheet %1 has no \"Pagina\"").arg(k + 1);
+            continue;
+        }
+        const QString footer = wordsAfter(sheets[k], pagina).join(QLatin1Char(' '));
+        if (footer != QStringLiteral("%1 de %2").arg(k + 1).arg(sheets.size()))
+            faults << QStringLiteral("sheet %1 reads \"Pagina %2\"").arg(k + 1).arg(footer);
+    }
+    return faults;
+}
+
+namespace {
 
 QTransform transformOf(QStringView attr)
 {
@@ -251,7 +292,7 @@ QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'
 
 QList<PdfPage> readPdfPages(const QString &pdf)
 {
-    QList<PdfPage> pages = readWords(pdf);
+    QList<PdfPage> pages = readPdfWords(pdf);
     readStrokes(pdf, pages);
     return pages;
 }

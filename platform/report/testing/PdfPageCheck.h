@@ -48,6 +48,18 @@ struct PdfPage
 
 // Every page of `pdf`; empty when the tools cannot read it.
 QList<PdfPage> readPdfPages(const QString &pdf);
+// Every page of `pdf` with its words only (a print of a thousand sheets).
+QList<PdfPage> readPdfWords(const QString &pdf);
+
+// The words on the line of the page's first `word` that stand right of it,
+// left to right: after "Pagina", the page number, "de" and the count;
+// empty when the page has no such word.
+QStringList wordsAfter(const PdfPage &page, const QString &word);
+// Each sheet of a print whose footer does not read "Pagina K de N" on one
+// line, K the sheet and N the sheets; one text a sheet:
+//   sheet 1000 reads "Pagina 100 de 1071"
+//   sheet 3 has no "Pagina"
+QStringList pageNumberFaults(const QList<PdfPage> &sheets);
 
 // One text per fault found, naming the page and the words:
 //   page 2: "Gerencia" over "Comercial"

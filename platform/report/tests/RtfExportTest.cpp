@@ -507,17 +507,9 @@ TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
             return std::find_if(sheet.words.begin(), sheet.words.end(), [&](const PdfWord &w) { return w.text == text; });
         };
         EXPECT_NE(word(QStringLiteral("Encabezado")), sheet.words.end()) << "no page header";
-        const auto pagina = word(QStringLiteral("Pagina"));
-        ASSERT_NE(pagina, sheet.words.end()) << "no page footer";
-        QList<PdfWord> after;
-        for (const PdfWord &w : sheet.words)
-            if (std::abs(w.box.center().y() - pagina->box.center().y()) < 3 && w.box.left() > pagina->box.right())
-                after << w;
-        std::sort(after.begin(), after.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
-        QStringList footer;
-        for (const PdfWord &w : after)
-            footer << w.text;
-        EXPECT_EQ(footer, (QStringList{QString::number(k + 1), QStringLiteral("de"), QString::number(theirs.size())}));
+        ASSERT_NE(word(QStringLiteral("Pagina")), sheet.words.end()) << "no page footer";
+        EXPECT_EQ(wordsAfter(sheet, QStringLiteral("Pagina")),
+                  (QStringList{QString::number(k + 1), QStringLiteral("de"), QString::number(theirs.size())}));
         const QList<double> rows = cajas(sheet);
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const double caja = rows[r];
