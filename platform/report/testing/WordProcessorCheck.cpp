@@ -343,6 +343,8 @@ QString rtfEscaped(const QString &text)
     for (const QChar c : text) {
         if (c == u'\\' || c == u'{' || c == u'}')
             out += QLatin1Char('\\') + QString(c);
+        else if (c == u'\n')
+            out += QStringLiteral("\\par ");
         else if (c.unicode() < 0x80)
             out += c;
         else
@@ -623,6 +625,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                 continue;
             // The edited paragraph, where it stands among the text's words.
             qsizetype from = -1, count = 0;
+            QSet<qsizetype> ends;
             const auto edited = std::find_if(edits.begin(), edits.end(), [&](const Edit &e) {
                 return p == e.page && t.box == e.text.box && t.control == e.text.control;
             });
@@ -642,6 +645,12 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                 for (qsizetype k = 0; k < typed.size(); ++k)
                     wanted.insert(from + after.size() + k, typed[k]);
                 count = paragraph.size() + typed.size();
+                // The words after which a paragraph ends where a line end
+                // was typed (an Enter).
+                qsizetype n = after.size();
+                const QStringList parts = edit.typed.split(QLatin1Char('\n'));
+                for (qsizetype q = 0; q + 1 < parts.size(); ++q)
+                    ends.insert((n += tokens(parts[q]).size()) - 1);
             }
             const QRectF box = inPoints(t.box);
             QList<PdfWord> column;
@@ -673,6 +682,7 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                 double middle, left, right;
                 QStringList words;
                 double first; // the width of its first word, and a blank
+                qsizetype last; // its last word's, in the paragraph
             };
             QList<Line> lines;
             for (qsizetype k = from; k < from + count; ++k) {
@@ -681,15 +691,16 @@ QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage>
                 if (lines.isEmpty() || lines.last().page != q
                     || std::abs(w.box.center().y() - lines.last().middle) > w.box.height() / 2)
                     lines << Line{q, w.box.center().y(), w.box.left(), w.box.right(), {},
-                                  w.box.width() + w.box.height() / 4};
+                                  w.box.width() + w.box.height() / 4, 0};
                 Line &l = lines.last();
+                l.last = k - from;
                 l.left = std::min(l.left, w.box.left());
                 l.right = std::max(l.right, w.box.right());
                 l.words << w.text;
             }
             for (qsizetype k = 0; k + 1 < lines.size(); ++k)
                 if (const double used = lines[k].right - lines[k].left;
-                    used < 0.8 * width && used + lines[k + 1].first <= 0.97 * width)
+                    !ends.contains(lines[k].last) && used < 0.8 * width && used + lines[k + 1].first <= 0.97 * width)
                     faults << QStringLiteral("page %1: the edited paragraph's line %2 is %3 % of its text's width")
                                   .arg(lines[k].page + 1)
                                   .arg(quotedStart(lines[k].words))
