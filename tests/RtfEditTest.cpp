@@ -13,7 +13,6 @@
 // LibreOffice opens it. The files as written hold each such paragraph
 // whole, with no line break inside. Files with nothing typed are only
 // opened and saved again, and print the PDF's sheets.
-#include "DemoReportList.h"
 #include "RtfEditing.h"
 #include "TestAudits.h"
 
@@ -25,8 +24,6 @@
 #include <algorithm>
 
 using qv::demo::Audit;
-using qv::demo::AuditReport;
-using qv::demo::DemoReport;
 using namespace rtfedit;
 
 namespace {
@@ -66,16 +63,8 @@ void runCase(const EditCase &c)
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     ASSERT_EQ(Typed.size(), 300);
-    QString error;
-    const QList<DemoReport> reports = qv::demo::demoReports(&error);
-    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
-    const auto listed = std::find_if(reports.begin(), reports.end(),
-                                     [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
-    ASSERT_NE(listed, reports.end()) << c.code;
-    const AuditReport report{c.audit, *listed};
-    QTemporaryDir work;
+    QTemporaryDir work, database;
     ASSERT_TRUE(work.isValid());
-    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
     Made m;
     QStringList controls;
     for (const Typing &t : c.typing)
@@ -87,13 +76,7 @@ void runCase(const EditCase &c)
                       controls.isEmpty() ? QStringLiteral("nothing typed") : controls.join(QLatin1Char('+')), m.format);
     m.name = QStringLiteral("%1-%2-%3-%4")
                  .arg(QLatin1String(qv::demo::auditName(c.audit)), QLatin1String(c.code), QLatin1String(c.label), m.format);
-    QTemporaryDir database;
-    ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
-    {
-        FixedClock clock;
-        produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
-                work.filePath(m.name + QLatin1Char('.') + m.format));
-    }
+    produceReport(m, c.audit, c.code, database, QDir(work.path()));
     if (::testing::Test::HasFatalFailure())
         return;
     for (const Typing &t : c.typing)
@@ -136,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(RtfEdit, WordsTypedIntoAParagraph,
 
 // Sentences that fill their page: the rows carried onto a new sheet print
 // under the page's header and logo, above its footer, numbered as sheets
-// of the print.
+// of the print; a text that runs over the page flows on from where it
+// stands, the sheet it leaves at least half full where the PDF's is.
 class EditsThatFillAPage : public RtfEditCase
 {
 };
@@ -151,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EditCase{"ObjectiveConclusionObservation", Audit::Demo, "C04R38", "rtf", objectiveConclusionObservation},
                       EditCase{"ObjectiveConclusionObservation", Audit::Demo, "C04R38", "doc", objectiveConclusionObservation},
                       // A detail that fills page 1 of a long-texts audit.
-                      EditCase{"Detail", Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}}),
+                      EditCase{"Detail", Audit::GeneratedLongTexts, "C06R01", "rtf", {{"FDescripcionRTF"}}},
+                      // The letter's objective, which runs from under its
+                      // "S / D" over its first page: the sheet keeps it.
+                      EditCase{"ObjectiveLetter", Audit::GeneratedLongTexts, "C04R38", "rtf", {{"FObjetivoAuditoriaRTF"}},
+                               false, halfEmptyFaults}),
     caseName);
 
 // Sentences typed above a box or a rated row: the box, its dividers and
@@ -228,19 +216,12 @@ TEST_F(ConsoleListEdit, WordsTypedIntoACellOfTheListPrintInIt)
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     Made m;
-    m.name = QStringLiteral("console-list");
     m.what = QStringLiteral("FObservacion, doc");
-    m.format = QStringLiteral("doc");
     m.check = rowStartFaults;
     const QDir work(m_dir.path());
-    exportList(m, work);
+    exportWithTitle(m, work);
     if (HasFatalFailure())
         return;
-    ASSERT_GE(m.ours.pages.size(), 2) << "the list fills no page";
-    // The observation's title: a cell of a few words on the full first page.
-    ASSERT_TRUE(chooseEdit(m, Typing{"FObservacion", nullptr, 4, 3})) << "no title of four words in the list";
-    ASSERT_EQ(m.edits.first().page, 0);
-    // The list's "Word" file is RTF under the name .doc.
     m.faults << fileFaults(m.edited, m.edits.first().paragraph);
     QList<Made> made{m};
     printEdited(made, work);

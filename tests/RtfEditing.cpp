@@ -123,6 +123,21 @@ void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int for
     ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(files.first()), m.edited));
 }
 
+void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemporaryDir &database, const QDir &work)
+{
+    QString error;
+    const QList<qv::demo::DemoReport> reports = qv::demo::demoReports(&error);
+    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
+    const auto listed = std::find_if(reports.begin(), reports.end(),
+                                     [&](const qv::demo::DemoReport &r) { return r.code == QLatin1String(code); });
+    ASSERT_NE(listed, reports.end()) << code;
+    const qv::demo::AuditReport report{audit, *listed};
+    ASSERT_TRUE(qv::demo::useCopyOf(audit, database)) << qv::demo::databaseOf(audit).toStdString();
+    FixedClock clock;
+    produce(m, qv::ui::UnattendedUi::install(), [&](int format) { qv::demo::exportReport(report, format); },
+            work.filePath(m.name), work.filePath(m.name + QLatin1Char('.') + m.format));
+}
+
 bool chooseEdit(Made &m, const Typing &t)
 {
     for (int p = 0; p < m.ours.texts.size(); ++p)
@@ -218,8 +233,10 @@ void printEdited(QList<Made> &made, const QDir &work)
     }
 }
 
-void ConsoleListEdit::exportList(Made &m, const QDir &work)
+void ConsoleListEdit::exportWithTitle(Made &m, const QDir &work)
 {
+    m.name = QStringLiteral("console-list");
+    m.format = QStringLiteral("doc");
     auto *s = open<QvSeguimiento::FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
     ASSERT_NE(s, nullptr);
     for (QCheckBox *box : s->chkEstadoId)
@@ -235,6 +252,9 @@ void ConsoleListEdit::exportList(Made &m, const QDir &work)
         m, ui, [&](int format) { clicked = clicked && report(s, format == 2 ? s->mnuReportPDF : s->mnuReportDOC); },
         work.filePath(m.name), work.filePath(m.name + QLatin1Char('.') + m.format));
     ASSERT_TRUE(clicked) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(m.ours.pages.size(), 2) << "the list fills no page";
+    ASSERT_TRUE(chooseEdit(m, Typing{"FObservacion", nullptr, 4, 3})) << "no title of four words in the list";
+    ASSERT_EQ(m.edits.first().page, 0);
 }
 
 bool ConsoleListEdit::report(QvSeguimiento::ObservationConsole *s, QAction *item)

@@ -7,6 +7,7 @@
 #include "ConsoleFixture.h"
 #include "PdfPageCheck.h"
 #include "PrintedSheetCheck.h"
+#include "TestAudits.h"
 #include "WordProcessorCheck.h"
 
 #include "consoles/ObservationConsole.h"
@@ -16,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -71,6 +73,11 @@ struct Made
 void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int format)> &exportAs, const QString &folder,
              const QString &file);
 
+// Our PDF and word-processor file of the demo list's report `code` on
+// `audit`, run on a copy of the audit's database in `database` with the
+// clock fixed, as `m` (named, its format set) into `work`.
+void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemporaryDir &database, const QDir &work);
+
 // The sentence typed as `t` says, into the texts of our run.
 bool chooseEdit(Made &m, const Typing &t);
 
@@ -93,8 +100,11 @@ void printEdited(QList<Made> &made, const QDir &work);
 class ConsoleListEdit : public QvSeguimiento::test::ConsoleFixture
 {
 protected:
-    // The list made as `m` (named, its format set) into `work`.
-    void exportList(Made &m, const QDir &work);
+    // The list made as `m` into `work` (its "Word" file is our RTF under
+    // the name .doc), and the sentence's place chosen: after the third word
+    // of an observation's title of four words or more, a cell of the list's
+    // full first page.
+    void exportWithTitle(Made &m, const QDir &work);
 
 private:
     // A click on `item` of the report button's menu.

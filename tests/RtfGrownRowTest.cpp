@@ -11,7 +11,8 @@
 // over the footer or crossed by its rule, each sheet its page's header and
 // footer ("Pagina K de N" of the print), and a row that breaks across
 // sheets starts whole on one sheet (its number where its text starts).
-#include "DemoReportList.h"
+// Each row is a test of its own, the longest series in two halves, so that
+// a busy machine lengthens a test by a part of a series.
 #include "RtfEditing.h"
 #include "TestAudits.h"
 
@@ -26,8 +27,6 @@
 #include <algorithm>
 
 using qv::demo::Audit;
-using qv::demo::AuditReport;
-using qv::demo::DemoReport;
 using namespace rtfedit;
 
 namespace {
@@ -177,27 +176,14 @@ TEST_P(RowsGrownPastASheet, PrintEveryWord)
     const GrownCase &c = GetParam();
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    QString error;
-    const QList<DemoReport> reports = qv::demo::demoReports(&error);
-    ASSERT_FALSE(reports.isEmpty()) << error.toStdString();
-    const auto listed = std::find_if(reports.begin(), reports.end(),
-                                     [&](const DemoReport &r) { return r.code == QLatin1String(c.code); });
-    ASSERT_NE(listed, reports.end()) << c.code;
-    const AuditReport report{c.audit, *listed};
     QTemporaryDir work, database;
     ASSERT_TRUE(work.isValid());
-    ASSERT_TRUE(qv::demo::useCopyOf(c.audit, database)) << qv::demo::databaseOf(c.audit).toStdString();
-    qv::ui::UnattendedUi *ui = qv::ui::UnattendedUi::install();
     Made m;
     m.format = QStringLiteral("rtf");
     m.name = QStringLiteral("%1-%2-%3").arg(QLatin1String(qv::demo::auditName(c.audit)), QLatin1String(c.code),
                                             QLatin1String(c.label));
     m.what = QStringLiteral("into %1").arg(QLatin1String(c.growth.typing.control));
-    {
-        FixedClock clock;
-        produce(m, ui, [&](int format) { qv::demo::exportReport(report, format); }, work.filePath(m.name),
-                work.filePath(m.name + QStringLiteral(".rtf")));
-    }
+    produceReport(m, c.audit, c.code, database, QDir(work.path()));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(chooseEdit(m, c.growth.typing)) << m.name.toStdString() << ": no paragraph to type into in "
@@ -209,18 +195,21 @@ INSTANTIATE_TEST_SUITE_P(
     RtfEdit, RowsGrownPastASheet,
     ::testing::Values(
         // The rating's observations, a paragraph across the page.
-        GrownCase{"Observations", Audit::Demo, "C05R08",
-                  {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}, true, 10, 30, {14, 16, 24, 28}}},
+        GrownCase{"Observations10to25", Audit::Demo, "C05R08",
+                  {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}, true, 10, 25, {16, 20, 24}}},
+        GrownCase{"Observations26to40", Audit::Demo, "C05R08",
+                  {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}, true, 26, 40, {37}}},
         // The letter's objective, which runs over its first page.
-        GrownCase{"Objective", Audit::GeneratedLongTexts, "C04R38", {{"FObjetivoAuditoriaRTF"}, true, 1, 12, {5, 7}}},
+        GrownCase{"Objective4to19", Audit::GeneratedLongTexts, "C04R38", {{"FObjetivoAuditoriaRTF"}, true, 4, 19, {5, 7}}},
+        GrownCase{"Objective20to34", Audit::GeneratedLongTexts, "C04R38", {{"FObjetivoAuditoriaRTF"}, true, 20, 34, {28}}},
         // An observation's text, in its cell beside the observation's number.
         GrownCase{"Observation", Audit::Demo, "C04R11",
-                  {{"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"}, false, 3, 14, {6}}},
+                  {{"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"}, false, 3, 14, {6, 11}}},
         // An answer's text in the first row of the follow-up table.
-        GrownCase{"Answer", Audit::Demo, "C04R14", {{"FComentarioAuditado", nullptr, 3, 2}, false, 3, 14, {4, 5, 7}}},
+        GrownCase{"Answer", Audit::Demo, "C04R14", {{"FComentarioAuditado", nullptr, 3, 2}, false, 3, 14, {4, 5, 7, 11}}},
         // The delivery box's text: a box's rows keep with the next, so
         // that the box goes whole while it fits a sheet.
-        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 3, 14, {6}}}),
+        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 10, 28, {14, 27}}}),
     caseName);
 
 // A cell of the consoles' list grown past the sheet: the observation's
@@ -230,15 +219,12 @@ TEST_F(ConsoleListEdit, ACellGrownPastASheetPrintsEveryWord)
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
     Made m;
-    m.name = QStringLiteral("console-list");
     m.what = QStringLiteral("into FObservacion");
-    m.format = QStringLiteral("doc");
     const QDir work(m_dir.path());
-    exportList(m, work);
+    exportWithTitle(m, work);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(chooseEdit(m, Typing{"FObservacion", nullptr, 4, 3})) << "no title of four words in the list";
-    growAndPrint(m, Growth{{"FObservacion", nullptr, 4, 3}, false, 1, 8, {3}}, work);
+    growAndPrint(m, Growth{{"FObservacion", nullptr, 4, 3}, false, 1, 8, {3, 5, 8}}, work);
 }
 
 } // namespace

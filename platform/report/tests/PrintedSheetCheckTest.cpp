@@ -242,6 +242,18 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
     checkPrints(cases, page, dir, [&](const PrintedSheets &print) { return sheetFaults(ours, print); });
 }
 
+// A page of a page header (its band ending at 35 mm) and a page footer
+// only, for a body of the test's own.
+Page headedPage()
+{
+    Page page;
+    page.items << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
+                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
+               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm));
+    page.items.first().bandBottom = 35 * kMm;
+    return page;
+}
+
 // A page whose body is a numbered row closed by a rule, and a box under it,
 // printed as an edit above them leaves it: the box carried onto the next
 // sheet, whole or its top edge left behind; the row broken across sheets,
@@ -252,19 +264,13 @@ TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndEachRowStartsOnOneS
         GTEST_SKIP() << "poppler-utils missing: prints are not read";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Page page;
-    page.items << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
-                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
-               << text(SectionKind::Detail, "FNumero", QStringLiteral("12"), QRect(16 * kMm, 40 * kMm, 10 * kMm, 5 * kMm))
+    Page page = headedPage();
+    page.items << text(SectionKind::Detail, "FNumero", QStringLiteral("12"), QRect(16 * kMm, 40 * kMm, 10 * kMm, 5 * kMm))
                << text(SectionKind::Detail, "FObservacion", QStringLiteral("Diferencias de arqueo\nen la caja de la\nsucursal centro"),
                        QRect(30 * kMm, 40 * kMm, 80 * kMm, 15 * kMm))
                << rule(57 * kMm, 15 * kMm, 190 * kMm) << box(QRect(15 * kMm, 65 * kMm, 100 * kMm, 16 * kMm))
                << text(SectionKind::Detail, "lblFecha", QStringLiteral("Fecha Entrega"), QRect(18 * kMm, 67 * kMm, 40 * kMm, 5 * kMm))
-               << text(SectionKind::Detail, "FFecha", QStringLiteral("23/03/2009"), QRect(18 * kMm, 74 * kMm, 40 * kMm, 5 * kMm))
-               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm));
-    for (PageItem &it : page.items)
-        if (it.sectionKind == SectionKind::PageHeader)
-            it.bandBottom = 35 * kMm;
+               << text(SectionKind::Detail, "FFecha", QStringLiteral("23/03/2009"), QRect(18 * kMm, 74 * kMm, 40 * kMm, 5 * kMm));
     const OurDocument ours = ourDocument(page, dir);
 
     // The sheet of the row, and the next with the box at the body's top.
@@ -334,11 +340,7 @@ TEST(PrintedSheets, ASheetAnEditLeavesIsHalfFullWhereOurPageIs)
         GTEST_SKIP() << "poppler-utils missing: prints are not read";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Page page;
-    page.items << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
-                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
-               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm));
-    page.items.first().bandBottom = 35 * kMm;
+    Page page = headedPage();
     // Paragraphs 20 mm apart from under the header to near the footer.
     for (int i = 0; i < 12; ++i)
         page.items << text(SectionKind::Detail, "FDescripcion", QStringLiteral("Partida %1 sin conciliar en la cuenta").arg(i + 1),
