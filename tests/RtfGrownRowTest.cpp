@@ -9,8 +9,9 @@
 // LibreOffice as .rtf and as .doc, and those printed too. Every print shows
 // every word of ours and every word typed, in order in its column, none
 // over the footer or crossed by its rule, each sheet its page's header and
-// footer ("Pagina K de N" of the print), and a row that breaks across
-// sheets starts whole on one sheet (its number where its text starts).
+// footer ("Pagina K de N" of the print), a row that breaks across sheets
+// starts whole on one sheet (its number where its text starts), and the
+// sheet it leaves is at least half full where ours is (a box goes whole).
 // Each row is a test of its own, the longest series in two halves, so that
 // a busy machine lengthens a test by a part of a series.
 #include "RtfEditing.h"
@@ -33,13 +34,15 @@ namespace {
 
 // One row grown: where the words are typed, how (each step a paragraph of
 // its own, or the sentence typed again after a blank), the steps printed
-// and those also saved again.
+// and those also saved again; and whether the row flows on from where it
+// stands (a box's rows go whole onto the next sheet while they fit).
 struct Growth
 {
     Typing typing;
     bool paragraphs;
     int from, to;
     QList<int> saved;
+    bool flows = true;
 };
 
 // Whether a sheet (a grey image at kSheetDpi) shows a level stroke of 5 mm
@@ -81,10 +84,13 @@ std::string caseName(const ::testing::TestParamInfo<GrownCase> &info)
 // furniture's words only where it shows a rule of ours under the page
 // header: the rows without text that end a page (a box's foot, the rules
 // that close a page) carried on alone by a row grown to the sheet's foot.
-QStringList grownFaults(const OurDocument &ours, const PrintedSheets &print, const Edit &edit)
+// A row that flows leaves no sheet less than half full that ours fills.
+QStringList grownFaults(const OurDocument &ours, const PrintedSheets &print, const Edit &edit, bool flows)
 {
     static const QRegularExpression alone(QStringLiteral("^sheet (\\d+): holds only header and footer words$"));
     QStringList faults = editFaults(ours.texts, ours.pages, print.sheets, {edit}, furnitureBoxes(ours));
+    if (flows)
+        faults << halfEmptyFaults(ours, print);
     for (const QString &f : sheetFaults(ours, print) + rowStartFaults(ours, print)) {
         const QRegularExpressionMatch m = alone.match(f);
         const qsizetype k = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
@@ -163,7 +169,7 @@ void growAndPrint(const Made &m, const Growth &g, const QDir &work)
         e.typed = grown(g, p.steps);
         expectNoFaults(m.name,
                        QStringLiteral("%1 %2 %3").arg(p.steps).arg(QLatin1String(g.paragraphs ? "paragraphs" : "typings")).arg(m.what),
-                       p.what, grownFaults(m.ours, readPrint(pdf), e));
+                       p.what, grownFaults(m.ours, readPrint(pdf), e, g.flows));
     }
 }
 
@@ -209,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrownCase{"Answer", Audit::Demo, "C04R14", {{"FComentarioAuditado", nullptr, 3, 2}, false, 3, 14, {4, 5, 7, 11}}},
         // The delivery box's text: a box's rows keep with the next, so
         // that the box goes whole while it fits a sheet.
-        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 10, 28, {14, 27}}}),
+        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 10, 28, {14, 27}, false}}),
     caseName);
 
 // A cell of the consoles' list grown past the sheet: the observation's
