@@ -21,7 +21,8 @@ namespace qv::report::rtf {
 // captions with its first line and no empty foot left behind; and where it
 // is a rule's row right above a row of texts. LibreOffice moves a row kept
 // with the next onto the next sheet with the next row, and breaks it there
-// once it outgrows a sheet; none is clipped.
+// once it outgrows a sheet; none is clipped (a box whose own text outgrows
+// a whole sheet goes on from a sheet of its own, its captions left behind).
 //
 // No row is thinner than the Word 97 form lets a row be (kLeastRow): an
 // empty row that thin takes the room it lacks from the row before, where
