@@ -361,20 +361,24 @@ QString borderWords(const char *side, int weight, qint64 color, int style, Table
         .arg(t.color(color));
 }
 
-QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, bool heading)
+QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks)
 {
-    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1\\trkeep\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
-                                 "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3%2\n")
+    QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1%2\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
+                                 "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3%3\n")
                       .arg(std::max(1, height))
-                      .arg(heading ? QStringLiteral("\\trhdr") : QString());
+                      .arg(marks.together ? QStringLiteral("\\trkeep") : QString())
+                      .arg(marks.heading ? QStringLiteral("\\trhdr") : QString());
     for (const RowCell &c : cells)
         out += c.format + QStringLiteral("\\cellx%1").arg(std::max(c.right, c.left + 1) - marginLeft);
     out += QLatin1Char('\n');
-    for (const RowCell &c : cells)
-        out += (c.content.isEmpty() ? QStringLiteral("\\pard\\intbl\\sl-1{\\fs2 }") : c.content)
-               + QStringLiteral("\\cell\n");
+    for (const RowCell &c : cells) {
+        QString content = c.content.isEmpty() ? QStringLiteral("\\pard\\intbl\\sl-1{\\fs2 }") : c.content;
+        // Kept with the next: each of its paragraphs is.
+        if (marks.withNext)
+            content.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));
+        out += content + QStringLiteral("\\cell\n");
+    }
     return out + QStringLiteral("\\row\n");
 }
-
 
 } // namespace qv::report::rtf

@@ -22,12 +22,11 @@
 // bordered paragraphs (which a word processor joins into one box when they
 // follow each other) frame nothing but a mark. No row is thinner than the
 // Word 97 form lets a row be (kLeastRow; LibreOffice sets a thinner one that
-// high in a .doc, and a page the engine filled spilled): a gap too thin
-// for a row goes to the band under it, an empty row that thin takes room
-// from the row before it, or the rows after it stand a little lower until
-// one with room to spare takes the difference up, so the page's rows end
-// where the PDF's do.
-#include "report/RtfRows_p.h"
+// high in a .doc, and a page the engine filled spilled): a gap too thin for
+// a row goes to the band under it. Which rows may break across sheets, keep
+// with the next, and how a row too thin is made up for are the rows' rules
+// (TableRows, RtfRowRules_p.h).
+#include "report/RtfRowRules_p.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -275,98 +274,36 @@ public:
     QString rows(int *bottom);
 
 private:
-    // A row of the part's table.
-    struct Row
-    {
-        int top;    // on the page, where its drawings are placed from
-        int height; // as written
-        int need;   // what its content takes, a rule above it included
-        int border; // the weight of the rule it draws at its foot
-        bool empty; // nothing in its cells
-        bool heading, keep, opensTable;
-        QList<RowCell> cells;
-    };
+    using Row = TableRows::Row;
     // A row of `height` twips of the page, its content taking `need` (1: an
-    // empty row, which may start higher or end lower than its stretch).
-    void write(int height, QList<RowCell> cells, int need, const QList<int> &crossed = {}, bool heading = false)
+    // empty row, which may start higher or end lower than its stretch),
+    // holding a text of the page or not; the rules it is written by are the
+    // rows' own.
+    void write(int height, QList<RowCell> cells, int need, const QList<int> &crossed = {}, bool heading = false,
+               bool text = false)
     {
         height = std::max(1, height);
-        need = std::max(1, need);
-        // The Word 97 form sets a row under kLeastRow at kLeastRow. An
-        // empty row that thin takes the room it lacks from the row before,
-        // where that row's content leaves it at its foot (a rule the row
-        // before draws there is drawn that much higher); else it is written
-        // taller, and the rows after it stand lower until one with room to
-        // spare takes the difference up.
-        if (Row *before = open(); before && height < kLeastRow && need <= 1 && m_debt == 0) {
-            const int take = std::min(kLeastRow - height, spare(*before));
-            if (take > 0) {
-                before->height -= take;
-                m_y -= take;
-                height += take;
-            }
-        }
+        const int take = m_rows.lend(height, std::max(1, need));
+        m_y -= take;
+        height += take;
         m_frames.frame(cells, m_y, m_y + height, crossed, &m_drawings);
         anchorDrawings(cells, m_y, m_y + height, m_drawings, false);
-        // A box's rows stay on one sheet: the row before keeps with this
-        // one where a line of the box runs through both, or starts under
-        // the row before (its top edge), or under this one when this is a
-        // sliver between them.
+        // A box goes on from the row before into this one where a line of
+        // the box runs through both, or starts under the row before (its
+        // top edge), or under this one when this is a sliver between them.
         const QList<int> framed = m_frames.framing(m_y, m_y + height);
-        bool keep = height < kSliver && m_frames.startsAt(m_y + height);
+        bool boxGoesOn = height < kSliver && m_frames.startsAt(m_y + height);
         for (const int u : framed)
-            keep = keep || m_openFrames.contains(u) || m_frames.startsAt(u, m_y);
-        // A rule drawn right above a row of texts (a rule row with no gap
-        // under it) is that row's and goes with it: no rule is left alone
-        // at a sheet's foot.
-        const bool empty = need <= 1;
-        if (Row *before = open(); before && before->empty && before->border > 0 && !empty)
-            keep = true;
-        // The row's content starts under the bottom border of the row
-        // before, which a word processor draws at its top.
-        need += borderAbove();
-        if (Row *before = open())
-            before->keep = keep;
-        Row row{m_y, std::max({kLeastRow, need, height - m_debt}), need, 0, empty, heading, false, m_opensTable, cells};
-        m_debt += row.height - height;
-        for (const RowCell &c : cells)
-            if (const qsizetype at = c.format.indexOf(QLatin1String("\\clbrdrb")); at >= 0) {
-                static const QRegularExpression weight(QStringLiteral("\\\\brdrw(\\d+)"));
-                row.border = std::max(row.border, weight.match(c.format, at).captured(1).toInt());
-            }
-        m_rows << row;
-        m_opensTable = false;
+            boxGoesOn = boxGoesOn || m_openFrames.contains(u) || m_frames.startsAt(u, m_y);
+        m_rows.add(m_y, height, need, text, heading, boxGoesOn, cells);
         m_openFrames = framed;
         m_y += height;
     }
-    // The last row, while the next row is written under it in its table.
-    Row *open() { return m_opensTable || m_rows.isEmpty() ? nullptr : &m_rows.last(); }
-    // The weight of the rule the last row draws at its foot.
-    int borderAbove() { return open() ? open()->border : 0; }
-    // Twips a row may give up at its foot, its content and a row's least
-    // height left.
-    static int spare(const Row &row) { return std::max(0, row.height - std::max(kLeastRow, row.need)); }
-    // The rows as RTF, each kept with the next where asked: each of its
-    // paragraphs keeps with the next.
-    QString written() const
-    {
-        QString out;
-        for (const Row &r : m_rows) {
-            // A table of its own starts after a paragraph of a twip.
-            if (r.opensTable)
-                out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
-            QString row = tableRow(r.height, r.cells, m_margin, r.heading);
-            if (r.keep)
-                row.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));
-            out += row;
-        }
-        return out;
-    }
-    // Empty rows down to `to`, cut where lines and backgrounds start or end.
-    // Above a band (`band`), a stretch thinner than a row can be that the
-    // row before has no room to give is left to the band's first row, its
-    // texts spaced down as far; not under a rule, whose row's border a
-    // word processor draws at the top of the row after it.
+    Row *open() { return m_rows.open(); }
+    int borderAbove() { return m_rows.borderAbove(); }
+    // Empty rows down to `to`, cut where lines and backgrounds start or end;
+    // above a band (`band`), a stretch the rows' rules leave to the band's
+    // first row is its, its texts spaced down as far.
     void gap(int to, bool band = false)
     {
         QList<int> cuts = m_frames.ends(m_y, to);
@@ -374,14 +311,12 @@ private:
         for (const int y : std::as_const(cuts)) {
             if (y <= m_y)
                 continue;
-            if (band && y == to && y - m_y < kLeastRow && borderAbove() == 0
-                && (!open() || m_debt > 0 || spare(*open()) < kLeastRow - (y - m_y)))
+            if (band && y == to && m_rows.leavesToBand(y - m_y))
                 return;
             write(y - m_y, m_frames.divide({RowCell{m_margin, m_paperWidth, {}, {}}}, m_y, y), 1);
         }
     }
     void ruleRow(int top, QList<Rule> rules);
-    bool underRow(const QList<RowCell> &rules);
     void bandRows(const Band &band, bool heading);
     static bool isHeading(const Band &band);
 
@@ -392,13 +327,9 @@ private:
     int m_paperWidth, m_margin;
     QList<Drawing> m_drawings;
     // The rows, written when the part's are settled.
-    QList<Row> m_rows;
-    bool m_opensTable = false; // the next row opens a table of its own
-    QList<int> m_openFrames;   // the upright lines the last row's cells draw
+    TableRows m_rows;
+    QList<int> m_openFrames; // the upright lines the last row's cells draw
     int m_y = 0;
-    // Twips the rows written stand below their place on the page (rows
-    // written taller than kLeastRow asks).
-    int m_debt = 0;
 };
 
 // A row that ends where its rules start: they are its cells' bottom borders.
@@ -447,60 +378,13 @@ void Flow::ruleRow(int top, QList<Rule> rules)
     // A row drawn late (a row is at least a twip high) moves what follows
     // down until a gap takes it up.
     const int height = std::max(1, top - m_y);
-    if (height < kLeastRow && underRow(cells)) {
+    if (height < kLeastRow && m_rows.takeRules(cells, height)) {
         // The rules are the bottom borders of the row above, whose cells
         // end where they do: no row thinner than a row may be.
-        m_rows.last().height += height;
         m_y += height;
         return;
     }
     write(height, m_frames.divide(cells, m_y, m_y + height), 1);
-}
-
-// Whether the row above, a row of texts with nothing drawn at its foot,
-// has cells that end where each rule of `rules` (cells with a bottom
-// border) starts and ends; if so each rule becomes the bottom border of
-// those cells.
-bool Flow::underRow(const QList<RowCell> &rules)
-{
-    Row *above = open();
-    if (!above || above->empty || above->border > 0 || m_debt > 0)
-        return false;
-    QList<RowCell> &cells = above->cells;
-    QList<std::pair<qsizetype, qsizetype>> spans;
-    int weight = 0;
-    for (const RowCell &r : rules) {
-        const qsizetype at = r.format.indexOf(QLatin1String("\\clbrdrb"));
-        if (at < 0)
-            continue;
-        qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            if (std::abs(cells[i].left - r.left) <= kNarrowest)
-                first = i;
-            if (first >= 0 && std::abs(cells[i].right - r.right) <= kNarrowest) {
-                last = i;
-                break;
-            }
-        }
-        if (first < 0 || last < 0)
-            return false;
-        spans << std::pair{first, last};
-        static const QRegularExpression width(QStringLiteral("\\\\brdrw(\\d+)"));
-        weight = std::max(weight, width.match(r.format, at).captured(1).toInt());
-    }
-    if (spans.isEmpty())
-        return false;
-    qsizetype k = 0;
-    for (const RowCell &r : rules) {
-        const qsizetype at = r.format.indexOf(QLatin1String("\\clbrdrb"));
-        if (at < 0)
-            continue;
-        for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
-            cells[i].format += r.format.mid(at);
-        ++k;
-    }
-    above->border = weight;
-    return true;
 }
 
 // A band that holds a page's column headings: captions side by side, and
@@ -603,6 +487,7 @@ void Flow::bandRows(const Band &band, bool heading)
         }
     }
 
+    const QList<bool> text = TableRows::holdingText(cells);
     for (int r = 0; r < rows; ++r) {
         QList<RowCell> row;
         // What the row's cells take; a row a cell runs through or over
@@ -621,7 +506,7 @@ void Flow::bandRows(const Band &band, bool heading)
             need = std::max(need, c.continues || c.lastRow > r ? heights[r] : y - from);
             row << rc;
         }
-        write(heights[r], row, need, crossed[r], heading);
+        write(heights[r], row, need, crossed[r], heading, text[r]);
     }
 }
 
@@ -753,7 +638,7 @@ QString Flow::rows(int *bottom)
         if (heading && !m_rows.isEmpty()) {
             // Heading rows open a table of their own: a word processor
             // repeats a table's first rows only.
-            m_opensTable = true;
+            m_rows.openTable();
             m_openFrames.clear();
             m_y += 1;
         }
@@ -777,9 +662,8 @@ QString Flow::rows(int *bottom)
     }
     // Rows still standing lower at the foot stay so where the page keeps
     // room under them for a line of its text (the line pitch most of its
-    // paragraphs have); the rest is given back by the last rows with room
-    // to spare above them, so that the part ends where the page's does.
-    const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;
+    // paragraphs have); the rest is given back, so that the part ends where
+    // the page's does.
     QHash<int, int> pitches;
     for (const Box &b : std::as_const(boxes))
         for (const Paragraph &p : b.content.paragraphs)
@@ -789,17 +673,8 @@ QString Flow::rows(int *bottom)
     for (auto it = pitches.begin(); it != pitches.end(); ++it)
         if (line == 0 || it.value() > pitches[line])
             line = it.key();
-    int excess = m_debt;
-    if (m_place.limit != INT_MAX)
-        excess = std::clamp(m_y + m_debt + border + line - m_place.limit, 0, m_debt);
-    for (qsizetype i = m_rows.size() - 1; i >= 0 && excess > 0; --i) {
-        const int take = std::min(excess, spare(m_rows[i]));
-        m_rows[i].height -= take;
-        m_debt -= take;
-        excess -= take;
-    }
-    *bottom = m_y + m_debt + border;
-    return written();
+    *bottom = m_rows.settle(m_y, m_place.limit, line);
+    return m_rows.written(m_margin);
 }
 
 } // namespace

@@ -73,12 +73,27 @@ struct RowCell
 // Border words for one side: "\clbrdrb\brdrs\brdrw15\brdrcf1".
 QString borderWords(const char *side, int weight, qint64 color, int style, Tables &t);
 
+// How a row goes across sheets: a heading row (repeated where the word
+// processor carries the table onto another sheet), a row kept together
+// (never broken across sheets: rows without text alone, for LibreOffice
+// clips a row that may not break once it outgrows a sheet's body, words
+// lost, while a row that may break carries its last lines onto the next
+// sheet), a row kept with the next (each of its paragraphs is).
+struct RowMarks
+{
+    bool heading = false;
+    bool together = false;
+    bool withNext = false;
+};
+
 // One row of the table, at least `height` twips high: it grows with what
 // is typed into it, and as written its cells fit in it. Every row runs
 // from the margin to the paper's edge (a word processor gives the rows of
-// one table one left edge). A row is not split across sheets (a word
-// processor splits one longer than a page all the same). A heading row is
-// repeated where the word processor carries the table onto another sheet.
-QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, bool heading);
+// one table one left edge). Which rows keep together or with the next is
+// the rows' rules' (TableRows, RtfRowRules_p.h): a row that holds text may
+// break across sheets, where the PDF's pages break it; only rows without
+// text (rules, gaps, a box's edges) keep together; a box's rows and a rule
+// right above a row of texts keep with the next.
+QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks);
 
 } // namespace qv::report::rtf

@@ -3,6 +3,7 @@
 // and footer); where a text or a row of ours stands in the print, from its
 // words found in order. Images are grey, one byte a pixel.
 #include "PrintedSheetCheck.h"
+#include "SheetReading_p.h"
 
 #include "report/Fonts.h"
 #include "report/ReportTypes.h"
@@ -17,37 +18,12 @@
 
 namespace qv::report::testing {
 
+using namespace printed;
+
 namespace {
 
-constexpr double kMmTwips = 1440 / 25.4;
-constexpr double kMmPt = 72 / 25.4;
-constexpr double kPxPerMm = kSheetDpi / 25.4;
-constexpr double kNearPt = 2 * kMmPt; // a text's words are looked for within 2 mm of its box
 constexpr int kInk = 160;             // grey below which a pixel is ink
 constexpr int kShown = 200;           // grey below which a pixel shows at all
-constexpr int kEdgeInk = 128;         // grey below which a pixel belongs to a drawn edge
-
-QRectF inPoints(const QRect &r) { return QRectF(r.left() / 20.0, r.top() / 20.0, r.width() / 20.0, r.height() / 20.0); }
-int pxOfTwips(double twips) { return int(std::lround(twips * kSheetDpi / 1440)); }
-int pxOfPoints(double points) { return int(std::lround(points * kSheetDpi / 72)); }
-
-QString at(const QRect &r)
-{
-    return QStringLiteral("(%1, %2) mm").arg(r.left() / kMmTwips, 0, 'f', 1).arg(r.top() / kMmTwips, 0, 'f', 1);
-}
-
-QString quotedWords(const QStringList &words, int most = 12)
-{
-    return QStringLiteral("\"%1%2\"").arg(words.mid(0, most).join(QLatin1Char(' ')),
-                                         words.size() > most ? QStringLiteral("…") : QString());
-}
-
-int grey(const QImage &image, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-        return 255;
-    return image.constScanLine(y)[x];
-}
 
 // Whether the pixel or one of its neighbours is darker than `below`.
 bool darkNear(const QImage &image, int x, int y, int below)
@@ -116,15 +92,6 @@ PictureMatch matchPicture(const QImage &ours, const QImage &sheet, const QList<Q
     best.added = double(added) / ink.size();
     return best;
 }
-
-// What our page's header and footer texts hold (our PDF's words, each
-// text's in reading order) and the words of its body.
-struct PageWords
-{
-    QList<QStringList> header, footer;
-    QList<QList<PdfWord>> held; // by pageTexts index
-    QList<PdfWord> body;
-};
 
 qsizetype indexOf(const QList<PageText> &texts, const PageText &t)
 {
@@ -342,35 +309,6 @@ QStringList ofSheet(const QString &where, const QStringList &faults)
     return out;
 }
 
-// A text's words located in the print: their sheet and box.
-struct Located
-{
-    int sheet;
-    QRectF box;
-};
-
-// Where the words of a text of our page stand in the print: in its column
-// (its box's width and 2 mm either side), from its place on the sheet its
-// page starts on, on to later sheets (an edit above moves it down).
-QList<Located> locate(const QStringList &wanted, const PageText &t, const QList<QList<PdfWord>> &streams, int start)
-{
-    const QRectF box = inPoints(t.box);
-    QList<PdfWord> column;
-    QList<int> sheetOf;
-    for (int k = start; k < streams.size(); ++k)
-        for (const PdfWord &w : streams[k])
-            if (w.box.center().x() >= box.left() - kNearPt && w.box.center().x() <= box.right() + kNearPt
-                && (k > start || w.box.center().y() >= box.top() - kNearPt)) {
-                column << w;
-                sheetOf << k;
-            }
-    qsizetype missing = 0;
-    QList<Located> out;
-    for (const qsizetype i : findInOrder(wanted, column, &missing))
-        out << Located{sheetOf[i], column[i].box};
-    return out;
-}
-
 // A text of a box in the print: on each sheet it stands on, the box's
 // sides at our box's left and right, an edge above its first line and one
 // below its last, the sides running between them.
@@ -523,15 +461,46 @@ QStringList markFaults(QList<QRect> marks, const QList<PdfWord> &body, int page,
     return faults;
 }
 
-// The print read against our pages: each page's words, each sheet's words
-// in reading order, the page of ours each sheet prints and the sheet each
-// page starts on (-1: none).
-struct Reading
+} // namespace
+
+namespace printed {
+
+QString at(const QRect &r)
 {
-    QList<PageWords> pages;
-    QList<QList<PdfWord>> streams;
-    QList<int> pageOf, starts;
-};
+    return QStringLiteral("(%1, %2) mm").arg(r.left() / kMmTwips, 0, 'f', 1).arg(r.top() / kMmTwips, 0, 'f', 1);
+}
+
+QString quotedWords(const QStringList &words, int most)
+{
+    return QStringLiteral("\"%1%2\"").arg(words.mid(0, most).join(QLatin1Char(' ')),
+                                         words.size() > most ? QStringLiteral("…") : QString());
+}
+
+int grey(const QImage &image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return 255;
+    return image.constScanLine(y)[x];
+}
+
+QList<Located> locate(const QStringList &wanted, const PageText &t, const QList<QList<PdfWord>> &streams, int start)
+{
+    const QRectF box = inPoints(t.box);
+    QList<PdfWord> column;
+    QList<int> sheetOf;
+    for (int k = start; k < streams.size(); ++k)
+        for (const PdfWord &w : streams[k])
+            if (w.box.center().x() >= box.left() - kNearPt && w.box.center().x() <= box.right() + kNearPt
+                && (k > start || w.box.center().y() >= box.top() - kNearPt)) {
+                column << w;
+                sheetOf << k;
+            }
+    qsizetype missing = 0;
+    QList<Located> out;
+    for (const qsizetype i : findInOrder(wanted, column, &missing))
+        out << Located{sheetOf[i], column[i].box};
+    return out;
+}
 
 Reading readingOf(const OurDocument &ours, const PrintedSheets &print)
 {
@@ -547,8 +516,6 @@ Reading readingOf(const OurDocument &ours, const PrintedSheets &print)
     return r;
 }
 
-// The texts of our page's body (not its page header's or footer's), by
-// their index in the page's texts.
 QList<qsizetype> bodyTexts(const QList<PageText> &texts, const PageFurniture &f)
 {
     QList<qsizetype> out;
@@ -560,8 +527,6 @@ QList<qsizetype> bodyTexts(const QList<PageText> &texts, const PageFurniture &f)
     return out;
 }
 
-// The first row of pixels from `from` down to `to` (exclusive) that a
-// level stroke of 5 mm or more crosses, or -1.
 int firstStroke(const QImage &image, int from, int to)
 {
     const int least = int(5 * kPxPerMm);
@@ -576,7 +541,7 @@ int firstStroke(const QImage &image, int from, int to)
     return -1;
 }
 
-} // namespace
+} // namespace printed
 
 PageFurniture pageFurniture(const Page &page)
 {
@@ -703,97 +668,6 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
                 faults << boxFaults(box.rect, t, locate(wanted, t, streams, starts[p]), print.images, int(p), wanted);
             }
         faults << markFaults(f.marks, pages[p].body, int(p), starts[p], ours.images.value(int(p)), print);
-    }
-    return faults;
-}
-
-QStringList leftBehindFaults(const OurDocument &ours, const PrintedSheets &print)
-{
-    const int count = int(print.sheets.size());
-    if (print.images.size() != count)
-        return {};
-    const Reading reading = readingOf(ours, print);
-    QStringList faults;
-    for (int k = 0; k + 1 < count; ++k) {
-        const int p = reading.pageOf[k];
-        if (reading.pageOf[k + 1] != p || reading.starts[p] < 0)
-            continue;
-        // The sheet's last row of ours: on the sheet, the lowest of the
-        // words located there; on our page, the lowest of the texts they
-        // belong to, and the top of the first text under it.
-        const QList<PageText> &texts = ours.texts[p];
-        const PageFurniture &f = ours.furniture.value(p);
-        const QList<qsizetype> body = bodyTexts(texts, f);
-        qsizetype last = -1;
-        double lastFoot = 0, oursFoot = 0;
-        for (const qsizetype i : body) {
-            const QList<PdfWord> &held = reading.pages[p].held[i];
-            bool here = false;
-            for (const Located &l : locate(textsOf(held), texts[i], reading.streams, reading.starts[p]))
-                if (l.sheet == k) {
-                    here = true;
-                    if (l.box.bottom() > lastFoot) {
-                        lastFoot = l.box.bottom();
-                        last = i;
-                    }
-                }
-            if (here)
-                for (const PdfWord &w : held)
-                    oursFoot = std::max(oursFoot, w.box.bottom());
-        }
-        if (last < 0)
-            continue;
-        // On our page, the rule that closes that row: the first stroke
-        // under it, above the next text.
-        double next = f.footerTop > 0 ? f.footerTop / 20.0 : ours.pages[p].size.height();
-        for (const qsizetype i : body)
-            if (const double top = inPoints(texts[i].box).top(); top > oursFoot)
-                next = std::min(next, top);
-        const int closing = firstStroke(ours.images.value(p), pxOfPoints(oursFoot), pxOfPoints(next));
-        // On the sheet nothing is drawn lower under it, above the footer.
-        const int reach = closing < 0 ? 0 : closing - pxOfPoints(oursFoot) + int(kPxPerMm);
-        const int foot = f.footerTop > 0 ? pxOfTwips(f.footerTop) - int(kPxPerMm) : print.images[k].height();
-        if (const int y = firstStroke(print.images[k], pxOfPoints(lastFoot) + reach + 1, foot); y >= 0)
-            faults << QStringLiteral("sheet %1: a stroke at %2 mm below its last text %3, lower than our page %4 draws "
-                                     "one under it: left behind by what went on to sheet %5")
-                          .arg(k + 1)
-                          .arg(y / kPxPerMm, 0, 'f', 1)
-                          .arg(quotedWords(textsOf(reading.pages[p].held[last]), 6))
-                          .arg(p + 1)
-                          .arg(k + 2);
-    }
-    return faults;
-}
-
-QStringList splitRowFaults(const OurDocument &ours, const PrintedSheets &print)
-{
-    const Reading reading = readingOf(ours, print);
-    QStringList faults;
-    for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
-        if (reading.starts[p] < 0)
-            continue;
-        const QList<PageText> &texts = ours.texts[p];
-        const PageFurniture &f = ours.furniture.value(p);
-        // A row splits where a text of several lines does; one longer than
-        // the page's body may.
-        const int body = (f.footerTop > 0 ? f.footerTop : int(ours.pages[p].size.height() * 20)) - f.headerBottom;
-        for (const qsizetype i : bodyTexts(texts, f)) {
-            const QList<PdfWord> &held = reading.pages[p].held[i];
-            if (linesOf(held).size() < 2 || texts[i].box.height() >= body)
-                continue;
-            const QStringList wanted = textsOf(held);
-            QList<int> sheets;
-            for (const Located &l : locate(wanted, texts[i], reading.streams, reading.starts[p]))
-                if (!sheets.contains(l.sheet))
-                    sheets << l.sheet;
-            std::sort(sheets.begin(), sheets.end());
-            if (sheets.size() > 1)
-                faults << QStringLiteral("sheet %1: %2 (at %3 on our page %4) runs on onto sheet %5: its row is split")
-                              .arg(sheets.first() + 1)
-                              .arg(quotedWords(wanted, 6), at(texts[i].box))
-                              .arg(p + 1)
-                              .arg(sheets.last() + 1);
-        }
     }
     return faults;
 }

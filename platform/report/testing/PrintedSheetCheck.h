@@ -96,9 +96,19 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print);
 //   sheet 1: a stroke at 271.3 mm below its last text "Las partidas no cuentan…", lower than our page 1 draws one under it: left behind by what went on to sheet 2
 QStringList leftBehindFaults(const OurDocument &ours, const PrintedSheets &print);
 
-// No row of ours is split across sheets, but one longer than its page's
-// body: no text of several lines of a page's body prints on two sheets.
-//   sheet 1: "Diferencias de arqueo en la caja…" (at (30.0, 250.2) mm on our page 1) runs on onto sheet 2: its row is split
-QStringList splitRowFaults(const OurDocument &ours, const PrintedSheets &print);
+// Texts side by side on a row of ours (their tops within 1 mm) start on
+// one sheet: a row that an edit carried to a sheet's foot, and that breaks
+// there, has its number on the sheet where its text starts. Each text of
+// the row has its first word on the sheet where the row's text of the most
+// words that no other text of the page reads starts, as far from that
+// text's first word as on our page (1.5 mm):
+//   sheet 2: the row of "Diferencias de arqueo en la caja…" starts there without "12" (at (16.0, 40.0) mm on our page 1)
+QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
+
+// A sheet whose page goes on onto the next sheet is at least half full
+// where our page is: the lowest word of its body stands at least half way
+// down the room between the page header's band and the page footer.
+//   sheet 1: its body ends 31 % down its room, our page 1's 96 %: what went on to sheet 2 left it less than half full
+QStringList halfEmptyFaults(const OurDocument &ours, const PrintedSheets &print);
 
 } // namespace qv::report::testing

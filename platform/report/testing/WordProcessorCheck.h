@@ -105,7 +105,8 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf);
 
 // Types `typed` into the RTF file `file` (ours, or LibreOffice's) right
 // after the first place its text reads `after`, as a person typing there
-// would: in that paragraph, in its format. False when the file does not
+// would: in that paragraph, in its format; a line end of `typed` ends a
+// paragraph, the next of the same format. False when the file does not
 // read `after` (in one paragraph).
 bool typeInto(const QString &file, const QString &after, const QString &typed);
 
@@ -129,9 +130,10 @@ struct Edit
 // every word of ours and every word typed is printed, none added; each
 // text's words in order in its column (its box's width and 2 mm either
 // side), from its page on; no word drawn outside its page; and each line
-// of the edited paragraph but its last is at least 80 % as wide as its
-// text area, or leaves too little room for the next line's first word (the
-// words typed flow on, no line is broken short).
+// of the edited paragraph but its last (and but a paragraph's last where a
+// line end was typed) is at least 80 % as wide as its text area, or leaves
+// too little room for the next line's first word (the words typed flow on,
+// no line is broken short).
 QStringList editFaults(const QList<QList<PageText>> &texts, const QList<PdfPage> &ours, const QList<PdfPage> &theirs,
                        const QList<Edit> &edits, const QList<QRect> &furniture = {});
 

@@ -4,8 +4,9 @@
 // page, a box over a paragraph, a row across the logo or up into the page
 // header's band, texts moved out of their box, a tick left behind by its
 // row, the footer at the paper's foot, no logo; and, where an edit carried
-// rows onto the next sheet, a box's top edge left behind and a row split
-// across the sheets. The prints are our own PDFs of the pages changed.
+// rows onto the next sheet, a box's top edge left behind, a row's number
+// on another sheet than its text's start, and a full page's sheet left
+// mostly empty. The prints are our own PDFs of the pages changed.
 #include "PrintedSheetCheck.h"
 #include "report/Exporter.h"
 #include "report/ReportTypes.h"
@@ -241,28 +242,35 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
     checkPrints(cases, page, dir, [&](const PrintedSheets &print) { return sheetFaults(ours, print); });
 }
 
+// A page of a page header (its band ending at 35 mm) and a page footer
+// only, for a body of the test's own.
+Page headedPage()
+{
+    Page page;
+    page.items << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
+                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
+               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm));
+    page.items.first().bandBottom = 35 * kMm;
+    return page;
+}
+
 // A page whose body is a numbered row closed by a rule, and a box under it,
 // printed as an edit above them leaves it: the box carried onto the next
-// sheet, whole or its top edge left behind; the row split across sheets.
-TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndNoRowSplit)
+// sheet, whole or its top edge left behind; the row broken across sheets,
+// its number where it starts or carried on without it.
+TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndEachRowStartsOnOneSheet)
 {
     if (!haveWordProcessor())
         GTEST_SKIP() << "poppler-utils missing: prints are not read";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Page page;
-    page.items << text(SectionKind::PageHeader, "FEntidad", QStringLiteral("Banco Regional del Centro"),
-                       QRect(16 * kMm, 25 * kMm, 120 * kMm, 5 * kMm))
-               << text(SectionKind::Detail, "FNumero", QStringLiteral("12"), QRect(16 * kMm, 40 * kMm, 10 * kMm, 5 * kMm))
+    Page page = headedPage();
+    page.items << text(SectionKind::Detail, "FNumero", QStringLiteral("12"), QRect(16 * kMm, 40 * kMm, 10 * kMm, 5 * kMm))
                << text(SectionKind::Detail, "FObservacion", QStringLiteral("Diferencias de arqueo\nen la caja de la\nsucursal centro"),
                        QRect(30 * kMm, 40 * kMm, 80 * kMm, 15 * kMm))
                << rule(57 * kMm, 15 * kMm, 190 * kMm) << box(QRect(15 * kMm, 65 * kMm, 100 * kMm, 16 * kMm))
                << text(SectionKind::Detail, "lblFecha", QStringLiteral("Fecha Entrega"), QRect(18 * kMm, 67 * kMm, 40 * kMm, 5 * kMm))
-               << text(SectionKind::Detail, "FFecha", QStringLiteral("23/03/2009"), QRect(18 * kMm, 74 * kMm, 40 * kMm, 5 * kMm))
-               << text(SectionKind::PageFooter, "lblHoja", QStringLiteral("Pagina"), QRect(150 * kMm, 280 * kMm, 15 * kMm, 5 * kMm));
-    for (PageItem &it : page.items)
-        if (it.sectionKind == SectionKind::PageHeader)
-            it.bandBottom = 35 * kMm;
+               << text(SectionKind::Detail, "FFecha", QStringLiteral("23/03/2009"), QRect(18 * kMm, 74 * kMm, 40 * kMm, 5 * kMm));
     const OurDocument ours = ourDocument(page, dir);
 
     // The sheet of the row, and the next with the box at the body's top.
@@ -304,12 +312,68 @@ TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndNoRowSplit)
         {"the box carried, its top edge left behind",
          [&](const Page &p) { return carried(p, true); },
          {"^sheet 1: a stroke at 6[45]\\.\\d mm below its last text \"Diferencias de arqueo"}},
-        {"the row split, its last line alone on the next sheet", split,
-         {"^sheet 1: \"Diferencias de arqueo en la caja.* \\(at \\(30\\.\\d, 40\\.\\d\\) mm on our page 1\\) runs on onto sheet 2"}},
+        {"the row broken, its last line on the next sheet, its number where it starts", split, {}},
+        {"the row's text carried onto the next sheet, its number left behind",
+         [](Page p) {
+             Page next;
+             for (const PageItem &it : p.items)
+                 if (it.sectionKind != SectionKind::Detail || it.control == QLatin1String("FObservacion"))
+                     next.items << it;
+             p.items.removeIf([](const PageItem &it) { return it.sectionKind == SectionKind::Detail
+                                                              && it.control != QLatin1String("FNumero"); });
+             return QList<Page>{p, next};
+         },
+         {"^sheet 2: the row of \"Diferencias de arqueo en la caja.*\" starts there without \"12\" \\(at \\(16\\.\\d, "
+          "40\\.\\d\\) mm on our page 1\\)"}},
     };
     checkPrints(cases, page, dir, [&](const PrintedSheets &print) {
-        return leftBehindFaults(ours, print) + splitRowFaults(ours, print);
+        return leftBehindFaults(ours, print) + rowStartFaults(ours, print);
     });
+}
+
+// A page its paragraphs fill, printed as an edit at its top leaves it: its
+// last paragraphs carried onto the next sheet, the sheet it leaves full or
+// a third full.
+TEST(PrintedSheets, ASheetAnEditLeavesIsHalfFullWhereOurPageIs)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "poppler-utils missing: prints are not read";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Page page = headedPage();
+    // Paragraphs 20 mm apart from under the header to near the footer.
+    for (int i = 0; i < 12; ++i)
+        page.items << text(SectionKind::Detail, "FDescripcion", QStringLiteral("Partida %1 sin conciliar en la cuenta").arg(i + 1),
+                           QRect(16 * kMm, (40 + 20 * i) * kMm, 170 * kMm, 5 * kMm));
+    const OurDocument ours = ourDocument(page, dir);
+    // The paragraphs from `kept` on carried onto the next sheet, standing
+    // from the top of its body.
+    const auto carried = [](const Page &p, int kept) {
+        Page first, next;
+        int n = 0;
+        for (const PageItem &it : p.items) {
+            if (it.sectionKind != SectionKind::Detail) {
+                first.items << it;
+                next.items << it;
+            } else if (n++ < kept) {
+                first.items << it;
+            } else {
+                PageItem moved = it;
+                moved.rect.moveTop((40 + 20 * (n - 1 - kept)) * kMm);
+                next.items << moved;
+            }
+        }
+        return QList<Page>{first, next};
+    };
+    const PrintCase cases[] = {
+        {"as ours", [](const Page &p) { return QList<Page>{p}; }, {}},
+        {"the last two paragraphs carried on", [&](const Page &p) { return carried(p, 10); }, {}},
+        {"all but the first four carried on",
+         [&](const Page &p) { return carried(p, 4); },
+         {"^sheet 1: its body ends [23]\\d % down its room, our page 1's 9\\d %: what went on to sheet 2 left it less than "
+          "half full"}},
+    };
+    checkPrints(cases, page, dir, [&](const PrintedSheets &print) { return halfEmptyFaults(ours, print); });
 }
 
 } // namespace

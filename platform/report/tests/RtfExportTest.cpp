@@ -454,7 +454,9 @@ TEST(RtfExport, WordsTypedAfterALetterBeyondAsciiFollowIt)
 // numbered as a sheet of the print ("Pagina K de N"), and each row's box,
 // its divider and its mark are drawn around and beside its texts wherever
 // the edit moved them (they were shapes placed on the page, which stayed
-// where they were; the footer was rows of the page's table).
+// where they were; the footer was rows of the page's table). A row that
+// meets the sheet's foot breaks there, its texts framed on the sheet down
+// to the footer's rule and the rest of its box opening the next sheet.
 TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
 {
     if (!haveWordProcessor())
@@ -488,6 +490,13 @@ TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
     ASSERT_FALSE(cajas(ours.first()).isEmpty());
     const double boxFromWord = box->rect.top() - cajas(ours.first()).first();
     const double markFromWord = mark->rect.top() - cajas(ours.first()).first();
+    // How far the footer's rule stands above the word "Pagina" (twips).
+    const PageItem *footerRule = itemOf(doc.pages.at(0), QStringLiteral("Line07"));
+    const auto paginaOf = [](const PdfPage &page) {
+        return std::find_if(page.words.begin(), page.words.end(), [](const PdfWord &w) { return w.text == QLatin1String("Pagina"); });
+    };
+    ASSERT_TRUE(footerRule && paginaOf(ours.first()) != ours.first().words.end());
+    const double ruleAbovePagina = paginaOf(ours.first())->box.top() * 20 - footerRule->line.y1();
 
     const QString typed = QString::fromUtf8(
         "Según consta en el acta labrada por el cajero, «la diferencia se originó en un error de carga del "
@@ -517,7 +526,10 @@ TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
             // sides and divider beside the texts, its bottom where the
             // PDF's is or lower (the row grows with the words typed into
             // the text beside it).
-            const int top = int(std::lround(caja + boxFromWord)), bottom = top + box->rect.height();
+            const int top = int(std::lround(caja + boxFromWord));
+            const int foot = int(std::lround(pagina->box.top() * 20 - ruleAbovePagina));
+            const bool broken = top + box->rect.height() > foot;
+            const int bottom = broken ? foot - near : top + box->rect.height();
             const int left = box->rect.left(), right = left + box->rect.width(), x = divider->line.x1();
             const int lowest = r + 1 < rows.size() ? int(std::lround(rows[r + 1] + boxFromWord)) - near : 16838;
             const struct
@@ -531,7 +543,8 @@ TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
                          {"right", QLine(right, top, right, bottom), near},
                          {"divider", QLine(x, top, x, bottom), near}};
             for (const auto &e : edges)
-                EXPECT_GE(ruleShownShare(images[k], 150, e.line, e.reach), 0.8)
+                if (!broken || QLatin1String(e.what) != QLatin1String("bottom"))
+                    EXPECT_GE(ruleShownShare(images[k], 150, e.line, e.reach), 0.8)
                     << "the box's " << e.what << " is not where its row's texts are (" << top << " twips)";
             // The mark: a black square on the row.
             const QRect inside = QRect(mark->rect.left() + 60, int(std::lround(caja + markFromWord)) + 60, 160, 160);

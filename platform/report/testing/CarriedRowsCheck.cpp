@@ -1,0 +1,195 @@
+// The checks of rows an edit carried onto the next sheet: what the sheet
+// it leaves keeps, and where a row that breaks there starts.
+#include "PrintedSheetCheck.h"
+#include "SheetReading_p.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace qv::report::testing {
+
+using namespace printed;
+
+QStringList leftBehindFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    const int count = int(print.sheets.size());
+    if (print.images.size() != count)
+        return {};
+    const Reading reading = readingOf(ours, print);
+    QStringList faults;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int p = reading.pageOf[k];
+        if (reading.pageOf[k + 1] != p || reading.starts[p] < 0)
+            continue;
+        // The sheet's last row of ours: on the sheet, the lowest of the
+        // words located there; on our page, the lowest of the texts they
+        // belong to, and the top of the first text under it.
+        const QList<PageText> &texts = ours.texts[p];
+        const PageFurniture &f = ours.furniture.value(p);
+        const QList<qsizetype> body = bodyTexts(texts, f);
+        qsizetype last = -1;
+        double lastFoot = 0, oursFoot = 0;
+        for (const qsizetype i : body) {
+            const QList<PdfWord> &held = reading.pages[p].held[i];
+            bool here = false;
+            for (const Located &l : locate(textsOf(held), texts[i], reading.streams, reading.starts[p]))
+                if (l.sheet == k) {
+                    here = true;
+                    if (l.box.bottom() > lastFoot) {
+                        lastFoot = l.box.bottom();
+                        last = i;
+                    }
+                }
+            if (here)
+                for (const PdfWord &w : held)
+                    oursFoot = std::max(oursFoot, w.box.bottom());
+        }
+        if (last < 0)
+            continue;
+        // On our page, the rule that closes that row: the first stroke
+        // under it, above the next text.
+        double next = f.footerTop > 0 ? f.footerTop / 20.0 : ours.pages[p].size.height();
+        for (const qsizetype i : body)
+            if (const double top = inPoints(texts[i].box).top(); top > oursFoot)
+                next = std::min(next, top);
+        const int closing = firstStroke(ours.images.value(p), pxOfPoints(oursFoot), pxOfPoints(next));
+        // On the sheet nothing is drawn lower under it, above the footer.
+        const int reach = closing < 0 ? 0 : closing - pxOfPoints(oursFoot) + int(kPxPerMm);
+        const int foot = f.footerTop > 0 ? pxOfTwips(f.footerTop) - int(kPxPerMm) : print.images[k].height();
+        if (const int y = firstStroke(print.images[k], pxOfPoints(lastFoot) + reach + 1, foot); y >= 0)
+            faults << QStringLiteral("sheet %1: a stroke at %2 mm below its last text %3, lower than our page %4 draws "
+                                     "one under it: left behind by what went on to sheet %5")
+                          .arg(k + 1)
+                          .arg(y / kPxPerMm, 0, 'f', 1)
+                          .arg(quotedWords(textsOf(reading.pages[p].held[last]), 6))
+                          .arg(p + 1)
+                          .arg(k + 2);
+    }
+    return faults;
+}
+
+namespace {
+
+// Where a text's first word stands in the print: in its column, from its
+// place on the sheet its page starts on, on to later sheets, the first
+// place on a sheet where the text's first words follow one another (three,
+// or as many as it has; two where the sheet ends after them).
+std::optional<Located> startOf(const QList<PdfWord> &held, const PageText &t, const QList<QList<PdfWord>> &streams, int start)
+{
+    const QStringList words = textsOf(held);
+    const qsizetype least = std::min<qsizetype>(2, words.size());
+    const QRectF box = inPoints(t.box);
+    for (int k = start; k < streams.size(); ++k) {
+        QList<PdfWord> column;
+        for (const PdfWord &w : streams[k])
+            if (w.box.center().x() >= box.left() - kNearPt && w.box.center().x() <= box.right() + kNearPt
+                && (k > start || w.box.center().y() >= box.top() - kNearPt))
+                column << w;
+        for (qsizetype j = 0; j < column.size(); ++j) {
+            const qsizetype n = std::min<qsizetype>({3, words.size(), column.size() - j});
+            if (n >= least && textsOf(column.mid(j, n)) == words.mid(0, n))
+                return Located{k, column[j].box};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    const Reading reading = readingOf(ours, print);
+    QStringList faults;
+    for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
+        if (reading.starts[p] < 0)
+            continue;
+        const QList<PageText> &texts = ours.texts[p];
+        const QList<QList<PdfWord>> &held = reading.pages[p].held;
+        QList<qsizetype> body;
+        for (const qsizetype i : bodyTexts(texts, ours.furniture.value(p)))
+            if (!held[i].isEmpty())
+                body << i;
+        // A text found in the print by its words alone: no other text of
+        // the page's body reads the same.
+        const auto unique = [&](qsizetype i) {
+            return std::none_of(body.begin(), body.end(), [&](qsizetype j) { return j != i && textsOf(held[j]) == textsOf(held[i]); });
+        };
+        for (const qsizetype a : std::as_const(body)) {
+            // A row's texts: those whose tops stand within a millimetre of
+            // its text of the most words that no other text reads, which is
+            // found first (the fewer its words, the likelier a text's are
+            // met in another row).
+            if (!unique(a))
+                continue;
+            QList<qsizetype> row;
+            bool anchor = true;
+            for (const qsizetype i : std::as_const(body))
+                if (std::abs(texts[i].box.top() - texts[a].box.top()) <= kMmTwips) {
+                    row << i;
+                    if (i != a && unique(i))
+                        anchor = anchor && (held[i].size() < held[a].size() || (held[i].size() == held[a].size() && i > a));
+                }
+            if (row.size() < 2 || !anchor)
+                continue;
+            const std::optional<Located> start = startOf(held[a], texts[a], reading.streams, reading.starts[p]);
+            if (!start)
+                continue; // a fault of its words
+            const int sheet = start->sheet;
+            // Each other text of the row: its first word on that sheet, in
+            // its column, as far from the row's first word as on our page.
+            for (const qsizetype i : std::as_const(row)) {
+                if (i == a)
+                    continue;
+                const double y = start->box.center().y() + held[i].first().box.center().y()
+                                  - held[a].first().box.center().y();
+                const QRectF column = inPoints(texts[i].box);
+                const bool there = std::any_of(reading.streams[sheet].begin(), reading.streams[sheet].end(), [&](const PdfWord &w) {
+                    return w.text == held[i].first().text && std::abs(w.box.center().y() - y) <= 1.5 * kMmPt
+                           && w.box.center().x() >= column.left() - kNearPt && w.box.center().x() <= column.right() + kNearPt;
+                });
+                if (!there)
+                    faults << QStringLiteral("sheet %1: the row of %2 starts there without %3 (at %4 on our page %5)")
+                                  .arg(sheet + 1)
+                                  .arg(quotedWords(textsOf(held[a]), 6), quotedWords(textsOf(held[i]), 6), at(texts[i].box))
+                                  .arg(p + 1);
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList halfEmptyFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    const Reading reading = readingOf(ours, print);
+    // How far down the room between the page header's band and the page
+    // footer the lowest word of the body stands (0 to 1).
+    const auto filled = [](const PdfPage &page, const PageFurniture &f) {
+        const double top = f.headerBottom / 20.0, foot = f.footerTop > 0 ? f.footerTop / 20.0 : page.size.height();
+        double lowest = top;
+        for (const PdfWord &w : page.words)
+            if (w.box.center().y() > top && w.box.center().y() < foot)
+                lowest = std::max(lowest, w.box.bottom());
+        return foot > top ? (lowest - top) / (foot - top) : 1.0;
+    };
+    QStringList faults;
+    for (qsizetype k = 0; k + 1 < print.sheets.size(); ++k) {
+        const int p = reading.pageOf[k];
+        if (reading.pageOf[k + 1] != p)
+            continue;
+        const PageFurniture &f = ours.furniture.value(p);
+        const double ourShare = filled(ours.pages.value(p), f), share = filled(print.sheets[k], f);
+        if (ourShare >= 0.5 && share < 0.5)
+            faults << QStringLiteral("sheet %1: its body ends %2 % down its room, our page %3's %4 %: what went on to "
+                                     "sheet %5 left it less than half full")
+                          .arg(k + 1)
+                          .arg(int(100 * share))
+                          .arg(p + 1)
+                          .arg(int(100 * ourShare))
+                          .arg(k + 2);
+    }
+    return faults;
+}
+
+} // namespace qv::report::testing

@@ -1,0 +1,236 @@
+// Rows an auditor grows past a sheet's foot: one row of each kind (a
+// report's long text, an observation's cell, a cell of the consoles' list,
+// a box's text) grown a step at a time, each step a
+// paragraph of 300 characters or one more typing of the sentence, from
+// about 0.8 to 2.3 sheets of height. Each size is written into the file (as
+// a reload of the auditor's save reads it) and printed by LibreOffice; at
+// the sizes that lost words when rows were kept together, and at one size
+// of each stretch of sizes that did, the file is also saved again by
+// LibreOffice as .rtf and as .doc, and those printed too. Every print shows
+// every word of ours and every word typed, in order in its column, none
+// over the footer or crossed by its rule, each sheet its page's header and
+// footer ("Pagina K de N" of the print), a row that breaks across sheets
+// starts whole on one sheet (its number where its text starts), and the
+// sheet it leaves is at least half full where ours is (a box goes whole).
+// Each row is a test of its own, the longest series in two halves, so that
+// a busy machine lengthens a test by a part of a series.
+#include "RtfEditing.h"
+#include "TestAudits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using qv::demo::Audit;
+using namespace rtfedit;
+
+namespace {
+
+// One row grown: where the words are typed, how (each step a paragraph of
+// its own, or the sentence typed again after a blank), the steps printed
+// and those also saved again; and whether the row flows on from where it
+// stands (a box's rows go whole onto the next sheet while they fit).
+struct Growth
+{
+    Typing typing;
+    bool paragraphs;
+    int from, to;
+    QList<int> saved;
+    bool flows = true;
+};
+
+// Whether a sheet (a grey image at kSheetDpi) shows a level stroke of 5 mm
+// or more between the page header's band and the page footer of `f`.
+bool showsARule(const QImage &sheet, const PageFurniture &f)
+{
+    const auto px = [](int twips) { return int(twips * kSheetDpi / 1440); };
+    const int least = px(5 * 1440 / 25.4);
+    const int from = px(f.headerBottom) + px(57), to = f.footerTop > 0 ? px(f.footerTop) - px(57) : sheet.height();
+    for (int y = std::max(0, from); y < std::min(to, sheet.height()); ++y) {
+        const uchar *line = sheet.constScanLine(y);
+        for (int x = 0, run = 0; x < sheet.width(); ++x)
+            if ((run = line[x] < 128 ? run + 1 : 0) >= least)
+                return true;
+    }
+    return false;
+}
+
+// A kind of row on its report and audit.
+struct GrownCase
+{
+    const char *label;
+    Audit audit;
+    const char *code;
+    Growth growth;
+};
+
+void PrintTo(const GrownCase &c, std::ostream *os)
+{
+    *os << qv::demo::auditName(c.audit) << " " << c.code << " " << c.label;
+}
+
+std::string caseName(const ::testing::TestParamInfo<GrownCase> &info)
+{
+    return std::string(qv::demo::auditName(info.param.audit)) + "_" + info.param.code + "_" + info.param.label;
+}
+
+// The faults of a print of a grown row, but a sheet that holds the
+// furniture's words only where it shows a rule of ours under the page
+// header: the rows without text that end a page (a box's foot, the rules
+// that close a page) carried on alone by a row grown to the sheet's foot.
+// A row that flows leaves no sheet less than half full that ours fills.
+QStringList grownFaults(const OurDocument &ours, const PrintedSheets &print, const Edit &edit, bool flows)
+{
+    static const QRegularExpression alone(QStringLiteral("^sheet (\\d+): holds only header and footer words$"));
+    QStringList faults = editFaults(ours.texts, ours.pages, print.sheets, {edit}, furnitureBoxes(ours));
+    if (flows)
+        faults << halfEmptyFaults(ours, print);
+    for (const QString &f : sheetFaults(ours, print) + rowStartFaults(ours, print)) {
+        const QRegularExpressionMatch m = alone.match(f);
+        const qsizetype k = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
+        if (k >= 0 && k < print.images.size() && showsARule(print.images[k], ours.furniture.value(0)))
+            continue;
+        faults << f;
+    }
+    return faults;
+}
+
+// The words typed at `steps` steps, each numbered: "[1] Según consta…".
+QString grown(const Growth &g, int steps)
+{
+    QString out;
+    for (int i = 1; i <= steps; ++i)
+        out += (g.paragraphs ? QStringLiteral("\n") : i > 1 ? QStringLiteral(" ") : QString())
+               + QStringLiteral("[%1] ").arg(i) + Typed;
+    return out;
+}
+
+// The row of `m` (its first edit) grown step by step, each size printed,
+// the sizes of `g.saved` saved again as .rtf and .doc and printed too, all
+// in three starts of LibreOffice; the faults of each print.
+void growAndPrint(const Made &m, const Growth &g, const QDir &work)
+{
+    const Edit &first = m.edits.first();
+    struct Print
+    {
+        int steps;
+        QString file, what;
+    };
+    QList<Print> prints;
+    QStringList saving;
+    for (int n = g.from; n <= g.to; ++n) {
+        const QString file = work.filePath(QStringLiteral("%1-%2.rtf").arg(m.name).arg(n, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::copy(m.edited, file));
+        ASSERT_TRUE(typeInto(file, first.after, grown(g, n))) << "the file does not read \"" << first.after.toStdString()
+                                                              << "\" in one paragraph";
+        prints << Print{n, file, QStringLiteral("the file as typed into")};
+        if (g.saved.contains(n))
+            saving << file;
+    }
+    const QString saved = work.filePath(QStringLiteral("saved"));
+    const QString said = convertWithWordProcessor(saving, saved, QStringLiteral("rtf"))
+                         + convertWithWordProcessor(saving, saved, QStringLiteral("doc"));
+    for (const QString &file : std::as_const(saving)) {
+        const int n = QFileInfo(file).completeBaseName().section(QLatin1Char('-'), -1).toInt();
+        for (const char *format : {"rtf", "doc"}) {
+            const QString base = QFileInfo(file).completeBaseName();
+            const QString from = QDir(saved).filePath(base + QLatin1Char('.') + QLatin1String(format));
+            const QString to = QDir(saved).filePath(base + QLatin1Char('-') + QLatin1String(format) + QLatin1Char('.')
+                                                    + QLatin1String(format));
+            ASSERT_TRUE(QFile::rename(from, to)) << "LibreOffice did not save " << base.toStdString() << " as ."
+                                                 << format << ":\n"
+                                                 << said.toStdString();
+            prints << Print{n, to, QStringLiteral("saved again by LibreOffice as .") + QLatin1String(format)};
+        }
+    }
+    QStringList files;
+    for (const Print &p : std::as_const(prints))
+        files << p.file;
+    const QString printed = work.filePath(QStringLiteral("printed"));
+    const QString saidPrinting = printWithWordProcessor(files, printed);
+    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
+    for (const Print &p : std::as_const(prints)) {
+        const QString base = QFileInfo(p.file).completeBaseName();
+        const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n"
+                                        << saidPrinting.toStdString();
+        if (!pictures.isEmpty()) {
+            const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
+            QFile::remove(kept);
+            QFile::copy(pdf, kept);
+        }
+        Edit e = first;
+        e.typed = grown(g, p.steps);
+        expectNoFaults(m.name,
+                       QStringLiteral("%1 %2 %3").arg(p.steps).arg(QLatin1String(g.paragraphs ? "paragraphs" : "typings")).arg(m.what),
+                       p.what, grownFaults(m.ours, readPrint(pdf), e, g.flows));
+    }
+}
+
+class RowsGrownPastASheet : public ::testing::TestWithParam<GrownCase>
+{
+};
+
+TEST_P(RowsGrownPastASheet, PrintEveryWord)
+{
+    const GrownCase &c = GetParam();
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    QTemporaryDir work, database;
+    ASSERT_TRUE(work.isValid());
+    Made m;
+    m.format = QStringLiteral("rtf");
+    m.name = QStringLiteral("%1-%2-%3").arg(QLatin1String(qv::demo::auditName(c.audit)), QLatin1String(c.code),
+                                            QLatin1String(c.label));
+    m.what = QStringLiteral("into %1").arg(QLatin1String(c.growth.typing.control));
+    produceReport(m, c.audit, c.code, database, QDir(work.path()));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(chooseEdit(m, c.growth.typing)) << m.name.toStdString() << ": no paragraph to type into in "
+                                                << c.growth.typing.control;
+    growAndPrint(m, c.growth, QDir(work.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RtfEdit, RowsGrownPastASheet,
+    ::testing::Values(
+        // The rating's observations, a paragraph across the page.
+        GrownCase{"Observations10to25", Audit::Demo, "C05R08",
+                  {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}, true, 10, 25, {16, 20, 24}}},
+        GrownCase{"Observations26to40", Audit::Demo, "C05R08",
+                  {{"FObservacionesTXT", "Debilidades en tesorería y créditos."}, true, 26, 40, {37}}},
+        // The letter's objective, which runs over its first page.
+        GrownCase{"Objective4to19", Audit::GeneratedLongTexts, "C04R38", {{"FObjetivoAuditoriaRTF"}, true, 4, 19, {5, 7}}},
+        GrownCase{"Objective20to34", Audit::GeneratedLongTexts, "C04R38", {{"FObjetivoAuditoriaRTF"}, true, 20, 34, {28}}},
+        // An observation's text, in its cell beside the observation's number.
+        GrownCase{"Observation", Audit::Demo, "C04R11",
+                  {{"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"}, false, 3, 14, {6, 11}}},
+        // An answer's text in the first row of the follow-up table.
+        GrownCase{"Answer", Audit::Demo, "C04R14", {{"FComentarioAuditado", nullptr, 3, 2}, false, 3, 14, {4, 5, 7, 11}}},
+        // The delivery box's text: a box's rows keep with the next, so
+        // that the box goes whole while it fits a sheet.
+        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 10, 28, {14, 27}, false}}),
+    caseName);
+
+// A cell of the consoles' list grown past the sheet: the observation's
+// title on the list's full first page.
+TEST_F(ConsoleListEdit, ACellGrownPastASheetPrintsEveryWord)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    Made m;
+    m.what = QStringLiteral("into FObservacion");
+    const QDir work(m_dir.path());
+    exportWithTitle(m, work);
+    if (HasFatalFailure())
+        return;
+    growAndPrint(m, Growth{{"FObservacion", nullptr, 4, 3}, false, 1, 8, {3, 5, 8}}, work);
+}
+
+} // namespace
