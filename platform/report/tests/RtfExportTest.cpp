@@ -516,7 +516,8 @@ TEST(RtfExport, AnEditCarriesThePagesFurnitureAndFramesWithItsRows)
             return std::find_if(sheet.words.begin(), sheet.words.end(), [&](const PdfWord &w) { return w.text == text; });
         };
         EXPECT_NE(word(QStringLiteral("Encabezado")), sheet.words.end()) << "no page header";
-        ASSERT_NE(word(QStringLiteral("Pagina")), sheet.words.end()) << "no page footer";
+        const auto pagina = word(QStringLiteral("Pagina"));
+        ASSERT_NE(pagina, sheet.words.end()) << "no page footer";
         EXPECT_EQ(wordsAfter(sheet, QStringLiteral("Pagina")),
                   (QStringList{QString::number(k + 1), QStringLiteral("de"), QString::number(theirs.size())}));
         const QList<double> rows = cajas(sheet);
