@@ -489,12 +489,14 @@ TEST_F(ImportScreen, MarkingTakesSelectedDataRowsOnly)
         s->GRDetail->setRowSelected(r, true);
     s->MarkSelected(1);
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
-        if (s->GRDetail->rowType(r) == 0)
+        if (s->GRDetail->rowType(r) == 0) {
             EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 1) << r;
+        }
     s->MarkSelected(0);
     for (int r = 0; r < s->GRDetail->rowCount(); ++r)
-        if (s->GRDetail->rowType(r) == 0)
+        if (s->GRDetail->rowType(r) == 0) {
             EXPECT_EQ(s->GRDetail->cell(r, selection).toInt(), 0) << r;
+        }
 }
 
 } // namespace

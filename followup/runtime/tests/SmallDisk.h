@@ -24,8 +24,9 @@ struct SmallDiskRun
     QString output;
 };
 
-// Runs `cases` ("Suite.Case") of this program on an 8 MB disk of its own.
-inline SmallDiskRun runOnASmallDisk(const QStringList &cases)
+// Runs `cases` ("Suite.Case") of this program on a disk of its own, of
+// `size` as tmpfs reads it ("8m", "16k").
+inline SmallDiskRun runOnASmallDisk(const QStringList &cases, const QString &size = QStringLiteral("8m"))
 {
     constexpr int kNoMount = 99;
     SmallDiskRun result;
@@ -36,12 +37,14 @@ inline SmallDiskRun runOnASmallDisk(const QStringList &cases)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUOVANT_TEST_SMALL_DISK"), mountPoint.path());
     env.insert(QStringLiteral("TMPDIR"), mountPoint.path());
+    env.insert(QStringLiteral("QUOVANT_TEST_SMALL_DISK_SIZE"), size);
     QProcess run;
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral("unshare"),
               {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-               QStringLiteral("mount -t tmpfs -o size=8m none \"$QUOVANT_TEST_SMALL_DISK\" || exit %1; exec \"$0\" \"$@\"")
+               QStringLiteral("mount -t tmpfs -o size=\"$QUOVANT_TEST_SMALL_DISK_SIZE\" none \"$QUOVANT_TEST_SMALL_DISK\" || exit %1; "
+                              "exec \"$0\" \"$@\"")
                    .arg(kNoMount),
                QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + cases.join(QLatin1Char(':'))});
     if (!run.waitForFinished(240000)) {

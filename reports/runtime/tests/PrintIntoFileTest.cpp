@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,38 +110,51 @@ TEST_F(PrintIntoFile, TheFileIsTheExportsPdfPageForPage)
               (QStringList{QStringLiteral("exportado.pdf"), QStringLiteral("impreso.pdf")}));
 }
 
-// Run on its small disk by PrintIntoFileOnAShortDisk below.
+// The earlier print, 3 KB: one page of the disk.
+QByteArray earlierPrint() { return "%PDF-1.4 an earlier print, kept whole\n" + QByteArray(3000, 'e'); }
+
+// Run on its small disk by PrintIntoFileOnAShortDisk below, a disk with room
+// for the earlier print and for half of the new one: sized as the disk is
+// mounted rather than filled, as how much a filled tmpfs gives back when a
+// file shrinks differs between kernels.
 TEST_F(PrintIntoFile, AShortDiskKeepsTheEarlierFileAndSaysWhy)
 {
     const QString disk = QvSeguimiento::test::smallDisk();
     if (disk.isEmpty())
         GTEST_SKIP() << "run by PrintIntoFileOnAShortDisk.KeepsTheEarlierFileAndSaysWhy";
     const QString file = QDir(disk).filePath(QStringLiteral("impreso.pdf"));
-    const QByteArray earlier = "%PDF-1.4 an earlier print, kept whole\n" + QByteArray(3000, 'e');
+    const QByteArray earlier = earlierPrint();
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(earlier), earlier.size());
+        ASSERT_TRUE(f.flush()) << "the disk has no room even for the earlier print";
     }
-    // The rest of the disk taken but for 8 KB, less than the file needs.
-    const QString filler = QDir(disk).filePath(QStringLiteral("relleno"));
-    const qint64 filled = QvSeguimiento::test::fillDisk(filler);
-    ASSERT_GT(filled, 8192);
-    ASSERT_TRUE(QFile::resize(filler, filled - 8192));
 
     EXPECT_TRUE(printFromThePreview(sixPages(), file)) << "the preview was closed";
     EXPECT_EQ(ui->shownTexts(QStringLiteral("message")),
               (QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno").arg(file),
                            QStringLiteral("No se pudo imprimir el informe.")}));
     EXPECT_TRUE(readAll(file) == earlier) << "the earlier file changed";
-    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("impreso.pdf"), QStringLiteral("relleno")}));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("impreso.pdf")});
 }
 
 TEST(PrintIntoFileOnAShortDisk, KeepsTheEarlierFileAndSaysWhy)
 {
-    const QvSeguimiento::test::SmallDiskRun run =
-        QvSeguimiento::test::runOnASmallDisk({QStringLiteral("PrintIntoFile.AShortDiskKeepsTheEarlierFileAndSaysWhy")});
+    // The print's size, as the export writes the same pages.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto pdf = qv::report::Exporter::create(QStringLiteral("pdf"));
+    pdf->fileName = dir.filePath(QStringLiteral("medida.pdf"));
+    pdf->exportPages(*sixPages());
+    const qint64 needed = QFileInfo(pdf->fileName).size();
+    ASSERT_GT(needed, 16 * 1024) << "too small a print to leave it half the room it needs";
+
+    constexpr qint64 kPage = 4096;
+    const auto pages = [](qint64 bytes) { return (bytes + kPage - 1) / kPage * kPage; };
+    const qint64 size = pages(earlierPrint().size()) + pages(needed / 2);
+    const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
+        {QStringLiteral("PrintIntoFile.AShortDiskKeepsTheEarlierFileAndSaysWhy")}, QString::number(size));
     if (!run.mounted)
         GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
     EXPECT_TRUE(run.passed) << run.output.toStdString();
