@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, FullDisk, ::testing::ValuesIn(cases()),
                              return std::string(info.param.output.what) + "_" + diskName(info.param.disk);
                          });
 
-// The audit report of the issue, every page of it sent to the page file,
+// The observations report (C04R11), every page of it sent to the page file,
 // with the temporary folder on a disk filled before it starts: each output
 // fails with its own message and the disk named as the cause; a filter that
 // finds nothing and one the database refuses end as they do with room.
