@@ -16,6 +16,7 @@
 #include "system/SettingsStore.h"
 #include "widgets/CaptionFrame.h"
 #include "widgets/ComboBox.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -26,6 +27,18 @@ using namespace QvSeguimiento;
 using namespace QvSeguimiento::test;
 
 namespace {
+
+// The request dialog's employee chosen as a person does: the list dropped
+// with a click, the employee clicked in it.
+void chooseTheEmployee(QDialog *dialog, const qv::ui::Shown &)
+{
+    auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog);
+    if (!d)
+        return;
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    ASSERT_TRUE(qv::widgets::testing::chooseWithMouse(d->cboAuditadoId, QStringLiteral("E100")));
+}
 
 QString GoneText(int id)
 {
@@ -112,10 +125,7 @@ TEST_F(ConsoleGoneTest, EveryCommandOnADeletedObservationIsRefusedAndItsRowLeave
         Settings().mMailServer = QStringLiteral("127.0.0.1");
         Settings().mInformeAdjunto.clear();
         ui->answerYes = true;
-        ui->onDialog = [this](QDialog *dialog, const qv::ui::Shown &) {
-            if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
-                d->cboAuditadoId->Find(QStringLiteral("E100"));
-        };
+        ui->onDialog = chooseTheEmployee;
         QAction *item = c.item(s);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
@@ -163,10 +173,7 @@ TEST_F(ConsoleGoneTest, ARequestWithOneObservationGoneStoresNone)
     ASSERT_NE(s, nullptr);
     Settings().mMailServer = QStringLiteral("127.0.0.1");
     ui->answerYes = true;
-    ui->onDialog = [](QDialog *dialog, const qv::ui::Shown &) {
-        if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
-            d->cboAuditadoId->Find(QStringLiteral("E100"));
-    };
+    ui->onDialog = chooseTheEmployee;
     ASSERT_TRUE(clickObservations(s, {1, 3}));
     ASSERT_EQ(runInAnotherProcess(m_database, DeleteStatement(3)), QString());
     const QString before = everyRow(m_database);
