@@ -1,6 +1,6 @@
 // For a screen's save on a full disk: the test program runs one of its own
 // cases again in a mount namespace of its own (`unshare -rm`), a small tmpfs
-// mounted as its temporary folder, so the scratch copy of the database made
+// mounted as its temporary folder (unless told otherwise), so the scratch copy of the database made
 // there lives on that disk; the case fills the disk once its screen is up.
 #pragma once
 #include <QByteArray>
@@ -24,9 +24,15 @@ struct SmallDiskRun
     QString output;
 };
 
+// Where the run's temporary folder is: on the small disk (a screen's
+// scratch files, the report's page file), or left where it was, so that the
+// disk holds only what the case itself writes there.
+enum class TempFolder { OnTheDisk, Elsewhere };
+
 // Runs `cases` ("Suite.Case") of this program on a disk of its own, of
 // `size` as tmpfs reads it ("8m", "16k").
-inline SmallDiskRun runOnASmallDisk(const QStringList &cases, const QString &size = QStringLiteral("8m"))
+inline SmallDiskRun runOnASmallDisk(const QStringList &cases, const QString &size = QStringLiteral("8m"),
+                                    TempFolder temp = TempFolder::OnTheDisk)
 {
     constexpr int kNoMount = 99;
     SmallDiskRun result;
@@ -36,7 +42,8 @@ inline SmallDiskRun runOnASmallDisk(const QStringList &cases, const QString &siz
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUOVANT_TEST_SMALL_DISK"), mountPoint.path());
-    env.insert(QStringLiteral("TMPDIR"), mountPoint.path());
+    if (temp == TempFolder::OnTheDisk)
+        env.insert(QStringLiteral("TMPDIR"), mountPoint.path());
     env.insert(QStringLiteral("QUOVANT_TEST_SMALL_DISK_SIZE"), size);
     QProcess run;
     run.setProcessEnvironment(env);

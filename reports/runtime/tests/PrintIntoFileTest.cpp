@@ -116,27 +116,35 @@ QByteArray earlierPrint() { return "%PDF-1.4 an earlier print, kept whole\n" + Q
 // Run on its small disk by PrintIntoFileOnAShortDisk below, a disk with room
 // for the earlier print and for half of the new one: sized as the disk is
 // mounted rather than filled, as how much a filled tmpfs gives back when a
-// file shrinks differs between kernels.
+// file shrinks differs between kernels. The print goes into a folder of its
+// own there, and the temporary folder stays off the disk, so that what the
+// disk holds afterwards is what the print left.
 TEST_F(PrintIntoFile, AShortDiskKeepsTheEarlierFileAndSaysWhy)
 {
     const QString disk = QvSeguimiento::test::smallDisk();
     if (disk.isEmpty())
         GTEST_SKIP() << "run by PrintIntoFileOnAShortDisk.KeepsTheEarlierFileAndSaysWhy";
-    const QString file = QDir(disk).filePath(QStringLiteral("impreso.pdf"));
+    const QDir folder(QDir(disk).filePath(QStringLiteral("impresiones")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("."))) << folder.path().toStdString();
+    const QString file = folder.filePath(QStringLiteral("impreso.pdf"));
     const QByteArray earlier = earlierPrint();
     {
         QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(earlier), earlier.size());
-        ASSERT_TRUE(f.flush()) << "the disk has no room even for the earlier print";
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.errorString().toStdString();
+        ASSERT_EQ(f.write(earlier), earlier.size()) << f.errorString().toStdString();
+        ASSERT_TRUE(f.flush()) << "the disk has no room even for the earlier print: " << f.errorString().toStdString();
     }
 
     EXPECT_TRUE(printFromThePreview(sixPages(), file)) << "the preview was closed";
-    EXPECT_EQ(ui->shownTexts(QStringLiteral("message")),
-              (QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno").arg(file),
-                           QStringLiteral("No se pudo imprimir el informe.")}));
-    EXPECT_TRUE(readAll(file) == earlier) << "the earlier file changed";
-    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("impreso.pdf")});
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('\n')).toStdString(),
+              QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno\n"
+                             "No se pudo imprimir el informe.")
+                  .arg(file)
+                  .toStdString());
+    const QByteArray now = readAll(file);
+    EXPECT_TRUE(now == earlier) << "the earlier file changed: " << now.size() << " bytes, they were "
+                                << earlier.size();
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(), "impreso.pdf");
 }
 
 TEST(PrintIntoFileOnAShortDisk, KeepsTheEarlierFileAndSaysWhy)
@@ -154,7 +162,8 @@ TEST(PrintIntoFileOnAShortDisk, KeepsTheEarlierFileAndSaysWhy)
     const auto pages = [](qint64 bytes) { return (bytes + kPage - 1) / kPage * kPage; };
     const qint64 size = pages(earlierPrint().size()) + pages(needed / 2);
     const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
-        {QStringLiteral("PrintIntoFile.AShortDiskKeepsTheEarlierFileAndSaysWhy")}, QString::number(size));
+        {QStringLiteral("PrintIntoFile.AShortDiskKeepsTheEarlierFileAndSaysWhy")}, QString::number(size),
+        QvSeguimiento::test::TempFolder::Elsewhere);
     if (!run.mounted)
         GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
     EXPECT_TRUE(run.passed) << run.output.toStdString();
