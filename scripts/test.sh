@@ -11,13 +11,13 @@ if [ "$status" -ne 0 ] && [ -f "$failed" ]; then
   # The failed tests' own words once more at the end, where a log cut to its
   # last lines still shows why they failed.
   echo "test: why the failed tests failed:"
-  cut -d: -f2- "$failed" | while read -r name; do
+  cut -d: -f2- "$failed" | while IFS= read -r name; do
     echo "== $name"
     awk -v name="$name" '
       $0 ~ /^[0-9]+\/[0-9]+ Testing: / { inside = (substr($0, index($0, ": ") + 2) == name); next }
       inside && /^<end of output>/ { inside = 0 }
       inside && /Failure|Expected|Which is|Value of|[Aa]ctual|[Ee]rror|SKIPPED|Timeout|Exception|changed|closed/' \
-      Testing/Temporary/LastTest*.log | cut -c1-400 | tail -n 30
+      Testing/Temporary/LastTest*.log | cut -c1-400 | tail -n 30 || true
   done
 fi
 exit "$status"
