@@ -26,7 +26,8 @@ struct SmallDiskRun
 
 // Where the run's temporary folder is: on the small disk (a screen's
 // scratch files, the report's page file), or left where it was, so that the
-// disk holds only what the case itself writes there.
+// disk holds only what the case itself writes there (a page file would
+// otherwise share its room, and more of it when every page is spilled).
 enum class TempFolder { OnTheDisk, Elsewhere };
 
 // Runs `cases` ("Suite.Case") of this program on a disk of its own, of

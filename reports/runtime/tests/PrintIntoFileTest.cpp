@@ -117,8 +117,9 @@ QByteArray earlierPrint() { return "%PDF-1.4 an earlier print, kept whole\n" + Q
 // for the earlier print and for half of the new one: sized as the disk is
 // mounted rather than filled, as how much a filled tmpfs gives back when a
 // file shrinks differs between kernels. The print goes into a folder of its
-// own there, and the temporary folder stays off the disk, so that what the
-// disk holds afterwards is what the print left.
+// own there, and the temporary folder stays off the disk: the document's
+// pages may live in a page file there (all of them with
+// QUOVANT_RESIDENT_PAGES=0), which would take the room before the print.
 TEST_F(PrintIntoFile, AShortDiskKeepsTheEarlierFileAndSaysWhy)
 {
     const QString disk = QvSeguimiento::test::smallDisk();
