@@ -28,16 +28,11 @@ using namespace QvSeguimiento::test;
 
 namespace {
 
-// The request dialog's employee chosen as a person does: the list dropped
-// with a click, the employee clicked in it.
+// The request dialog's employee, E100, chosen with the mouse.
 void chooseTheEmployee(QDialog *dialog, const qv::ui::Shown &)
 {
-    auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog);
-    if (!d)
-        return;
-    d->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-    ASSERT_TRUE(qv::widgets::testing::chooseWithMouse(d->cboAuditadoId, QStringLiteral("E100")));
+    if (auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog))
+        chooseEmployeeWithMouse(d, QStringLiteral("E100"));
 }
 
 QString GoneText(int id)

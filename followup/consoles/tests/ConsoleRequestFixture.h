@@ -7,11 +7,15 @@
 
 #include "consoles/ObservationConsole.h"
 #include "grid/Grid.h"
+#include "register/RegisterDialogs.h"
+#include "widgets/ComboBox.h"
+#include "widgets/testing/UserInput.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QTest>
 
 namespace QvSeguimiento::test {
 
@@ -110,5 +114,14 @@ protected:
     QString m_bin, m_args, m_temp;
     QByteArray m_path, m_oldTemp;
 };
+
+// The request dialog's employee chosen as a person does: the dialog shown,
+// its list dropped with a click and the employee clicked in it.
+inline void chooseEmployeeWithMouse(FObservacionesPedidosABM *d, const QString &employee)
+{
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    ASSERT_TRUE(qv::widgets::testing::chooseWithMouse(d->cboAuditadoId, employee));
+}
 
 } // namespace QvSeguimiento::test

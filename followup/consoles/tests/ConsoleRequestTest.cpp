@@ -100,9 +100,7 @@ TEST_F(ConsoleRequestTest, TwoRowsChosenByMouseGetARequestEachAndOneNoticeMail)
         auto *d = qobject_cast<FObservacionesPedidosABM *>(dialog);
         if (!d)
             return;
-        d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-        ASSERT_TRUE(qv::widgets::testing::chooseWithMouse(d->cboAuditadoId, QStringLiteral("E100")));
+        ASSERT_NO_FATAL_FAILURE(chooseEmployeeWithMouse(d, QStringLiteral("E100")));
         employee = d->cboAuditadoId->currentText();
         auto *edit = d->rtfPedido->findChild<QTextEdit *>();
         ASSERT_TRUE(edit);
