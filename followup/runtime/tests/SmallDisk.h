@@ -1,7 +1,8 @@
 // For a screen's save on a full disk: the test program runs one of its own
 // cases again in a mount namespace of its own (`unshare -rm`), a small tmpfs
-// mounted as its temporary folder (unless told otherwise), so the scratch copy of the database made
-// there lives on that disk; the case fills the disk once its screen is up.
+// mounted as its temporary folder (unless told otherwise), so the scratch
+// copy of the database made there lives on that disk; the case fills the
+// disk once its screen is up.
 #pragma once
 #include <QByteArray>
 #include <QCoreApplication>
