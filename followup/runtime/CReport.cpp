@@ -15,6 +15,9 @@
 #include "ui/BusyPointer.h"
 #include "workbook/WorkbookWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace QvSeguimiento {
 namespace {
 
@@ -156,10 +159,19 @@ CReport::Outcome CReport::produce()
         return Outcome::Ran;
     const Output &out = kOutputs[ExportFormat];
     if (ExportFormat == 1) {
-        if (FileSource.isEmpty())
+        const bool named = FileSource.isEmpty();
+        if (named)
             FileSource = QvInformes::TempFileName(qEnvironmentVariable("TEMP", qv::sys::tempFolder()),
                                                   QStringLiteral("RDF"));
-        mReport->pages()->save(qv::sys::nativePath(FileSource));
+        const QString file = qv::sys::nativePath(FileSource);
+        try {
+            mReport->pages()->save(file);
+        } catch (...) {
+            // The empty file that reserved the name goes with the failure.
+            if (named && QFileInfo(file).size() == 0)
+                QFile::remove(file);
+            throw;
+        }
         return Outcome::Ran;
     }
     if (FileSource.isEmpty()) {
