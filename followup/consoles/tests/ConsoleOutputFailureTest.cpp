@@ -122,12 +122,12 @@ TEST_F(ConsoleOutputFailure, ListReportOnAFullDiskStandIn)
         ASSERT_TRUE(chosen);
 
         const QStringList told = messages();
-        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
         const QString file = c.earlier ? QRegularExpression::escape(earlierFile) : QString();
         const QString pattern = c.told.arg(c.tempOnTheDisk ? QRegularExpression::escape(place) : file);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(%1)$").arg(pattern)).match(told[0]).hasMatch())
-            << told[0].toStdString() << "\n  pattern: " << pattern.toStdString();
-        EXPECT_FALSE(told[0].contains(QStringLiteral("No Hay Información")));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(%1)$").arg(pattern)).match(told.value(0)).hasMatch())
+            << told.value(0).toStdString() << "\n  pattern: " << pattern.toStdString();
+        EXPECT_FALSE(told.join(QLatin1Char('\n')).contains(QStringLiteral("No Hay Información")));
         EXPECT_TRUE(ui->shownTexts(QStringLiteral("preview")).isEmpty());
         // The earlier file as it was, nothing beside it.
         if (c.earlier) {
