@@ -85,7 +85,8 @@ bool CReportCategory::ExecuteReport()
         if (const QString refused = qv::sys::openDatabaseFileRefusal(doc, true); !refused.isEmpty()) {
             // Refused before the conversion, not by its last write.
             qv::sys::tellUser(refused);
-            throw qv::OutputError(qv::OutputError::FileAccess, {}, QStringLiteral("%1 is a file of the open database").arg(doc), {});
+            throw qv::OutputError(qv::OutputError::FileAccess, {},
+                                  QStringLiteral("%1 is a file of the open database").arg(doc), {});
         }
         qv::sys::WorkFolder work(QString::fromLatin1(kWordWorkFolderPrefix));
         if (!work.isValid())
@@ -99,11 +100,13 @@ bool CReportCategory::ExecuteReport()
             qv::sys::HeldNotices told;
             try {
                 exporter->call(QStringLiteral("Export"), {pages});
+            } catch (const qv::OutputError &) {
+                throw; // its cause is its own (the page file's)
             } catch (const std::exception &e) {
                 const QList<qv::sys::HeldNotice> notices = told.take();
-                QString why = notices.isEmpty() ? QString() : notices.first().cause;
-                if (why.isEmpty())
-                    why = qv::sys::writeFailureCause(0);
+                if (notices.isEmpty())
+                    throw; // not the working file's failure
+                const QString why = notices.first().cause.isEmpty() ? notices.first().text : notices.first().cause;
                 throw qv::OutputError(qv::OutputError::FileAccess, {}, QString::fromUtf8(e.what()),
                                       WordDocumentNotPrepared(doc, why));
             }

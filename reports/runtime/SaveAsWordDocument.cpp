@@ -214,7 +214,8 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConv
     if (!lifeLine.isValid()) {
         const QString why = QString::fromLocal8Bit(strerror(errno));
         *failure = {QStringLiteral("no pipe to watch the word processor with: %1").arg(why),
-                    notConverted(docFile, QStringLiteral("el sistema no dio cómo vigilar el procesador de textos (%1)").arg(why))};
+                    notConverted(docFile,
+                                 QStringLiteral("el sistema no dio cómo vigilar el procesador de textos (%1)").arg(why))};
         return false;
     }
     QProcess soffice;
@@ -256,7 +257,8 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConv
         const QString why = soffice.exitStatus() != QProcess::NormalExit
                                 ? QStringLiteral("el procesador de textos terminó de forma anormal")
                             : soffice.exitCode() != 0
-                                ? QStringLiteral("el procesador de textos terminó con error (código %1)").arg(soffice.exitCode())
+                                ? QStringLiteral("el procesador de textos terminó con error (código %1)")
+                                      .arg(soffice.exitCode())
                                 : QStringLiteral("el procesador de textos terminó sin producir el documento");
         *failure = {QStringLiteral("the word processor could not convert %1: %2")
                         .arg(rtfFile, QString::fromLocal8Bit(soffice.readAll()).trimmed()),

@@ -82,7 +82,8 @@ TEST_F(ConsoleOutputFailure, ListReportOnAFullDiskStandIn)
     auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(search(s));
-    const QString fileFull = QStringLiteral("El Archivo \\[ %1 \\] no se Pudo Grabar Completo: el disco (está lleno|no recibió todo lo grabado.*)");
+    const QString fileFull =
+        QStringLiteral("El Archivo \\[ %1 \\] no se Pudo Grabar Completo: el disco (está lleno|no recibió todo lo grabado.*)");
     const struct
     {
         const char *what;
