@@ -4,17 +4,19 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "automation/OutputError.h"
 #include "runtime/FPrintReport.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "runtime/ReportFiles.h"
-#include "system/DatabaseFiles.h"
 #include "system/SystemInfo.h"
+#include "system/UserNotice.h"
 #include "ui/BusyPointer.h"
 #include "workbook/WorkbookWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace QvSeguimiento {
 namespace {
@@ -23,6 +25,7 @@ const QString kStem = QStringLiteral("\\RC06R99");
 const QString kNoData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
 const QString kExported = QStringLiteral("La Exportación Finalizó con Éxito");
 const QString kNotExported = QStringLiteral("La Exportación No se Pudo Realizar");
+const QString kPreviewFailed = QStringLiteral("La Vista Previa No se Pudo Realizar");
 
 struct Output
 {
@@ -35,6 +38,11 @@ const Output kOutputs[] = {
     {"QvReport.RtfExport", ".rtf"},  {nullptr, ".xlsx"},  {"QvReport.RtfExport", ".doc"},
     {"QvReport.HtmlExport", ".htm"},
 };
+
+QString withCause(const QString &message, const QString &cause)
+{
+    return cause.isEmpty() ? message : message + QStringLiteral(": ") + cause;
+}
 
 void tell(const QString &text)
 {
@@ -142,39 +150,89 @@ bool CReport::LoadReport()
     return false;
 }
 
+CReport::Outcome CReport::produce()
+{
+    if (!FitColumnsToPage() || !BuildLayout())
+        throw qv::AutomationError(5, QStringLiteral("CReport.ExecuteReport"), QStringLiteral("no layout"));
+    mReport->run();
+    if (ExportFormat < 0 || ExportFormat > 6)
+        return Outcome::Ran;
+    const Output &out = kOutputs[ExportFormat];
+    if (ExportFormat == 1) {
+        const bool named = FileSource.isEmpty();
+        if (named)
+            FileSource = QvInformes::TempFileName(qEnvironmentVariable("TEMP", qv::sys::tempFolder()),
+                                                  QStringLiteral("RDF"));
+        const QString file = qv::sys::nativePath(FileSource);
+        try {
+            mReport->pages()->save(file);
+        } catch (...) {
+            // The empty file that reserved the name goes with the failure.
+            if (named && QFileInfo(file).size() == 0)
+                QFile::remove(file);
+            throw;
+        }
+        return Outcome::Ran;
+    }
+    if (FileSource.isEmpty()) {
+        const QString folder = QvInformes::BrowseForFolder(nullptr, QStringLiteral("Open Folder"));
+        if (folder.isEmpty())
+            return Outcome::Cancelled;
+        FileSource = folder + kStem + QString::fromLatin1(out.extension);
+    }
+    if (ExportFormat == 4)
+        return ExportToExcel() ? Outcome::Exported : Outcome::NotExported;
+    const qv::ObjectPtr exporter = qv::ClassRegistry::createObject(QString::fromLatin1(out.exporterClass));
+    exporter->set(QStringLiteral("FileName"), qv::sys::nativePath(FileSource));
+    exporter->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(mReport->pages()))});
+    return Outcome::Exported;
+}
+
 bool CReport::ExecuteReport()
 {
-    try {
-        if (!FitColumnsToPage() || !BuildLayout())
-            throw qv::AutomationError(5, QStringLiteral("CReport.ExecuteReport"), QStringLiteral("no layout"));
-        mReport->run();
-        if (ExportFormat < 0 || ExportFormat > 6)
-            return true;
-        const Output &out = kOutputs[ExportFormat];
-        if (ExportFormat == 1) {
-            if (FileSource.isEmpty())
-                FileSource = QvInformes::TempFileName(qEnvironmentVariable("TEMP", qv::sys::tempFolder()),
-                                                      QStringLiteral("RDF"));
-            mReport->pages()->save(qv::sys::nativePath(FileSource));
-            return true;
+    Outcome outcome = Outcome::NoData;
+    QString cause;
+    {
+        // A file of the output that fails tells why; that is held and told
+        // below, once, in the report's own box: an output that failed is
+        // not "no data".
+        qv::sys::HeldNotices told;
+        try {
+            outcome = produce();
+        } catch (const qv::OutputError &e) {
+            qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport:" << e.what();
+            outcome = Outcome::OutputFailed;
+            cause = e.cause();
+        } catch (const std::exception &e) {
+            qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport:" << e.what();
         }
-        if (FileSource.isEmpty()) {
-            const QString folder = QvInformes::BrowseForFolder(nullptr, QStringLiteral("Open Folder"));
-            if (folder.isEmpty())
-                return false;
-            FileSource = folder + kStem + QString::fromLatin1(out.extension);
+        if (outcome == Outcome::NoData || outcome == Outcome::OutputFailed || outcome == Outcome::NotExported) {
+            const QString held = told.takeText();
+            if (!held.isEmpty()) {
+                cause = cause.isEmpty() ? held : cause + QLatin1Char('\n') + held;
+                if (outcome == Outcome::NoData)
+                    outcome = Outcome::OutputFailed;
+            }
         }
-        if (ExportFormat == 4) {
-            tell(ExportToExcel() ? kExported : kNotExported);
-            return true;
-        }
-        const qv::ObjectPtr exporter = qv::ClassRegistry::createObject(QString::fromLatin1(out.exporterClass));
-        exporter->set(QStringLiteral("FileName"), qv::sys::nativePath(FileSource));
-        exporter->call(QStringLiteral("Export"), {qv::Variant(qv::ObjectPtr(mReport->pages()))});
+    }
+    switch (outcome) {
+    case Outcome::Ran:
+        return true;
+    case Outcome::Cancelled:
+        return false;
+    case Outcome::Exported:
         tell(kExported);
         return true;
-    } catch (const std::exception &e) {
-        qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport:" << e.what();
+    case Outcome::NotExported:
+        // The report itself ran.
+        tell(withCause(kNotExported, cause));
+        return true;
+    case Outcome::OutputFailed:
+        resetPointer();
+        tell(withCause(ExportFormat == 1 ? kPreviewFailed : kNotExported, cause));
+        return false;
+    case Outcome::NoData:
+        break;
     }
     resetPointer();
     tell(kNoData);
@@ -185,10 +243,9 @@ bool CReport::ExportToExcel()
 {
     // The spreadsheet of the rows themselves: captions in bold on the first
     // row, one row per record, every row written however many there are.
+    // Written whole or not at all: an earlier file of that name stays until
+    // the new one is complete (and the database's own name is refused).
     const QString file = qv::sys::nativePath(FileSource);
-    // Never the database's name: its writer refuses that file and says why.
-    if (QFile::exists(file) && !qv::sys::isOpenDatabaseFile(file))
-        QFile::remove(file);
     if (!mData || mData->recordCount() == 0)
         return false;
     // The rows go out as they are walked; the widths are set at the end.

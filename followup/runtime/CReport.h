@@ -68,6 +68,10 @@ public:
     void WidenToCaptions();
 
 private:
+    // How a run ended, for the message it ends with.
+    enum class Outcome { Ran, Cancelled, Exported, NotExported, NoData, OutputFailed };
+    // Fits, lays out, runs and writes the output; throws on a failure.
+    Outcome produce();
     bool hasPicture() const;
     qv::report::FontSpec captionFont() const;
     static QString captionText(const ReportColumn &c);

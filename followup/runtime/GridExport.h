@@ -15,8 +15,10 @@ namespace QvSeguimiento {
 // ".xlsx" in its place, any other gets ".xlsx" added. Only then, when a file
 // of that name is there, the user is asked whether to replace it. A failed
 // workbook falls back to ".csv" (only the extension changes) with the list
-// separator; the message tells whether a file was written. False when
-// cancelled, declined or nothing was written.
+// separator, an existing one asked about as the workbook was; the closing
+// box names the text file written and why the workbook was not, or says
+// that neither could be written. False when cancelled, declined or nothing
+// was written.
 bool ExportGridToFile(QWidget *owner, const qv::grid::Grid *grid);
 
 // The name a workbook is written under, as above.

@@ -348,9 +348,11 @@ bool OutputFile::fail(const QString &why, int code)
     if (!m_told) {
         m_told = true;
         const QString name = QDir::toNativeSeparators(m_fileName);
+        const QString cause = writeFailureCause(code);
         tellUser((created ? QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: %2")
                           : QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: %2"))
-                     .arg(name, writeFailureCause(code)));
+                     .arg(name, cause),
+                 cause);
     }
     return false;
 }

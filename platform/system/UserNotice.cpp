@@ -1,4 +1,5 @@
-// The process-wide sink of notices for the user.
+// The process-wide sink of notices for the user, and the holds that keep a
+// thread's notices for a caller to tell in its own box.
 #include "system/UserNotice.h"
 
 #include <QLoggingCategory>
@@ -22,9 +23,10 @@ UserNoticeSink &sink()
     return *installed;
 }
 
-} // namespace
+// The innermost hold of this thread.
+thread_local HeldNotices *innermost = nullptr;
 
-void tellUser(const QString &text)
+void show(const QString &text)
 {
     UserNoticeSink current;
     {
@@ -37,10 +39,43 @@ void tellUser(const QString &text)
         qCWarning(lcNotice).noquote() << text;
 }
 
+} // namespace
+
+void tellUser(const QString &text) { tellUser(text, QString()); }
+
+void tellUser(const QString &text, const QString &cause)
+{
+    if (innermost) {
+        innermost->m_notices << HeldNotice{text, cause};
+        return;
+    }
+    show(text);
+}
+
 void setUserNoticeSink(UserNoticeSink installed)
 {
     QMutexLocker lock(&sinkMutex());
     sink() = std::move(installed);
+}
+
+HeldNotices::HeldNotices() : m_outer(innermost) { innermost = this; }
+
+HeldNotices::~HeldNotices()
+{
+    innermost = m_outer;
+    // Nothing told is lost: what nobody took is told now.
+    for (const HeldNotice &n : std::as_const(m_notices))
+        tellUser(n.text, n.cause);
+}
+
+QList<HeldNotice> HeldNotices::take() { return std::exchange(m_notices, {}); }
+
+QString HeldNotices::takeText()
+{
+    QStringList texts;
+    for (const HeldNotice &n : take())
+        texts << n.text;
+    return texts.join(QLatin1Char('\n'));
 }
 
 } // namespace qv::sys

@@ -40,8 +40,9 @@ WorkFolder::WorkFolder(const QString &prefix)
 {
     QByteArray name = QFile::encodeName(tempFolder() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
     if (!::mkdtemp(name.data())) {
+        m_errorCode = errno;
         m_error = QStringLiteral("cannot create a folder in %1: %2")
-                      .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(errno)));
+                      .arg(tempFolder(), QString::fromLocal8Bit(std::strerror(m_errorCode)));
         return;
     }
     m_path = QFile::decodeName(name);
@@ -52,7 +53,8 @@ WorkFolder::WorkFolder(const QString &prefix)
     if (fd >= 0)
         ::flock(fd, LOCK_EX | LOCK_NB);
     if (fd < 0 || ::rename(fresh.constData(), lock.constData()) != 0) {
-        m_error = QStringLiteral("cannot lock the folder %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        m_errorCode = errno;
+        m_error = QStringLiteral("cannot lock the folder %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(m_errorCode)));
         if (fd >= 0)
             ::close(fd);
         QDir(m_path).removeRecursively();

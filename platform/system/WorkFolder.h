@@ -23,6 +23,9 @@ public:
     QString path() const { return m_path; }
     QString filePath(const QString &name) const;
     QString errorString() const { return m_error; }
+    // The system's error (errno) when the folder could not be made, for the
+    // cause told to the person (writeFailureCause).
+    int errorCode() const { return m_errorCode; }
 
     // Removes the folders PREFIX-XXXXXX in tempFolder() that no living
     // process holds: those whose lock can be taken, and those without a
@@ -35,6 +38,7 @@ public:
 private:
     QString m_path;
     QString m_error;
+    int m_errorCode = 0;
     int m_lock = -1;
 };
 

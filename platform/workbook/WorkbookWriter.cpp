@@ -400,8 +400,10 @@ bool WorkbookWriter::notWhole(const QString &why, int code)
 {
     fail(QStringLiteral("cannot save \"%1\": %2").arg(m_path, why));
     // Behind an export the person sees only that it failed.
+    const QString cause = qv::sys::writeFailureCause(code);
     qv::sys::tellUser(QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: %2")
-                          .arg(QDir::toNativeSeparators(m_path), qv::sys::writeFailureCause(code)));
+                          .arg(QDir::toNativeSeparators(m_path), cause),
+                      cause);
     return false;
 }
 

@@ -10,8 +10,11 @@
 #include "runtime/MFunctions.h"
 #include "runtime/QvInformesLog.h"
 #include "runtime/SaveAsWordDocument.h"
+#include "system/DatabaseFiles.h"
 #include "system/SystemInfo.h"
+#include "system/UserNotice.h"
 #include "system/WorkFolder.h"
+#include "system/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,15 +80,41 @@ bool CReportCategory::ExecuteReport()
         // The RTF the word processor reads is a working file of its own: the
         // person's folder gets the .doc or, when the conversion fails,
         // nothing (an earlier file of the RTF's name stays as it was).
+        // Every failure names the .doc asked for, never a working file.
+        const QString doc = WordDocumentName(file);
+        if (const QString refused = qv::sys::openDatabaseFileRefusal(doc, true); !refused.isEmpty()) {
+            // Refused before the conversion, not by its last write.
+            qv::sys::tellUser(refused);
+            throw qv::OutputError(qv::OutputError::FileAccess, {},
+                                  QStringLiteral("%1 is a file of the open database").arg(doc), {});
+        }
         qv::sys::WorkFolder work(QString::fromLatin1(kWordWorkFolderPrefix));
         if (!work.isValid())
-            throw qv::AutomationError(75, {}, QStringLiteral("no working folder for the .doc: %1").arg(work.errorString()));
+            throw qv::OutputError(qv::OutputError::FileAccess, {},
+                                  QStringLiteral("no working folder for the .doc: %1").arg(work.errorString()),
+                                  WordDocumentNotPrepared(doc, qv::sys::writeFailureCause(work.errorCode())));
         const QString rtf = work.filePath(QFileInfo(file).fileName());
         exporter->set(QStringLiteral("FileName"), rtf);
-        exporter->call(QStringLiteral("Export"), {pages});
-        QString error;
-        if (!SaveAsWordDocument(rtf, WordDocumentName(file), &error))
-            throw std::runtime_error("conversion to .doc failed: " + error.toStdString());
+        {
+            // The working RTF's own notice would name the working file.
+            qv::sys::HeldNotices told;
+            try {
+                exporter->call(QStringLiteral("Export"), {pages});
+            } catch (const qv::OutputError &) {
+                throw; // its cause is its own (the page file's)
+            } catch (const std::exception &e) {
+                const QList<qv::sys::HeldNotice> notices = told.take();
+                if (notices.isEmpty())
+                    throw; // not the working file's failure
+                const QString why = notices.first().cause.isEmpty() ? notices.first().text : notices.first().cause;
+                throw qv::OutputError(qv::OutputError::FileAccess, {}, QString::fromUtf8(e.what()),
+                                      WordDocumentNotPrepared(doc, why));
+            }
+        }
+        WordConversionFailure failure;
+        if (!SaveAsWordDocument(rtf, doc, &failure))
+            throw qv::OutputError(qv::OutputError::FileAccess, {}, QStringLiteral("conversion to .doc failed: ") + failure.detail,
+                                  failure.cause);
         if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
             QFile::remove(reserved);
         return true;

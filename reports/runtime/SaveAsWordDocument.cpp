@@ -11,8 +11,12 @@
 // the watchdog reads its end and kills the group, itself included.
 #include "runtime/SaveAsWordDocument.h"
 
+#include "system/DatabaseFiles.h"
 #include "system/OutputFile.h"
+#include "system/SystemInfo.h"
+#include "system/UserNotice.h"
 #include "system/WorkFolder.h"
+#include "system/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +24,14 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -103,25 +110,101 @@ QString WordDocumentName(const QString &rtfFile)
     return rtfFile + QStringLiteral(".doc");
 }
 
-bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString *error, int timeoutMs)
+QString WordDocumentNotPrepared(const QString &docFile, const QString &why)
 {
+    return QStringLiteral("el documento \"%1\" no se pudo preparar en la carpeta temporal \"%2\": %3")
+        .arg(QDir::toNativeSeparators(docFile), QDir::toNativeSeparators(qv::sys::tempFolder()), why);
+}
+
+namespace {
+
+QString notConverted(const QString &docFile, const QString &why)
+{
+    return QStringLiteral("el documento \"%1\" no se pudo convertir: %2").arg(QDir::toNativeSeparators(docFile), why);
+}
+
+// A copy whose failure carries the system's error (QFile::copy's does not).
+bool copyFile(const QString &from, const QString &to, int *code)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *code = errno;
+        return false;
+    }
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        *code = errno;
+        ::close(in);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                *code = w < 0 ? errno : ENOSPC;
+                ok = false;
+            } else {
+                done += w;
+            }
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        *code = errno;
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConversionFailure *failure, int timeoutMs)
+{
+    // The database's own name is refused before a conversion that may take
+    // minutes, not by the last write after it.
+    if (const QString refused = qv::sys::openDatabaseFileRefusal(docFile, true); !refused.isEmpty()) {
+        qv::sys::tellUser(refused);
+        *failure = {QStringLiteral("%1 is a file of the open database").arg(docFile), {}};
+        return false;
+    }
     qv::sys::WorkFolder work(QString::fromLatin1(kWordWorkFolderPrefix));
     if (!work.isValid()) {
-        *error = QStringLiteral("no working folder for the conversion: %1").arg(work.errorString());
+        *failure = {QStringLiteral("no working folder for the conversion: %1").arg(work.errorString()),
+                    WordDocumentNotPrepared(docFile, qv::sys::writeFailureCause(work.errorCode()))};
         return false;
     }
     // LibreOffice's own temporary files (luNNNN.tmp) go into the folder
     // too, so a killed conversion leaves them where the next export sweeps.
     const QString scratch = work.filePath(QStringLiteral("tmp"));
-    if (!QDir().mkdir(scratch)) {
-        *error = QStringLiteral("no working folder for the conversion in %1").arg(work.path());
+    if (::mkdir(QFile::encodeName(scratch).constData(), 0700) != 0) {
+        const int code = errno;
+        *failure = {QStringLiteral("no working folder for the conversion in %1").arg(work.path()),
+                    WordDocumentNotPrepared(docFile, qv::sys::writeFailureCause(code))};
         return false;
     }
     // LibreOffice names its output after the input; a copy with a known name
     // keeps that apart from the name the report asked for.
     const QString input = work.filePath(QStringLiteral("document.rtf"));
-    if (!QFile::copy(rtfFile, input)) {
-        *error = QStringLiteral("cannot read %1").arg(rtfFile);
+    if (int code = 0; !copyFile(rtfFile, input, &code)) {
+        *failure = {QStringLiteral("cannot copy %1 to %2: %3")
+                        .arg(rtfFile, input, QString::fromLocal8Bit(strerror(code))),
+                    WordDocumentNotPrepared(docFile, qv::sys::writeFailureCause(code))};
         return false;
     }
     QString program = qEnvironmentVariable("QUOVANT_SOFFICE");
@@ -129,7 +212,10 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString 
         program = QStringLiteral("soffice");
     LifeLine lifeLine;
     if (!lifeLine.isValid()) {
-        *error = QStringLiteral("no pipe to watch the word processor with: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        const QString why = QString::fromLocal8Bit(strerror(errno));
+        *failure = {QStringLiteral("no pipe to watch the word processor with: %1").arg(why),
+                    notConverted(docFile,
+                                 QStringLiteral("el sistema no dio cómo vigilar el procesador de textos (%1)").arg(why))};
         return false;
     }
     QProcess soffice;
@@ -145,7 +231,10 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString 
                             work.path(), input});
     lifeLine.closeEnd(0);
     if (!soffice.waitForStarted(30000)) {
-        *error = QStringLiteral("the word processor '%1' could not be started").arg(program);
+        *failure = {QStringLiteral("the word processor '%1' could not be started: %2").arg(program, soffice.errorString()),
+                    notConverted(docFile, QStringLiteral("el procesador de textos \"%1\" (LibreOffice) no se pudo iniciar; "
+                                                         "no está instalado, no está en el PATH o no se puede ejecutar")
+                                              .arg(program))};
         return false;
     }
     const qint64 group = soffice.processId();
@@ -156,25 +245,36 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString 
     lifeLine.closeEnd(1);
     if (!finished) {
         soffice.waitForFinished(5000);
-        *error = QStringLiteral("the word processor did not finish converting %1 within %2 s")
-                     .arg(rtfFile)
-                     .arg(timeoutMs / 1000);
+        *failure = {QStringLiteral("the word processor did not finish converting %1 within %2 s")
+                        .arg(rtfFile)
+                        .arg(timeoutMs / 1000),
+                    notConverted(docFile, QStringLiteral("el procesador de textos no terminó en %1 segundos")
+                                              .arg(std::max(1, timeoutMs / 1000)))};
         return false;
     }
     const QString output = work.filePath(QStringLiteral("document.doc"));
     if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0 || !QFileInfo::exists(output)) {
-        *error = QStringLiteral("the word processor could not convert %1: %2")
-                     .arg(rtfFile, QString::fromLocal8Bit(soffice.readAll()).trimmed());
+        const QString why = soffice.exitStatus() != QProcess::NormalExit
+                                ? QStringLiteral("el procesador de textos terminó de forma anormal")
+                            : soffice.exitCode() != 0
+                                ? QStringLiteral("el procesador de textos terminó con error (código %1)")
+                                      .arg(soffice.exitCode())
+                                : QStringLiteral("el procesador de textos terminó sin producir el documento");
+        *failure = {QStringLiteral("the word processor could not convert %1: %2")
+                        .arg(rtfFile, QString::fromLocal8Bit(soffice.readAll()).trimmed()),
+                    notConverted(docFile, why)};
         return false;
     }
     QFile converted(output);
     if (!converted.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the converted %1: %2").arg(output, converted.errorString());
+        *failure = {QStringLiteral("cannot read the converted %1: %2").arg(output, converted.errorString()),
+                    notConverted(docFile, QStringLiteral("no se pudo leer el documento convertido en la carpeta temporal"))};
         return false;
     }
     QString why;
+    // The output file tells the person why, naming the .doc.
     if (!qv::sys::OutputFile::write(docFile, converted.readAll(), &why)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(docFile, why);
+        *failure = {QStringLiteral("cannot write %1: %2").arg(docFile, why), {}};
         return false;
     }
     return true;

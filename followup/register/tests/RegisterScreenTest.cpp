@@ -545,14 +545,15 @@ TEST_F(RegisterScreenTest, ExportsTheSelectedGrid)
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("datos.XLSX"))));
 
     // A folder that cannot be written: no file, and the user is told so and
-    // why, for the workbook and for the delimited text tried after it.
+    // why, for the workbook and for the delimited text tried after it, in
+    // one box.
     ui->clear();
     ui->file = out.filePath(QStringLiteral("nada/sin/carpeta"));
     s->TBarDetail_ButtonClick(0, QStringLiteral("EXP_XLS"));
     EXPECT_EQ(messages(),
-              (QStringList{QStringLiteral("El Archivo [ %1.xlsx ] no se Pudo Crear: su carpeta no existe").arg(ui->file),
-                           QStringLiteral("El Archivo [ %1.csv ] no se Pudo Crear: su carpeta no existe").arg(ui->file),
-                           QStringLiteral("La Exportación No se Pudo Realizar")}));
+              QStringList{QStringLiteral("La Exportación No se Pudo Realizar: El Libro [ %1.xlsx ] no se Pudo Grabar: su "
+                                         "carpeta no existe.\nTampoco como Texto en [ %1.csv ]: su carpeta no existe")
+                              .arg(ui->file)});
     EXPECT_TRUE(QDir(out.filePath(QStringLiteral("nada"))).isEmpty());
 
     // No workbook can be written there (a folder has its name): delimited
@@ -561,10 +562,9 @@ TEST_F(RegisterScreenTest, ExportsTheSelectedGrid)
     ASSERT_TRUE(QDir(out.path()).mkpath(QStringLiteral("Sub/lista.xlsx")));
     ui->file = out.filePath(QStringLiteral("Sub/lista"));
     s->TBarDetail_ButtonClick(0, QStringLiteral("EXP_XLS"));
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("El Archivo [ %1.xlsx ] no se Pudo Crear: ese nombre es el de una "
-                                                      "carpeta")
-                                           .arg(ui->file),
-                                       QStringLiteral("Se ha Realizado la Exportación de Datos")}));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Los Datos se Grabaron como Texto en [ %1.csv ].\nEl Libro [ %1.xlsx ] "
+                                                     "no se Pudo Grabar: ese nombre es el de una carpeta")
+                                          .arg(ui->file)});
     QFile csv(out.filePath(QStringLiteral("Sub/lista.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QStringList csvLines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -176,6 +176,37 @@ TEST(OutputFile, AFailedWriteLeavesTheEarlierFileAndNoTemporary)
     }
 }
 
+// A caller that tells a failure in its own box holds what the file tells
+// (its text and the cause apart); what it does not take is told when the
+// hold goes, so nothing told is lost, and a hold inside another keeps its
+// own.
+TEST(OutputFile, AHeldFailureGivesItsCauseAndWhatIsNotTakenIsToldLater)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("out.pdf"));
+    const QString full = QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno").arg(name);
+    DiskLimit disk(10);
+    Told told;
+    QList<HeldNotice> taken;
+    {
+        HeldNotices outer;
+        {
+            HeldNotices inner;
+            QString error;
+            EXPECT_FALSE(OutputFile::write(name, kEarlier, &error));
+            taken = inner.take();
+            tellUser(QStringLiteral("otro aviso"));
+        }
+        EXPECT_TRUE(told.texts.isEmpty()) << told.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(outer.takeText(), QStringLiteral("otro aviso"));
+        EXPECT_FALSE(OutputFile::write(name, kEarlier, nullptr));
+    }
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken[0].text, full);
+    EXPECT_EQ(taken[0].cause, QStringLiteral("el disco está lleno"));
+    EXPECT_EQ(told.texts, QStringList{full});
+}
+
 TEST(OutputFile, AnAbandonedWriteLeavesTheEarlierFile)
 {
     QTemporaryDir dir;

@@ -217,7 +217,8 @@ bool processRuns(qint64 pid)
 }
 
 // Regression: a conversion that failed or timed out ended only the
-// launcher; its converter went on as an orphan.
+// launcher; its converter went on as an orphan. Each failure, and a word
+// processor that cannot be started, is told in Spanish naming the .doc.
 TEST(SaveAsWordDocumentTest, AFailedOrTimedOutConversionEndsTheWholeWordProcessor)
 {
     QTemporaryDir dir;
@@ -228,14 +229,32 @@ TEST(SaveAsWordDocumentTest, AFailedOrTimedOutConversionEndsTheWholeWordProcesso
     input.close();
     const QString pids = dir.filePath(QStringLiteral("converter.pid"));
     qputenv("QUOVANT_TEST_PIDS", pids.toLocal8Bit());
-    for (const char *ending : {"fail", "hang"}) {
-        SCOPED_TRACE(ending);
+    const QString doc = WordDocumentName(rtf);
+    const struct
+    {
+        const char *ending; // null: no such program
+        const char *cause;
+    } cases[] = {
+        {"fail", "el procesador de textos terminó con error (código 1)"},
+        {"hang", "el procesador de textos no terminó en 2 segundos"},
+        {nullptr, "el procesador de textos \"%1\" (LibreOffice) no se pudo iniciar; no está instalado, no está en el "
+                  "PATH o no se puede ejecutar"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ending ? c.ending : "missing");
         QFile::remove(pids);
-        qputenv("QUOVANT_SOFFICE", fakeWordProcessor(dir.path(), ending).toLocal8Bit());
-        QString error;
-        EXPECT_FALSE(SaveAsWordDocument(rtf, WordDocumentName(rtf), &error, 2000));
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_FALSE(QFile::exists(WordDocumentName(rtf)));
+        const QString program = c.ending ? fakeWordProcessor(dir.path(), c.ending) : dir.filePath(QStringLiteral("no-soffice"));
+        qputenv("QUOVANT_SOFFICE", program.toLocal8Bit());
+        WordConversionFailure failure;
+        EXPECT_FALSE(SaveAsWordDocument(rtf, doc, &failure, 2000));
+        EXPECT_FALSE(failure.detail.isEmpty());
+        EXPECT_EQ(failure.cause.toStdString(),
+                  QStringLiteral("el documento \"%1\" no se pudo convertir: %2")
+                      .arg(doc, QString::fromUtf8(c.cause).replace(QStringLiteral("%1"), program))
+                      .toStdString());
+        EXPECT_FALSE(QFile::exists(doc));
+        if (!c.ending)
+            continue;
         const qint64 converter = readAll(pids).trimmed().toLongLong();
         ASSERT_GT(converter, 0);
         // Killed, then reaped by its new parent: give that a moment.
@@ -311,8 +330,8 @@ TEST(SaveAsWordDocumentTest, KilledExportStandIn)
     const QString rtf = qEnvironmentVariable("QUOVANT_TEST_KILLED_EXPORT");
     if (rtf.isEmpty())
         GTEST_SKIP() << "started by AKilledExportLeavesNoConverter";
-    QString error;
-    SaveAsWordDocument(rtf, WordDocumentName(rtf), &error);
+    WordConversionFailure failure;
+    SaveAsWordDocument(rtf, WordDocumentName(rtf), &failure);
 }
 
 // Regression: a .doc export killed while converting left the word

@@ -1,0 +1,165 @@
+// `quovant report --format doc` where the .doc cannot be made: no word
+// processor on the path, the temporary folder on a full disk (a tmpfs of
+// the run's own, under `unshare -rm`) with every page kept in memory, and
+// a .doc named as a file of the open database. Each exits 4 and tells the
+// person why in Spanish, naming the .doc asked for and never a working
+// file; the database's name is refused before any word processor starts.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
+const QString FailedBox =
+    QString::fromUtf8("[message] Quovant - Módulo de Informes y Reportes: La Exportación No se Pudo Realizar");
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString err;
+};
+
+class WordDocumentExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        database = work.filePath(QStringLiteral("demo.sqlite"));
+        ASSERT_TRUE(QFile::copy(BinDir + QStringLiteral("/quovant-demo.sqlite"), database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        for (const char *folder : {"out", "temp", "config", "programs"})
+            ASSERT_TRUE(QDir(work.path()).mkpath(QString::fromLatin1(folder)));
+        out = work.filePath(QStringLiteral("out"));
+        temp = work.filePath(QStringLiteral("temp"));
+        programs = work.filePath(QStringLiteral("programs"));
+        mark = work.filePath(QStringLiteral("soffice-started"));
+        // A stand-in word processor that leaves a mark when it starts, then
+        // converts as LibreOffice would (its document is the RTF as it is).
+        QFile converter(QDir(programs).filePath(QStringLiteral("soffice")));
+        ASSERT_TRUE(converter.open(QIODevice::WriteOnly));
+        converter.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\n"
+                                       "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+                                       "cp \"$prev\" \"$out/document.doc\"\n")
+                            .arg(mark)
+                            .toLocal8Bit());
+        converter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // C06R01 of the demo's audit as a .doc, by folder (`file` empty) or by
+    // name; through `shell` (which runs "$0" "$@") when given.
+    Outcome quovant(const QString &file, const QMap<QString, QString> &vars, const QString &shell = {})
+    {
+        QStringList args{QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"),
+                         QStringLiteral("AuditoriaId = '2009001'"), QStringLiteral("--format"), QStringLiteral("doc"),
+                         QStringLiteral("--db"), database};
+        if (file.isEmpty())
+            args << QStringLiteral("--out") << out;
+        else
+            args << QStringLiteral("--file") << file << QStringLiteral("--yes");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2010-09-08T10:00:00"));
+        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("auditor"));
+        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), work.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("TEMP"), temp);
+        for (const char *name : {"QUOVANT_DB", "QUOVANT_MODULE_PATH", "QUOVANT_SOFFICE"})
+            env.remove(QString::fromLatin1(name));
+        for (auto it = vars.begin(); it != vars.end(); ++it)
+            env.insert(it.key(), it.value());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        if (shell.isEmpty())
+            p.start(BinDir + QStringLiteral("/quovant"), args);
+        else
+            p.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                           shell, BinDir + QStringLiteral("/quovant")}
+                                                   + args);
+        if (!p.waitForFinished(300000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        Outcome run;
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        run.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return run;
+    }
+
+    // The boxes the person saw (the unattended service echoes each, with
+    // its buttons and the one pressed).
+    static QStringList boxes(const Outcome &run)
+    {
+        QStringList shown = run.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^\\[message\\] ")));
+        for (QString &box : shown)
+            box.remove(QRegularExpression(QStringLiteral(" \\{OK\\} -> OK$")));
+        return shown;
+    }
+
+    QString doc() const { return QDir(out).filePath(QStringLiteral("RC06R01.doc")); }
+
+    QTemporaryDir work;
+    QString database, out, temp, programs, mark;
+};
+
+TEST_F(WordDocumentExport, WithoutAWordProcessorSaysSoInTheBox)
+{
+    // Only a folder without soffice on the path.
+    const Outcome run = quovant({}, {{QStringLiteral("PATH"), work.filePath(QStringLiteral("config"))}});
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_EQ(boxes(run).join(QLatin1Char('\n')).toStdString(),
+              (FailedBox + QStringLiteral(": el documento \"%1\" no se pudo convertir: el procesador de textos \"soffice\" "
+                                          "(LibreOffice) no se pudo iniciar; no está instalado, no está en el PATH o no "
+                                          "se puede ejecutar")
+                               .arg(doc()))
+                  .toStdString());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList()) << run.err.toStdString();
+}
+
+TEST_F(WordDocumentExport, OnAFullTemporaryFolderNamesTheDocAskedFor)
+{
+    // The pages stay in memory: only the .doc's working files need the
+    // temporary folder.
+    const Outcome run = quovant({},
+                                {{QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("1000000")},
+                                 {QStringLiteral("QUOVANT_SOFFICE"), QDir(programs).filePath(QStringLiteral("soffice"))}},
+                                QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                                               "head -c 1m /dev/zero > \"$TEMP/lleno\" 2>/dev/null\n"
+                                               "\"$0\" \"$@\""));
+    if (run.exitCode == 99)
+        GTEST_SKIP() << "no tmpfs of our own here: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_EQ(boxes(run).join(QLatin1Char('\n')).toStdString(),
+              (FailedBox + QStringLiteral(": el documento \"%1\" no se pudo preparar en la carpeta temporal \"%2\": el "
+                                          "disco está lleno")
+                               .arg(doc(), temp))
+                  .toStdString());
+    EXPECT_FALSE(boxes(run).join(QLatin1Char('\n')).contains(QStringLiteral("quovant-doc"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList()) << run.err.toStdString();
+}
+
+TEST_F(WordDocumentExport, OntoTheDatabasesJournalIsRefusedBeforeTheWordProcessorStarts)
+{
+    QFile original(database);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    const QString journal = database + QStringLiteral("-journal");
+    const Outcome run = quovant(journal, {{QStringLiteral("PATH"), programs + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. "
+                                                "Elija Otro Nombre")
+                                     .arg(journal)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(FailedBox)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(mark)) << "the word processor was started";
+    EXPECT_FALSE(QFile::exists(journal));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(original.readAll() == bytes) << "the database changed";
+}
+
+} // namespace
