@@ -5,6 +5,7 @@
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
 #include "automation/OutputError.h"
+#include "data/SqlQuote.h"
 #include "runtime/FPrintReport.h"
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
@@ -121,9 +122,11 @@ bool CReport::LoadReport()
             return false;
         }
         QString list;
+        // A caption is the column's alias, quoted like any text the database
+        // holds: an apostrophe in it must not end the alias and the query.
         for (RFields->moveFirst(); !RFields->isEOF(); RFields->moveNext())
-            list += RFields->value(QStringLiteral("FieldName")).toText() + QStringLiteral(" As '") +
-                    RFields->value(QStringLiteral("Caption")).toText() + QStringLiteral("' , ");
+            list += RFields->value(QStringLiteral("FieldName")).toText() + QStringLiteral(" As ") +
+                    qv::data::quoted(RFields->value(QStringLiteral("Caption")).toText()) + QStringLiteral(" , ");
         list.chop(3);
         const QString query = QStringLiteral("Select ") + list + QStringLiteral(" From ( ") + RecordSource +
                               QStringLiteral(" ) A ");

@@ -159,7 +159,6 @@ TEST_F(ListReportTest, FailuresAndWhatTheUserSees)
     const QString noData = QStringLiteral("No Hay Información para el Reporte Seleccionado");
     struct Case { const char *name; QList<Col> cols; QString source; QString folder; int format; bool result; QStringList seen; };
     const Case cases[] = {
-        {"apostrophe in a caption", {{"Observacion", "Observación del 'auditor'", 1, 100, 1}}, kSource, m_dir.path(), 2, false, {noData}},
         {"query without rows", kColumns, kSource + " Where 1 = 0", m_dir.path(), 2, false, {noData}},
         {"no column rows", {}, kSource, m_dir.path(), 2, false, {}},
         {"one row sharing the width with nobody", {{"Observacion", "Obs", 1, 0, 1}}, kSource, m_dir.path(), 2, false, {}},
@@ -175,6 +174,25 @@ TEST_F(ListReportTest, FailuresAndWhatTheUserSees)
         EXPECT_EQ(r->call(QStringLiteral("LoadReport")).toBool(), c.result);
         EXPECT_EQ(messages(), c.seen);
     }
+}
+
+// A caption is text the database holds: apostrophes in it, even ones shaped
+// to close the alias and add a column, print as written (in the headings'
+// proper case).
+TEST_F(ListReportTest, CaptionsWithApostrophesPrintAsWritten)
+{
+    const QList<Col> cols = {
+        {"ObservacionSeguimientoNumero", "Nº de l'auditoría", 1, 30, 1},
+        {"Observacion", "Obs' , 'x' As 'y", 1, 70, 1},
+    };
+    qv::ObjectPtr r = report(0, cols);
+    ASSERT_TRUE(r->call(QStringLiteral("LoadReport")).toBool());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("La Exportación Finalizó con Éxito")});
+    QFile f(m_dir.filePath(QStringLiteral("RC06R99.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const char *s : {"Nº De L'auditoría  Obs' , 'x' As 'y", "OS-1", "Diferencia en arqueo de caja"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
 TEST_F(ListReportTest, SecondRunWritesTheSameFileWithoutDoubledControls)
