@@ -227,31 +227,37 @@ TEST_F(FrameTest, FailedExportSaysSo)
 
 // An output the engine could not complete (the page file, a printer, a
 // file) is told with its own message and cause, and noted for the host's
-// exit status; it is never taken for a report without data. A cause the
-// person was told already is not repeated; any other error is still the
-// no-data path.
+// exit status; it is never taken for a report without data. So is a query
+// the machine stopped in a layout's handler while the pages are made. A
+// cause the person was told already is not repeated; any other error is
+// still the no-data path.
 TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
 {
     const QString full = QStringLiteral("el disco de la carpeta temporal \"/tmp\" está lleno");
+    enum class Thrown { OutputError, QueryStopped, Other };
     const struct
     {
         const char *what;
         int format;
         bool preview;
-        bool outputError; // else an error of another kind
+        Thrown thrown;
         QString cause;
         QString said;
         qv::sys::RunFailure noted;
     } cases[] = {
-        {"preview", 1, true, true, full, QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full,
+        {"preview", 1, true, Thrown::OutputError, full, QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full,
          qv::sys::RunFailure::Output},
-        {"print", 1, false, true, full, QStringLiteral("La Impresión No se Pudo Realizar: ") + full,
+        {"print", 1, false, Thrown::OutputError, full, QStringLiteral("La Impresión No se Pudo Realizar: ") + full,
          qv::sys::RunFailure::Output},
-        {"print, cause told already", 1, false, true, {}, QStringLiteral("La Impresión No se Pudo Realizar"),
+        {"print, cause told already", 1, false, Thrown::OutputError, {},
+         QStringLiteral("La Impresión No se Pudo Realizar"), qv::sys::RunFailure::Output},
+        {"export", 2, false, Thrown::OutputError, full, QStringLiteral("La Exportación No se Pudo Realizar: ") + full,
          qv::sys::RunFailure::Output},
-        {"export", 2, false, true, full, QStringLiteral("La Exportación No se Pudo Realizar: ") + full,
-         qv::sys::RunFailure::Output},
-        {"preview, a handler's error", 1, true, false, {}, QString::fromUtf8(kNoDataMessage),
+        {"preview, a handler's query stopped", 1, true, Thrown::QueryStopped, full,
+         QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full, qv::sys::RunFailure::Stopped},
+        {"export, a handler's query stopped", 2, false, Thrown::QueryStopped, full,
+         QStringLiteral("La Exportación No se Pudo Realizar: ") + full, qv::sys::RunFailure::Stopped},
+        {"preview, a handler's error", 1, true, Thrown::Other, {}, QString::fromUtf8(kNoDataMessage),
          qv::sys::RunFailure::None},
     };
     for (const auto &c : cases) {
@@ -263,9 +269,19 @@ TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
         SetLayoutFactory([&](const QString &name) {
             layout = std::make_shared<fakeengine::Layout>(name, kControls);
             layout->failure = [&c] {
-                if (c.outputError)
+                switch (c.thrown) {
+                case Thrown::OutputError:
                     throw qv::OutputError(qv::OutputError::FileAccess, QStringLiteral("QvReport"),
                                           QStringLiteral("Cannot write the temporary page file"), c.cause);
+                case Thrown::QueryStopped: {
+                    // As a handler notes it before its error ends the run.
+                    const QueryStopped stopped(QStringLiteral("database or disk is full [Select 1]"), c.cause);
+                    ReportFrame::noteQueryFailure(stopped);
+                    throw stopped;
+                }
+                case Thrown::Other:
+                    break;
+                }
                 throw qv::AutomationError(13, QStringLiteral("QvReport"), QStringLiteral("Type mismatch"));
             };
             return layout;
