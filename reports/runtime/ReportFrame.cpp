@@ -430,8 +430,14 @@ qv::data::RecordsetPtr ReportFrame::getData(const qv::ObjectPtr &procedure, cons
                                             QStringLiteral("no data-access object for \"%1\"").arg(sql));
     qv::VariantList args{Settings().mApplicationName, sql, qv::Variant::null(), true, 0, 1, 0};
     const qv::Variant result = procedure->callRef(QStringLiteral("GetData"), args);
-    if (!result.isObject())
+    if (!result.isObject()) {
+        // Even a query the report prints on without: a part the machine
+        // kept out would leave a report told as made but incomplete.
+        if (procedure->hasProperty(QStringLiteral("LastCallStopped"))
+            && procedure->get(QStringLiteral("LastCallStopped")).toBool())
+            throwQueryFailure(*procedure, QStringLiteral("falló la consulta: ") + sql);
         return nullptr;
+    }
     auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject());
     if (!rs || rs->recordCount() == 0)
         return nullptr;

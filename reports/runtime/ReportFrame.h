@@ -127,8 +127,9 @@ public:
     // QueryStopped when the machine stopped it.
     qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
     // GetData of a query under mApplicationName: the rows, or null whether
-    // the query found nothing or failed. Only for a query the report prints
-    // on without, which its caller says beside it.
+    // the query found nothing or failed; QueryStopped when the machine
+    // stopped it. Only for a query the report prints on without, which its
+    // caller says beside it.
     qv::data::RecordsetPtr tolerantQuery(const QString &sql) const;
     // The same through any data-access object (a layout's own, in a handler).
     static qv::data::RecordsetPtr getData(const qv::ObjectPtr &procedure, const QString &sql);
@@ -184,12 +185,15 @@ public:
     // Text quoted for SQL, every ' doubled.
     static QString quoted(const QString &text);
 
-    // Runs `step`, passing over a failure (tolerant statements).
+    // Runs `step`, passing over a failure (tolerant statements); a query
+    // the machine stopped still ends the run.
     template<class Step>
     void tolerant(Step &&step, const char *what = "")
     {
         try {
             step();
+        } catch (const QueryStopped &) {
+            throw;
         } catch (const std::exception &e) {
             skipped(what, e);
         }

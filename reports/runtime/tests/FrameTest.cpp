@@ -292,6 +292,56 @@ TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
     }
 }
 
+// A query the machine stopped (a full disk, an I/O error, no memory, a busy
+// file) is a failed run, told with its cause: never the no-data message,
+// never passed over where the report prints on without a query it could
+// not run for what it asked.
+TEST_F(FrameTest, AQueryTheMachineStoppedEndsTheRunWithItsCause)
+{
+    const QString full = QStringLiteral("el disco de la carpeta temporal \"/tmp\" está lleno");
+    const QString extra = QStringLiteral("Select * From AuditoriasEventos");
+    row.body = [extra](ReportFrame &f) {
+        // Printed on without, as a delivery event is.
+        f.tolerant([&] { f.tolerantQuery(extra); }, "extra");
+        f.bindDetail(f.auditDetailQuery(QStringLiteral("Select * From AuditoriasObservaciones"),
+                                        QStringLiteral("ObservacionId")));
+    };
+    const struct
+    {
+        const char *what;
+        QString stopped; // the query the machine stops
+        int format;
+        bool preview;
+        QString said;
+    } cases[] = {
+        {"the header query, preview", kHeader + QStringLiteral("AuditoriaId = '7'"), 1, true,
+         QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full},
+        {"the detail query, print", kDetail, 1, false, QStringLiteral("La Impresión No se Pudo Realizar: ") + full},
+        {"a query printed on without, export", extra, 2, false,
+         QStringLiteral("La Exportación No se Pudo Realizar: ") + full},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        qv::sys::takeRunFailure();
+        fake::Database::instance().stopped = {{c.stopped, full}};
+        report->ExportFormat = c.format;
+        report->Preview = c.preview;
+        layout.reset();
+        EXPECT_FALSE(run());
+        EXPECT_EQ(messages(), QStringList{c.said});
+        EXPECT_EQ(qv::sys::takeRunFailure(), qv::sys::RunFailure::Stopped);
+        EXPECT_TRUE(!layout || layout->calls.filter(QRegularExpression(QStringLiteral("^(Show|PrintReport|Run)"))).isEmpty());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+    }
+    // The same query failing for what it asks is passed over.
+    ui->clear();
+    fake::Database::instance().stopped.clear();
+    report->ExportFormat = 2;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kExportDoneMessage)});
+}
+
 TEST_F(FrameTest, FolderIsAskedAtEveryExportUnlessTheMemberKeepsTheCallersFile)
 {
     report->FileSource = out.filePath(QStringLiteral("host.pdf"));
