@@ -19,7 +19,7 @@ enum ExitStatus : int {
     ExitFailed = 1,        // the module raised an error, or a setting was refused
     ExitUsage = 2,         // the command line was wrong
     ExitModuleMissing = 3, // the module's entry object cannot be created
-    ExitOutputFailed = 4,  // the report ran but its preview, print or file could not be completed
+    ExitOutputFailed = 4,  // the report's preview, print or file could not be completed, or the machine stopped a query
     ExitQueryFailed = 5,   // a query of the report failed (not: found no rows)
 };
 

@@ -60,7 +60,9 @@ int runReportCommand(const QStringList &args)
         entry->call(QStringLiteral("Kill"));
     } catch (const AutomationError &e) {
         printError(QStringLiteral("report %1").arg(options.code), e);
-        return ExitFailed;
+        // The settings' read stopped by the machine (a full disk) is no
+        // error of the request: the same run may well succeed later.
+        return qv::sys::takeRunFailure() == qv::sys::RunFailure::Stopped ? ExitOutputFailed : ExitFailed;
     } catch (const std::exception &e) {
         printMessage(QStringLiteral("report %1: %2").arg(options.code, QString::fromLocal8Bit(e.what())));
         return ExitFailed;
@@ -70,6 +72,9 @@ int runReportCommand(const QStringList &args)
     switch (qv::sys::takeRunFailure()) {
     case qv::sys::RunFailure::Output:
         printMessage(QStringLiteral("report %1: the output failed").arg(options.code));
+        return ExitOutputFailed;
+    case qv::sys::RunFailure::Stopped:
+        printMessage(QStringLiteral("report %1: the machine stopped a query of the report").arg(options.code));
         return ExitOutputFailed;
     case qv::sys::RunFailure::Query:
         printMessage(QStringLiteral("report %1: a query of the report failed").arg(options.code));

@@ -8,9 +8,10 @@
 // is left on the disk. And a report whose pages go to the page file, with
 // the temporary folder's disk full: every output (preview, print, each
 // export) exits 4 and says why, where an empty result still says there is
-// no data and a broken filter still exits 5. The disk is a tmpfs of the
-// run's own, mounted in a namespace of its own (`unshare -rm`); where none
-// can be had the case is skipped.
+// no data and a broken filter still exits 5; a query whose sort spills to
+// SQLite's temporary files there fails the run, exit 4, naming that disk. The
+// disk is a tmpfs of the run's own, mounted in a namespace of its own
+// (`unshare -rm`); where none can be had the case is skipped.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -387,31 +388,56 @@ INSTANTIATE_TEST_SUITE_P(Exports, FullDisk, ::testing::ValuesIn(cases()),
 // with the temporary folder on a disk filled before it starts: each output
 // fails with its own message and the disk named as the cause; a filter that
 // finds nothing and one the database refuses end as they do with room.
+// And C06R01 of 3,000 observations, whose query's sort spills to SQLite's
+// temporary files: with the temporary folder full (and TMPDIR with it, or
+// alone with every page kept in memory, where SQLite's files must follow
+// the program's folder) the run fails, naming the query and that folder's
+// disk, never taken for a report without data; with the database's own disk
+// full that disk is named.
+enum class Full { Temp, TempAndTmpdir, Database };
+
 struct TempCase
 {
     const char *what;
     const char *format;
-    const char *filter; // "audit": the audit's own; else as written
+    const char *filter; // "audit": the audit's own; "entity": --entity 1; else as written
     int exitCode;
-    const char *said; // the message, before the cause when one follows
+    const char *said; // the message, before the cause when one follows; none when no box is shown
+    bool spills = false; // C06R01 of 3,000 observations, else C04R11 of one audit
+    Full full = Full::Temp;
+    const char *residentPages = "0";
 };
 
 void PrintTo(const TempCase &c, std::ostream *os) { *os << c.what; }
 
 const char *const kOutputFailedOnTemp = "el disco de la carpeta temporal";
+const char *const kNoData = "No Hay Información para el Reporte Seleccionado";
+const char *const kExportFailed = "La Exportación No se Pudo Realizar";
+const char *const kPreviewFailed = "La Vista Previa No se Pudo Realizar";
 
 const TempCase kTempCases[] = {
-    {"preview", "preview", "audit", 4, "La Vista Previa No se Pudo Realizar"},
+    {"preview", "preview", "audit", 4, kPreviewFailed},
     {"print", "print", "audit", 4, "La Impresión No se Pudo Realizar"},
-    {"pdf", "pdf", "audit", 4, "La Exportación No se Pudo Realizar"},
-    {"rtf", "rtf", "audit", 4, "La Exportación No se Pudo Realizar"},
-    {"doc", "doc", "audit", 4, "La Exportación No se Pudo Realizar"},
-    {"htm", "htm", "audit", 4, "La Exportación No se Pudo Realizar"},
-    {"txt", "txt", "audit", 4, "La Exportación No se Pudo Realizar"},
-    {"xlsx", "xls", "audit", 4, "La Exportación No se Pudo Realizar"},
-    {"empty_audit_preview", "preview", "AuditoriaId = 'no existe'", 0, "No Hay Información para el Reporte Seleccionado"},
-    {"refused_filter_pdf", "pdf", "AuditoriaId = ", 5, "No Hay Información para el Reporte Seleccionado"},
+    {"pdf", "pdf", "audit", 4, kExportFailed},
+    {"rtf", "rtf", "audit", 4, kExportFailed},
+    {"doc", "doc", "audit", 4, kExportFailed},
+    {"htm", "htm", "audit", 4, kExportFailed},
+    {"txt", "txt", "audit", 4, kExportFailed},
+    {"xlsx", "xls", "audit", 4, kExportFailed},
+    {"empty_audit_preview", "preview", "AuditoriaId = 'no existe'", 0, kNoData},
+    {"refused_filter_pdf", "pdf", "AuditoriaId = ", 5, kNoData},
+    {"query_spilled_TEMP_and_TMPDIR_full", "pdf", "entity", 4, kExportFailed, true, Full::TempAndTmpdir},
+    {"query_spilled_TEMP_full_pages_in_memory", "pdf", "entity", 4, kExportFailed, true, Full::Temp, "100000"},
+    {"query_spilled_preview_TEMP_full_pages_in_memory", "preview", "entity", 4, kPreviewFailed, true, Full::Temp,
+     "100000"},
+    {"query_spilled_empty_result", "pdf", "ObservacionSeguimientoId In ( '0' )", 0, kNoData, true, Full::TempAndTmpdir},
+    {"query_spilled_refused_filter", "pdf", "ObservacionSeguimientoId In ( ", 5, kNoData, true, Full::TempAndTmpdir},
+    // The settings' read is the first to meet it.
+    {"database_disk_full", "pdf", "audit", 4, nullptr, false, Full::Database},
 };
+
+// The 3,000 observations under follow-up, with long texts.
+const QString SpillingDatabase = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-large-long-texts.sqlite");
 
 class FullTemporaryFolder : public QuovantOnASmallDisk<TempCase>
 {
@@ -422,34 +448,75 @@ TEST_P(FullTemporaryFolder, EveryOutputSaysTheDiskIsFull)
     const TempCase &c = GetParam();
     const QString temp = work.filePath(QStringLiteral("temp"));
     const QString out = work.filePath(QStringLiteral("disk"));
-    const QString filter = QByteArray(c.filter) == "audit" ? auditFilter() : QString::fromUtf8(c.filter);
-    ASSERT_FALSE(filter.isEmpty());
-    const Outcome run = quovant({QStringLiteral("report"), QStringLiteral("C04R11"), QStringLiteral("--format"),
-                                 QString::fromLatin1(c.format), QStringLiteral("--db"), database,
-                                 QStringLiteral("--filter"), filter, QStringLiteral("--out"), out},
-                                QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
-                                               "head -c 1m /dev/zero > \"$TEMP/lleno\" 2>/dev/null\n"
-                                               "\"$0\" \"$@\""),
-                                {{QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("0")}});
+    const QString code = QString::fromLatin1(c.spills ? "C06R01" : "C04R11");
+    QString db = database;
+    if (c.spills) {
+        db = work.filePath(QStringLiteral("big.sqlite"));
+        ASSERT_TRUE(QFile::copy(SpillingDatabase, db)) << SpillingDatabase.toStdString();
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString dbDisk = work.filePath(QStringLiteral("dbdisk"));
+    if (c.full == Full::Database) {
+        ASSERT_TRUE(QDir().mkpath(dbDisk));
+        db = QDir(dbDisk).filePath(QStringLiteral("audit.sqlite"));
+    }
+    QStringList args{QStringLiteral("report"), code, QStringLiteral("--format"), QString::fromLatin1(c.format),
+                     QStringLiteral("--db"), db, QStringLiteral("--out"), out};
+    if (QByteArray(c.filter) == "entity") {
+        args << QStringLiteral("--entity") << QStringLiteral("1");
+    } else {
+        const QString filter = QByteArray(c.filter) == "audit" ? auditFilter() : QString::fromUtf8(c.filter);
+        ASSERT_FALSE(filter.isEmpty());
+        args << QStringLiteral("--filter") << filter;
+    }
+    QMap<QString, QString> vars{{QStringLiteral("QUOVANT_RESIDENT_PAGES"), QString::fromLatin1(c.residentPages)},
+                                {QStringLiteral("COPY"), database},
+                                {QStringLiteral("DBDISK"), dbDisk}};
+    if (c.full == Full::TempAndTmpdir)
+        vars.insert(QStringLiteral("TMPDIR"), temp);
+    const Outcome run = quovant(args,
+                                c.full == Full::Database
+                                    ? QStringLiteral("mount -t tmpfs -o size=4m none \"$DBDISK\" || exit 99\n"
+                                                     "cp \"$COPY\" \"$DBDISK/audit.sqlite\" || exit 98\n"
+                                                     "head -c 8m /dev/zero > \"$DBDISK/lleno\" 2>/dev/null\n"
+                                                     "\"$0\" \"$@\"")
+                                    : QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                                                     "head -c 1m /dev/zero > \"$TEMP/lleno\" 2>/dev/null\n"
+                                                     "\"$0\" \"$@\""),
+                                vars);
     if (run.exitCode == 99)
         GTEST_SKIP() << "no tmpfs of our own here: " << run.err.toStdString();
     const std::string told = run.err.toStdString();
     EXPECT_EQ(run.exitCode, c.exitCode) << told;
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList()) << told;
+    // A report stores nothing: no sentence says nothing was stored.
+    EXPECT_FALSE(run.err.contains(QStringLiteral("no se grabó nada"))) << told;
     // The module's own box, as the person sees it (the UI service echoes
     // every box it answers).
     const QString box = QStringLiteral("[message] %1: %2").arg(QString::fromUtf8("Quovant - Módulo de Informes y Reportes"),
-                                                               QString::fromUtf8(c.said));
+                                                               QString::fromUtf8(c.said ? c.said : ""));
     if (c.exitCode != 4) {
         EXPECT_TRUE(run.err.contains(box)) << told;
         EXPECT_FALSE(run.err.contains(QString::fromUtf8(kOutputFailedOnTemp))) << told;
         return;
     }
-    EXPECT_TRUE(run.err.contains(box + QStringLiteral(": %1 \"%2\" está lleno")
-                                           .arg(QString::fromUtf8(kOutputFailedOnTemp), temp)))
-        << told;
     EXPECT_FALSE(run.err.contains(QStringLiteral("No Hay Información"))) << told;
-    EXPECT_TRUE(run.err.contains(QStringLiteral("report C04R11: the output failed"))) << told;
+    if (c.full == Full::Database) {
+        EXPECT_TRUE(run.err.contains(QStringLiteral("el disco de la base de datos \"%1\" está lleno").arg(db))) << told;
+        EXPECT_FALSE(run.err.contains(QString::fromUtf8(kOutputFailedOnTemp))) << told;
+        return;
+    }
+    const QString cause = QStringLiteral("%1 \"%2\" está lleno").arg(QString::fromUtf8(kOutputFailedOnTemp), temp);
+    EXPECT_TRUE(run.err.contains(box + QStringLiteral(": ") + cause)) << told;
+    if (!c.spills) {
+        EXPECT_TRUE(run.err.contains(QStringLiteral("report C04R11: the output failed"))) << told;
+        return;
+    }
+    // The query the machine stopped, named with the disk.
+    EXPECT_TRUE(run.err.contains(QRegularExpression(QStringLiteral("report C06R01 query stopped: %1 .*\\[Select ")
+                                                        .arg(QRegularExpression::escape(cause)))))
+        << told;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("report C06R01: the machine stopped a query of the report"))) << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FullTemporaryFolder, ::testing::ValuesIn(kTempCases),

@@ -422,10 +422,57 @@ TEST_F(MenuWindowTest, APreviewOrPrintWithoutRoomForItsPagesSaysWhy)
     EXPECT_EQ(written(), QStringList());
 }
 
+// The follow-up report of 3,000 observations, whose query's sort spills to
+// SQLite's temporary files, with the temporary folder on a full disk of its
+// own and every page kept in memory: SQLite's files follow that folder, and
+// the box says the export could not be made and why, never that there is
+// no data. Run by MenuWindowOnAFullTemporaryFolder.AQueryTheMachineStopsSaysWhy,
+// the temporary folder's disk a tmpfs of its own on the small one.
+TEST_F(MenuWindowTest, AReportWhoseQueryTheMachineStopsSaysWhy)
+{
+    if (QvSeguimiento::test::smallDisk().isEmpty())
+        GTEST_SKIP() << "run by MenuWindowOnAFullTemporaryFolder.AQueryTheMachineStopsSaysWhy";
+    const QString temp = QDir(QvSeguimiento::test::smallDisk()).filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                          QStringLiteral("size=256k"), QStringLiteral("none"), temp}),
+              0);
+    ASSERT_GT(QvSeguimiento::test::fillDisk(QDir(temp).filePath(QStringLiteral("lleno"))), 0);
+    const QString big = copy.filePath(QStringLiteral("big.sqlite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-large-long-texts.sqlite"), big));
+    QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
+    // Set before the process opens its first connection.
+    qputenv("QUOVANT_DB", QFile::encodeName(big));
+    qputenv("TEMP", QFile::encodeName(temp));
+    qputenv("QUOVANT_RESIDENT_PAGES", "100000");
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    MainWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    request(w, QStringLiteral("C06R01"), [](ReportRequestDialog *d) { chooseFormat(d, "PDF"); });
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('|')).toStdString(),
+              QStringLiteral("La Exportación No se Pudo Realizar: el disco de la carpeta temporal \"%1\" está lleno")
+                  .arg(temp)
+                  .toStdString());
+    EXPECT_EQ(written(), QStringList());
+}
+
 TEST(MenuWindowOnAFullTemporaryFolder, PreviewAndPrintSayWhy)
 {
     const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
         {QStringLiteral("MenuWindowTest.APreviewOrPrintWithoutRoomForItsPagesSaysWhy")});
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+// The database's copy stays off the small disk, as does TMPDIR, where
+// SQLite's files went before they followed the program's folder.
+TEST(MenuWindowOnAFullTemporaryFolder, AQueryTheMachineStopsSaysWhy)
+{
+    const QvSeguimiento::test::SmallDiskRun run = QvSeguimiento::test::runOnASmallDisk(
+        {QStringLiteral("MenuWindowTest.AReportWhoseQueryTheMachineStopsSaysWhy")}, QStringLiteral("8m"),
+        QvSeguimiento::test::TempFolder::Elsewhere);
     if (!run.mounted)
         GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
     EXPECT_TRUE(run.passed) << run.output.toStdString();

@@ -54,6 +54,10 @@ KDProcedure::KDProcedure()
     // Whether the last call failed: "nothing" from GetData is then a failure,
     // not an empty result.
     addProperty(QStringLiteral("LastCallFailed"), [this] { return Variant(m_failed); });
+    // Whether that failure was the machine's (a full disk, an I/O error, no
+    // memory, a file still busy): a report then tells it as a failed run,
+    // not as a query the database refused.
+    addProperty(QStringLiteral("LastCallStopped"), [this] { return Variant(m_stopped); });
     addMethod(QStringLiteral("BeginTrans"), [this](VariantList &args) {
         return Variant(beginTransaction(arg(args, 0).toText()));
     });
@@ -64,13 +68,19 @@ KDProcedure::KDProcedure()
     addMethod(QStringLiteral("RollbackTrans"), [this](VariantList &) { return Variant(rollbackTransaction()); });
 }
 
-bool KDProcedure::failed(const QString &message, const QString &cause)
+bool KDProcedure::failed(const QString &message, const QString &cause, bool stopped)
 {
     m_error = message;
     m_cause = cause;
     m_failed = true;
+    m_stopped = stopped;
     qCInfo(lcData) << message;
     return false;
+}
+
+bool KDProcedure::connectionFailed(const QString &message)
+{
+    return failed(message, m_connection.lastCause(), m_connection.lastFailureStopped());
 }
 
 bool KDProcedure::connect(const QString &appKey)
@@ -82,7 +92,7 @@ bool KDProcedure::connect(const QString &appKey)
         return failed(QStringLiteral("la clave \"%1\" lleva a otra base de datos (%2) durante una transacción")
                           .arg(appKey, path));
     if (!m_connection.open(path))
-        return failed(m_connection.lastError(), m_connection.lastCause());
+        return connectionFailed(m_connection.lastError());
     return true;
 }
 
@@ -132,8 +142,7 @@ bool KDProcedure::run(const QString &appKey, const QString &command, const Varia
         return failed(QStringLiteral("%1 [%2]").arg(t.error, command.simplified().left(200)));
     // One statement only, so a condition cannot carry a statement of its own.
     if (!(reader ? m_connection.runOne(t.sql, values, *reader) : m_connection.runOne(t.sql, values, result)))
-        return failed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)),
-                      m_connection.lastCause());
+        return connectionFailed(QStringLiteral("%1 [%2]").arg(m_connection.lastError(), command.simplified().left(200)));
     return true;
 }
 
@@ -168,24 +177,26 @@ bool KDProcedure::runProcedure(const QString &name, const VariantList &values,
     // savepoint to roll back to, and the caller's rollback finishes it.
     const bool own = !m_connection.transactionBegun();
     if (!(own ? m_connection.begin() : m_connection.exec(QStringLiteral("SAVEPOINT qv_procedure"))))
-        return failed(QStringLiteral("%1: %2").arg(proc->name, m_connection.lastError()), m_connection.lastCause());
+        return connectionFailed(QStringLiteral("%1: %2").arg(proc->name, m_connection.lastError()));
     if (!m_connection.run(proc->body, {}, named, result)) {
         const QString error = m_connection.lastError();
         const QString cause = m_connection.lastCause();
+        const bool stopped = m_connection.lastFailureStopped();
         if (own) {
             m_connection.rollback();
         } else if (!m_connection.transactionEnded()) {
             m_connection.exec(QStringLiteral("ROLLBACK TO qv_procedure"));
             m_connection.exec(QStringLiteral("RELEASE qv_procedure"));
         }
-        return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause);
+        return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause, stopped);
     }
     if (!(own ? m_connection.commit() : m_connection.exec(QStringLiteral("RELEASE qv_procedure")))) {
         const QString error = m_connection.lastError();
         const QString cause = m_connection.lastCause();
+        const bool stopped = m_connection.lastFailureStopped();
         if (own)
             m_connection.rollback();
-        return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause);
+        return failed(QStringLiteral("%1: %2").arg(proc->name, error), cause, stopped);
     }
     return true;
 }
@@ -198,7 +209,7 @@ bool KDProcedure::beginTransaction(const QString &appKey)
     if (!connect(appKey))
         return false;
     if (!m_connection.begin())
-        return failed(m_connection.lastError(), m_connection.lastCause());
+        return connectionFailed(m_connection.lastError());
     return true;
 }
 
@@ -208,7 +219,7 @@ bool KDProcedure::commitTransaction()
     if (!m_connection.transactionBegun())
         return failed(QStringLiteral("no hay una transacción abierta"));
     if (!m_connection.commit())
-        return failed(m_connection.lastError(), m_connection.lastCause());
+        return connectionFailed(m_connection.lastError());
     // A committed batch (an import run) may have outgrown the statistics.
     m_connection.refreshStatistics();
     return true;
@@ -220,7 +231,7 @@ bool KDProcedure::rollbackTransaction()
     // The last failure's text and cause stay, for the caller that reads
     // them after rolling back.
     if (!m_connection.rollback())
-        return failed(m_connection.lastError(), m_connection.lastCause());
+        return connectionFailed(m_connection.lastError());
     return true;
 }
 

@@ -54,10 +54,15 @@ public:
     QString failureCause() const { return m_cause; }
     // Whether the last call failed (a null getData() is then no empty result).
     bool lastCallFailed() const { return m_failed; }
+    // Whether it failed for the machine's reasons (a full disk, an I/O
+    // error, no memory, a file still busy after its wait), not for what it
+    // asked: the same call may well succeed later.
+    bool lastCallStopped() const { return m_stopped; }
     // Forgets the last failure, as a new instance starts.
     void clearLastCall()
     {
         m_failed = false;
+        m_stopped = false;
         m_error.clear();
         m_cause.clear();
     }
@@ -71,10 +76,13 @@ private:
              int commandType, std::shared_ptr<ClientRecordset> *result, RowReader *reader = nullptr);
     bool runProcedure(const QString &name, const VariantList &values,
                       std::shared_ptr<ClientRecordset> *result);
-    bool failed(const QString &message, const QString &cause = {});
+    bool failed(const QString &message, const QString &cause = {}, bool stopped = false);
+    // The connection's last failure, `message` its text.
+    bool connectionFailed(const QString &message);
 
     SqliteConnection m_connection;
     bool m_failed = false;
+    bool m_stopped = false;
     QString m_error;
     QString m_cause;
 };

@@ -3,6 +3,7 @@
 #include "data/SqlDate.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
+#include "data/SqliteTempFolder.h"
 #include "system/DatabaseFiles.h"
 #include "system/RegionalSettings.h"
 
@@ -226,6 +227,8 @@ bool SqliteConnection::open(const QString &path, bool create)
     close();
     m_error.clear();
     m_cause.clear();
+    m_stopped = false;
+    placeSqliteTempFiles();
     if (!create && !QFileInfo::exists(path)) {
         m_error = m_cause = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
         return false;
@@ -236,6 +239,7 @@ bool SqliteConnection::open(const QString &path, bool create)
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr); rc != SQLITE_OK) {
         m_cause = fileFailureCause(m_db, rc, path, false);
         m_error = describeFileFailure(m_db, rc, path, false);
+        m_stopped = stoppedByTheMachine(m_db, rc);
         if (m_error.isEmpty())
             m_error = m_cause = QStringLiteral("no se puede abrir la base de datos \"%1\": %2")
                                     .arg(path, statementFailureCause(m_db, rc));
@@ -270,6 +274,7 @@ bool SqliteConnection::open(const QString &path, bool create)
             refreshStatistics();
         m_error.clear();
         m_cause.clear();
+        m_stopped = false;
     }
     return true;
 }
@@ -327,6 +332,7 @@ QStringList SqliteConnection::refreshStatistics()
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     m_error.clear();
     m_cause.clear();
+    m_stopped = false;
     return analysed;
 }
 
@@ -338,21 +344,23 @@ SqliteConnection::Failure SqliteConnection::failureOf(int rc, bool writing) cons
         // SQLite gives up at once (waiting could not help: another process
         // wrote since this one read).
         const QString waited = waitText(m_statementClock.elapsed());
-        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; no se grabó nada, vuelva a intentarlo")
-                    .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited);
+        cause = QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso%2; %3vuelva a intentarlo")
+                    .arg(m_path, waited.isEmpty() ? QString() : QStringLiteral(" desde hace más de ") + waited,
+                         writing ? QStringLiteral("no se grabó nada, ") : QString());
     } else {
         cause = fileFailureCause(m_db, rc, m_path, writing);
     }
     const QString sqlite = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (cause.isEmpty())
         cause = statementFailureCause(m_db, rc);
-    return {cause == sqlite ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause};
+    return {cause == sqlite ? sqlite : QStringLiteral("%1 (%2)").arg(cause, sqlite), cause, stoppedByTheMachine(m_db, rc)};
 }
 
 void SqliteConnection::fail(const Failure &failure)
 {
     m_error = failure.message;
     m_cause = failure.cause;
+    m_stopped = failure.stopped;
 }
 
 bool SqliteConnection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
@@ -379,6 +387,7 @@ bool SqliteConnection::refuse(const QString &message)
 {
     m_error = message;
     m_cause.clear();
+    m_stopped = false;
     return false;
 }
 
@@ -431,6 +440,7 @@ bool SqliteConnection::refuseLostHold()
     m_commitRefused = false;
     m_error = LogHold::lostMessage();
     m_cause.clear(); // told to the user just below, once
+    m_stopped = false;
     m_hold.tellLost();
     return false;
 }
@@ -527,6 +537,7 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
 {
     m_error.clear();
     m_cause.clear();
+    m_stopped = false;
     if (result)
         result->reset();
     if (!m_db) {

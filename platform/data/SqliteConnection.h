@@ -60,6 +60,9 @@ public:
     // a constraint, no memory); empty for a call refused before SQLite ran
     // it and for a lost hold, which is told to the user already.
     QString lastCause() const { return m_cause; }
+    // Whether the last failure was the machine's (stoppedByTheMachine): a
+    // full disk, an I/O error, no memory, a file still busy after its wait.
+    bool lastFailureStopped() const { return m_stopped; }
     sqlite3 *handle() const { return m_db; }
     // Whether the file now under path() is no longer the one opened (it was
     // renamed, removed or replaced); false when nothing is open.
@@ -124,6 +127,7 @@ private:
     {
         QString message; // for lastError()
         QString cause;   // for lastCause()
+        bool stopped = false; // for lastFailureStopped()
     };
     // The Spanish sentence for a failure of SQLite, `writing` when the
     // statement would have written.
@@ -148,6 +152,7 @@ private:
     QString m_path;
     QString m_error;
     QString m_cause;
+    bool m_stopped = false;
     LogHold m_hold;
     bool m_holdChecked = false; // by the statement now stepping
     bool m_commitRefused = false;

@@ -2,6 +2,7 @@
 // itself: SQLite says "unable to open database file" alike for a missing
 // folder, a folder it may not create the log in and a read-only disk.
 #include "data/SqliteFailure.h"
+#include "data/SqliteTempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,23 +38,70 @@ QString whyNotWritable(const QString &path)
     return QStringLiteral("el archivo, su carpeta o el disco donde está no admiten escritura");
 }
 
+// Less room than this and a disk counts as full: a write it refused leaves
+// it with less than a page or two, whatever else is written meanwhile.
+constexpr qint64 kFullBelowBytes = 1024 * 1024;
+
+bool diskFull(const QString &folder)
+{
+    struct statvfs fs;
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0
+        && qint64(fs.f_bavail) * qint64(fs.f_frsize) < kFullBelowBytes;
+}
+
+// Which disk is full: the database's or that of SQLite's temporary files (a
+// sort or a result too large for memory). SQLite says the same for both. A
+// spill's files are gone by the time the failure is told, so a read is the
+// temporary folder's unless only the database's disk is full; a write (a
+// file held to its size is one too) the database's unless only the
+// temporary folder's is.
+QString fullDisk(const QString &path, bool writing)
+{
+    const QString nothingStored = writing ? QStringLiteral("; no se grabó nada") : QString();
+    const QString temp = sqliteTempFolder();
+    const bool databaseFull = diskFull(QFileInfo(path).absolutePath());
+    const bool tempFull = diskFull(temp);
+    if (writing ? tempFull && !databaseFull : !(databaseFull && !tempFull))
+        return QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno%2").arg(temp, nothingStored);
+    return QStringLiteral("el disco de la base de datos \"%1\" está lleno%2").arg(path, nothingStored);
+}
+
 } // namespace
+
+bool stoppedByTheMachine(sqlite3 *db, int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_IOERR: {
+        // A file shorter than its pages say is a damaged one.
+        const int extended = db && (rc & 0xff) == rc ? sqlite3_extended_errcode(db) : rc;
+        return extended != SQLITE_IOERR_SHORT_READ && extended != SQLITE_IOERR_CORRUPTFS;
+    }
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return true;
+    case SQLITE_CANTOPEN:
+        return db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == ENOMEM);
+    default:
+        return false;
+    }
+}
 
 QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
 {
     const int error = db ? sqlite3_system_errno(db) : 0;
     const QString nothingStored = writing ? QStringLiteral("; no se grabó nada") : QString();
-    const QString full = QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada").arg(path);
     switch (rc & 0xff) {
     case SQLITE_FULL:
-        return full;
+        return fullDisk(path, writing);
     case SQLITE_READONLY:
         return QStringLiteral("no se puede escribir en la base de datos \"%1\": %2; no se grabó nada").arg(path, whyNotWritable(path));
     case SQLITE_CANTOPEN: {
         QString cause;
         const QFileInfo info(path);
         if (error == ENOSPC)
-            return full;
+            return fullDisk(path, writing);
         if (!info.exists())
             cause = info.dir().exists() ? QStringLiteral("no se encuentra el archivo") : QStringLiteral("no se encuentra su carpeta");
         else if (info.isDir())
@@ -68,7 +116,7 @@ QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
     }
     case SQLITE_IOERR:
         if (error == ENOSPC)
-            return full;
+            return fullDisk(path, writing);
         return QStringLiteral("falló la lectura o la escritura del disco de la base de datos \"%1\"%2").arg(path, nothingStored);
     case SQLITE_CORRUPT:
         return QStringLiteral("la base de datos \"%1\" está dañada%2").arg(path, nothingStored);

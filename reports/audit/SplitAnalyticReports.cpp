@@ -104,8 +104,12 @@ bool runSplit(CReportCategory &report, const ReportRow &row)
             } else if (const std::optional<QString> literal = literalOf(elements.at(i)); literal && inList) {
                 // Tolerant: a pass whose query fails is passed over, as one
                 // that finds nothing, and the next keeps its own number.
+                // One the machine stopped ends the run: the passes after it
+                // would be missing from a report told as made.
                 try {
                     rows = f.rowsOrFailure(queries::analyticWrapped(inner, id, column, column, *literal));
+                } catch (const QueryStopped &) {
+                    throw;
                 } catch (const QueryFailed &e) {
                     failedPass = QString::fromUtf8(e.what());
                 }

@@ -8,7 +8,6 @@
 #include "report/Layout.h"
 #include "report/OutputFormat.h"
 #include "runtime/ReportFrame.h"
-#include "system/RunOutcome.h"
 
 namespace QvInformes::followup {
 namespace {
@@ -109,8 +108,8 @@ void observationHandlers(Layout &layout)
             *procedure = qv::ClassRegistry::createObject(QStringLiteral("KDPoolConnection.KDProcedure"));
         try {
             *related = ReportFrame::rowsOrFailure(*procedure, queries::relatedObservations(id));
-        } catch (const QueryFailed &) {
-            qv::sys::noteRunFailure(qv::sys::RunFailure::Query);
+        } catch (const QueryFailed &e) {
+            ReportFrame::noteQueryFailure(e);
             throw;
         }
         const bool any = *related != nullptr;

@@ -7,6 +7,7 @@
 #include "runtime/DispatchTable.h"
 #include "runtime/QvInformesLog.h"
 #include "runtime/ReportSettings.h"
+#include "system/RunOutcome.h"
 #include "ui/BusyPointer.h"
 
 namespace QvInformes {
@@ -46,12 +47,17 @@ bool CObject::Build()
     Settings().mApplicationName = ApplicationName;
     try {
         QString reason;
-        if (!LoadApplicationParameters(&reason))
+        bool stopped = false;
+        if (!LoadApplicationParameters(&reason, &stopped)) {
+            // Noted for the host's exit status: the machine's reason, not the request's.
+            if (stopped)
+                qv::sys::noteRunFailure(qv::sys::RunFailure::Stopped);
             throw qv::AutomationError::standard(
                 qv::AutomationError::InvalidProcedureCall,
                 QStringLiteral("no se pudo leer la configuración de los informes (AplicationParameters, "
                                "aplicación '%1')%2")
                     .arg(ApplicationName, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        }
         if (const auto row = FindReportCode(ObjectName.toUpper())) {
             // The local reference keeps the running report alive even if a
             // second Build, arriving from a modal window of this one,

@@ -9,6 +9,7 @@
 #include "runtime/CEnums.h"
 #include "runtime/MFunctions.h"
 #include "runtime/QvInformesLog.h"
+#include "runtime/ReportFrame.h"
 #include "runtime/SaveAsWordDocument.h"
 #include "system/DatabaseFiles.h"
 #include "system/SystemInfo.h"
@@ -124,6 +125,8 @@ bool CReportCategory::ExecuteReport()
         qCWarning(lcQvInformes) << "export of" << className() << "to" << target << "failed:" << e.what();
         if (const auto *output = dynamic_cast<const qv::OutputError *>(&e))
             outputFailureCause = output->cause();
+        else if (const auto *stopped = dynamic_cast<const QueryStopped *>(&e))
+            outputFailureCause = stopped->cause(); // a layout handler's query
     }
     if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
         QFile::remove(reserved);

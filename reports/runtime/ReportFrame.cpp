@@ -71,6 +71,19 @@ QString withCause(const char *message, const QString &cause)
     return cause.isEmpty() ? text : text + QStringLiteral(": ") + cause;
 }
 
+// The failed call of `procedure` as the exception a guarded step ends in:
+// QueryStopped when the machine stopped it, else QueryFailed.
+[[noreturn]] void throwQueryFailure(qv::Object &procedure, const QString &fallback)
+{
+    QString error = procedure.get(QStringLiteral("ErrDescription")).toText();
+    if (error.isEmpty())
+        error = fallback;
+    if (procedure.hasProperty(QStringLiteral("LastCallStopped"))
+        && procedure.get(QStringLiteral("LastCallStopped")).toBool())
+        throw QueryStopped(error, procedure.get(QStringLiteral("FailureCause")).toText());
+    throw QueryFailed(error);
+}
+
 // Blanks only, as the old Trim.
 QString trimBlanks(QString text)
 {
@@ -101,6 +114,8 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
     } catch (const NoRows &e) {
         endedForNoRows = true;
         return failurePath(QString::fromUtf8(e.what()));
+    } catch (const QueryStopped &e) {
+        return queryStopped(e);
     } catch (const QueryFailed &e) {
         // The person sees the no-data message; a script and the log see the
         // data layer's reason and can tell a broken filter from an empty one.
@@ -364,11 +379,32 @@ bool ReportFrame::outputFailed(const qv::OutputError &e)
     // Not "no data": the status and the message say the output failed.
     qCWarning(lcQvInformes).noquote() << "report" << row.code << "output failed:" << e.description();
     qv::sys::noteRunFailure(qv::sys::RunFailure::Output);
+    lastError = e.description();
+    return runFailed(e.cause());
+}
+
+bool ReportFrame::queryStopped(const QueryStopped &e)
+{
+    // The query and the machine's reason for the log and a script; the
+    // person is told that what was asked could not be done, and why.
+    qCWarning(lcQvInformes).noquote() << "report" << row.code << "query stopped:" << QString::fromUtf8(e.what());
+    noteQueryFailure(e);
+    lastError = QString::fromUtf8(e.what());
+    return runFailed(e.cause());
+}
+
+void ReportFrame::noteQueryFailure(const QueryFailed &e)
+{
+    qv::sys::noteRunFailure(dynamic_cast<const QueryStopped *>(&e) ? qv::sys::RunFailure::Stopped
+                                                                   : qv::sys::RunFailure::Query);
+}
+
+bool ReportFrame::runFailed(const QString &cause)
+{
     const char *message = report.ExportFormat != XDF ? kExportFailedMessage
                           : report.Preview           ? kPreviewFailedMessage
                                                      : kPrintFailedMessage;
-    lastError = e.description();
-    return endRun(withCause(message, e.cause()));
+    return endRun(withCause(message, cause));
 }
 
 bool ReportFrame::endRun(const QString &text)
@@ -394,8 +430,14 @@ qv::data::RecordsetPtr ReportFrame::getData(const qv::ObjectPtr &procedure, cons
                                             QStringLiteral("no data-access object for \"%1\"").arg(sql));
     qv::VariantList args{Settings().mApplicationName, sql, qv::Variant::null(), true, 0, 1, 0};
     const qv::Variant result = procedure->callRef(QStringLiteral("GetData"), args);
-    if (!result.isObject())
+    if (!result.isObject()) {
+        // Even a query the report prints on without: a part the machine
+        // kept out would leave a report told as made but incomplete.
+        if (procedure->hasProperty(QStringLiteral("LastCallStopped"))
+            && procedure->get(QStringLiteral("LastCallStopped")).toBool())
+            throwQueryFailure(*procedure, QStringLiteral("falló la consulta: ") + sql);
         return nullptr;
+    }
     auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject());
     if (!rs || rs->recordCount() == 0)
         return nullptr;
@@ -411,10 +453,8 @@ qv::data::RecordsetPtr ReportFrame::rowsOrFailure(const qv::ObjectPtr &procedure
 {
     qv::data::RecordsetPtr rs = getData(procedure, sql);
     if (!rs && procedure->hasProperty(QStringLiteral("LastCallFailed"))
-        && procedure->get(QStringLiteral("LastCallFailed")).toBool()) {
-        const QString error = procedure->get(QStringLiteral("ErrDescription")).toText();
-        throw QueryFailed(error.isEmpty() ? QStringLiteral("falló la consulta: ") + sql : error);
-    }
+        && procedure->get(QStringLiteral("LastCallFailed")).toBool())
+        throwQueryFailure(*procedure, QStringLiteral("falló la consulta: ") + sql);
     return rs;
 }
 
@@ -443,10 +483,8 @@ qv::data::RecordsetPtr ReportFrame::procedureRows(const QString &procedure, cons
     if (rs && rs->recordCount() > 0)
         return rs;
     if (report.mProcedure->hasProperty(QStringLiteral("LastCallFailed"))
-        && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool()) {
-        const QString error = report.mProcedure->get(QStringLiteral("ErrDescription")).toText();
-        throw QueryFailed(error.isEmpty() ? QStringLiteral("falló el procedimiento ") + procedure : error);
-    }
+        && report.mProcedure->get(QStringLiteral("LastCallFailed")).toBool())
+        throwQueryFailure(*report.mProcedure, QStringLiteral("falló el procedimiento ") + procedure);
     return nullptr;
 }
 

@@ -50,6 +50,20 @@ public:
     explicit QueryFailed(const QString &what) : std::runtime_error(what.toStdString()) {}
 };
 
+// A query the machine stopped (a full disk, an I/O error, no memory, a
+// database still busy after its wait): the report could not be made, which
+// is neither a report without data nor a query the database refused.
+class QueryStopped : public QueryFailed
+{
+public:
+    QueryStopped(const QString &what, const QString &cause) : QueryFailed(what), m_cause(cause) {}
+    // Why, in Spanish, for the person.
+    QString cause() const { return m_cause; }
+
+private:
+    QString m_cause;
+};
+
 class ReportFrame
 {
 public:
@@ -81,10 +95,19 @@ public:
     void releaseLayout();
     // Ends the run with the no-data message (or the row's own).
     bool failurePath(const QString &error);
+    // Ends the run with the failed output's message (preview, print or
+    // export, as asked) and `cause` after it.
+    bool runFailed(const QString &cause);
     // Ends the run of a preview, print or export that could not be
     // completed (the page file, the printer, the file): its own message
     // with the cause, and the failure noted for the host's exit status.
     bool outputFailed(const qv::OutputError &error);
+    // Ends the run of a report whose query the machine stopped: the message
+    // of the output asked for with the cause, the failure noted.
+    bool queryStopped(const QueryStopped &error);
+    // Notes a query's failure for the host's exit status (a layout's handler
+    // notes it before its error ends the run).
+    static void noteQueryFailure(const QueryFailed &error);
 
     // Services for the report's own steps.
     CReportCategory &report;
@@ -100,11 +123,13 @@ public:
     // Every query a report runs after its first is one of these two.
     // The rows, or null when the query found nothing; a failed call throws
     // with the database's own text, which a guarded step turns into the
-    // failure path (and the host's exit status for a failed query).
+    // failure path (and the host's exit status for a failed query), or
+    // QueryStopped when the machine stopped it.
     qv::data::RecordsetPtr rowsOrFailure(const QString &sql) const;
     // GetData of a query under mApplicationName: the rows, or null whether
-    // the query found nothing or failed. Only for a query the report prints
-    // on without, which its caller says beside it.
+    // the query found nothing or failed; QueryStopped when the machine
+    // stopped it. Only for a query the report prints on without, which its
+    // caller says beside it.
     qv::data::RecordsetPtr tolerantQuery(const QString &sql) const;
     // The same through any data-access object (a layout's own, in a handler).
     static qv::data::RecordsetPtr getData(const qv::ObjectPtr &procedure, const QString &sql);
@@ -160,12 +185,15 @@ public:
     // Text quoted for SQL, every ' doubled.
     static QString quoted(const QString &text);
 
-    // Runs `step`, passing over a failure (tolerant statements).
+    // Runs `step`, passing over a failure (tolerant statements); a query
+    // the machine stopped still ends the run.
     template<class Step>
     void tolerant(Step &&step, const char *what = "")
     {
         try {
             step();
+        } catch (const QueryStopped &) {
+            throw;
         } catch (const std::exception &e) {
             skipped(what, e);
         }

@@ -69,7 +69,7 @@ bool applyParameter(ReportSettings &s, const QString &id, const qv::Variant &val
 
 } // namespace
 
-bool LoadApplicationParameters(QString *reason)
+bool LoadApplicationParameters(QString *reason, bool *stopped)
 {
     ReportSettings &s = Settings();
     s.mTextoAnaliticoVacio = QString::fromLatin1(kTextoAnaliticoVacioDefault);
@@ -87,6 +87,8 @@ bool LoadApplicationParameters(QString *reason)
             if (reason && procedure->hasProperty(QStringLiteral("LastCallFailed"))
                 && procedure->get(QStringLiteral("LastCallFailed")).toBool())
                 *reason = procedure->get(QStringLiteral("ErrDescription")).toText();
+            if (stopped && procedure->hasProperty(QStringLiteral("LastCallStopped")))
+                *stopped = procedure->get(QStringLiteral("LastCallStopped")).toBool();
             return false;
         }
         auto rs = std::dynamic_pointer_cast<qv::data::Recordset>(result.toObject());

@@ -44,7 +44,8 @@ QString RiskListFromParameter(const qv::Variant &value);
 // Settings().mApplicationName. True when the table was read to its end; never
 // throws. Rows read before a failure keep their effect. On failure `reason`
 // gets the data layer's own description when it gave one ("file is not a
-// database", "database is locked").
-bool LoadApplicationParameters(QString *reason = nullptr);
+// database", "database is locked"), and `stopped` whether the machine
+// stopped the read (a full disk, an I/O error, no memory, a busy file).
+bool LoadApplicationParameters(QString *reason = nullptr, bool *stopped = nullptr);
 
 } // namespace QvInformes

@@ -74,6 +74,7 @@ TEST_F(DemoDatabase, AWriteThatStaysLockedFailsSayingHowLongItWaited)
         std::function<QString()> write; // the failure's text, empty when it did not fail
         double waitedAtLeast, waitedAtMost; // seconds, as the test's clock reads them
         const char *told;
+        std::function<bool()> stopped; // whether the failure is told as the machine's
     };
     SqliteConnection reader;
     const Case cases[] = {
@@ -83,14 +84,15 @@ TEST_F(DemoDatabase, AWriteThatStaysLockedFailsSayingHowLongItWaited)
                  return QString();
              return m_proc->errDescription();
          },
-         SqliteConnection::kBusyTimeoutMs / 1000.0, 60, "ocupada por otro proceso desde hace más de 5 segundos; no se grabó nada"},
+         SqliteConnection::kBusyTimeoutMs / 1000.0, 60, "ocupada por otro proceso desde hace más de 5 segundos; no se grabó nada",
+         [&] { return m_proc->lastCallStopped(); }},
         {"refused at once after a read",
          [&]() -> QString {
              if (reader.exec(QStringLiteral("INSERT INTO Gerencias (GerenciaId, Gerencia) VALUES (99, 'Bloqueada')")))
                  return QString();
              return reader.lastError();
          },
-         0, 1, "ocupada por otro proceso; no se grabó nada"},
+         0, 1, "ocupada por otro proceso; no se grabó nada", [&] { return reader.lastFailureStopped(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,7 @@ TEST_F(DemoDatabase, AWriteThatStaysLockedFailsSayingHowLongItWaited)
         const QString error = c.write();
         const double waited = clock.elapsed() / 1000.0;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.told))) << error.toStdString();
+        EXPECT_TRUE(c.stopped());
         EXPECT_GE(waited, c.waitedAtLeast);
         EXPECT_LE(waited, c.waitedAtMost);
         // Reading goes on meanwhile.

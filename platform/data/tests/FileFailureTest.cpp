@@ -142,9 +142,11 @@ TEST_F(FileFailure, AFileAtItsSizeLimitIsToldAsAFullDisk)
     const QString full = QStringLiteral("el disco de la base de datos \"%1\" está lleno; no se grabó nada").arg(m_path);
     EXPECT_TRUE(db.lastError().startsWith(full)) << db.lastError().toStdString();
     EXPECT_EQ(db.lastCause(), full);
+    EXPECT_TRUE(db.lastFailureStopped());
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO Gerencias (GerenciaId, Gerencia) SELECT GerenciaId, Gerencia FROM "
                                         "Gerencias LIMIT 1")));
     EXPECT_TRUE(db.lastError().contains(QStringLiteral("UNIQUE"))) << db.lastError().toStdString();
+    EXPECT_FALSE(db.lastFailureStopped());
     EXPECT_FALSE(db.lastCause().contains(QStringLiteral("lleno"))) << db.lastCause().toStdString();
     db.close();
     ASSERT_TRUE(db.open(m_path));

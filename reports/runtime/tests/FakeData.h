@@ -65,6 +65,8 @@ struct Database
 {
     // Query text -> rows; a query not in the table gives nothing.
     QMap<QString, QList<Row>> answers;
+    // Query text -> the cause of its failure, a query the machine stopped.
+    QMap<QString, QString> stopped;
     QList<qv::VariantList> calls;
     bool creatable = true;
     int created = 0;
@@ -82,16 +84,33 @@ class Procedure : public qv::Object
 public:
     Procedure()
     {
-        addMethod(QStringLiteral("GetData"), [](qv::VariantList &args) -> qv::Variant {
+        addMethod(QStringLiteral("GetData"), [this](qv::VariantList &args) -> qv::Variant {
             Database &db = Database::instance();
             db.calls << args;
+            m_cause = db.stopped.value(args.value(1).toText());
+            if (!m_cause.isEmpty())
+                return {};
             const auto it = db.answers.constFind(args.value(1).toText());
             if (it == db.answers.constEnd() || it->isEmpty())
                 return {};
             return qv::Variant(qv::ObjectPtr(std::make_shared<MemoryRecordset>(*it)));
         });
+        addFailureProperties();
     }
     QString className() const override { return QStringLiteral("KDPoolConnection.KDProcedure"); }
+
+private:
+    void addFailureProperties()
+    {
+        addProperty(QStringLiteral("LastCallFailed"), [this] { return qv::Variant(!m_cause.isEmpty()); });
+        addProperty(QStringLiteral("LastCallStopped"), [this] { return qv::Variant(!m_cause.isEmpty()); });
+        addProperty(QStringLiteral("FailureCause"), [this] { return qv::Variant(m_cause); });
+        addProperty(QStringLiteral("ErrDescription"), [this] {
+            return qv::Variant(m_cause.isEmpty() ? QString() : m_cause + QStringLiteral(" (database or disk is full)"));
+        });
+    }
+
+    QString m_cause; // of the last call, when the machine stopped it
 };
 
 inline void install()

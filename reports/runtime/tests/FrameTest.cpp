@@ -227,31 +227,37 @@ TEST_F(FrameTest, FailedExportSaysSo)
 
 // An output the engine could not complete (the page file, a printer, a
 // file) is told with its own message and cause, and noted for the host's
-// exit status; it is never taken for a report without data. A cause the
-// person was told already is not repeated; any other error is still the
-// no-data path.
+// exit status; it is never taken for a report without data. So is a query
+// the machine stopped in a layout's handler while the pages are made. A
+// cause the person was told already is not repeated; any other error is
+// still the no-data path.
 TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
 {
     const QString full = QStringLiteral("el disco de la carpeta temporal \"/tmp\" está lleno");
+    enum class Thrown { OutputError, QueryStopped, Other };
     const struct
     {
         const char *what;
         int format;
         bool preview;
-        bool outputError; // else an error of another kind
+        Thrown thrown;
         QString cause;
         QString said;
         qv::sys::RunFailure noted;
     } cases[] = {
-        {"preview", 1, true, true, full, QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full,
+        {"preview", 1, true, Thrown::OutputError, full, QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full,
          qv::sys::RunFailure::Output},
-        {"print", 1, false, true, full, QStringLiteral("La Impresión No se Pudo Realizar: ") + full,
+        {"print", 1, false, Thrown::OutputError, full, QStringLiteral("La Impresión No se Pudo Realizar: ") + full,
          qv::sys::RunFailure::Output},
-        {"print, cause told already", 1, false, true, {}, QStringLiteral("La Impresión No se Pudo Realizar"),
+        {"print, cause told already", 1, false, Thrown::OutputError, {},
+         QStringLiteral("La Impresión No se Pudo Realizar"), qv::sys::RunFailure::Output},
+        {"export", 2, false, Thrown::OutputError, full, QStringLiteral("La Exportación No se Pudo Realizar: ") + full,
          qv::sys::RunFailure::Output},
-        {"export", 2, false, true, full, QStringLiteral("La Exportación No se Pudo Realizar: ") + full,
-         qv::sys::RunFailure::Output},
-        {"preview, a handler's error", 1, true, false, {}, QString::fromUtf8(kNoDataMessage),
+        {"preview, a handler's query stopped", 1, true, Thrown::QueryStopped, full,
+         QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full, qv::sys::RunFailure::Stopped},
+        {"export, a handler's query stopped", 2, false, Thrown::QueryStopped, full,
+         QStringLiteral("La Exportación No se Pudo Realizar: ") + full, qv::sys::RunFailure::Stopped},
+        {"preview, a handler's error", 1, true, Thrown::Other, {}, QString::fromUtf8(kNoDataMessage),
          qv::sys::RunFailure::None},
     };
     for (const auto &c : cases) {
@@ -263,9 +269,19 @@ TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
         SetLayoutFactory([&](const QString &name) {
             layout = std::make_shared<fakeengine::Layout>(name, kControls);
             layout->failure = [&c] {
-                if (c.outputError)
+                switch (c.thrown) {
+                case Thrown::OutputError:
                     throw qv::OutputError(qv::OutputError::FileAccess, QStringLiteral("QvReport"),
                                           QStringLiteral("Cannot write the temporary page file"), c.cause);
+                case Thrown::QueryStopped: {
+                    // As a handler notes it before its error ends the run.
+                    const QueryStopped stopped(QStringLiteral("database or disk is full [Select 1]"), c.cause);
+                    ReportFrame::noteQueryFailure(stopped);
+                    throw stopped;
+                }
+                case Thrown::Other:
+                    break;
+                }
                 throw qv::AutomationError(13, QStringLiteral("QvReport"), QStringLiteral("Type mismatch"));
             };
             return layout;
@@ -274,6 +290,56 @@ TEST_F(FrameTest, AnOutputThatCannotBeCompletedSaysWhyAndIsNoted)
         EXPECT_EQ(messages(), QStringList{c.said});
         EXPECT_EQ(qv::sys::takeRunFailure(), c.noted);
     }
+}
+
+// A query the machine stopped (a full disk, an I/O error, no memory, a busy
+// file) is a failed run, told with its cause: never the no-data message,
+// never passed over where the report prints on without a query it could
+// not run for what it asked.
+TEST_F(FrameTest, AQueryTheMachineStoppedEndsTheRunWithItsCause)
+{
+    const QString full = QStringLiteral("el disco de la carpeta temporal \"/tmp\" está lleno");
+    const QString extra = QStringLiteral("Select * From AuditoriasEventos");
+    row.body = [extra](ReportFrame &f) {
+        // Printed on without, as a delivery event is.
+        f.tolerant([&] { f.tolerantQuery(extra); }, "extra");
+        f.bindDetail(f.auditDetailQuery(QStringLiteral("Select * From AuditoriasObservaciones"),
+                                        QStringLiteral("ObservacionId")));
+    };
+    const struct
+    {
+        const char *what;
+        QString stopped; // the query the machine stops
+        int format;
+        bool preview;
+        QString said;
+    } cases[] = {
+        {"the header query, preview", kHeader + QStringLiteral("AuditoriaId = '7'"), 1, true,
+         QStringLiteral("La Vista Previa No se Pudo Realizar: ") + full},
+        {"the detail query, print", kDetail, 1, false, QStringLiteral("La Impresión No se Pudo Realizar: ") + full},
+        {"a query printed on without, export", extra, 2, false,
+         QStringLiteral("La Exportación No se Pudo Realizar: ") + full},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        qv::sys::takeRunFailure();
+        fake::Database::instance().stopped = {{c.stopped, full}};
+        report->ExportFormat = c.format;
+        report->Preview = c.preview;
+        layout.reset();
+        EXPECT_FALSE(run());
+        EXPECT_EQ(messages(), QStringList{c.said});
+        EXPECT_EQ(qv::sys::takeRunFailure(), qv::sys::RunFailure::Stopped);
+        EXPECT_TRUE(!layout || layout->calls.filter(QRegularExpression(QStringLiteral("^(Show|PrintReport|Run)"))).isEmpty());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+    }
+    // The same query failing for what it asks is passed over.
+    ui->clear();
+    fake::Database::instance().stopped.clear();
+    report->ExportFormat = 2;
+    EXPECT_TRUE(run());
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8(kExportDoneMessage)});
 }
 
 TEST_F(FrameTest, FolderIsAskedAtEveryExportUnlessTheMemberKeepsTheCallersFile)

@@ -205,17 +205,26 @@ TEST_F(HostDemoReportTest, ADatabaseThatCannotBeReadSaysWhy)
     ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; Begin Exclusive; "
                                    "Create Table HeldByAnother (x Integer)", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const std::pair<QString, const char *> cases[] = {
-        {junk, "file is not a database"},
-        {blank, "no such table: AplicationParameters"},
-        {demo, "database is locked"},
+    // A file still busy after the wait is the machine's reason, not the
+    // request's: the run may well succeed later (status 4); a read says
+    // nothing of storing.
+    const struct
+    {
+        QString database;
+        const char *reason;
+        int exitCode;
+    } cases[] = {
+        {junk, "file is not a database", 1},
+        {blank, "no such table: AplicationParameters", 1},
+        {demo, "ocupada por otro proceso desde hace más de 5 segundos; vuelva a intentarlo (database is locked)", 4},
     };
-    for (const auto &[database, reason] : cases) {
-        SCOPED_TRACE(reason);
-        const Outcome o = quovant({QStringLiteral("C04R01"), QStringLiteral("--db"), database});
-        EXPECT_EQ(o.exitCode, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Outcome o = quovant({QStringLiteral("C04R01"), QStringLiteral("--db"), c.database});
+        EXPECT_EQ(o.exitCode, c.exitCode);
         EXPECT_TRUE(o.err.contains(QStringLiteral("no se pudo leer la configuración de los informes"))) << qPrintable(o.err);
-        EXPECT_TRUE(o.err.contains(QLatin1String(reason))) << qPrintable(o.err);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.reason))) << qPrintable(o.err);
+        EXPECT_FALSE(o.err.contains(QStringLiteral("no se grabó nada"))) << qPrintable(o.err);
     }
     sqlite3_exec(holder, "Rollback", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
