@@ -37,7 +37,6 @@ const QString kRelationFailure =
     QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas");
 
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
-void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
 
 QString Today() { return qv::sys::today().toString(QStringLiteral("yyyy-MM-dd")); }
 QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }

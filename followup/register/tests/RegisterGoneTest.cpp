@@ -166,8 +166,7 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
         for (const qv::ui::Shown &shown : ui->shown())
             if (shown.kind == QLatin1String("message") && shown.text == gone)
                 titles << shown.title;
-        EXPECT_EQ(titles, c.told ? QStringList{QStringLiteral("Quovant")} : QStringList())
-            << messages().join(u'|').toStdString();
+        EXPECT_EQ(titles.join(u'|').toStdString(), c.told ? "Quovant" : "") << messages().join(u'|').toStdString();
         if (!c.told) {
             EXPECT_EQ(messages(), QStringList());
         }

@@ -148,7 +148,9 @@ TEST_F(PrintIntoFile, AShortDiskKeepsTheEarlierFileAndSaysWhy)
     EXPECT_EQ(ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('\n')).toStdString(),
               (told + QStringLiteral("\nNo se pudo imprimir el informe.")).toStdString());
     // The second box's details say what failed as the first box did.
-    EXPECT_EQ(details, (QStringList{QString(), told}));
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[0].toStdString(), "");
+    EXPECT_EQ(details[1].toStdString(), told.toStdString());
     const QByteArray now = readAll(file);
     EXPECT_TRUE(now == earlier) << "the earlier file changed: " << now.size() << " bytes, they were "
                                 << earlier.size();
