@@ -49,10 +49,10 @@ public:
             // another process, or never stored) is refused.
             const ObservationGuard::Outcome outcome =
                 ObservationGuard::Write(m_procedure, {m_observacionSeguimientoId}, [this] {
-                    m_accionId = T::NextKey(m_procedure,
-                                            QStringLiteral("Select (Coalesce(Max(AccionId),0)+1) As AccionId From "
-                                                           "ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = ")
-                                                + QString::number(qint64(m_observacionSeguimientoId)));
+                    m_accionId = T::NextKey(m_procedure, QStringLiteral("Select (Coalesce(Max(AccionId),0)+1) As AccionId "
+                                                                        "From ObservacionesSeguimientoAcciones Where "
+                                                                        "ObservacionSeguimientoId = ")
+                                                             + QString::number(qint64(m_observacionSeguimientoId)));
                     const qv::VariantList values{m_observacionSeguimientoId,
                                                  m_accionId,
                                                  m_accionCode,

@@ -34,12 +34,13 @@ QList<qint64> Missing(const qv::ObjectPtr &procedure, const QList<double> &ids, 
 // caller). An empty `ids` checks nothing (a new observation's insert).
 Outcome Write(const qv::ObjectPtr &procedure, const QList<double> &ids, const std::function<bool()> &write);
 
-// The number each observation shows the person (its ObservacionSeguimientoNumero,
-// "AUD- 7/2009"), by key; one without a number here is named by its key, as
-// the grids that show only the key name it.
+// The number each observation shows the person (its
+// ObservacionSeguimientoNumero, "OS-24"), by key: the row is gone, so the
+// caller gives it. One without a number here is named by its key, as the
+// grids that show only the key name it.
 using Numbers = QHash<qint64, QString>;
 
-// "La Observación ya no existe (Nº AUD- 7/2009): fue eliminada de la base de
+// "La Observación ya no existe (Nº OS-24): fue eliminada de la base de
 // datos. No se grabó nada.", or the same of several.
 QString GoneText(const QList<qint64> &ids, const Numbers &numbers);
 

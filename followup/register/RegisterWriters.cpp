@@ -39,6 +39,8 @@ using qv::widgets::ComboBox;
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant");
+const QString kExtensionFailure =
+    QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación");
 
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
 void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
@@ -354,8 +356,7 @@ bool AddProrroga(FObservacionesABM &form)
                 return T::AddAccion(form.procedure(), id, text, dialog.mComentario);
             });
             if (!outcome.done)
-                TellUndone(outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"),
-                           ShownNumbers(form), true);
+                TellUndone(outcome, kExtensionFailure, ShownNumbers(form), true);
         }
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddProrroga" << e.what();
@@ -387,8 +388,7 @@ bool EditProrroga(FObservacionesABM &form, int accionId)
                                                    + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId));
         });
         if (!outcome.done)
-            TellUndone(outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación"),
-                       ShownNumbers(form), true);
+            TellUndone(outcome, kExtensionFailure, ShownNumbers(form), true);
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditProrroga" << e.what();
