@@ -108,8 +108,10 @@ bool ObservationConsole::PedidoQuovant()
         const ObservationGuard::Outcome outcome = WriteRequests(ids, dialog.mAuditadoId, pedido);
         if (!outcome.done) {
             Inform(ObservationGuard::UndoneText(
-                outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas - Observacion [ ")
-                             + RequestListText(ids) + QStringLiteral(" ]")));
+                outcome,
+                QStringLiteral("Se Produjo un Error al Grabar el Detalle de los Pedidos y Respuestas - Observacion [ ")
+                    + RequestListText(ids) + QStringLiteral(" ]"),
+                ShownNumbers(outcome.gone)));
             DropObservations(outcome.gone);
             return false;
         }
@@ -279,7 +281,7 @@ bool ObservationConsole::PedidoMail()
         const ObservationGuard::Outcome outcome =
             WriteRequests(again, QStringLiteral("0"), QStringLiteral("Se Ha Realizado un Pedido Especial Por E.Mail"));
         if (!outcome.gone.isEmpty()) {
-            Inform(ObservationGuard::GoneText(outcome.gone));
+            Inform(ObservationGuard::GoneText(outcome.gone, ShownNumbers(outcome.gone)));
             DropObservations(outcome.gone);
             return false;
         }

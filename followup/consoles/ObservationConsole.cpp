@@ -392,7 +392,8 @@ bool ObservationConsole::ChangeEstado(int k)
         const ObservationGuard::Outcome outcome = RegisterWriters::StoreStateChange(
             mProcedure, id, estado, regulariza, mnuEstado[k]->text(), comentario, ChangesRelated());
         if (!outcome.done) {
-            Inform(ObservationGuard::UndoneText(outcome, RegisterWriters::StateChangeFailureText()));
+            Inform(ObservationGuard::UndoneText(outcome, RegisterWriters::StateChangeFailureText(),
+                                                ShownNumbers(outcome.gone)));
             DropObservations(outcome.gone);
             return false;
         }
@@ -410,7 +411,7 @@ bool ObservationConsole::StillListed(const QList<double> &ids)
     const QList<qint64> gone = ObservationGuard::Missing(mProcedure, ids, &readFailed);
     if (gone.isEmpty())
         return true;
-    Inform(ObservationGuard::GoneText(gone));
+    Inform(ObservationGuard::GoneText(gone, ShownNumbers(gone)));
     DropObservations(gone);
     return false;
 }
@@ -422,6 +423,17 @@ void ObservationConsole::DropObservations(const QList<qint64> &ids)
     for (int row = GRDetail->rowCount() - 1; row >= 0; --row)
         if (ids.contains(qint64(RowObservacionId(row))))
             GRDetail->removeRow(row);
+}
+
+ObservationGuard::Numbers ObservationConsole::ShownNumbers(const QList<qint64> &ids) const
+{
+    ObservationGuard::Numbers numbers;
+    for (int row = 0; row < GRDetail->rowCount() && numbers.size() < ids.size(); ++row) {
+        const qint64 id = qint64(RowObservacionId(row));
+        if (ids.contains(id))
+            numbers.insert(id, GRDetail->cell(row, QStringLiteral("ObservacionSeguimientoNumero")).toString());
+    }
+    return numbers;
 }
 
 bool ObservationConsole::OpenRegister(const QString &mode)

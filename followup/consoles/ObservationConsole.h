@@ -84,6 +84,8 @@ public:
     // The rows of observations found gone leave the grid, and stay out of
     // its later fills from the same search (the filter panel's).
     void DropObservations(const QList<qint64> &ids);
+    // The numbers the grid shows for observations `ids` ("Número").
+    ObservationGuard::Numbers ShownNumbers(const QList<qint64> &ids) const;
 
     qv::ObjectPtr procedure() const { return mProcedure; }
     qv::data::RecordsetPtr GetData(const QString &query);

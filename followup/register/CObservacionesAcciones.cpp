@@ -1,10 +1,12 @@
 // CObservacionesAcciones: lets another program append an entry to an
 // observation's action log. Its values can be set, never read back;
 // AddMessage numbers the entry after the observation's highest and writes
-// it with its action code, answering whether it was stored.
+// it with its action code, answering whether it was stored (never for an
+// observation that is not stored).
 #include "automation/ClassRegistry.h"
 #include "system/Clock.h"
 #include "automation/Object.h"
+#include "register/ObservationGuard.h"
 #include "register/ObservationTrail.h"
 #include "runtime/MFunctions.h"
 #include "runtime/QvSeguimientoLog.h"
@@ -42,22 +44,28 @@ public:
         namespace T = ObservationTrail;
         try {
             // The number is read and the entry written in one transaction, so
-            // two writers never share a number.
-            T::Transaction transaction(m_procedure);
-            m_accionId = T::NextKey(m_procedure,
-                                    QStringLiteral("Select (Coalesce(Max(AccionId),0)+1) As AccionId From "
-                                                   "ObservacionesSeguimientoAcciones Where ObservacionSeguimientoId = ")
-                                        + QString::number(qint64(m_observacionSeguimientoId)));
-            const qv::VariantList values{m_observacionSeguimientoId,
-                                         m_accionId,
-                                         m_accionCode,
-                                         m_accion,
-                                         m_comentario,
-                                         QvInformes::GetWindowsUserName(),
-                                         qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"))};
-            return transaction.begun()
-                && T::RunProcedure(m_procedure, QStringLiteral("ObservacionesSeguimientoAcciones_Add"), values)
-                && transaction.commit();
+            // two writers never share a number, and only once the observation
+            // is seen stored in it: an entry for one that is gone (deleted by
+            // another process, or never stored) is refused.
+            const ObservationGuard::Outcome outcome =
+                ObservationGuard::Write(m_procedure, {m_observacionSeguimientoId}, [this] {
+                    m_accionId = T::NextKey(m_procedure, QStringLiteral("Select (Coalesce(Max(AccionId),0)+1) As AccionId "
+                                                                        "From ObservacionesSeguimientoAcciones Where "
+                                                                        "ObservacionSeguimientoId = ")
+                                                             + QString::number(qint64(m_observacionSeguimientoId)));
+                    const qv::VariantList values{m_observacionSeguimientoId,
+                                                 m_accionId,
+                                                 m_accionCode,
+                                                 m_accion,
+                                                 m_comentario,
+                                                 QvInformes::GetWindowsUserName(),
+                                                 qv::sys::today().toString(QStringLiteral("yyyy-MM-dd"))};
+                    return T::RunProcedure(m_procedure, QStringLiteral("ObservacionesSeguimientoAcciones_Add"), values);
+                });
+            if (!outcome.gone.isEmpty())
+                qCInfo(lcQvSeguimiento) << "CObservacionesAcciones.AddMessage: observation"
+                                        << qint64(m_observacionSeguimientoId) << "is not stored";
+            return outcome.done;
         } catch (const std::exception &e) {
             qCInfo(lcQvSeguimiento) << "CObservacionesAcciones.AddMessage" << e.what();
             return false;

@@ -59,11 +59,13 @@ Outcome Write(const qv::ObjectPtr &procedure, const QList<double> &ids, const st
     return outcome;
 }
 
-QString GoneText(const QList<qint64> &ids)
+QString GoneText(const QList<qint64> &ids, const Numbers &numbers)
 {
     QStringList keys;
-    for (qint64 id : ids)
-        keys << QString::number(id);
+    for (qint64 id : ids) {
+        const QString shown = numbers.value(id).trimmed();
+        keys << (shown.isEmpty() ? QString::number(id) : shown);
+    }
     if (keys.size() == 1)
         return QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos. No se grabó nada.")
             .arg(keys.first());
@@ -72,9 +74,9 @@ QString GoneText(const QList<qint64> &ids)
         .arg(keys.join(QStringLiteral(", ")));
 }
 
-QString UndoneText(const Outcome &outcome, const QString &failure)
+QString UndoneText(const Outcome &outcome, const QString &failure, const Numbers &numbers)
 {
-    return outcome.gone.isEmpty() ? T::WithReason(failure, outcome.cause) : GoneText(outcome.gone);
+    return outcome.gone.isEmpty() ? T::WithReason(failure, outcome.cause) : GoneText(outcome.gone, numbers);
 }
 
 } // namespace QvSeguimiento::ObservationGuard

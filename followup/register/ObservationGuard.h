@@ -5,6 +5,7 @@
 #pragma once
 #include "automation/Object.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -33,12 +34,18 @@ QList<qint64> Missing(const qv::ObjectPtr &procedure, const QList<double> &ids, 
 // caller). An empty `ids` checks nothing (a new observation's insert).
 Outcome Write(const qv::ObjectPtr &procedure, const QList<double> &ids, const std::function<bool()> &write);
 
-// "La Observación ya no existe (Nº 10): fue eliminada de la base de datos.
-// No se grabó nada.", or the same of several.
-QString GoneText(const QList<qint64> &ids);
+// The number each observation shows the person (its
+// ObservacionSeguimientoNumero, "OS-24"), by key: the row is gone, so the
+// caller gives it. One without a number here is named by its key, as the
+// grids that show only the key name it.
+using Numbers = QHash<qint64, QString>;
+
+// "La Observación ya no existe (Nº OS-24): fue eliminada de la base de
+// datos. No se grabó nada.", or the same of several.
+QString GoneText(const QList<qint64> &ids, const Numbers &numbers);
 
 // What to tell of a write that was not done: GoneText when an observation
 // was gone, else `failure` with the cause in parentheses when known.
-QString UndoneText(const Outcome &outcome, const QString &failure);
+QString UndoneText(const Outcome &outcome, const QString &failure, const Numbers &numbers);
 
 } // namespace QvSeguimiento::ObservationGuard

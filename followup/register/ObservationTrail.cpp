@@ -10,6 +10,7 @@
 #include "runtime/MFunctions.h"
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
+#include "ui/BusyPointer.h"
 
 #include <QApplication>
 #include <QDate>
@@ -102,6 +103,9 @@ Transaction::Transaction(qv::ObjectPtr procedure) : m_procedure(std::move(proced
 {
     if (!m_procedure)
         return;
+    // The begin takes the write lock, waiting up to the data layer's busy
+    // time while another process holds it, with the screen frozen.
+    qv::ui::BlockingCall wait;
     qv::VariantList args{Settings().mApplicationName};
     m_begun = m_procedure->callRef(QStringLiteral("BeginTrans"), args).toBool();
     if (!m_begun)

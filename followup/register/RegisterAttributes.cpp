@@ -345,11 +345,10 @@ bool EditAtributos(FObservacionesABM &form)
                                                   array);
         });
         if (!outcome.done)
-            QvInformes::ShowMessage(
-                ObservationGuard::UndoneText(outcome, QStringLiteral("Se Produjo un Error al Actualizar Atributos Para el "
-                                                                     "Elemento [ ")
-                                                          + form.mObservacionActual.Observacion + QStringLiteral(" ]")),
-                64, QStringLiteral("Quovant"), QvInformes::ModuleBuild::Seguimiento);
+            RegisterWriters::TellUndone(outcome,
+                                        QStringLiteral("Se Produjo un Error al Actualizar Atributos Para el Elemento [ ")
+                                            + form.mObservacionActual.Observacion + QStringLiteral(" ]"),
+                                        RegisterWriters::ShownNumbers(form), false);
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditAtributos" << e.what();

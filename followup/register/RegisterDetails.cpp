@@ -37,7 +37,6 @@ const QString kRelationFailure =
     QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas");
 
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
-void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
 
 QString Today() { return qv::sys::today().toString(QStringLiteral("yyyy-MM-dd")); }
 QString Day(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -116,7 +115,7 @@ void StoreOnOk(FObservacionesRiesgosABM &dialog, FObservacionesABM &form, double
         const G::Outcome outcome = G::Write(form.procedure(), {id}, [&] { return write(d); });
         if (outcome.done)
             return true;
-        Inform(G::UndoneText(outcome, kRiskFailure));
+        TellUndone(outcome, kRiskFailure, ShownNumbers(form), false);
         return false;
     };
 }
@@ -142,7 +141,7 @@ bool UpdateDetail(FObservacionesABM &form, double id, const QString &procedure, 
     const G::Outcome outcome =
         G::Write(form.procedure(), {id}, [&] { return T::RunProcedure(form.procedure(), procedure, values); });
     if (!outcome.done)
-        Plain(G::UndoneText(outcome, failure));
+        TellUndone(outcome, failure, ShownNumbers(form), true);
     return outcome.done;
 }
 
@@ -220,7 +219,7 @@ bool AddRecomendacion(FObservacionesABM &form)
             [&](qint64 k) { return qv::VariantList{id, k, dialog.mGerenciaId, dialog.mRecomendacion, User(), Today()}; },
             &key);
         if (!outcome.done) {
-            Plain(G::UndoneText(outcome, kRecommendationFailure));
+            TellUndone(outcome, kRecommendationFailure, ShownNumbers(form), true);
             return true;
         }
         PutRow(form.GRDetail[5], -1,
@@ -285,7 +284,7 @@ bool AddPedido(FObservacionesABM &form)
             },
             &key);
         if (!outcome.done) {
-            Plain(G::UndoneText(outcome, kRequestFailure));
+            TellUndone(outcome, kRequestFailure, ShownNumbers(form), true);
             return true;
         }
         PutRow(form.GRDetail[7], -1,
@@ -394,7 +393,9 @@ bool AddRelacion(FObservacionesABM &form)
                                                    + Id(key));
         });
         if (!outcome.done) {
-            Plain(G::UndoneText(outcome, kRelationFailure));
+            G::Numbers numbers = ShownNumbers(form);
+            numbers.insert(qint64(key), row->value(QStringLiteral("ObservacionSeguimientoNumero")).toText());
+            TellUndone(outcome, kRelationFailure, numbers, true);
             return true;
         }
         const qv::Variant date = row->value(QStringLiteral("AuditoriaFecha"));
@@ -428,7 +429,7 @@ bool DeleteRelacion(FObservacionesABM &form)
             });
         // Told as a failed link is; the grid read again shows the relation kept.
         if (!outcome.done)
-            Plain(G::UndoneText(outcome, kRelationFailure));
+            TellUndone(outcome, kRelationFailure, ShownNumbers(form), true);
         form.mRecordset = T::Query(form.procedure(), RegisterQueries::RelatedQuery(form.mObservacionActual.ObservacionSeguimientoId));
         form.LoadRelacionadasGrid();
         return true;

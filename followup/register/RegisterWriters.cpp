@@ -12,6 +12,7 @@
 #include "register/ObservationKeys.h"
 #include "register/ObservationTrail.h"
 #include "register/RegisterDialogs.h"
+#include "register/RegisterQueries.h"
 #include "runtime/FDialog.h"
 #include "runtime/FSearch.h"
 #include "runtime/MFunciones.h"
@@ -38,6 +39,8 @@ using qv::widgets::ComboBox;
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant");
+const QString kExtensionFailure =
+    QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación");
 
 void Inform(const QString &text) { QvInformes::ShowMessage(text, 64, kTitle, QvInformes::ModuleBuild::Seguimiento); }
 void Plain(const QString &text) { QvInformes::ShowMessage(text, 0, QString(), QvInformes::ModuleBuild::Seguimiento); }
@@ -143,6 +146,22 @@ QString ExtensionDaysText(int maximum)
     return QStringLiteral("Atención, Los Días de Prórroga Deben Estar Entre 0 y ") + QString::number(maximum);
 }
 
+G::Numbers ShownNumbers(const FObservacionesABM &form)
+{
+    const ObservacionRecord &r = form.mObservacionActual;
+    return {{qint64(r.ObservacionSeguimientoId), r.ObservacionSeguimientoNumero}};
+}
+
+void TellUndone(const G::Outcome &outcome, const QString &failure, const G::Numbers &numbers, bool bare)
+{
+    if (!outcome.gone.isEmpty())
+        Inform(G::GoneText(outcome.gone, numbers));
+    else if (bare)
+        Plain(T::WithReason(failure, outcome.cause));
+    else
+        Inform(T::WithReason(failure, outcome.cause));
+}
+
 // ---- header
 
 bool ValidateObservacion(FObservacionesABM &form)
@@ -226,7 +245,8 @@ bool SaveObservacion(FObservacionesABM &form)
         outcome.cause = T::FailureCause(form.procedure());
     }
     if (!outcome.done) {
-        Inform(G::UndoneText(outcome, QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación")));
+        TellUndone(outcome, QStringLiteral("Se Produjo un Error al Grabar la Cabecera de la Observación"),
+                   ShownNumbers(form), false);
         r = before;
         if (numberGiven)
             form.txtObservacionSeguimientoNumero->clear();
@@ -291,7 +311,7 @@ bool ChangeEstado(FObservacionesABM &form, int k)
         const G::Outcome outcome =
             StoreStateChange(form.procedure(), id, estado, regulariza, item->text(), comentario, true);
         if (!outcome.done)
-            Inform(G::UndoneText(outcome, StateChangeFailureText()));
+            TellUndone(outcome, StateChangeFailureText(), ShownNumbers(form), false);
         // A gone observation leaves the screen empty, as its load finds no row.
         form.LoadObservacion(id);
         return outcome.done;
@@ -336,8 +356,7 @@ bool AddProrroga(FObservacionesABM &form)
                 return T::AddAccion(form.procedure(), id, text, dialog.mComentario);
             });
             if (!outcome.done)
-                Plain(G::UndoneText(
-                    outcome, QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación")));
+                TellUndone(outcome, kExtensionFailure, ShownNumbers(form), true);
         }
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "AddProrroga" << e.what();
@@ -369,8 +388,7 @@ bool EditProrroga(FObservacionesABM &form, int accionId)
                                                    + Id(id) + QStringLiteral(" And AccionId = ") + QString::number(accionId));
         });
         if (!outcome.done)
-            Plain(G::UndoneText(outcome,
-                                QStringLiteral("Se Produjo un Error al Grabar el Detalle de la Prorroga de la Observación")));
+            TellUndone(outcome, kExtensionFailure, ShownNumbers(form), true);
         return true;
     } catch (const std::exception &e) {
         qCInfo(lcQvSeguimiento) << "EditProrroga" << e.what();
@@ -436,7 +454,19 @@ bool LoadRelatedObservation(FObservacionesABM &form)
         const int row = form.GRDetail[8]->currentRow();
         if (row < 0 || row >= form.GRDetail[8]->rowCount())
             throw std::runtime_error("the grid has no current row");
-        return form.LoadObservacion(form.GRDetail[8]->cell(row, 0).toDouble());
+        const double key = form.GRDetail[8]->cell(row, 0).toDouble();
+        // One another process deleted would load as an empty screen: the
+        // person is told instead, the observation shown stays, and the grid
+        // read again leaves the gone one out. The grid names it by its key.
+        const QList<qint64> gone = G::Missing(form.procedure(), {key});
+        if (!gone.isEmpty()) {
+            Inform(G::GoneText(gone, {}));
+            form.mRecordset = T::Query(form.procedure(),
+                                       RegisterQueries::RelatedQuery(form.mObservacionActual.ObservacionSeguimientoId));
+            form.LoadRelacionadasGrid();
+            return false;
+        }
+        return form.LoadObservacion(key);
     } catch (const std::exception &) {
         Inform(QStringLiteral("Se Produjo un Error al Cargar la Observación"));
         return false;

@@ -50,6 +50,14 @@ bool StateRegularizes(const qv::ObjectPtr &procedure, qint64 estado);
 // observation related to it.
 ObservationGuard::Outcome StoreStateChange(const qv::ObjectPtr &procedure, double id, qint64 estado, bool regulariza,
                                            const QString &accion, const QString &comentario, bool withRelated);
+// The observation on screen by the number its header shows.
+ObservationGuard::Numbers ShownNumbers(const FObservacionesABM &form);
+// A write not done, told: an observation gone under the product's title,
+// as every notice of the register is; any other failure as `failure` with
+// its cause, in a bare box (no sign, no title) when `bare`, as the design
+// shows the detail failures.
+void TellUndone(const ObservationGuard::Outcome &outcome, const QString &failure,
+                const ObservationGuard::Numbers &numbers, bool bare);
 // "Ver Prorrogas": the extension entries, read-only.
 bool ViewProrrogas(FObservacionesABM &form);
 // "Ver Observacion en Pantalla": the related grid's selected observation.

@@ -19,9 +19,15 @@ public:
     ~OutputError() override;
 
     QString cause() const { return m_cause; }
+    // What failed, in Spanish, for the details of a box that tells the
+    // failure (the file or printer and why), also when the cause was told
+    // already; empty when nothing is known beyond the cause.
+    QString detail() const { return m_detail; }
+    void setDetail(const QString &detail) { m_detail = detail; }
 
 private:
     QString m_cause;
+    QString m_detail;
 };
 
 } // namespace qv

@@ -80,9 +80,14 @@ bool isBinary(const SqlNode &n)
     return n.token.kind == TokenKind::Operator && ops.contains(n.token.text);
 }
 
+// "In" and "Is" stand between their operands too; "In" takes a list or a
+// subquery, "Is" a Null, and "Exists" its subquery on the right alone.
+bool takesLeftOperand(const SqlNode &n) { return isBinary(n) || n.isWord("IN") || n.isWord("IS"); }
+
 bool takesRightOperand(const SqlNode &n)
 {
-    return isBinary(n) || n.isWord("NOT") || n.isOperator("~") || n.isOperator("+") || n.isOperator("-");
+    return isBinary(n) || n.isWord("NOT") || n.isWord("IN") || n.isWord("IS") || n.isWord("EXISTS")
+        || n.isOperator("~") || n.isOperator("+") || n.isOperator("-");
 }
 
 // What can stand next to an operator only where its operand is missing: a
@@ -122,7 +127,7 @@ bool checkOperands(const QList<SqlNode> &nodes, QString *error)
                 return false;
             continue;
         }
-        if (isBinary(n) && !n.isWord("LIKE") && (i == 0 || endsOperand(nodes[i - 1])))
+        if (takesLeftOperand(n) && !n.isWord("LIKE") && (i == 0 || endsOperand(nodes[i - 1])))
             return missing(n);
         if (takesRightOperand(n)) {
             if (i + 1 == nodes.size())

@@ -38,12 +38,16 @@ void writePdf(const PageDocument &doc, const QString &fileName)
 
 void writePdf(const PageDocument &doc, const QString &fileName, const QList<int> &plan, const QPageLayout &layout)
 {
-    // The output file tells the person why it could not be written.
-    const auto failed = [&](const QString &why, const QString &cause) {
-        return OutputError(OutputError::FileAccess, QStringLiteral("QvReport"),
-                           QStringLiteral("Cannot write %1: %2").arg(fileName, why), cause);
-    };
+    // The output file tells the person why it could not be written, and
+    // what it told is the failure's detail.
     qv::sys::OutputFile out(fileName);
+    const auto failed = [&](const QString &why, const QString &cause) {
+        OutputError e(OutputError::FileAccess, QStringLiteral("QvReport"),
+                      QStringLiteral("Cannot write %1: %2").arg(fileName, why), cause);
+        if (cause.isEmpty())
+            e.setDetail(out.toldText());
+        return e;
+    };
     if (!out.open())
         throw failed(out.errorString(), {});
     QPdfWriter pdf(out.device());

@@ -39,8 +39,10 @@ void printToFile(const PageDocument &doc, const QString &file, const QList<int> 
     try {
         writePdf(doc, file, plan, layout);
     } catch (const OutputError &e) {
-        throw OutputError(OutputError::Printer, QStringLiteral("QvReport"),
-                          QStringLiteral("Printer error: %1").arg(e.description()), e.cause());
+        OutputError failed(OutputError::Printer, QStringLiteral("QvReport"),
+                           QStringLiteral("Printer error: %1").arg(e.description()), e.cause());
+        failed.setDetail(e.detail());
+        throw failed;
     }
     g_lastFile = file;
 }

@@ -242,6 +242,7 @@ bool OutputFile::open()
     if (const QString refused = openDatabaseFileRefusal(m_fileName, true); !refused.isEmpty()) {
         tellUser(refused);
         m_told = true;
+        m_toldText = refused;
         return fail(refused, 0);
     }
     const QDir folder = target.absoluteDir();
@@ -349,10 +350,10 @@ bool OutputFile::fail(const QString &why, int code)
         m_told = true;
         const QString name = QDir::toNativeSeparators(m_fileName);
         const QString cause = writeFailureCause(code);
-        tellUser((created ? QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: %2")
-                          : QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: %2"))
-                     .arg(name, cause),
-                 cause);
+        m_toldText = (created ? QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: %2")
+                              : QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: %2"))
+                         .arg(name, cause);
+        tellUser(m_toldText, cause);
     }
     return false;
 }

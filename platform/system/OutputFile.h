@@ -41,6 +41,8 @@ public:
     // Why it failed, in the system's words (for the log). The person has
     // been told why in Spanish (qv::sys::tellUser) when it failed.
     QString errorString() const { return m_error; }
+    // What the person was told of its failure; empty while it has not failed.
+    QString toldText() const { return m_toldText; }
 
     // Shorthand: the whole of `bytes` as the file.
     static bool write(const QString &fileName, const QByteArray &bytes, QString *error);
@@ -60,6 +62,7 @@ private:
     QString m_tempName;
     QString m_error;
     bool m_told = false; // the person has been told why it failed
+    QString m_toldText;
     std::unique_ptr<Device> m_device;
     bool m_committed = false;
 };

@@ -35,9 +35,12 @@ void chooseTheEmployee(QDialog *dialog, const qv::ui::Shown &)
         chooseEmployeeWithMouse(d, QStringLiteral("E100"));
 }
 
+// Named by the number the grid shows it with: the demo's observation `id`
+// is "OS-id".
 QString GoneText(int id)
 {
-    return QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos. No se grabó nada.").arg(id);
+    return QStringLiteral("La Observación ya no existe (Nº OS-%1): fue eliminada de la base de datos. No se grabó nada.")
+        .arg(id);
 }
 
 QString DeleteStatement(int id)

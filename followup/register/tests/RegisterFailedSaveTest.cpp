@@ -17,8 +17,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
+
+#include <thread>
 
 using namespace QvSeguimiento;
 using QvSeguimiento::test::RegisterFixture;
@@ -146,6 +150,78 @@ TEST_F(RegisterFailedSaveTest, AnUnlinkTheDatabaseRefusesIsToldAndKeepsTheRelati
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Desea Quitar de la Observación la Relación?")});
     EXPECT_EQ(raw(relation), QStringLiteral("0"));
     EXPECT_EQ(grid->rowCount(), rows - 1);
+}
+
+// "Desvincular" while another writer holds the database, the screen frozen
+// for the write's wait, the person clicking meanwhile where the box that
+// tells the failure then stands. The click, queued by the window system
+// during the wait, does not reach the box: it stays open to be read, with
+// the pointer back to normal. The first row learns where the box's OK
+// button stands (the box is centred on the screen, its text the same).
+TEST_F(RegisterFailedSaveTest, AClickGivenWhileTheDatabaseIsBusyCannotCloseTheBoxAfter)
+{
+    FObservacionesABM *s = open(QStringLiteral("ADM"), 1);
+    activate();
+    clickTab(8);
+    qv::grid::Grid *grid = s->GRDetail[8];
+    ASSERT_GT(grid->rowCount(), 0);
+    const QString relation = QStringLiteral("Select ObservacionRelacionId From ObservacionesSeguimiento Where "
+                                            "ObservacionSeguimientoId = ")
+                           + grid->cell(0, 0).toString();
+    struct Case
+    {
+        const char *what;
+        bool clickDuringTheWait;
+    };
+    const Case cases[] = {{"nothing clicked during the wait", false}, {"a click queued during the wait", true}};
+    QPointF okAt;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qv::grid::testing::clickRow(*grid, 0));
+        bool shown = false, openAfter = false, pointerNormal = false;
+        ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &what) {
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            if (dialog->objectName() != QLatin1String("FQVMsgBox") || !ok
+                || !what.text.startsWith(
+                    QStringLiteral("Se Produjo un Error al Grabar el Detalle de las Observaciones Relacionadas")))
+                return;
+            QDialog *box = dialog;
+            shown = true;
+            pointerNormal = QGuiApplication::overrideCursor() == nullptr;
+            box->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            okAt = ok->mapToGlobal(QPointF(ok->rect().center()));
+            // What the window system still holds reaches the box now.
+            QTest::qWait(300);
+            openAfter = box->isVisible();
+            box->hide();
+        };
+        qv::data::SqliteConnection writer;
+        ASSERT_TRUE(writer.open(m_database));
+        ASSERT_TRUE(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        std::thread person;
+        if (c.clickDuringTheWait) {
+            ASSERT_FALSE(okAt.isNull());
+            person = std::thread([okAt] {
+                QThread::msleep(1000);
+                qt_handleMouseEvent(nullptr, okAt, okAt, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 1);
+                qt_handleMouseEvent(nullptr, okAt, okAt, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, 2);
+            });
+        }
+        ui->clear();
+        const bool clicked = T::clickToolbar(s->TBarDetail, QStringLiteral("DEL_REL"));
+        writer.exec(QStringLiteral("ROLLBACK"));
+        if (person.joinable()) {
+            // Its release waits for this thread to take it.
+            QTest::qWait(100);
+            person.join();
+        }
+        ASSERT_TRUE(clicked);
+        EXPECT_TRUE(shown) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(openAfter);
+        EXPECT_TRUE(pointerNormal);
+        EXPECT_EQ(raw(relation), QStringLiteral("1"));
+    }
 }
 
 // A save a trigger refuses (RAISE(ROLLBACK) with a text of its own): the box

@@ -1,16 +1,20 @@
 // Every write command of the register on an observation that another
 // process deleted after the screen loaded it: no row of any table changes,
 // no notice reaches the loopback SMTP server, and the person is told that
-// the observation is gone.
+// the observation is gone, by the number the screen shows it with. So too
+// for showing a related observation that is gone, and for the action-log
+// class another program drives (which answers false).
 #include "RegisterFixture.h"
 
 #include "GridInput.h"
+#include "automation/ClassRegistry.h"
 #include "OtherProcess.h"
 #include "SmtpTestServer.h"
 #include "grid/Grid.h"
 #include "mail/CMail.h"
 #include "runtime/ModuleSettings.h"
 #include "system/SettingsStore.h"
+#include "widgets/TextBox.h"
 #include "widgets/Toolbar.h"
 #include "widgets/testing/UserInput.h"
 
@@ -82,6 +86,12 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
         int tab;
         int row; // the row of the tab's grid chosen first, -1 none
         Give give;
+        // The observation another process deletes, and how the box names it
+        // (the number the header shows; the related grid shows the key).
+        int deleted = kGone;
+        const char *named = "OS-24";
+        // A box tells it; the automation class answers false instead.
+        bool told = true;
     };
     const Case cases[] = {
         {"Grabar", 0, -1, [](FObservacionesABM *s) { ASSERT_TRUE(T::clickToolbar(s->TBarMain, QStringLiteral("BTN_SAV"))); }},
@@ -105,10 +115,28 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
                           return item;
                   return nullptr;
               })},
+        // Not a write: the related observation is the one gone, and the
+        // screen keeps the observation it shows.
+        {"Ver Observacion en Pantalla", 8, 0,
+         [](FObservacionesABM *s) {
+             ASSERT_EQ(s->GRDetail[8]->cell(0, 0).toInt(), 25);
+             s->mnuObservacionLoad->trigger();
+             EXPECT_EQ(s->mObservacionActual.ObservacionSeguimientoId, kGone);
+             EXPECT_EQ(s->txtObservacionSeguimientoNumero->text(), QStringLiteral("OS-24"));
+             EXPECT_EQ(s->GRDetail[8]->rowCount(), 0);
+         },
+         25, "25"},
+        // Another program's entry in the action log.
+        {"CObservacionesAcciones", 0, -1,
+         [](FObservacionesABM *) {
+             auto log = qv::ClassRegistry::createObject(QStringLiteral("QvSeguimiento.CObservacionesAcciones"));
+             log->set(QStringLiteral("ObservacionSeguimientoId"), double(kGone));
+             log->set(QStringLiteral("AccionCode"), QStringLiteral("ALTA"));
+             log->set(QStringLiteral("Accion"), QStringLiteral("Alta desde otro programa"));
+             EXPECT_FALSE(log->call(QStringLiteral("AddMessage")).toBool());
+         },
+         kGone, "OS-24", false},
     };
-    const QString gone = QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos. No se "
-                                        "grabó nada.")
-                             .arg(kGone);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -124,13 +152,24 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
             ASSERT_TRUE(qv::grid::testing::clickRow(*s->GRDetail[c.tab], c.row));
         ASSERT_EQ(test::runInAnotherProcess(
                       m_database, QStringLiteral("Delete From ObservacionesSeguimiento Where ObservacionSeguimientoId = %1")
-                                      .arg(kGone)),
+                                      .arg(c.deleted)),
                   QString());
         const QString before = test::everyRow(m_database);
         ui->clear();
         c.give(s);
         EXPECT_EQ(test::everyRow(m_database), before);
-        EXPECT_TRUE(messages().contains(gone)) << messages().join(u'|').toStdString();
+        // Told once, under the product's title as the register's notices are.
+        const QString gone = QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos. No "
+                                            "se grabó nada.")
+                                 .arg(QString::fromUtf8(c.named));
+        QStringList titles;
+        for (const qv::ui::Shown &shown : ui->shown())
+            if (shown.kind == QLatin1String("message") && shown.text == gone)
+                titles << shown.title;
+        EXPECT_EQ(titles.join(u'|').toStdString(), c.told ? "Quovant" : "") << messages().join(u'|').toStdString();
+        if (!c.told) {
+            EXPECT_EQ(messages(), QStringList());
+        }
         EXPECT_FALSE(messages().join(u'|').contains(QStringLiteral("Exito"))) << messages().join(u'|').toStdString();
         EXPECT_TRUE(server.messages().isEmpty());
     }

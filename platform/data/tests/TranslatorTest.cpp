@@ -158,6 +158,15 @@ const Refusal kRefusals[] = {
     {"Select a From T Where = 1", "falta un operando cerca de \"=\""},
     {"Select a, % b From T", "falta un operando cerca de \"%\""},
     {"Select Case When a >= Then 1 End", "falta un operando cerca de \"Then\""},
+    {"Select a From T Where a In", "falta un operando cerca de \"In\""},
+    {"Select a From T Where a Not In", "falta un operando cerca de \"In\""},
+    {"Select a From T Where a In Order By a", "falta un operando cerca de \"Order\""},
+    {"Select a From T Where b = 1 And In (1, 2)", "falta un operando cerca de \"In\""},
+    {"Select a From T Where a Is", "falta un operando cerca de \"Is\""},
+    {"Select a From T Where (a Is) Or b = 1", "falta un operando cerca de \"Is\""},
+    {"Select a From T Where Is Null", "falta un operando cerca de \"Is\""},
+    {"Select a From T Where Exists", "falta un operando cerca de \"Exists\""},
+    {"Select a From T Where Not Exists And b = 1", "falta un operando cerca de \"And\""},
 };
 
 TEST(Translator, RefusesWhatItCannotTranslateNamingIt)

@@ -21,14 +21,17 @@ namespace {
 constexpr int kZoomSteps[] = {50, 75, 100, 125, 150, 200, 300};
 
 // The cause, when the person has not been told it already (a file the disk
-// did not take is told by the file itself), follows the sentence.
+// did not take is told by the file itself), follows the sentence; the
+// details say what failed, as the file told it.
 void tellPrintFailed(QWidget *parent, const QString &cause, const QString &detail)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Imprimir"),
                     cause.isEmpty() ? QStringLiteral("No se pudo imprimir el informe.")
                                     : QStringLiteral("No se pudo imprimir el informe: %1.").arg(cause),
                     QMessageBox::Ok, parent);
-    box.setDetailedText(detail);
+    // The details are the person's too: in Spanish, never the log's text.
+    if (!detail.isEmpty() && detail != cause)
+        box.setDetailedText(detail);
     qv::ui::UiServices::instance().runModal(
         &box, {QStringLiteral("message"), box.windowTitle(), box.text(), {QStringLiteral("OK")}, {}, 0},
         [] { return QStringLiteral("OK"); });
@@ -148,10 +151,10 @@ bool PageViewer::print()
     } catch (const OutputError &e) {
         // Raised from a button's click: told here, never thrown through the event loop.
         qWarning("report viewer: %s", e.what());
-        tellPrintFailed(this, e.cause(), QString::fromUtf8(e.what()));
+        tellPrintFailed(this, e.cause(), e.detail());
     } catch (const std::exception &e) {
         qWarning("report viewer: %s", e.what());
-        tellPrintFailed(this, {}, QString::fromUtf8(e.what()));
+        tellPrintFailed(this, {}, {});
     }
     return false;
 }

@@ -4,9 +4,16 @@
 #include "ui/UnattendedUi.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace qv::ui;
 
@@ -147,6 +154,69 @@ TEST(BusyPointer, OneResetEndsAnyNumberOfBusyCalls)
     }
     EXPECT_FALSE(BusyPointer::isBusy());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A click the person gives while a call holds the event loop reaches the
+// window system's queue, to be delivered once the call returns. A call that
+// waited drops it (the pointer busy meanwhile); one that returned at once
+// leaves the queue alone.
+TEST(BlockingCall, AClickGivenDuringAWaitIsDroppedAndOneBeforeAShortCallIsNot)
+{
+    struct Case
+    {
+        const char *what;
+        bool waits; // the call lasts past BlockingCall::kWaitMs
+        int clicks;
+    };
+    const Case cases[] = {{"a call that waited", true, 0}, {"a call that returned at once", false, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPushButton button(QStringLiteral("Aceptar"));
+        button.resize(200, 60);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+        QWindow *window = button.windowHandle();
+        const QPointF at(100, 30);
+        const QPointF global = button.mapToGlobal(at.toPoint());
+        // The click as the window system hands it over: queued from another
+        // thread (each half waits there until this thread takes it).
+        std::atomic<bool> pressing{false};
+        std::thread person([&] {
+            pressing = true;
+            qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 1);
+            qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, 2);
+        });
+        const auto pressQueued = [&] {
+            while (!pressing)
+                QThread::msleep(1);
+            QThread::msleep(50);
+        };
+        if (c.waits) {
+            BlockingCall call;
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QElapsedTimer held;
+            held.start();
+            pressQueued();
+            QThread::msleep(std::max<qint64>(0, 2 * BlockingCall::kWaitMs - held.elapsed()));
+        } else {
+            pressQueued();
+            BlockingCall call;
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // Whatever is still queued reaches the button now, the release too.
+        QTest::qWait(200);
+        person.join();
+        EXPECT_EQ(clicks, c.clicks);
+    }
+    // An hourglass shown before stays after.
+    BusyPointer::setBusy(true);
+    {
+        BlockingCall call;
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    BusyPointer::setBusy(false);
 }
 
 TEST(UiServices, InteractiveModalPreviewHoldsTheCallerUntilClosed)

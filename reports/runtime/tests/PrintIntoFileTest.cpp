@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,12 +137,20 @@ TEST_F(PrintIntoFile, AShortDiskKeepsTheEarlierFileAndSaysWhy)
         ASSERT_TRUE(f.flush()) << "the disk has no room even for the earlier print: " << f.errorString().toStdString();
     }
 
+    // The details each box offers beside its text.
+    QStringList details;
+    ui->onDialog = [&](QDialog *dialog, const qv::ui::Shown &) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            details << box->detailedText();
+    };
     EXPECT_TRUE(printFromThePreview(sixPages(), file)) << "the preview was closed";
+    const QString told = QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno").arg(file);
     EXPECT_EQ(ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('\n')).toStdString(),
-              QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco está lleno\n"
-                             "No se pudo imprimir el informe.")
-                  .arg(file)
-                  .toStdString());
+              (told + QStringLiteral("\nNo se pudo imprimir el informe.")).toStdString());
+    // The second box's details say what failed as the first box did.
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[0].toStdString(), "");
+    EXPECT_EQ(details[1].toStdString(), told.toStdString());
     const QByteArray now = readAll(file);
     EXPECT_TRUE(now == earlier) << "the earlier file changed: " << now.size() << " bytes, they were "
                                 << earlier.size();
