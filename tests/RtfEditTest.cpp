@@ -12,12 +12,14 @@
 // of the paper's edge. A .doc the word processor made is typed into as
 // LibreOffice opens it. The files as written hold each such paragraph
 // whole, with no line break inside. Files with nothing typed are only
-// opened and saved again, and print the PDF's sheets.
+// opened and saved again, and print the PDF's sheets. A table inserted into
+// an observation's cell and grown past a sheet prints both its columns.
 #include "RtfEditing.h"
 #include "TestAudits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -207,6 +209,83 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"LastTask", Audit::GeneratedLongNames, "C05R08", "rtf", lastTask, true},
                       EditCase{"LastTask", Audit::GeneratedLongNames, "C05R08", "doc", lastTask, true}),
     caseName);
+
+// The words of `pages` counted, as a reader reads them (NFKC).
+QHash<QString, int> wordCounts(const QList<PdfPage> &pages)
+{
+    QHash<QString, int> counts;
+    for (const PdfPage &page : pages)
+        for (const PdfWord &w : page.words)
+            for (const QString &t : tokens(w.text))
+                ++counts[t];
+    return counts;
+}
+
+// A table inserted into observation 1's text cell after its last paragraph,
+// two columns across the text's area, its first cell grown past a sheet
+// by 20 paragraphs of the sentence: every word of both columns prints, in
+// the file as typed and once LibreOffice saved it as .doc. Not once it
+// saved it as .rtf: LibreOffice 7.4 writes surplus cells into the row that
+// holds a nested table, and reading that file back drops the nested
+// table's second column in a table of many cells (a bare one-row table of
+// six; our pages' tables have rows of eleven), whatever the rows' marks.
+TEST(RtfEdit, ATableInsertedIntoACellPrintsBothColumns)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    QTemporaryDir work, database;
+    ASSERT_TRUE(work.isValid());
+    Made m;
+    m.format = QStringLiteral("rtf");
+    m.name = QStringLiteral("Demo-C04R11-NestedTable");
+    produceReport(m, Audit::Demo, "C04R11", database, QDir(work.path()));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(chooseEdit(m, {"FObservacionDescripcion",
+                               "El faltante no fue registrado en la cuenta de diferencias de caja."}));
+    const Edit &edit = m.edits.first();
+    ASSERT_EQ(edit.page, 0) << "observation 1 is not on page 1";
+    QString grown = QStringLiteral("CELDAA1");
+    for (int i = 1; i <= 20; ++i)
+        grown += QStringLiteral("\n[%1] ").arg(i) + Typed;
+    const QList<QStringList> rows{{grown, QStringLiteral("CELDAB1")},
+                                  {QStringLiteral("CELDAA2"), QStringLiteral("CELDAB2 FIN")}};
+    ASSERT_TRUE(insertTable(m.edited, edit.after, rows, edit.text.area.width() / 2))
+        << "no cell of the file ends with \"" << edit.after.toStdString() << "\"";
+
+    const QDir dir(work.path());
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    const QString said = convertWithWordProcessor({m.edited}, saved, QStringLiteral("doc"));
+    const QString doc = QDir(saved).filePath(m.name + QStringLiteral("-saved.doc"));
+    ASSERT_TRUE(QFile::rename(QDir(saved).filePath(m.name + QStringLiteral(".doc")), doc))
+        << "LibreOffice did not save the file as .doc:\n" << said.toStdString();
+    const QString printed = dir.filePath(QStringLiteral("printed"));
+    const QString saidPrinting = printWithWordProcessor({m.edited, doc}, printed);
+
+    const QHash<QString, int> ours = wordCounts(m.ours.pages);
+    QHash<QString, int> typed;
+    for (const QStringList &row : rows)
+        for (const QString &cell : row)
+            for (const QString &t : tokens(cell))
+                ++typed[t];
+    for (const auto &[base, what] :
+         {std::pair{m.name, "the file as typed into"},
+          std::pair{m.name + QStringLiteral("-saved"), "saved again by LibreOffice as .doc"}}) {
+        const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n"
+                                        << saidPrinting.toStdString();
+        const QHash<QString, int> print = wordCounts(readPdfWords(pdf));
+        QStringList faults;
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            if (const int want = ours.value(it.key()) + it.value(); print.value(it.key()) < want)
+                faults << QStringLiteral("\"%1\" printed %2 times of %3")
+                              .arg(it.key())
+                              .arg(print.value(it.key()))
+                              .arg(want);
+        faults.sort();
+        expectNoFaults(m.name, QStringLiteral("a table in FObservacionDescripcion, rtf"), QLatin1String(what), faults);
+    }
+}
 
 // The sentence typed into an observation's title on the list's full first
 // page: every word prints, and where the row it grows breaks across sheets

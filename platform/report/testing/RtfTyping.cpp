@@ -3,6 +3,7 @@
 #include "WordProcessorCheck.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cctype>
@@ -155,26 +156,78 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf)
     return out;
 }
 
+namespace {
+
+// Where the file's text first reads `after` in one paragraph: the offset
+// just after its last character; -1 where it does not.
+qsizetype endOf(const QByteArray &rtf, const QString &after)
+{
+    if (after.isEmpty())
+        return -1;
+    for (const RtfParagraph &p : rtfParagraphs(rtf))
+        if (const qsizetype at = p.text.indexOf(after); at >= 0)
+            return p.ends[at + after.size() - 1];
+    return -1;
+}
+
+bool rewrite(QFile &f, const QByteArray &bytes)
+{
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 bool typeInto(const QString &file, const QString &after, const QString &typed)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.readAll();
+    QByteArray edited = f.readAll();
     f.close();
-    qsizetype end = -1;
-    for (const RtfParagraph &p : rtfParagraphs(bytes))
-        if (const qsizetype at = p.text.indexOf(after); at >= 0 && !after.isEmpty()) {
-            end = p.ends[at + after.size() - 1];
-            break;
-        }
+    const qsizetype end = endOf(edited, after);
     if (end < 0)
         return false;
-    QByteArray edited = bytes;
     edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return rewrite(f, edited);
+}
+
+bool insertTable(const QString &file, const QString &after, const QList<QStringList> &rows, int columnWidth)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
         return false;
-    return f.write(edited) == edited.size();
+    QByteArray edited = f.readAll();
+    f.close();
+    const qsizetype end = endOf(edited, after);
+    if (end < 0)
+        return false;
+    // The table goes where the paragraph ends its cell, at the second
+    // level of nesting.
+    static const QRegularExpression ending(QStringLiteral("(?<!\\\\)\\\\(par|cell)(?![a-z])"));
+    const QRegularExpressionMatch m = ending.match(QString::fromLatin1(edited), end);
+    if (!m.hasMatch() || m.captured(1) != QLatin1String("cell"))
+        return false;
+    QString table = QStringLiteral("\\par\n");
+    for (const QStringList &row : rows) {
+        QString format = QStringLiteral("\\trowd\\trgaph0\\trleft0");
+        for (qsizetype c = 1; c <= row.size(); ++c)
+            format += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                                     "\\clbrdrr\\brdrs\\brdrw10\\cellx%1")
+                          .arg(c * columnWidth);
+        for (const QString &cell : row) {
+            const QStringList paragraphs = cell.split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < paragraphs.size(); ++i)
+                table += QStringLiteral("\\pard\\intbl\\itap2\\plain\\fs18 ") + rtfEscaped(paragraphs[i])
+                         + (i + 1 < paragraphs.size() ? QStringLiteral("\\par\n") : QStringLiteral("\\nestcell\n"));
+        }
+        table += QStringLiteral("{\\*\\nesttableprops%1\\nestrow}{\\nonesttables\\par}\n").arg(format);
+    }
+    // A cell ends with a paragraph of its own level.
+    table += QStringLiteral("\\pard\\intbl ");
+    edited.insert(m.capturedStart(), table.toLatin1());
+    return rewrite(f, edited);
 }
 
 } // namespace qv::report::testing

@@ -110,6 +110,15 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf);
 // read `after` (in one paragraph).
 bool typeInto(const QString &file, const QString &after, const QString &typed);
 
+// Inserts a table into the RTF file `file` after the first paragraph whose
+// text reads `after`, the last of its cell, as a person inserting a table
+// there would: a table nested in the cell, a row for each of `rows`, a cell
+// for each text (its line ends make its paragraphs, in the report's 9-point
+// size), each cell `columnWidth` twips wide and ruled all round, and an
+// empty paragraph under it that ends the cell. False when the file does not
+// read `after` in one paragraph, or that paragraph does not end a cell.
+bool insertTable(const QString &file, const QString &after, const QList<QStringList> &rows, int columnWidth);
+
 // An edit of a text of ours: `typed` typed after the words `after` of
 // one of its paragraphs, `paragraph` (the whole paragraph as ours shows it,
 // before the edit), on our page `page` (from 0).
