@@ -127,8 +127,12 @@ bool checkOperands(const QList<SqlNode> &nodes, QString *error)
                 return false;
             continue;
         }
-        if (takesLeftOperand(n) && !n.isWord("LIKE") && (i == 0 || endsOperand(nodes[i - 1])))
-            return missing(n);
+        if (takesLeftOperand(n) && !n.isWord("LIKE")) {
+            // "Not In" is one operator: its left operand stands before the "Not".
+            const qsizetype first = n.isWord("IN") && i > 0 && nodes[i - 1].isWord("NOT") ? i - 1 : i;
+            if (first == 0 || endsOperand(nodes[first - 1]))
+                return missing(nodes[first]);
+        }
         if (takesRightOperand(n)) {
             if (i + 1 == nodes.size())
                 return missing(n);

@@ -162,6 +162,8 @@ const Refusal kRefusals[] = {
     {"Select a From T Where a Not In", "falta un operando cerca de \"In\""},
     {"Select a From T Where a In Order By a", "falta un operando cerca de \"Order\""},
     {"Select a From T Where b = 1 And In (1, 2)", "falta un operando cerca de \"In\""},
+    {"Select a From T Where Not In (1, 2)", "falta un operando cerca de \"Not\""},
+    {"Select a From T Where b = 1 Or Not In (Select c From U)", "falta un operando cerca de \"Not\""},
     {"Select a From T Where a Is", "falta un operando cerca de \"Is\""},
     {"Select a From T Where (a Is) Or b = 1", "falta un operando cerca de \"Is\""},
     {"Select a From T Where Is Null", "falta un operando cerca de \"Is\""},
