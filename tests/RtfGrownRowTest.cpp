@@ -73,9 +73,10 @@ std::string caseName(const ::testing::TestParamInfo<GrownCase> &info)
 
 // The faults of a print of a grown row. A row that flows leaves no sheet
 // less than half full that ours fills.
-QStringList grownFaults(const OurDocument &ours, const PrintedSheets &print, const Edit &edit, bool flows)
+QStringList grownFaults(OurDocument ours, const PrintedSheets &print, const Edit &edit, bool flows)
 {
     QStringList faults = editFaults(ours.texts, ours.pages, print.sheets, {edit}, furnitureBoxes(ours));
+    ours.typed = {edit.typed};
     if (flows)
         faults << halfEmptyFaults(ours, print);
     return faults << sheetFaults(ours, print) << rowStartFaults(ours, print) << strandedFaults(ours, print, {edit});
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrownCase{"ClosingBoxFrom", Audit::Demo, "C08R05", {{"Label12", "Desde el"}, true, 4, 18, {}, true, {4, 8, 13, 18}}},
         // A heading over a text, typed into.
         GrownCase{"GeneralCommentsHeading", Audit::Demo, "C05R08",
-                  {{"lblCalificacionTXT", "Comentarios Generales"}, true, 18, 56, {}, false, {24, 32, 50}}}),
+                  {{"lblCalificacionTXT", "Comentarios Generales"}, true, 18, 56, {}, false, {26, 32, 54}}}),
     caseName);
 
 // A cell of the consoles' list grown past the sheet: the observation's

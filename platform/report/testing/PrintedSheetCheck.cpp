@@ -140,7 +140,7 @@ QStringList expected(const PageFurniture::Text &t, const QStringList &ours, int 
 // counts 1, of two a quarter: labels every page repeats, and words typed,
 // decide little). A sheet that holds none of them stays with the page
 // before.
-QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sheets)
+QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sheets, const QSet<QString> &typed)
 {
     const qsizetype count = sheets.size(), n = pages.size();
     if (count == 0 || n == 0)
@@ -149,7 +149,8 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
     for (const PageWords &page : pages) {
         QSet<QString> words;
         for (const PdfWord &w : page.body)
-            words.insert(w.text);
+            if (!typed.contains(w.text))
+                words.insert(w.text);
         for (const QString &w : std::as_const(words))
             ++pagesWith[w];
     }
@@ -158,7 +159,8 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
     for (qsizetype k = 0; k < count; ++k) {
         QHash<QString, int> words;
         for (const PdfWord &w : sheets[k].words)
-            ++words[w.text];
+            if (!typed.contains(w.text))
+                ++words[w.text];
         for (qsizetype p = 0; p < n; ++p) {
             QHash<QString, int> left = words;
             for (const PdfWord &w : pages[p].body)
@@ -528,7 +530,11 @@ Reading readingOf(const OurDocument &ours, const PrintedSheets &print)
         r.pages << pageWords(ours.texts.value(p), ours.furniture.value(p), ours.pages[p]);
     for (const PdfPage &sheet : print.sheets)
         r.streams << readingOrder(sheet.words);
-    r.pageOf = pagesOfSheets(r.pages, print.sheets);
+    QSet<QString> typed;
+    for (const QString &t : ours.typed)
+        for (const QString &w : tokens(t))
+            typed.insert(w);
+    r.pageOf = pagesOfSheets(r.pages, print.sheets, typed);
     r.starts = QList<int>(r.pages.size(), -1);
     for (qsizetype k = print.sheets.size() - 1; k >= 0; --k)
         r.starts[r.pageOf[k]] = int(k);

@@ -61,6 +61,10 @@ struct OurDocument
     QList<PageFurniture> furniture;
     QList<PdfPage> pages;
     QList<QImage> images;
+    // Words typed into our file: no page's, so left out where the sheets
+    // of a print are matched with our pages (a sheet of words typed into a
+    // page of few words of its own read as the page before it).
+    QStringList typed;
 };
 
 // The boxes of the texts of our pages' headers and footers (twips), which
