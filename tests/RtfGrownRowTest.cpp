@@ -1,26 +1,30 @@
 // Rows an auditor grows past a sheet's foot: one row of each kind (a
 // report's long text, an observation's cell, a cell of the consoles' list,
-// a box's text) grown a step at a time, each step a
-// paragraph of 300 characters or one more typing of the sentence, from
-// about 0.8 to 2.3 sheets of height. Each size is written into the file (as
-// a reload of the auditor's save reads it) and printed by LibreOffice; at
-// the sizes that lost words when rows were kept together, and at one size
-// of each stretch of sizes that did, the file is also saved again by
+// a box's text, a title, a box's value or caption, a heading) grown a step
+// at a time, each step a paragraph of 300 characters or one more typing of
+// the sentence, from under one sheet of height to past two. Each size is
+// written into the file (as a reload of the auditor's save reads it) and
+// printed by LibreOffice; at the sizes that lost words when rows were kept
+// together, or stranded a heading when a box's rows kept with the next,
+// and at one size of each stretch of sizes, the file is also saved again by
 // LibreOffice as .rtf and as .doc, and those printed too. Every print shows
 // every word of ours and every word typed, in order in its column, none
 // over the footer or crossed by its rule, each sheet its page's header and
 // footer ("Pagina K de N" of the print), a row that breaks across sheets
-// starts whole on one sheet (its number where its text starts), and the
-// sheet it leaves is at least half full where ours is (a box goes whole).
+// starts whole on one sheet (its number where its text starts), the sheet
+// it leaves is at least half full where ours is (a heading grown goes whole
+// while it fits), no sheet holds nothing to read or captions alone, and
+// every caption prints on the sheet where what it heads starts.
 // Each row is a test of its own, the longest series in two halves, so that
-// a busy machine lengthens a test by a part of a series.
+// a busy machine lengthens a test by a part of a series. Rows that sit in or
+// beside a box print only those sizes in the test command; every size
+// with QUOVANT_RTF_CHECK_ALL=1.
 #include "RtfEditing.h"
 #include "TestAudits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,7 +39,9 @@ namespace {
 // One row grown: where the words are typed, how (each step a paragraph of
 // its own, or the sentence typed again after a blank), the steps printed
 // and those also saved again; and whether the row flows on from where it
-// stands (a box's rows go whole onto the next sheet while they fit).
+// stands (a heading keeps with the line under it, and goes whole while it
+// fits). With `quick` sizes, only those are printed, and saved again, but
+// in the full check, which prints every size.
 struct Growth
 {
     Typing typing;
@@ -43,23 +49,8 @@ struct Growth
     int from, to;
     QList<int> saved;
     bool flows = true;
+    QList<int> quick = {};
 };
-
-// Whether a sheet (a grey image at kSheetDpi) shows a level stroke of 5 mm
-// or more between the page header's band and the page footer of `f`.
-bool showsARule(const QImage &sheet, const PageFurniture &f)
-{
-    const auto px = [](int twips) { return int(twips * kSheetDpi / 1440); };
-    const int least = px(5 * 1440 / 25.4);
-    const int from = px(f.headerBottom) + px(57), to = f.footerTop > 0 ? px(f.footerTop) - px(57) : sheet.height();
-    for (int y = std::max(0, from); y < std::min(to, sheet.height()); ++y) {
-        const uchar *line = sheet.constScanLine(y);
-        for (int x = 0, run = 0; x < sheet.width(); ++x)
-            if ((run = line[x] < 128 ? run + 1 : 0) >= least)
-                return true;
-    }
-    return false;
-}
 
 // A kind of row on its report and audit.
 struct GrownCase
@@ -80,25 +71,15 @@ std::string caseName(const ::testing::TestParamInfo<GrownCase> &info)
     return std::string(qv::demo::auditName(info.param.audit)) + "_" + info.param.code + "_" + info.param.label;
 }
 
-// The faults of a print of a grown row, but a sheet that holds the
-// furniture's words only where it shows a rule of ours under the page
-// header: the rows without text that end a page (a box's foot, the rules
-// that close a page) carried on alone by a row grown to the sheet's foot.
-// A row that flows leaves no sheet less than half full that ours fills.
-QStringList grownFaults(const OurDocument &ours, const PrintedSheets &print, const Edit &edit, bool flows)
+// The faults of a print of a grown row. A row that flows leaves no sheet
+// less than half full that ours fills.
+QStringList grownFaults(OurDocument ours, const PrintedSheets &print, const Edit &edit, bool flows)
 {
-    static const QRegularExpression alone(QStringLiteral("^sheet (\\d+): holds only header and footer words$"));
     QStringList faults = editFaults(ours.texts, ours.pages, print.sheets, {edit}, furnitureBoxes(ours));
+    ours.typed = {edit.typed};
     if (flows)
         faults << halfEmptyFaults(ours, print);
-    for (const QString &f : sheetFaults(ours, print) + rowStartFaults(ours, print)) {
-        const QRegularExpressionMatch m = alone.match(f);
-        const qsizetype k = m.hasMatch() ? m.captured(1).toInt() - 1 : -1;
-        if (k >= 0 && k < print.images.size() && showsARule(print.images[k], ours.furniture.value(0)))
-            continue;
-        faults << f;
-    }
-    return faults;
+    return faults << sheetFaults(ours, print) << rowStartFaults(ours, print) << strandedFaults(ours, print, {edit});
 }
 
 // The words typed at `steps` steps, each numbered: "[1] Según consta…".
@@ -124,13 +105,16 @@ void growAndPrint(const Made &m, const Growth &g, const QDir &work)
     };
     QList<Print> prints;
     QStringList saving;
+    const bool every = g.quick.isEmpty() || qEnvironmentVariableIsSet("QUOVANT_RTF_CHECK_ALL");
     for (int n = g.from; n <= g.to; ++n) {
+        if (!every && !g.quick.contains(n))
+            continue;
         const QString file = work.filePath(QStringLiteral("%1-%2.rtf").arg(m.name).arg(n, 2, 10, QLatin1Char('0')));
         ASSERT_TRUE(QFile::copy(m.edited, file));
         ASSERT_TRUE(typeInto(file, first.after, grown(g, n))) << "the file does not read \"" << first.after.toStdString()
                                                               << "\" in one paragraph";
         prints << Print{n, file, QStringLiteral("the file as typed into")};
-        if (g.saved.contains(n))
+        if (g.saved.contains(n) || g.quick.contains(n))
             saving << file;
     }
     const QString saved = work.filePath(QStringLiteral("saved"));
@@ -213,9 +197,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"FObservacionDescripcion", "El faltante no fue registrado en la cuenta"}, false, 3, 14, {6, 11}}},
         // An answer's text in the first row of the follow-up table.
         GrownCase{"Answer", Audit::Demo, "C04R14", {{"FComentarioAuditado", nullptr, 3, 2}, false, 3, 14, {4, 5, 7, 11}}},
-        // The delivery box's text: a box's rows keep with the next, so
-        // that the box goes whole while it fits a sheet.
-        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 10, 28, {14, 27}, false}}),
+        // The delivery box's text: it flows on from the box's heading.
+        GrownCase{"DeliveryBoxText", Audit::Demo, "C04R11", {{"FAuditores"}, false, 10, 28, {14, 27}}},
+        // Rows in or beside a box, a title and a heading: the box's heading
+        // (its top edge, captions) keeps with the first line of the row
+        // under it, its text flows, its empty foot goes with its last line;
+        // a heading typed into keeps with the line under it and goes whole
+        // while it fits. In the test command each prints the sizes at which
+        // a heading was stranded or a sheet printed empty when a box's rows
+        // all kept with the next, and one size of each stretch of sizes that
+        // print as many sheets; every size in the full check.
+        // The observation's title, in the row of the audit's heading box.
+        GrownCase{"Title", Audit::Demo, "C06R01",
+                  {{"FObservacion", "Diferencia en arqueo de caja"}, true, 6, 30, {}, true, {8, 9, 18, 25}}},
+        // The box's "Responsable", beside the title.
+        GrownCase{"Responsible", Audit::Demo, "C06R01",
+                  {{"FResponsable", "Gerencia de Operaciones"}, true, 4, 30, {}, true, {6, 12, 18, 22, 30}}},
+        // The delivery box's auditors, under the box's captions.
+        GrownCase{"DeliveryBoxAuditors", Audit::Demo, "C04R11",
+                  {{"FAuditores", "Tomás Ibáñez"}, true, 8, 32, {}, true, {13, 20, 30}}},
+        GrownCase{"DeliveryBoxAuditors", Audit::Demo, "C09R02",
+                  {{"FAuditores", "Tomás Ibáñez"}, true, 10, 32, {}, true, {12, 15, 30}}},
+        // The head box's auditors, under the report's title.
+        GrownCase{"HeadBoxAuditors", Audit::Demo, "C04R13",
+                  {{"FAuditores", "Tomás Ibáñez"}, true, 8, 34, {}, true, {9, 19, 34}}},
+        // The closing box's "Desde el", under its captions: a caption an
+        // auditor fills in.
+        GrownCase{"ClosingBoxFrom", Audit::Demo, "C08R05", {{"Label12", "Desde el"}, true, 4, 18, {}, true, {4, 8, 13, 18}}},
+        // A heading over a text, typed into.
+        GrownCase{"GeneralCommentsHeading", Audit::Demo, "C05R08",
+                  {{"lblCalificacionTXT", "Comentarios Generales"}, true, 18, 56, {}, false, {26, 32, 54}}}),
     caseName);
 
 // A cell of the consoles' list grown past the sheet: the observation's

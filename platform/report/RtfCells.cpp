@@ -320,6 +320,8 @@ QString boxParagraphs(const Box &b, const Cell &cell, int before, bool cellOfIts
             out += QLatin1String(alignmentWord(p.alignment));
         if (p.linePitch > 0)
             out += QStringLiteral("\\sl-%1").arg(p.linePitch);
+        if (p.spaceAfter > 0)
+            out += QStringLiteral("\\sa%1").arg(p.spaceAfter);
         // Tabs stop every half inch from where the text starts, as the
         // engine sets them; a word processor counts its own from the cell.
         if (p.runs.contains(QLatin1String("\\tab ")))

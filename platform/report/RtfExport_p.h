@@ -60,6 +60,7 @@ struct Paragraph
     int alignment = 0;    // 0 left, 1 right, 2 centred, 3 justified
     QString runs;         // a mark: its border words
     int spaceBefore = 0;  // twips above its first line
+    int spaceAfter = 0;   // twips under its last line
     int linePitch = 0;    // twips each line takes, the first included
     int lines = 0;        // lines the page gives it
     Kind kind = Text;

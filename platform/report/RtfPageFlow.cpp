@@ -267,7 +267,7 @@ class Flow
 public:
     Flow(Part &part, Tables &t, const Place &place)
         : m_part(part), m_t(t), m_frames(part.uprights, part.fills, t), m_place(place), m_paperWidth(place.paperWidth),
-          m_margin(place.margin), m_drawings(part.drawings)
+          m_margin(place.margin), m_drawings(part.drawings), m_rows(place.headings)
     {
     }
 
@@ -276,11 +276,10 @@ public:
 private:
     using Row = TableRows::Row;
     // A row of `height` twips of the page, its content taking `need` (1: an
-    // empty row, which may start higher or end lower than its stretch),
-    // holding a text of the page or not; the rules it is written by are the
-    // rows' own.
-    void write(int height, QList<RowCell> cells, int need, const QList<int> &crossed = {}, bool heading = false,
-               bool text = false)
+    // empty row, which may start higher or end lower than its stretch), and
+    // what it holds; the rules it is written by are the rows' own.
+    void write(int height, QList<RowCell> cells, int need, const QList<int> &crossed = {},
+               TableRows::RowFacts facts = {})
     {
         height = std::max(1, height);
         const int take = m_rows.lend(height, std::max(1, need));
@@ -292,10 +291,12 @@ private:
         // the box runs through both, or starts under the row before (its
         // top edge), or under this one when this is a sliver between them.
         const QList<int> framed = m_frames.framing(m_y, m_y + height);
-        bool boxGoesOn = height < kSliver && m_frames.startsAt(m_y + height);
-        for (const int u : framed)
-            boxGoesOn = boxGoesOn || m_openFrames.contains(u) || m_frames.startsAt(u, m_y);
-        m_rows.add(m_y, height, need, text, heading, boxGoesOn, cells);
+        facts.boxGoesOn = height < kSliver && m_frames.startsAt(m_y + height);
+        for (const int u : framed) {
+            facts.boxStarts = facts.boxStarts || m_frames.startsAt(u, m_y);
+            facts.boxGoesOn = facts.boxGoesOn || m_openFrames.contains(u) || m_frames.startsAt(u, m_y);
+        }
+        m_rows.add(m_y, height, need, facts, cells);
         m_openFrames = framed;
         m_y += height;
     }
@@ -326,7 +327,9 @@ private:
     const Place &m_place;
     int m_paperWidth, m_margin;
     QList<Drawing> m_drawings;
-    // The rows, written when the part's are settled.
+    // The rows, written when the part's are settled; a page's body (the
+    // part that has column headings) is the part an edit carries across
+    // sheets.
     TableRows m_rows;
     QList<int> m_openFrames; // the upright lines the last row's cells draw
     int m_y = 0;
@@ -487,9 +490,12 @@ void Flow::bandRows(const Band &band, bool heading)
         }
     }
 
-    const QList<bool> text = TableRows::holdingText(cells);
+    const QList<TableRows::Holding> holding = TableRows::holding(cells);
     for (int r = 0; r < rows; ++r) {
         QList<RowCell> row;
+        TableRows::RowFacts facts;
+        facts.holding = holding[r];
+        facts.heading = heading;
         // What the row's cells take; a row a cell runs through or over
         // keeps its height.
         const int from = tops[r];
@@ -506,7 +512,7 @@ void Flow::bandRows(const Band &band, bool heading)
             need = std::max(need, c.continues || c.lastRow > r ? heights[r] : y - from);
             row << rc;
         }
-        write(heights[r], row, need, crossed[r], heading, text[r]);
+        write(heights[r], row, need, crossed[r], facts);
     }
 }
 

@@ -12,6 +12,14 @@ namespace qv::report::rtf {
 
 namespace {
 
+// A row of a few lines (twips, 2 cm): kept with the rules that end its part,
+// a sheet it moves from is still all but full.
+constexpr int kFewLines = 1134;
+
+// How far a heading stands from what it heads at most (twips, 10 mm): a
+// label further above a text heads nothing.
+constexpr int kHeads = 567;
+
 // The weight of the bottom border a cell's format words draw (0: none).
 int bottomBorder(const QString &format)
 {
@@ -22,21 +30,105 @@ int bottomBorder(const QString &format)
     return weight.match(format, at).captured(1).toInt();
 }
 
+// The words of a cell's format that draw its bottom border.
+QString bottomWords(const QString &format)
+{
+    const qsizetype at = format.indexOf(QLatin1String("\\clbrdrb"));
+    if (at < 0)
+        return {};
+    const qsizetype end = format.indexOf(QLatin1String("\\cl"), at + 1);
+    return format.mid(at, end < 0 ? -1 : end - at);
+}
+
+// Whether a row draws a side of a box (a cell's left or right border).
+bool drawsSide(const TableRows::Row &row)
+{
+    return std::any_of(row.cells.begin(), row.cells.end(), [](const RowCell &c) {
+        return c.format.contains(QLatin1String("\\clbrdrl")) || c.format.contains(QLatin1String("\\clbrdrr"));
+    });
+}
+
+// Whether a row draws anything: a border, a background, a drawing beside it.
+bool draws(const TableRows::Row &row)
+{
+    return std::any_of(row.cells.begin(), row.cells.end(), [](const RowCell &c) {
+        return c.format.contains(QLatin1String("\\clbrdr")) || c.format.contains(QLatin1String("\\clcbpat"))
+               || !c.content.isEmpty();
+    });
+}
+
+// Whether nothing stands in a row's cells, drawings beside it included.
+bool holdsNothing(const TableRows::Row &row)
+{
+    return row.empty && std::all_of(row.cells.begin(), row.cells.end(), [](const RowCell &c) { return c.content.isEmpty(); });
+}
+
+// Whether the sides `row` draws are drawn by `text` at the same edges, and
+// `row` has no background: its stretch may become part of that row.
+bool sidesWithin(const TableRows::Row &row, const TableRows::Row &text)
+{
+    const auto sideAt = [&](int x, const char *word) {
+        return std::any_of(text.cells.begin(), text.cells.end(), [&](const RowCell &c) {
+            const int edge = QLatin1String(word) == QLatin1String("\\clbrdrl") ? c.left : c.right;
+            return std::abs(edge - x) <= kNarrowest && c.format.contains(QLatin1String(word));
+        });
+    };
+    for (const RowCell &c : row.cells) {
+        if (c.format.contains(QLatin1String("\\clcbpat")))
+            return false;
+        if (c.format.contains(QLatin1String("\\clbrdrl")) && !sideAt(c.left, "\\clbrdrl"))
+            return false;
+        if (c.format.contains(QLatin1String("\\clbrdrr")) && !sideAt(c.right, "\\clbrdrr"))
+            return false;
+    }
+    return true;
+}
+
+// For each cell of `rules` with a bottom border, the cells of `cells` from
+// the one that starts where it starts to the one that ends where it ends;
+// empty where some rule's ends meet no cells' edges.
+QList<std::pair<qsizetype, qsizetype>> spansOf(const QList<RowCell> &rules, const QList<RowCell> &cells)
+{
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    for (const RowCell &r : rules) {
+        if (bottomBorder(r.format) == 0)
+            continue;
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (std::abs(cells[i].left - r.left) <= kNarrowest)
+                first = i;
+            if (first >= 0 && std::abs(cells[i].right - r.right) <= kNarrowest) {
+                last = i;
+                break;
+            }
+        }
+        if (first < 0 || last < 0)
+            return {};
+        spans << std::pair{first, last};
+    }
+    return spans;
+}
+
 } // namespace
 
-QList<bool> TableRows::holdingText(const QList<QList<Cell>> &cells)
+QList<TableRows::Holding> TableRows::holding(const QList<QList<Cell>> &cells)
 {
     const int rows = int(cells.size());
-    QList<bool> text(rows, false);
+    QList<Holding> out(rows);
+    QList<bool> values(rows, false);
     for (int r = 0; r < rows; ++r)
         for (const Cell &c : cells[r])
             for (const Box *b : c.boxes) {
                 const PageItem &it = *b->item;
                 if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty())
-                    for (int k = r; k <= std::min(c.lastRow, rows - 1); ++k)
-                        text[k] = true;
+                    for (int k = r; k <= std::min(c.lastRow, rows - 1); ++k) {
+                        out[k].text = true;
+                        values[k] = values[k] || !it.caption;
+                    }
             }
-    return text;
+    for (int r = 0; r < rows; ++r)
+        out[r].captions = out[r].text && !values[r];
+    return out;
 }
 
 bool TableRows::leavesToBand(int thin)
@@ -63,23 +155,132 @@ int TableRows::lend(int height, int need)
     return take;
 }
 
-void TableRows::add(int top, int height, int need, bool text, bool heading, bool boxGoesOn, const QList<RowCell> &cells)
+bool TableRows::keepsWithNext(const Row &before, const RowFacts &next) const
+{
+    if (!m_flows)
+        return false;
+    // A row of text breaks across sheets and keeps with nothing; a heading
+    // keeps with the line under it.
+    if (before.holding.text)
+        return before.holding.captions;
+    // A box's side runs on from it into the next row, or starts there.
+    if (next.boxGoesOn)
+        return true;
+    // A rule right under a row of text that keeps with nothing is that
+    // row's.
+    const qsizetype at = m_rows.size() - 1;
+    if (before.border > 0 && !before.opensTable && at > 0 && m_rows[at - 1].holding.text && !m_rows[at - 1].keep)
+        return false;
+    // Rules, edges and drawings lead into what follows; a plain gap keeps
+    // with the next where its run goes on through it, and it is no taller
+    // than a heading stands from what it heads.
+    return draws(before) || (before.chained && before.height <= kHeads);
+}
+
+bool TableRows::drawUnderText(int height, const QList<RowCell> &rule)
+{
+    if (!m_flows || m_opensTable || m_rows.isEmpty())
+        return false;
+    // The last row above that holds text, past gaps that draw no more than
+    // its sides.
+    qsizetype t = m_rows.size() - 1;
+    while (t >= 0 && holdsNothing(m_rows[t]) && m_rows[t].border == 0 && !m_rows[t].opensTable)
+        --t;
+    if (t < 0 || (t + 1 < m_rows.size() && m_rows[t + 1].opensTable))
+        return false;
+    Row &text = m_rows[t];
+    if (!text.holding.text || text.heading || text.border > 0)
+        return false;
+    for (qsizetype k = t + 1; k < m_rows.size(); ++k)
+        if (!sidesWithin(m_rows[k], text))
+            return false;
+    Row ruleRow;
+    ruleRow.cells = rule;
+    if (!sidesWithin(ruleRow, text))
+        return false;
+    const QList<std::pair<qsizetype, qsizetype>> spans = spansOf(rule, text.cells);
+    if (spans.isEmpty())
+        return false;
+    qsizetype k = 0;
+    int weight = 0;
+    for (const RowCell &r : rule) {
+        const int w = bottomBorder(r.format);
+        if (w == 0)
+            continue;
+        weight = std::max(weight, w);
+        const QString words = bottomWords(r.format);
+        for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
+            text.cells[i].format += words;
+        ++k;
+    }
+    // The gaps and the rule's stretch become the row's; rows standing
+    // lower take up what they can of it.
+    for (qsizetype g = t + 1; g < m_rows.size(); ++g)
+        text.height += m_rows[g].height;
+    m_rows.resize(t + 1);
+    const int taken = std::min(m_debt, height);
+    text.height += height - taken;
+    m_debt -= taken;
+    text.border = weight;
+    return true;
+}
+
+void TableRows::startRunAtBoxTop()
+{
+    // The box's top edge: the rule row above the slivers and gaps before
+    // the row its sides start at.
+    qsizetype edge = m_rows.size() - 1;
+    while (edge > 0 && holdsNothing(m_rows[edge]) && m_rows[edge].border == 0 && !m_rows[edge].opensTable
+           && !drawsSide(m_rows[edge]))
+        --edge;
+    if (edge <= 0)
+        return;
+    Row &e = m_rows[edge];
+    if (!e.empty || e.border == 0 || !e.chained || !e.runHoldsText || e.opensTable)
+        return;
+    m_rows[edge - 1].keep = false;
+    for (qsizetype k = edge; k < m_rows.size(); ++k) {
+        m_rows[k].chained = k > edge && m_rows[k - 1].keep;
+        m_rows[k].runHoldsText = m_rows[k].chained && (m_rows[k - 1].holding.text || m_rows[k - 1].runHoldsText);
+    }
+}
+
+void TableRows::add(int top, int height, int need, const RowFacts &facts, const QList<RowCell> &cells)
 {
     height = std::max(1, height);
     need = std::max(1, need);
     const bool empty = need <= 1;
-    // A box's rows go on with the next where its side runs on, and a rule
-    // drawn right above a row of texts (a rule row with no gap under it) is
-    // that row's and goes with it: none is left alone at a sheet's foot.
-    if (Row *before = open())
-        before->keep = boxGoesOn || (before->empty && before->border > 0 && !empty);
+    // A rule under a row of text (a box's bottom edge) goes with its last
+    // line: the row's bottom border.
+    if (empty && std::any_of(cells.begin(), cells.end(), [](const RowCell &c) { return bottomBorder(c.format) > 0; })
+        && std::all_of(cells.begin(), cells.end(), [](const RowCell &c) { return c.content.isEmpty(); })
+        && drawUnderText(height, cells))
+        return;
+    if (m_flows && facts.boxStarts && !m_opensTable)
+        startRunAtBoxTop();
+    bool chained = false, runHoldsText = false;
+    if (Row *before = open()) {
+        before->keep = keepsWithNext(*before, facts);
+        chained = before->keep;
+        runHoldsText = chained && (before->holding.text || before->runHoldsText);
+    }
     // The row's content starts under the bottom border of the row before,
     // which a word processor draws at its top.
     need += borderAbove();
     // A row the rows before left standing lower is written shorter, as far
     // as its content lets it, and takes the difference up; one thinner than
     // kLeastRow is written that high, and the rows after it stand lower.
-    Row row{top, std::max({kLeastRow, need, height - m_debt}), need, 0, empty, text, heading, false, m_opensTable, cells};
+    Row row;
+    row.top = top;
+    row.height = std::max({kLeastRow, need, height - m_debt});
+    row.need = need;
+    row.empty = empty;
+    row.holding = facts.holding;
+    row.heading = facts.heading;
+    row.opensTable = m_opensTable;
+    row.chained = chained;
+    row.runHoldsText = runHoldsText;
+    row.cells = cells;
     m_debt += row.height - height;
     for (const RowCell &c : cells)
         row.border = std::max(row.border, bottomBorder(c.format));
@@ -92,35 +293,18 @@ bool TableRows::takeRules(const QList<RowCell> &rules, int height)
     Row *above = open();
     if (!above || above->empty || above->border > 0 || m_debt > 0)
         return false;
-    QList<RowCell> &cells = above->cells;
-    QList<std::pair<qsizetype, qsizetype>> spans;
-    int weight = 0;
-    for (const RowCell &r : rules) {
-        if (bottomBorder(r.format) == 0)
-            continue;
-        qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            if (std::abs(cells[i].left - r.left) <= kNarrowest)
-                first = i;
-            if (first >= 0 && std::abs(cells[i].right - r.right) <= kNarrowest) {
-                last = i;
-                break;
-            }
-        }
-        if (first < 0 || last < 0)
-            return false;
-        spans << std::pair{first, last};
-        weight = std::max(weight, bottomBorder(r.format));
-    }
+    const QList<std::pair<qsizetype, qsizetype>> spans = spansOf(rules, above->cells);
     if (spans.isEmpty())
         return false;
+    int weight = 0;
     qsizetype k = 0;
     for (const RowCell &r : rules) {
         const qsizetype at = r.format.indexOf(QLatin1String("\\clbrdrb"));
         if (at < 0)
             continue;
+        weight = std::max(weight, bottomBorder(r.format));
         for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
-            cells[i].format += r.format.mid(at);
+            above->cells[i].format += r.format.mid(at);
         ++k;
     }
     above->border = weight;
@@ -128,8 +312,57 @@ bool TableRows::takeRules(const QList<RowCell> &rules, int height)
     return true;
 }
 
+void TableRows::endWithText()
+{
+    if (!m_flows)
+        return;
+    qsizetype t = m_rows.size() - 1;
+    while (t >= 0 && holdsNothing(m_rows[t]) && !m_rows[t].opensTable)
+        --t;
+    if (t < 0 || t + 1 == m_rows.size() || m_rows[t + 1].opensTable)
+        return;
+    Row &text = m_rows[t];
+    if (!text.holding.text || text.heading)
+        return;
+    // Gaps that draw no more than its sides, the last of them with a rule
+    // at its foot that meets its cells or none: its stretch, the rule its
+    // bottom border.
+    const Row &end = m_rows.last();
+    bool within = text.border == 0 && (end.border == 0 || !spansOf(end.cells, text.cells).isEmpty());
+    for (qsizetype k = t + 1; k < m_rows.size() && within; ++k)
+        within = sidesWithin(m_rows[k], text) && (k + 1 == m_rows.size() || m_rows[k].border == 0);
+    if (within) {
+        if (end.border > 0) {
+            const QList<std::pair<qsizetype, qsizetype>> spans = spansOf(end.cells, text.cells);
+            qsizetype k = 0;
+            for (const RowCell &r : end.cells) {
+                if (bottomBorder(r.format) == 0)
+                    continue;
+                const QString words = bottomWords(r.format);
+                for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
+                    text.cells[i].format += words;
+                ++k;
+            }
+            text.border = end.border;
+        }
+        for (qsizetype k = t + 1; k < m_rows.size(); ++k)
+            text.height += m_rows[k].height;
+        text.keep = false;
+        m_rows.resize(t + 1);
+        return;
+    }
+    // Rules it cannot draw (two, or ones that cross its cells elsewhere):
+    // a row of a few lines that keeps with nothing above it keeps with
+    // them. A heading that ends a part heads nothing, and one an auditor
+    // grows past a sheet must break: it keeps with nothing.
+    const bool few = !text.chained && text.need <= kFewLines;
+    for (qsizetype k = t; k + 1 < m_rows.size(); ++k)
+        m_rows[k].keep = few;
+}
+
 int TableRows::settle(int y, int limit, int line)
 {
+    endWithText();
     const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;
     int excess = m_debt;
     if (limit != INT_MAX)
@@ -150,7 +383,7 @@ QString TableRows::written(int marginLeft) const
         // A table of its own starts after a paragraph of a twip.
         if (r.opensTable)
             out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
-        out += tableRow(r.height, r.cells, marginLeft, {r.heading, !r.text, r.keep});
+        out += tableRow(r.height, r.cells, marginLeft, {r.heading, !r.holding.text, r.keep});
     }
     return out;
 }

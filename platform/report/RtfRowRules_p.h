@@ -14,15 +14,34 @@ namespace qv::report::rtf {
 // may not break is moved whole to the next sheet while it fits a sheet's
 // body, and LibreOffice prints one taller than the body by less than about
 // the sheet's header clipped at the sheet's foot, words lost (again just past
-// two sheets). So only rows without text keep together. A row keeps with the
-// next where a box's side runs on from it into the next row (or starts at
-// the next row's top, or under a sliver before a line starts): a box's rows,
-// whatever they hold, so that an edit carries a box whole, its top edge and
-// captions with its first line and no empty foot left behind; and where it
-// is a rule's row right above a row of texts. LibreOffice moves a row kept
-// with the next onto the next sheet with the next row, and breaks it there
-// once it outgrows a sheet; none is clipped (a box whose own text outgrows
-// a whole sheet goes on from a sheet of its own, its captions left behind).
+// two sheets). So only rows without text keep together.
+//
+// Keeping with the next row is bounded so that no run of kept rows can
+// outgrow a sheet: LibreOffice breaks a row kept with the next only where
+// it stands first on a sheet, and a run taller than the room it starts in is
+// broken where it must, which left a heading alone on a sheet, or a sheet
+// with nothing but the page's header and footer, once an edit grew a kept
+// row. So a row of text never keeps with the next. A heading keeps with the
+// first line of the row under it and no further: a row of captions (labels
+// alone) keeps with the next, and so do the rows without text that lead
+// into it and down from it to that line (a box's top edge, a rule above
+// captions, the rules and gaps under them), a gap only where it is no
+// taller than a heading stands from what it heads. A run starts afresh at
+// a box's top edge where the run above it holds text already; a rule right
+// under a row of text is that row's, and a plain gap after a row of text
+// keeps with nothing.
+//
+// What has no text under a row of text goes with its last line instead: a
+// rule under it (a box's bottom edge, the gap above it included) whose ends
+// meet the row's cells is drawn as the row's bottom border, and so are the
+// gaps and the rule that end a part. The row is then at least as high as
+// they were; LibreOffice moves a row whose text fits where its least height
+// does not whole, and one whose text outgrows it breaks between lines, the
+// border after its last line. Rules that end a part and cannot be its last
+// row's border (two of them, or one that crosses its cells elsewhere, as a
+// table's closing double rule) keep with that row where it is a row of a
+// few lines that keeps with nothing above it. A heading that ends a part
+// heads nothing and keeps with nothing.
 //
 // No row is thinner than the Word 97 form lets a row be (kLeastRow): an
 // empty row that thin takes the room it lacks from the row before, where
@@ -32,17 +51,42 @@ namespace qv::report::rtf {
 class TableRows
 {
 public:
+    // What a row holds, as the rules tell rows apart.
+    struct Holding
+    {
+        bool text = false;     // a text of the page
+        bool captions = false; // texts, all of them captions (labels)
+    };
+
+    // What the flow knows of a row beside its cells.
+    struct RowFacts
+    {
+        Holding holding;
+        bool heading = false; // a page's column headings
+        // A box's side runs through the last row and this one, or starts
+        // at this one's top, or this one is a sliver above where a side
+        // starts; `boxStarts`: a side starts at this one's top.
+        bool boxGoesOn = false, boxStarts = false;
+    };
+
     struct Row
     {
-        int top;    // on the page, where its drawings are placed from
-        int height; // as written
-        int need;   // what its content takes, a rule above it included
-        int border; // the weight of the rule it draws at its foot
-        bool empty; // nothing in its cells
-        bool text;  // a text of the page in its cells
-        bool heading, keep, opensTable;
+        int top = 0;    // on the page, where its drawings are placed from
+        int height = 0; // as written
+        int need = 1;   // what its content takes, a rule above it included
+        int border = 0; // the weight of the rule it draws at its foot
+        bool empty = true; // nothing in its cells
+        Holding holding;
+        bool heading = false, keep = false, opensTable = false;
+        // The row above keeps with it; and a row of that run, from its
+        // start down to this one, holds text.
+        bool chained = false, runHoldsText = false;
         QList<RowCell> cells;
     };
+
+    // `flows`: the rows are a page's body, which an edit carries across
+    // sheets; a page header's or footer's rows keep with nothing.
+    explicit TableRows(bool flows = true) : m_flows(flows) {}
 
     // Before a row of `height` twips, its content taking `need` (1: an empty
     // row), is added: twips it takes from the row before, which ends that
@@ -50,10 +94,10 @@ public:
     int lend(int height, int need);
 
     // Adds a row of `height` twips of the page from `top`, its content
-    // taking `need`, holding a text of the page or not. `boxGoesOn`: a box's
-    // side runs through the last row and this one, or starts at this one's
-    // top, or this one is a sliver above where a side starts.
-    void add(int top, int height, int need, bool text, bool heading, bool boxGoesOn, const QList<RowCell> &cells);
+    // taking `need`. An empty row with a rule at its foot right under a row
+    // of text (gaps between them aside) is drawn as that row's bottom border
+    // where the rule's ends meet its cells, and added as no row of its own.
+    void add(int top, int height, int need, const RowFacts &facts, const QList<RowCell> &cells);
 
     // The rules `rules` (cells with a bottom border), `height` twips under
     // the last row, as the bottom borders of that row, which grows down to
@@ -62,9 +106,9 @@ public:
     // may be is written for them). False, nothing changed, where not.
     bool takeRules(const QList<RowCell> &rules, int height);
 
-    // Whether each row of a band holds a text of the page (cells by row, as
-    // laid out): of the cells that start in it, or that run through it.
-    static QList<bool> holdingText(const QList<QList<Cell>> &cells);
+    // What each row of a band holds (cells by row, as laid out): of the
+    // cells that start in it, or that run through it.
+    static QList<Holding> holding(const QList<QList<Cell>> &cells);
 
     // Whether a stretch `thin` twips high above a band is left to the band's
     // first row, its texts spaced down as far: where it is too thin for a
@@ -87,17 +131,34 @@ public:
     // height left.
     static int spare(const Row &row);
 
-    // At the part's foot, the flow at `y`: rows still standing lower stay so
-    // where the page keeps room under them for a line of `line` twips above
-    // `limit`; the rest is given back by the last rows with room to spare.
-    // Returns where the rows end, the last row's border included.
+    // At the part's foot, the flow at `y`: the rows without text that end
+    // the part go with its last row of text (see above); rows still
+    // standing lower stay so where the page keeps room under them for a
+    // line of `line` twips above `limit`; the rest is given back by the last
+    // rows with room to spare. Returns where the rows end, the last row's
+    // border included.
     int settle(int y, int limit, int line);
 
     // The rows as RTF, from the margin `marginLeft`.
     QString written(int marginLeft) const;
 
 private:
+    // Whether the row before `next` keeps with it.
+    bool keepsWithNext(const Row &before, const RowFacts &next) const;
+    // The rule row `rule` (`height` twips, its content `need`) drawn at the
+    // foot of the last row of text above it, the gaps between them taken
+    // into that row. False, nothing changed, where it cannot be.
+    bool drawUnderText(int height, const QList<RowCell> &rule);
+    // The rows without text after the part's last row of text: taken into
+    // it, or kept with it.
+    void endWithText();
+    // A box's side starts at the row being added: its top edge starts a run
+    // of its own where the run above it holds text already (a heading's
+    // lines to fill, say), so that the box's heading is not chained to it.
+    void startRunAtBoxTop();
+
     QList<Row> m_rows;
+    bool m_flows;
     bool m_opensTable = false;
     int m_debt = 0;
 };

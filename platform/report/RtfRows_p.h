@@ -92,8 +92,9 @@ struct RowMarks
 // one table one left edge). Which rows keep together or with the next is
 // the rows' rules' (TableRows, RtfRowRules_p.h): a row that holds text may
 // break across sheets, where the PDF's pages break it; only rows without
-// text (rules, gaps, a box's edges) keep together; a box's rows and a rule
-// right above a row of texts keep with the next.
+// text (rules, gaps, a box's edges) keep together; a heading and the rows
+// without text that lead into it keep with the next, down to the first line
+// of the row under it.
 QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks);
 
 } // namespace qv::report::rtf

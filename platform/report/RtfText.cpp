@@ -406,11 +406,24 @@ Content contentOf(const PageItem &it, Tables &t)
         p.lines = count;
         c.paragraphs << p;
     };
-    if (lines.size() == 1 && lines.first().isEmpty())
+    if (lines.size() == 1 && lines.first().isEmpty()) {
         paragraph(QString(), 0);
-    else
-        for (const TextParagraph &p : textParagraphs(it.text, lines))
+    } else {
+        QList<bool> blank;
+        for (const TextParagraph &p : textParagraphs(it.text, lines)) {
             paragraph(p.text, p.lines);
+            blank << p.text.trimmed().isEmpty();
+        }
+        // Line ends that close a text print nothing: their lines are room
+        // under its last paragraph, which a row that breaks at a sheet's
+        // foot carries on with that paragraph's last line, where paragraphs
+        // of nothing could go on alone to a sheet with nothing to read.
+        if (const qsizetype last = blank.lastIndexOf(false); last >= 0)
+            while (c.paragraphs.size() > last + 1) {
+                c.paragraphs[last].spaceAfter += c.paragraphs.last().lines * pitch;
+                c.paragraphs.removeLast();
+            }
+    }
     c.height = lines.size() == 1 && lines.first().isEmpty() ? 0 : int(lines.size()) * pitch;
     return c;
 }

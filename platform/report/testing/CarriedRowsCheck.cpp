@@ -1,5 +1,6 @@
 // The checks of rows an edit carried onto the next sheet: what the sheet
-// it leaves keeps, and where a row that breaks there starts.
+// it leaves keeps, where a row that breaks there starts, and what a sheet
+// holds once rows went on from it.
 #include "PrintedSheetCheck.h"
 #include "SheetReading_p.h"
 
@@ -155,6 +156,76 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print)
                                   .arg(quotedWords(textsOf(held[a]), 6), quotedWords(textsOf(held[i]), 6), at(texts[i].box))
                                   .arg(p + 1);
             }
+        }
+    }
+    return faults;
+}
+
+QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits)
+{
+    const Reading reading = readingOf(ours, print);
+    // Where the header's and footer's texts stand (2 mm about): the words
+    // a sheet prints there are its page's, not its body's.
+    QList<QRectF> furniture;
+    for (const QRect &r : furnitureBoxes(ours))
+        furniture << inPoints(r).adjusted(-kNearPt, -kNearPt, kNearPt, kNearPt);
+    const auto inFurniture = [&](const PdfWord &w) {
+        return std::any_of(furniture.begin(), furniture.end(), [&](const QRectF &r) { return r.contains(w.box.center()); });
+    };
+    QStringList faults;
+    // Each sheet's body in reading order.
+    QList<QList<PdfWord>> streams;
+    for (qsizetype k = 0; k < print.sheets.size(); ++k) {
+        QList<PdfWord> body;
+        for (const PdfWord &w : reading.streams[k])
+            if (!inFurniture(w))
+                body << w;
+        if (body.isEmpty())
+            faults << QStringLiteral("sheet %1: its body holds nothing to read").arg(k + 1);
+        streams << body;
+    }
+    // Each caption with no value beside it, and what it heads: the first
+    // text under it in its column, no further down than a heading stands
+    // from what it heads.
+    const int heads = int(10 * kMmTwips);
+    for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
+        if (reading.starts[p] < 0)
+            continue;
+        const QList<PageText> &texts = ours.texts[p];
+        const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
+        // The sheet where a text's first word prints (-1: not found, a
+        // fault of its words).
+        const auto sheetOf = [&](qsizetype i) {
+            const QList<PdfWord> &held = reading.pages[p].held[i];
+            const QList<Located> found = held.isEmpty() ? QList<Located>() : locate(textsOf(held), texts[i], streams, reading.starts[p]);
+            return found.isEmpty() ? -1 : found.first().sheet;
+        };
+        for (const qsizetype c : body) {
+            const QRect &box = texts[c].box;
+            // A caption typed into ends where the words typed do.
+            const bool typed = std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
+                return e.page == p && e.text.box == box && e.text.control == texts[c].control;
+            });
+            if (!texts[c].caption || typed)
+                continue;
+            const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
+            const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
+            if (std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); }))
+                continue;
+            qsizetype under = -1;
+            for (const qsizetype i : body)
+                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top()
+                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
+                    under = i;
+            if (under < 0 || texts[under].box.top() - box.bottom() > heads)
+                continue;
+            const int at = sheetOf(c), headed = sheetOf(under);
+            if (at >= 0 && headed >= 0 && at != headed)
+                faults << QStringLiteral("sheet %1: the caption %2 prints there, what it heads (%3) on sheet %4")
+                              .arg(at + 1)
+                              .arg(quotedWords(textsOf(reading.pages[p].held[c]), 6),
+                                   quotedWords(textsOf(reading.pages[p].held[under]), 6))
+                              .arg(headed + 1);
         }
     }
     return faults;

@@ -140,7 +140,7 @@ QStringList expected(const PageFurniture::Text &t, const QStringList &ours, int 
 // counts 1, of two a quarter: labels every page repeats, and words typed,
 // decide little). A sheet that holds none of them stays with the page
 // before.
-QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sheets)
+QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sheets, const QSet<QString> &typed)
 {
     const qsizetype count = sheets.size(), n = pages.size();
     if (count == 0 || n == 0)
@@ -149,7 +149,8 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
     for (const PageWords &page : pages) {
         QSet<QString> words;
         for (const PdfWord &w : page.body)
-            words.insert(w.text);
+            if (!typed.contains(w.text))
+                words.insert(w.text);
         for (const QString &w : std::as_const(words))
             ++pagesWith[w];
     }
@@ -158,7 +159,8 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
     for (qsizetype k = 0; k < count; ++k) {
         QHash<QString, int> words;
         for (const PdfWord &w : sheets[k].words)
-            ++words[w.text];
+            if (!typed.contains(w.text))
+                ++words[w.text];
         for (qsizetype p = 0; p < n; ++p) {
             QHash<QString, int> left = words;
             for (const PdfWord &w : pages[p].body)
@@ -170,26 +172,36 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
         }
     }
     // best[k][p]: the most words sheets 0..k hold with sheet k on page p;
-    // from[k][p]: the page of sheet k - 1 then.
-    QList<QList<double>> best(count, QList<double>(n, 0));
+    // from[k][p]: the page of sheet k - 1 then. Where the print has a sheet
+    // for each page or more, each page has one: the sheets go through the
+    // pages one by one from the first to the last (words typed into a page
+    // of few words of its own, read as words of another page, took all
+    // its sheets from it).
+    const bool throughEach = count >= n;
+    constexpr double none = -1e18;
+    QList<QList<double>> best(count, QList<double>(n, none));
     QList<QList<int>> from(count, QList<int>(n, 0));
     for (qsizetype p = 0; p < n; ++p)
-        best[0][p] = shared[0][p];
+        if (!throughEach || p == 0)
+            best[0][p] = shared[0][p];
     for (qsizetype k = 1; k < count; ++k)
         for (qsizetype p = 0; p < n; ++p) {
             // On a tie the earliest page: a sheet moves on to the next
             // page only for words of it.
-            int before = 0;
-            for (qsizetype q = 1; q <= p; ++q)
+            int before = throughEach ? int(std::max<qsizetype>(0, p - 1)) : 0;
+            for (qsizetype q = before + 1; q <= p; ++q)
                 if (best[k - 1][q] > best[k - 1][before])
                     before = int(q);
+            if (best[k - 1][before] == none)
+                continue;
             best[k][p] = best[k - 1][before] + shared[k][p];
             from[k][p] = before;
         }
-    int page = 0;
-    for (qsizetype p = 1; p < n; ++p)
-        if (best[count - 1][p] >= best[count - 1][page])
-            page = int(p);
+    int page = throughEach ? int(n - 1) : 0;
+    if (!throughEach)
+        for (qsizetype p = 1; p < n; ++p)
+            if (best[count - 1][p] >= best[count - 1][page])
+                page = int(p);
     QList<int> out(count);
     for (qsizetype k = count - 1; k >= 0; --k) {
         out[k] = page;
@@ -311,9 +323,12 @@ QStringList ofSheet(const QString &where, const QStringList &faults)
 
 // A text of a box in the print: on each sheet it stands on, the box's
 // sides at our box's left and right, an edge above its first line and one
-// below its last, the sides running between them.
+// below its last, the sides running between them; but no edge above it on
+// a sheet after `opens`, where the box goes on from the sheet before, nor
+// below it on one before `closes`, where the box goes on to the next (a
+// box's text that breaks across sheets carries its sides).
 QStringList boxFaults(const QRect &box, const PageText &t, const QList<Located> &words, const QList<QImage> &images,
-                      int page, const QStringList &wanted)
+                      int page, const QStringList &wanted, int opens, int closes)
 {
     QStringList faults;
     QList<int> sheets;
@@ -337,10 +352,16 @@ QStringList boxFaults(const QRect &box, const PageText &t, const QList<Located> 
         while (bottom < image.height() && darkRunShare(image, true, x0, x1, bottom, 0, kEdgeInk) < 0.8)
             ++bottom;
         QStringList missing;
-        if (top < 0)
+        if (top < 0 && k <= opens)
             missing << QStringLiteral("no edge above it");
-        if (bottom >= image.height())
+        if (bottom >= image.height() && k >= closes)
             missing << QStringLiteral("no edge below it");
+        // Where the box goes on from or to another sheet, its sides run
+        // beside the text's lines there.
+        if (top < 0)
+            top = pxOfPoints(first.top());
+        if (bottom >= image.height())
+            bottom = pxOfPoints(last.bottom());
         if (missing.isEmpty()) {
             const int reach = int(std::ceil(kPxPerMm));
             if (darkRunShare(image, false, top, bottom, x0, reach, kEdgeInk) < 0.8)
@@ -509,7 +530,11 @@ Reading readingOf(const OurDocument &ours, const PrintedSheets &print)
         r.pages << pageWords(ours.texts.value(p), ours.furniture.value(p), ours.pages[p]);
     for (const PdfPage &sheet : print.sheets)
         r.streams << readingOrder(sheet.words);
-    r.pageOf = pagesOfSheets(r.pages, print.sheets);
+    QSet<QString> typed;
+    for (const QString &t : ours.typed)
+        for (const QString &w : tokens(t))
+            typed.insert(w);
+    r.pageOf = pagesOfSheets(r.pages, print.sheets, typed);
     r.starts = QList<int>(r.pages.size(), -1);
     for (qsizetype k = print.sheets.size() - 1; k >= 0; --k)
         r.starts[r.pageOf[k]] = int(k);
@@ -560,7 +585,7 @@ PageFurniture pageFurniture(const Page &page)
         if (it.sectionKind == SectionKind::PageFooter && showsInk(it))
             f.footerTop = f.footerTop > 0 ? std::min(f.footerTop, it.rect.top()) : it.rect.top();
         if (text && furniture) {
-            const PageFurniture::Text t{PageText{it.rect, textArea(it).toRect(), it.control, it.text}, it.pageField};
+            const PageFurniture::Text t{PageText{it.rect, textArea(it).toRect(), it.control, it.text, it.caption}, it.pageField};
             (it.sectionKind == SectionKind::PageHeader ? f.header : f.footer) << t;
         }
         if (it.kind == PageItem::Picture && !it.image.isNull()) {
@@ -658,15 +683,26 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
         if (starts[p] < 0)
             continue;
         const PageFurniture &f = ours.furniture.value(p);
-        for (const PageFurniture::Box &box : f.boxes)
+        for (const PageFurniture::Box &box : f.boxes) {
+            // Each text's words located, and the sheets the box's texts
+            // start and end on.
+            QList<std::pair<PageText, QList<Located>>> located;
+            int opens = INT_MAX, closes = -1;
             for (const PageText &t : box.texts) {
                 const qsizetype i = indexOf(ours.texts.value(p), t);
                 if (i < 0 || pages[p].held[i].isEmpty())
                     continue;
-                const QStringList wanted = textsOf(pages[p].held[i]);
-                // A text not found in order is a fault of its words.
-                faults << boxFaults(box.rect, t, locate(wanted, t, streams, starts[p]), print.images, int(p), wanted);
+                located << std::pair{t, locate(textsOf(pages[p].held[i]), t, streams, starts[p])};
+                for (const Located &l : located.last().second) {
+                    opens = std::min(opens, l.sheet);
+                    closes = std::max(closes, l.sheet);
+                }
             }
+            // A text not found in order is a fault of its words.
+            for (const auto &[t, words] : std::as_const(located))
+                faults << boxFaults(box.rect, t, words, print.images, int(p),
+                                    textsOf(pages[p].held[indexOf(ours.texts.value(p), t)]), opens, closes);
+        }
         faults << markFaults(f.marks, pages[p].body, int(p), starts[p], ours.images.value(int(p)), print);
     }
     return faults;

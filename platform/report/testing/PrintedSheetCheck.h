@@ -61,6 +61,10 @@ struct OurDocument
     QList<PageFurniture> furniture;
     QList<PdfPage> pages;
     QList<QImage> images;
+    // Words typed into our file: no page's, so left out where the sheets
+    // of a print are matched with our pages (a sheet of words typed into a
+    // page of few words of its own read as the page before it).
+    QStringList typed;
 };
 
 // The boxes of the texts of our pages' headers and footers (twips), which
@@ -104,6 +108,18 @@ QStringList leftBehindFaults(const OurDocument &ours, const PrintedSheets &print
 // text's first word as on our page (1.5 mm):
 //   sheet 2: the row of "Diferencias de arqueo en la caja…" starts there without "12" (at (16.0, 40.0) mm on our page 1)
 QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
+
+// No sheet is printed with nothing to read, and a heading goes with what it
+// heads: each sheet holds a word but those of its page's header and footer
+// texts in their places; and each caption of ours with no value beside it
+// prints on the sheet where what it heads starts, the first text under it
+// in its column within 10 mm (a box's captions and their values, a table's
+// column headings and its first row, a title and its text, a box's heading
+// and the captions under it); a caption of `edits` (words typed into it)
+// ends where they do, and is left out. One text per fault:
+//   sheet 3: its body holds nothing to read
+//   sheet 1: the caption "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
+QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits = {});
 
 // A sheet whose page goes on onto the next sheet is at least half full
 // where our page is: the lowest word of its body stands at least half way

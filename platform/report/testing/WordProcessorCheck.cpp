@@ -343,7 +343,7 @@ QList<PageText> pageTexts(const Page &page)
     QList<PageText> texts;
     for (const PageItem &it : page.items)
         if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty())
-            texts << PageText{it.rect, textArea(it).toRect(), it.control, it.text};
+            texts << PageText{it.rect, textArea(it).toRect(), it.control, it.text, it.caption};
     return texts;
 }
 

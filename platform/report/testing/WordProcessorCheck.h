@@ -51,13 +51,15 @@ QList<QLine> pageRules(const Page &page, int shortest);
 QString convertWithWordProcessor(const QStringList &files, const QString &folder, const QString &format);
 
 // A text of our page: its box and its text area (the box less its inset
-// each side, twips on the paper), its control and what it shows.
+// each side, twips on the paper), its control and what it shows; and
+// whether it is a label's own text (a caption), not a field's value.
 struct PageText
 {
     QRect box;
     QRect area;
     QString control;
     QString text;
+    bool caption = false;
 };
 // The texts of a page with something to read.
 QList<PageText> pageTexts(const Page &page);
