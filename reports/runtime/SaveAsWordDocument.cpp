@@ -12,13 +12,13 @@
 #include "runtime/SaveAsWordDocument.h"
 
 #include "system/OutputFile.h"
+#include "system/WordProcessorProfile.h"
 #include "system/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -138,8 +138,7 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, QString 
     soffice.setProcessEnvironment(environment);
     soffice.setProcessChannelMode(QProcess::MergedChannels);
     soffice.setChildProcessModifier([readEnd = lifeLine.fd[0], parent = ::getpid()] { watchedSession(readEnd, parent); });
-    soffice.start(program, {QStringLiteral("-env:UserInstallation=") +
-                                QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+    soffice.start(program, {qv::sys::wordProcessorProfile(work.filePath(QStringLiteral("profile"))),
                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
                             QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
                             work.path(), input});

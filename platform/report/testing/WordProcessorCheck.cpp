@@ -1,6 +1,7 @@
 #include "WordProcessorCheck.h"
 
 #include "report/Fonts.h"
+#include "system/WordProcessorProfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -99,8 +99,7 @@ QString convertWithWordProcessor(const QStringList &files, const QString &folder
     if (files.isEmpty())
         return {}; // soffice without a file waits for a person
     QDir().mkpath(folder);
-    QStringList args{QStringLiteral("-env:UserInstallation=")
-                         + QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("lo-profile"))).toString(),
+    QStringList args{qv::sys::wordProcessorProfile(QDir(folder).filePath(QStringLiteral("lo-profile"))),
                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
                      QStringLiteral("--outdir"), folder};
     args << files;
