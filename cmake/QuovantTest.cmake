@@ -1,8 +1,19 @@
-# quovant_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [TIMEOUTS PATTERN SECONDS ...])
+# quovant_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [TIMEOUTS PATTERN SECONDS ...]
+#                  [WORD_PROCESSOR PATTERN])
 # One GoogleTest program with a QApplication on the offscreen platform;
 # each case becomes its own ctest entry. TIMEOUTS gives the cases a
 # GoogleTest filter pattern names their own time limit (others keep the
 # test command's).
+#
+# The cases that start LibreOffice share the machine as one pool, ctest's
+# resource "word_processor": each holds a slot of it while it runs, so no
+# more of them run at once than the pool has slots, and one waiting for a
+# slot has not started, nor its time limit. A case is in the pool when its
+# name holds "WordProcessor" or "LibreOffice", or matches its program's
+# WORD_PROCESSOR pattern (GoogleTest filter patterns, without the "-" part).
+# The pool's slots are given by a resource file (scripts/word-processor-pool.sh,
+# which the test command and the sanitizer's runs pass to ctest); a ctest
+# run without one runs those cases as any other.
 #
 # The programs of the report engine, the reports and the suite-wide report
 # checks carry the ctest label "report" and are gathered under the target
@@ -13,8 +24,23 @@ add_library(quovant_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp)
 target_link_libraries(quovant_test_main PUBLIC GTest::gtest Qt6::Widgets)
 add_custom_target(report_checks)
 
+# The regular expression that matches what the positive patterns of a
+# GoogleTest filter ("A.*:B/C?") match.
+function(quovant_filter_regex out filter)
+  string(REPLACE ":" ";" patterns "${filter}")
+  set(alternatives "")
+  foreach(pattern IN LISTS patterns)
+    string(REGEX REPLACE "([].+^$(){}|[\\])" "\\\\\\1" pattern "${pattern}")
+    string(REPLACE "*" ".*" pattern "${pattern}")
+    string(REPLACE "?" "." pattern "${pattern}")
+    list(APPEND alternatives "${pattern}")
+  endforeach()
+  list(JOIN alternatives "|" joined)
+  set(${out} "^(${joined})$" PARENT_SCOPE)
+endfunction()
+
 function(quovant_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;TIMEOUTS" ${ARGN})
+  cmake_parse_arguments(T "" "WORD_PROCESSOR" "SOURCES;LIBS;TIMEOUTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quovant_test_main GTest::gmock ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
@@ -30,19 +56,49 @@ function(quovant_add_test name)
     list(APPEND properties LABELS report)
     add_dependencies(report_checks ${name})
   endif()
+  # Each discovery names its cases in a list of its own, read below, with
+  # the time limit they are given.
+  set(lists "")
   set(limited "")
   while(T_TIMEOUTS)
     list(POP_FRONT T_TIMEOUTS pattern seconds)
+    list(LENGTH lists n)
     gtest_discover_tests(${name} TEST_FILTER ${pattern} PROPERTIES ${properties} TIMEOUT ${seconds}
-      DISCOVERY_TIMEOUT 60)
+      DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_cases_${n})
+    list(APPEND lists ${name}_cases_${n} ${seconds})
     list(APPEND limited ${pattern})
   endwhile()
   if(limited)
     list(JOIN limited ":" patterns)
-    gtest_discover_tests(${name} TEST_FILTER "-${patterns}" PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} TEST_FILTER "-${patterns}" PROPERTIES ${properties} DISCOVERY_TIMEOUT 60
+      TEST_LIST ${name}_cases)
   else()
-    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_cases)
   endif()
+  list(APPEND lists ${name}_cases 600)
+  # The cases are known only once ctest has read the discovered lists: a
+  # script read after them puts those that start LibreOffice in the pool.
+  # They also start first, the longer limits before (ctest's first order
+  # when it has no times of an earlier run), so that the pool is busy from
+  # the start and the run does not end with them waiting for their turn.
+  set(pool "*WordProcessor*:*LibreOffice*")
+  if(T_WORD_PROCESSOR)
+    string(APPEND pool ":${T_WORD_PROCESSOR}")
+  endif()
+  quovant_filter_regex(regex "${pool}")
+  set(content "")
+  while(lists)
+    list(POP_FRONT lists cases cost)
+    string(APPEND content "foreach(case IN LISTS ${cases})\n"
+      "  string(REGEX REPLACE \" +#.*\" \"\" plain \"\${case}\")\n"
+      "  if(plain MATCHES [=[${regex}]=])\n"
+      "    set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_GROUPS word_processor:1 COST ${cost})\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endwhile()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_word_processor.cmake)
+  file(WRITE ${script} "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # quovant_generated_database(PATH COMMENT text ARGS --audits N ... SCRIPTS a.sql ...)

@@ -15,6 +15,7 @@
 #include "system/OutputFile.h"
 #include "system/SystemInfo.h"
 #include "system/UserNotice.h"
+#include "system/WordProcessorProfile.h"
 #include "system/WorkFolder.h"
 #include "system/WriteFailure.h"
 
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -224,8 +224,7 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConv
     soffice.setProcessEnvironment(environment);
     soffice.setProcessChannelMode(QProcess::MergedChannels);
     soffice.setChildProcessModifier([readEnd = lifeLine.fd[0], parent = ::getpid()] { watchedSession(readEnd, parent); });
-    soffice.start(program, {QStringLiteral("-env:UserInstallation=") +
-                                QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+    soffice.start(program, {qv::sys::wordProcessorProfile(work.filePath(QStringLiteral("profile"))),
                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
                             QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"),
                             work.path(), input});

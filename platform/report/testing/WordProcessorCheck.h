@@ -18,8 +18,9 @@ namespace qv::report::testing {
 // Whether LibreOffice (soffice) and the poppler tools are installed.
 bool haveWordProcessor();
 
-// Prints `files` (RTF, .doc) to PDF with LibreOffice, all in one start with
-// a profile of its own under `folder`; each PDF lands in `folder` named
+// Prints `files` (RTF, .doc) to PDF with LibreOffice, in one start, or two
+// side by side for two files or more (every other file each), each start
+// with a profile of its own under `folder`; each PDF lands in `folder` named
 // after its file (RC09R02.rtf: folder/RC09R02.pdf). Returns what LibreOffice
 // said, for failure messages.
 QString printWithWordProcessor(const QStringList &files, const QString &folder);

@@ -6,6 +6,7 @@
 #include "report/Exporter.h"
 #include "report/Printing.h"
 #include "system/OutputFile.h"
+#include "system/WordProcessorProfile.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -246,8 +246,7 @@ TEST_F(ExportTest, RtfReadByLibreOfficeHasTheContent)
     EXPECT_TRUE(bytes.contains("\\fs28\\cf1\\b")); // the title: 14 pt bold
     // The texts stand in frames, which LibreOffice's plain-text filter leaves
     // out: the page it prints is read instead.
-    const QString profile = QUrl::fromLocalFile(path("lo-profile")).toString();
-    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
+    run("soffice", {qv::sys::wordProcessorProfile(path("lo-profile")), "--headless", "--convert-to", "pdf", "--outdir",
                     dir.path(), rtf},
         120000);
     ASSERT_TRUE(QFile::exists(path("RTEST01.pdf"))) << "LibreOffice did not convert the RTF";
@@ -275,8 +274,7 @@ TEST(RtfPicture, TheWordProcessorPrintsItInItsPlace)
     ExporterPtr e = Exporter::create("rtf");
     e->set("FileName", rtf);
     e->call("Export", {Variant(qv::ObjectPtr(l->pages()))});
-    const QString profile = QUrl::fromLocalFile(dir.filePath("lo-profile")).toString();
-    run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir", dir.path(), rtf},
+    run("soffice", {qv::sys::wordProcessorProfile(dir.filePath("lo-profile")), "--headless", "--convert-to", "pdf", "--outdir", dir.path(), rtf},
         120000);
     const QString pdf = dir.filePath("RTEST04.pdf");
     ASSERT_TRUE(QFile::exists(pdf));

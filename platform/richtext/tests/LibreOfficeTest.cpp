@@ -1,6 +1,7 @@
 // What we write is RTF another reader agrees with: LibreOffice, run headless,
 // converts our documents to text with the same content.
 #include "richtext/RichText.h"
+#include "system/WordProcessorProfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ TEST(RtfLibreOffice, ConvertsWhatWeWriteToTheSameText)
     QProcess lo;
     lo.setWorkingDirectory(dir.path());
     lo.start(soffice, {QStringLiteral("--headless"),
-                       QStringLiteral("-env:UserInstallation=file://%1/profile").arg(dir.path()),
+                       qv::sys::wordProcessorProfile(dir.filePath(QStringLiteral("profile"))),
                        QStringLiteral("--convert-to"), QStringLiteral("txt:Text"),
                        QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")),
                        dir.filePath(QStringLiteral("doc.rtf")),
