@@ -8,6 +8,7 @@
 // report written or found empty.
 #include "DemoReportList.h"
 #include "OutputText.h"
+#include "QuovantCommand.h"
 
 #include "data/SqlCollation.h"
 #include "runtime/DispatchTable.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -111,11 +111,7 @@ QString strayQuote(const QString &filter)
     return at < 0 ? text + QLatin1Char('\'') : text.insert(at + 2, QLatin1Char('\''));
 }
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString err;
-};
+using Outcome = qv::demo::CommandOutcome;
 
 // A run of `quovant report` in a folder of its own, on a copy of the demo.
 template<class Param>
@@ -146,34 +142,16 @@ protected:
 
     bool quovant(QStringList args, bool readOnly, Outcome *result)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2010-09-08T10:00:00"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("auditor"));
-        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), work.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("TEMP"), temp);
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
-        QString program = BinDir + QStringLiteral("/quovant");
+        QProcessEnvironment env = qv::demo::unattendedEnvironment(work.filePath(QStringLiteral("config")), temp);
+        QString shell;
         if (readOnly && ::geteuid() != 0) {
             QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner);
         } else if (readOnly) {
             env.insert(QStringLiteral("OUT"), out);
-            args = QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                               QStringLiteral("mount -t tmpfs -o ro none \"$OUT\" || exit 99; exec \"$0\" \"$@\""),
-                               program} + args;
-            program = QStringLiteral("unshare");
+            shell = QStringLiteral("mount -t tmpfs -o ro none \"$OUT\" || exit 99; exec \"$0\" \"$@\"");
         }
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        if (!p.waitForFinished(300000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        result->exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        result->err = QString::fromLocal8Bit(p.readAllStandardError());
-        return !(readOnly && ::geteuid() == 0 && (result->exitCode == 99 || p.error() == QProcess::FailedToStart));
+        *result = qv::demo::runQuovant(args, env, shell);
+        return shell.isEmpty() || (result->started && result->exitCode != 99);
     }
 
     QStringList leftIn(const QString &folder) const

@@ -12,6 +12,8 @@
 // SQLite's temporary files there fails the run, exit 4, naming that disk. The
 // disk is a tmpfs of the run's own, mounted in a namespace of its own
 // (`unshare -rm`); where none can be had the case is skipped.
+#include "QuovantCommand.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +37,6 @@
 
 namespace {
 
-const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 // One audit of 400 observations under follow-up.
 const QString Database = QStringLiteral(QUOVANT_BINARY_DIR "/tests/full-disk.sqlite");
 
@@ -131,11 +132,7 @@ qint64 bytesWritten(const Output &o, const QString &file)
     return found ? qint64(st.size) : -1;
 }
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString out, err;
-};
+using Outcome = qv::demo::CommandOutcome;
 
 // A run of `quovant` in a folder of its own, on a copy of the database.
 template<class Param>
@@ -182,37 +179,13 @@ protected:
     Outcome quovant(const QStringList &args, const QString &shell = {}, const QMap<QString, QString> &vars = {},
                     const std::function<void(const QProcess &)> &meanwhile = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2010-09-08T10:00:00"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("auditor"));
-        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), work.filePath(QStringLiteral("config")));
         // The page file stays off the small disk.
-        env.insert(QStringLiteral("TEMP"), work.filePath(QStringLiteral("temp")));
+        QProcessEnvironment env =
+            qv::demo::unattendedEnvironment(work.filePath(QStringLiteral("config")), work.filePath(QStringLiteral("temp")));
         env.insert(QStringLiteral("QUOVANT_SOFFICE"), work.filePath(QStringLiteral("soffice")));
-        env.remove(QStringLiteral("QUOVANT_DB"));
-        env.remove(QStringLiteral("QUOVANT_MODULE_PATH"));
         for (auto it = vars.begin(); it != vars.end(); ++it)
             env.insert(it.key(), it.value());
-        QProcess p;
-        p.setProcessEnvironment(env);
-        if (shell.isEmpty())
-            p.start(BinDir + QStringLiteral("/quovant"), args);
-        else
-            p.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-rm"), QStringLiteral("sh"),
-                                                           QStringLiteral("-c"), shell, BinDir + QStringLiteral("/quovant")}
-                                                   + args);
-        if (meanwhile && p.waitForStarted())
-            meanwhile(p);
-        if (!p.waitForFinished(300000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        Outcome run;
-        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return run;
+        return qv::demo::runQuovant(args, env, shell, meanwhile);
     }
 
     QTemporaryDir work;

@@ -4,9 +4,10 @@
 // a .doc named as a file of the open database. Each exits 4 and tells the
 // person why in Spanish, naming the .doc asked for and never a working
 // file; the database's name is refused before any word processor starts.
+#include "QuovantCommand.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 const QString FailedBox =
     QString::fromUtf8("[message] Quovant - Módulo de Informes y Reportes: La Exportación No se Pudo Realizar");
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString err;
-};
+using Outcome = qv::demo::CommandOutcome;
 
 class WordDocumentExport : public ::testing::Test
 {
@@ -61,32 +58,11 @@ protected:
             args << QStringLiteral("--out") << out;
         else
             args << QStringLiteral("--file") << file << QStringLiteral("--yes");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUOVANT_NOW"), QStringLiteral("2010-09-08T10:00:00"));
-        env.insert(QStringLiteral("QUOVANT_USER"), QStringLiteral("auditor"));
-        env.insert(QStringLiteral("QUOVANT_CONFIG_DIR"), work.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("TEMP"), temp);
-        for (const char *name : {"QUOVANT_DB", "QUOVANT_MODULE_PATH", "QUOVANT_SOFFICE"})
-            env.remove(QString::fromLatin1(name));
+        QProcessEnvironment env = qv::demo::unattendedEnvironment(work.filePath(QStringLiteral("config")), temp);
+        env.remove(QStringLiteral("QUOVANT_SOFFICE"));
         for (auto it = vars.begin(); it != vars.end(); ++it)
             env.insert(it.key(), it.value());
-        QProcess p;
-        p.setProcessEnvironment(env);
-        if (shell.isEmpty())
-            p.start(BinDir + QStringLiteral("/quovant"), args);
-        else
-            p.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                                           shell, BinDir + QStringLiteral("/quovant")}
-                                                   + args);
-        if (!p.waitForFinished(300000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        Outcome run;
-        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        run.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return run;
+        return qv::demo::runQuovant(args, env, shell);
     }
 
     // The boxes the person saw (the unattended service echoes each, with
