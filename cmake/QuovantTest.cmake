@@ -5,15 +5,13 @@
 # GoogleTest filter pattern names their own time limit (others keep the
 # test command's).
 #
-# The cases that start LibreOffice share the machine as one pool, ctest's
-# resource "word_processor": each holds a slot of it while it runs, so no
-# more of them run at once than the pool has slots, and one waiting for a
-# slot has not started, nor its time limit. A case is in the pool when its
-# name holds "WordProcessor" or "LibreOffice", or matches its program's
-# WORD_PROCESSOR pattern (GoogleTest filter patterns, without the "-" part).
-# The pool's slots are given by a resource file (scripts/word-processor-pool.sh,
-# which the test command and the sanitizer's runs pass to ctest); a ctest
-# run without one runs those cases as any other.
+# The cases that start LibreOffice weigh two of ctest's parallel jobs each
+# (they run two LibreOffice starts side by side), so that no more of them run
+# at once than half the jobs, however loaded the machine is, and one waiting
+# for its turn has not started, nor its time limit. A case is one of them
+# when its name holds "WordProcessor" or "LibreOffice", or matches its
+# program's WORD_PROCESSOR pattern (GoogleTest filter patterns, without the
+# "-" part).
 #
 # The programs of the report engine, the reports and the suite-wide report
 # checks carry the ctest label "report" and are gathered under the target
@@ -77,22 +75,22 @@ function(quovant_add_test name)
   endif()
   list(APPEND lists ${name}_cases 600)
   # The cases are known only once ctest has read the discovered lists: a
-  # script read after them puts those that start LibreOffice in the pool.
+  # script read after them weighs those that start LibreOffice.
   # They also start first, the longer limits before (ctest's first order
-  # when it has no times of an earlier run), so that the pool is busy from
+  # when it has no times of an earlier run), so that they are busy from
   # the start and the run does not end with them waiting for their turn.
-  set(pool "*WordProcessor*:*LibreOffice*")
+  set(starters "*WordProcessor*:*LibreOffice*")
   if(T_WORD_PROCESSOR)
-    string(APPEND pool ":${T_WORD_PROCESSOR}")
+    string(APPEND starters ":${T_WORD_PROCESSOR}")
   endif()
-  quovant_filter_regex(regex "${pool}")
+  quovant_filter_regex(regex "${starters}")
   set(content "")
   while(lists)
     list(POP_FRONT lists cases cost)
     string(APPEND content "foreach(case IN LISTS ${cases})\n"
       "  string(REGEX REPLACE \" +#.*\" \"\" plain \"\${case}\")\n"
       "  if(plain MATCHES [=[${regex}]=])\n"
-      "    set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_GROUPS word_processor:1 COST ${cost})\n"
+      "    set_tests_properties(\"\${case}\" PROPERTIES PROCESSORS 2 COST ${cost})\n"
       "  endif()\n"
       "endforeach()\n")
   endwhile()

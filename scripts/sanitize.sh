@@ -33,15 +33,13 @@ cd "$out"
 # not looked for, every other fault is.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-# The tests that start LibreOffice run at most half as many at once.
-pool=$(bash "$here/scripts/word-processor-pool.sh" . "$jobs")
 if [ "$part" != rest ]; then
   cmake --build . -j "$jobs" --target report_checks
-  QUOVANT_RESIDENT_PAGES=0 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 900 --resource-spec-file "$pool" -L report "$@" \
+  QUOVANT_RESIDENT_PAGES=0 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 900 -L report "$@" \
     || { status=$?; bash "$here/scripts/why-failed.sh"; exit "$status"; }
 fi
 if [ "$part" != report ]; then
   cmake --build . -j "$jobs"
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 900 --resource-spec-file "$pool" -LE report "$@" \
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 900 -LE report "$@" \
     || { status=$?; bash "$here/scripts/why-failed.sh"; exit "$status"; }
 fi
