@@ -109,6 +109,25 @@ QList<std::pair<qsizetype, qsizetype>> spansOf(const QList<RowCell> &rules, cons
     return spans;
 }
 
+// Draws each rule of `rules` as the bottom border of the cells of `row` it
+// spans (`spans`, as spansOf gives them); the row's rule at its foot is then
+// the heaviest of them.
+void drawAsBottomBorder(TableRows::Row &row, const QList<RowCell> &rules,
+                        const QList<std::pair<qsizetype, qsizetype>> &spans)
+{
+    qsizetype k = 0;
+    for (const RowCell &r : rules) {
+        const int w = bottomBorder(r.format);
+        if (w == 0)
+            continue;
+        row.border = std::max(row.border, w);
+        const QString words = bottomWords(r.format);
+        for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
+            row.cells[i].format += words;
+        ++k;
+    }
+}
+
 } // namespace
 
 QList<TableRows::Holding> TableRows::holding(const QList<QList<Cell>> &cells)
@@ -201,18 +220,7 @@ bool TableRows::drawUnderText(int height, const QList<RowCell> &rule)
     const QList<std::pair<qsizetype, qsizetype>> spans = spansOf(rule, text.cells);
     if (spans.isEmpty())
         return false;
-    qsizetype k = 0;
-    int weight = 0;
-    for (const RowCell &r : rule) {
-        const int w = bottomBorder(r.format);
-        if (w == 0)
-            continue;
-        weight = std::max(weight, w);
-        const QString words = bottomWords(r.format);
-        for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
-            text.cells[i].format += words;
-        ++k;
-    }
+    drawAsBottomBorder(text, rule, spans);
     // The gaps and the rule's stretch become the row's; rows standing
     // lower take up what they can of it.
     for (qsizetype g = t + 1; g < m_rows.size(); ++g)
@@ -221,7 +229,6 @@ bool TableRows::drawUnderText(int height, const QList<RowCell> &rule)
     const int taken = std::min(m_debt, height);
     text.height += height - taken;
     m_debt -= taken;
-    text.border = weight;
     return true;
 }
 
@@ -332,19 +339,8 @@ void TableRows::endWithText()
     for (qsizetype k = t + 1; k < m_rows.size() && within; ++k)
         within = sidesWithin(m_rows[k], text) && (k + 1 == m_rows.size() || m_rows[k].border == 0);
     if (within) {
-        if (end.border > 0) {
-            const QList<std::pair<qsizetype, qsizetype>> spans = spansOf(end.cells, text.cells);
-            qsizetype k = 0;
-            for (const RowCell &r : end.cells) {
-                if (bottomBorder(r.format) == 0)
-                    continue;
-                const QString words = bottomWords(r.format);
-                for (qsizetype i = spans[k].first; i <= spans[k].second; ++i)
-                    text.cells[i].format += words;
-                ++k;
-            }
-            text.border = end.border;
-        }
+        if (end.border > 0)
+            drawAsBottomBorder(text, end.cells, spansOf(end.cells, text.cells));
         for (qsizetype k = t + 1; k < m_rows.size(); ++k)
             text.height += m_rows[k].height;
         text.keep = false;
