@@ -585,7 +585,7 @@ PageFurniture pageFurniture(const Page &page)
         if (it.sectionKind == SectionKind::PageFooter && showsInk(it))
             f.footerTop = f.footerTop > 0 ? std::min(f.footerTop, it.rect.top()) : it.rect.top();
         if (text && furniture) {
-            const PageFurniture::Text t{PageText{it.rect, textArea(it).toRect(), it.control, it.text, it.caption}, it.pageField};
+            const PageFurniture::Text t{pageText(it), it.pageField};
             (it.sectionKind == SectionKind::PageHeader ? f.header : f.footer) << t;
         }
         if (it.kind == PageItem::Picture && !it.image.isNull()) {

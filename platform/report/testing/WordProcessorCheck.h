@@ -52,8 +52,10 @@ QList<QLine> pageRules(const Page &page, int shortest);
 QString convertWithWordProcessor(const QStringList &files, const QString &folder, const QString &format);
 
 // A text of our page: its box and its text area (the box less its inset
-// each side, twips on the paper), its control and what it shows; and
-// whether it is a label's own text (a caption), not a field's value.
+// each side, twips on the paper), its control and what it shows; whether it
+// is a label's own text (a caption), not a field's value; and where the
+// page flow placed it: its band and section's kind, and what the flow kept
+// together there (PageItem::Keeping).
 struct PageText
 {
     QRect box;
@@ -61,7 +63,11 @@ struct PageText
     QString control;
     QString text;
     bool caption = false;
+    int band = 0;
+    SectionKind sectionKind = SectionKind::Detail;
+    quint8 keeping = 0;
 };
+PageText pageText(const PageItem &item);
 // The texts of a page with something to read.
 QList<PageText> pageTexts(const Page &page);
 
