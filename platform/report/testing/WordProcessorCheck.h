@@ -119,6 +119,14 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf);
 // read `after` (in one paragraph).
 bool typeInto(const QString &file, const QString &after, const QString &typed);
 
+// Types `typed` into the empty cell under the cell whose text reads
+// `caption` in the RTF file `file` (ours), as a person filling in a form
+// there would: the first cell of a later row of the table that holds no
+// text and stands under the caption's cell's left edge, in that cell's
+// format. False when the file does not read `caption` in a cell, or no
+// empty cell stands under it.
+bool typeIntoCellUnder(const QString &file, const QString &caption, const QString &typed);
+
 // Inserts a table into the RTF file `file` after the first paragraph whose
 // text reads `after`, the last of its cell, as a person inserting a table
 // there would: a table nested in the cell, a row for each of `rows`, a cell
