@@ -291,8 +291,9 @@ struct KeptCase
 {
     const char *code;
     Typing typing;
-    int paragraphs;      // typed after the words, each its own paragraph
-    bool flows = true;   // as for grownFaults: not where a heading is typed into
+    int paragraphs;        // typed after the words, each its own paragraph
+    int lines = 0;         // and as many paragraphs of a line ("Revisado.")
+    bool flows = true;     // as for grownFaults: not where a heading is typed into
     bool intoCell = false; // a date typed into the empty cell under the words
 };
 
@@ -323,10 +324,12 @@ void printKept(const QList<KeptCase> &cases)
         Edit e = one.edits.first();
         const Growth g{c.typing, true, c.paragraphs, c.paragraphs, {}};
         e.typed = c.intoCell ? QStringLiteral("\n02/03/2009") : grown(g, c.paragraphs);
-        const QString label = c.intoCell ? QStringLiteral("date") : QStringLiteral("%1").arg(c.paragraphs);
+        for (int k = 0; k < c.lines; ++k)
+            e.typed += QStringLiteral("\nRevisado.");
+        const QString label = c.intoCell ? QStringLiteral("date") : QStringLiteral("%1-%2").arg(c.paragraphs).arg(c.lines);
         typed << Typed{&m, e, dir.filePath(QStringLiteral("%1-%2-%3.rtf").arg(m.name, QLatin1String(c.typing.control), label)),
                        c.intoCell ? QStringLiteral("a date under %1").arg(e.after)
-                                  : QStringLiteral("%1 paragraphs after %2").arg(c.paragraphs).arg(e.after),
+                                  : QStringLiteral("%1 paragraphs and %2 lines after %3").arg(c.paragraphs).arg(c.lines).arg(e.after),
                        c.flows, true, c.intoCell};
     }
     printTyped(typed, dir);
@@ -343,20 +346,24 @@ TEST(RtfEdit, HeadingsGoOnWithWhatTheyHead)
     const Typing conclusion{"FComentarioAuditoriaRTF", "con excepción de los aspectos señalados."};
     printKept({{"C04R38", conclusion, 2},
                {"C04R38", conclusion, 4},
-               {"C04R51", {"FCiclo", "1 - Ciclo de Tesorería"}, 8, false},
+               {"C04R51", {"FCiclo", "1 - Ciclo de Tesorería"}, 8, 0, false},
                {"C04R31", {"FObjetivoAuditoriaRTF", "normas del Banco Central."}, 19}});
 }
 
 // Forms of fixed height, a closing box and a work order's closing block:
-// their captions stay with the empty cells under them, and a date typed
-// into the cell under «Desde el» prints under it, over nothing.
+// their captions stay with the empty cells under them and no sheet holds
+// their empty rules alone, as "Observaciones" over the events' closing box
+// grows until the box's captions, then its lines, stand at a sheet's foot,
+// and as the work order's auditors grow; and a date typed into the cell
+// under «Desde el» prints under it, over nothing.
 TEST(RtfEdit, FormsKeepTheirCaptionsWithTheirCells)
 {
-    printKept({{"C08R05", {"Label14", "Observaciones"}, 4, false},
-               {"C08R05", {"Label14", "Observaciones"}, 5, false},
+    const Typing observations{"Label14", "Observaciones"};
+    printKept({{"C08R05", observations, 3, 7, false},
+               {"C08R05", observations, 5, 0, false},
                {"C04R01", {"FAuditores", "Tomás Ibáñez"}, 7},
-               {"C08R05", {"Label12", "Desde el"}, 0, false, true},
-               {"C04R01", {"Label12", "Desde el"}, 0, false, true}});
+               {"C08R05", {"Label12", "Desde el"}, 0, 0, false, true},
+               {"C04R01", {"Label12", "Desde el"}, 0, 0, false, true}});
 }
 
 } // namespace

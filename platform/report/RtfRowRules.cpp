@@ -259,7 +259,7 @@ void TableRows::startRunAtBoxTop()
     if (edge <= 0)
         return;
     Row &e = m_rows[edge];
-    if (!e.empty || e.border == 0 || !e.chained || !e.runHoldsText || e.opensTable || m_rows[edge - 1].laidOut)
+    if (!e.empty || e.border == 0 || !e.chained || !e.runHoldsText || e.opensTable)
         return;
     m_rows[edge - 1].keep = false;
     for (qsizetype k = edge; k < m_rows.size(); ++k) {

@@ -208,6 +208,28 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             faults << QStringLiteral("sheet %1: its body holds nothing to read").arg(k + 1);
         streams << body;
     }
+    // Whether the words typed by an edit print on more than one sheet: a
+    // heading typed into past about a sheet may leave the headings above it
+    // on the sheet it leaves, as a word processor keeps a row with the next
+    // only whole.
+    const auto typedAcross = [&](const Edit &e) {
+        const QStringList typed = tokens(e.typed);
+        const auto holds = [&](qsizetype k, const QStringList &words) {
+            const QStringList sheet = textsOf(streams[k]);
+            for (qsizetype j = 0; j + words.size() <= sheet.size(); ++j)
+                if (sheet.mid(j, words.size()) == words)
+                    return true;
+            return false;
+        };
+        // The first sheet with its first words, the last with its last.
+        const QStringList head = typed.mid(0, 3), tail = typed.mid(std::max<qsizetype>(0, typed.size() - 3));
+        qsizetype first = 0, last = streams.size() - 1;
+        while (first < streams.size() && !holds(first, head))
+            ++first;
+        while (last > first && !holds(last, tail))
+            --last;
+        return first < streams.size() && last > first;
+    };
     // Each heading, and what it heads: the first text under it (a
     // caption's in its column), no further down than a heading stands from
     // what it heads.
@@ -257,6 +279,10 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
                     && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
                     under = i;
             if (under < 0 || texts[under].box.top() - box.bottom() > heads)
+                continue;
+            if (std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
+                    return e.page == p && e.text.box == texts[under].box && typedAcross(e);
+                }))
                 continue;
             const qsizetype a = found(c), b = found(under);
             if (told.contains({a, b}))
