@@ -448,6 +448,83 @@ TEST(RtfExport, WordsTypedAfterALetterBeyondAsciiFollowIt)
     }
 }
 
+// A row of the file's body tables: what a reader reads in it, whether it
+// keeps with the next (its paragraphs are \keepn), and how many of its
+// empty cells hold a paragraph in a font to type into.
+struct FileRow
+{
+    QString text;
+    bool keeps;
+    int typing;
+};
+QList<FileRow> bodyRows(const QByteArray &rtf)
+{
+    static const QRegularExpression row(QStringLiteral("\\\\trowd.*?\\\\row\\n"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression typing(QStringLiteral("\\\\pard\\\\intbl(?:\\\\keepn)?\\\\plain\\\\f\\d+\\\\fs\\d+ \\\\cell"));
+    const QString text = QString::fromLatin1(rtf);
+    QList<FileRow> rows;
+    for (auto m = row.globalMatch(text, text.indexOf(QLatin1String("{\\footer"))); m.hasNext();) {
+        const QString r = m.next().captured(0);
+        QStringList read;
+        for (const auto &p : qv::report::testing::rtfParagraphs("{\\rtf1 " + r.toLatin1() + "}"))
+            read << p.text;
+        rows << FileRow{read.join(QLatin1Char(' ')), r.contains(QLatin1String("\\keepn")),
+                        int(r.count(typing))};
+    }
+    return rows;
+}
+
+// The rows of the file keep with the next where the page kept them
+// together: a group's heading with the row it introduces, an observation's
+// title with the first line of its description, a caption (with a value
+// beside it) with the answer under it, a closing form's captions with the
+// empty cells under them; the description, a text that grows, breaks and
+// keeps with nothing. The form's empty cells take typed text in its font.
+// A saved page document, read back, keeps none of what the page kept: its
+// file keeps the rules by row kind (a row of text keeps with nothing).
+TEST(RtfExport, RowsKeepWithTheNextAsThePageKeptThem)
+{
+    QTemporaryDir dir;
+    const LayoutPtr l = keptReport(60);
+    const QByteArray rtf = exportRtf(l, dir.filePath("RKEPT.rtf"));
+    const QString rdf = dir.filePath("RKEPT.rdf");
+    l->pages()->call("Save", {Variant(rdf)});
+    ExporterPtr e = Exporter::create("rtf");
+    e->set("FileName", dir.filePath("saved.rtf"));
+    e->call("Export", {Variant(qv::ObjectPtr(PageDocument::fromFile(rdf)))});
+    QFile f(dir.filePath("saved.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<FileRow> ours = bodyRows(rtf), saved = bodyRows(f.readAll());
+    const auto rowOf = [](const QList<FileRow> &rows, const QString &text) {
+        const auto r = std::find_if(rows.begin(), rows.end(), [&](const FileRow &r) { return r.text.contains(text); });
+        return r == rows.end() ? nullptr : &*r;
+    };
+    const struct
+    {
+        const char *text;
+        bool keeps, keepsSaved;
+    } cases[] = {
+        {"A. Ciclo de Tesorería", true, false},
+        {"a) Diferencia en arqueo", true, false},
+        {"hallazgo0 hallazgo1", false, false},
+        {"Respuesta del Auditado", true, false},
+        {"Desde el", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const FileRow *row = rowOf(ours, QString::fromUtf8(c.text)), *savedRow = rowOf(saved, QString::fromUtf8(c.text));
+        ASSERT_TRUE(row && savedRow);
+        EXPECT_EQ(row->keeps, c.keeps);
+        EXPECT_EQ(savedRow->keeps, c.keepsSaved);
+    }
+    // The empty cells under «Desde el»: the row after its own.
+    const qsizetype desde = std::find_if(ours.begin(), ours.end(), [](const FileRow &r) { return r.text.contains(QLatin1String("Desde el")); }) - ours.begin();
+    ASSERT_LT(desde + 1, ours.size());
+    EXPECT_TRUE(ours[desde + 1].text.trimmed().isEmpty());
+    EXPECT_GE(ours[desde + 1].typing, 2) << "no cell under the captions takes typed text in the form's font";
+}
+
 // A sentence typed into the first row's text, so that the first page
 // outgrows its sheet, printed by the word processor: every sheet, the one
 // the edit adds among them, carries the page header and the footer
