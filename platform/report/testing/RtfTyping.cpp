@@ -175,6 +175,18 @@ qsizetype endOf(const QByteArray &rtf, const QString &after)
     return -1;
 }
 
+// The file's bytes and where its text first reads `after` (see endOf);
+// false where it cannot be read or does not read that.
+bool readUpTo(QFile &f, const QString &after, QByteArray *bytes, qsizetype *end)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    f.close();
+    *end = endOf(*bytes, after);
+    return *end >= 0;
+}
+
 bool rewrite(QFile &f, const QByteArray &bytes)
 {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -187,12 +199,9 @@ bool rewrite(QFile &f, const QByteArray &bytes)
 bool typeInto(const QString &file, const QString &after, const QString &typed)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, after);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, after, &edited, &end))
         return false;
     edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
     return rewrite(f, edited);
@@ -245,12 +254,9 @@ QList<QList<FileCell>> fileRows(const QByteArray &rtf)
 bool typeIntoCellUnder(const QString &file, const QString &caption, const QString &typed)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, caption);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, caption, &edited, &end))
         return false;
     const QList<QList<FileCell>> rows = fileRows(edited);
     qsizetype row = -1;
@@ -281,12 +287,9 @@ bool typeIntoCellUnder(const QString &file, const QString &caption, const QStrin
 bool insertTable(const QString &file, const QString &after, const QList<QStringList> &rows, int columnWidth)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, after);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, after, &edited, &end))
         return false;
     // The table goes where the paragraph ends its cell, at the second
     // level of nesting.

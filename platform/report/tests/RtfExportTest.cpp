@@ -298,19 +298,11 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
 // row and an ellipse, and a page footer with "Pagina N de M".
 LayoutPtr furnishedReport(const QString &name, bool group)
 {
-    auto l = std::make_shared<Layout>(name);
-    l->printer().paperSize = 9;
-    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
-    l->printWidth = 10772;
-    const auto line = [](Section &s, const char *name, int x1, int y1, int x2, int y2) {
-        ControlPtr c = s.addControl(ControlKind::Line, name);
-        c->x1 = x1, c->y1 = y1, c->x2 = x2, c->y2 = y2;
-        return c;
-    };
+    LayoutPtr l = a4Layout(name);
     auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
     ph->height = group ? 1000 : 800;
     addLabel(*ph, "lblEncabezado", "Encabezado de prueba", 567, 100, 6000, 283)->font = kSmall;
-    line(*ph, "Line01", 567, 500, 10772, 500)->lineWeight = 3;
+    addLine(*ph, "Line01", 567, 500, 10772, 500)->lineWeight = 3;
     if (group)
         addField(*ph, "FGrupo", "Grupo", 567, 600, 3000, 283)->font = kSmall;
     auto d = l->addSection(SectionKind::Detail, "Detail");
@@ -326,11 +318,11 @@ LayoutPtr furnishedReport(const QString &name, bool group)
     box->left = 5000, box->top = 0, box->width = 5700, box->height = 850;
     addLabel(*d, "lblCaja", "Caja", 5100, 100, 2200, 283)->font = kSmall;
     addField(*d, "FValor", "Valor", 7700, 100, 2900, 283)->font = kSmall;
-    line(*d, "LineDivide", 7600, 0, 7600, 850);
+    addLine(*d, "LineDivide", 7600, 0, 7600, 850);
     ControlPtr ellipse = d->addControl(ControlKind::Shape, "SElipse");
     ellipse->shape = 1;
     ellipse->left = 5100, ellipse->top = 450, ellipse->width = 1000, ellipse->height = 300;
-    line(*d, "Line04", 567, 1100, 10772, 1100);
+    addLine(*d, "Line04", 567, 1100, 10772, 1100);
     QList<qv::VariantList> rows;
     for (int i = 0; i < 30; ++i)
         rows << qv::VariantList{longText(14, QStringLiteral("texto")), QStringLiteral("Valor %1").arg(i + 1),
@@ -339,7 +331,7 @@ LayoutPtr furnishedReport(const QString &name, bool group)
         std::make_shared<FakeRecordset>(QStringList{"Texto", "Valor", "Grupo"}, rows);
     auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
     pf->height = 480;
-    line(*pf, "Line07", 567, 71, 10772, 71)->lineWeight = 3;
+    addLine(*pf, "Line07", 567, 71, 10772, 71)->lineWeight = 3;
     addLabel(*pf, "LPie2", "Pie de prueba", 567, 142, 6000, 283)->font = kSmall;
     addPageGroup(*pf, 10772);
     return l;

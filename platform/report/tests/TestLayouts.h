@@ -111,6 +111,25 @@ inline QStringList textsOf(const PageDocument &doc, const QString &control)
     return out;
 }
 
+// A layout on A4 paper, the audit reports' margins (360 twips) and print
+// width (10772 twips).
+inline LayoutPtr a4Layout(const QString &name)
+{
+    auto l = std::make_shared<Layout>(name);
+    l->printer().paperSize = 9;
+    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
+    l->printWidth = 10772;
+    return l;
+}
+
+// A line from (x1, y1) to (x2, y2), twips in its section.
+inline ControlPtr addLine(Section &s, const char *name, int x1, int y1, int x2, int y2)
+{
+    ControlPtr c = s.addControl(ControlKind::Line, QString::fromLatin1(name));
+    c->x1 = x1, c->y1 = y1, c->x2 = x2, c->y2 = y2;
+    return c;
+}
+
 // An audit report's shape, as the page flow keeps it together: an opening
 // title; a group's heading (held with its first row); rows of an
 // observation's title over its description (a text that grows, of
@@ -120,15 +139,7 @@ inline QStringList textsOf(const PageDocument &doc, const QString &control)
 // groups, three rows.
 inline LayoutPtr keptReport(int words)
 {
-    auto l = std::make_shared<Layout>(QStringLiteral("RKEPT"));
-    l->printer().paperSize = 9;
-    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
-    l->printWidth = 10772;
-    const auto line = [](Section &s, const char *name, int x1, int y1, int x2, int y2) {
-        ControlPtr c = s.addControl(ControlKind::Line, name);
-        c->x1 = x1, c->y1 = y1, c->x2 = x2, c->y2 = y2;
-        return c;
-    };
+    LayoutPtr l = a4Layout(QStringLiteral("RKEPT"));
     auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
     rh->height = 600;
     addLabel(*rh, "lblTitulo", "Informe de prueba", 567, 100, 9000, 283)->font = kSmall;
@@ -156,17 +167,17 @@ inline LayoutPtr keptReport(int words)
         QStringList{"Ciclo", "Observacion", "Descripcion", "Fecha", "Respuesta"}, rows);
     auto rf = l->addSection(SectionKind::ReportFooter, "ReportFooter");
     rf->height = 1800;
-    line(*rf, "Line04", 567, 100, 10772, 100);
+    addLine(*rf, "Line04", 567, 100, 10772, 100);
     addLabel(*rf, "lblObservaciones", "Observaciones", 567, 200, 3000, 283)->font = kSmall;
     ControlPtr box = rf->addControl(ControlKind::Shape, "SMarcoF");
     box->left = 567, box->top = 700, box->width = 7000, box->height = 900;
     addLabel(*rf, "lblDesde", "Desde el", 700, 760, 3000, 283)->font = kSmall;
     addLabel(*rf, "lblHasta", "Hasta el", 4100, 760, 3000, 283)->font = kSmall;
-    line(*rf, "LineF02", 567, 1060, 7567, 1060);
-    line(*rf, "LineF03", 3967, 700, 3967, 1600);
+    addLine(*rf, "LineF02", 567, 1060, 7567, 1060);
+    addLine(*rf, "LineF03", 3967, 700, 3967, 1600);
     auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
     pf->height = 480;
-    line(*pf, "Line07", 567, 71, 10772, 71);
+    addLine(*pf, "Line07", 567, 71, 10772, 71);
     addPageGroup(*pf, 10772);
     return l;
 }
