@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
@@ -29,16 +30,20 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace qv;
 using namespace qv::host;
@@ -454,6 +459,68 @@ TEST_F(MenuWindowTest, AReportWhoseQueryTheMachineStopsSaysWhy)
               QStringLiteral("La Exportación No se Pudo Realizar: el disco de la carpeta temporal \"%1\" está lleno")
                   .arg(temp)
                   .toStdString());
+    EXPECT_EQ(written(), QStringList());
+}
+
+// Another program holds the database (the sqlite3 shell, in exclusive
+// locking mode after a write) when Aceptar is pressed: the report's first
+// read waits once, with the busy pointer, the click the person gives on the
+// menu bar meanwhile opens no menu once the wait is over, and the box says
+// the database was busy for the wait it waited.
+TEST_F(MenuWindowTest, AReportOnADatabaseAnotherProgramHoldsWaitsOnceWithTheBusyPointer)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "no sqlite3 shell here (scripts/packages.txt installs it)";
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    MainWindow w;
+    w.resize(1024, 720);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QMenuBar *bar = w.menuBar();
+    auto *reports = bar->findChild<QMenu *>(QStringLiteral("reportsMenu"));
+    ASSERT_TRUE(reports);
+    QProcess holder;
+    std::atomic<bool> pointerBusy{false};
+    std::thread person;
+    QElapsedTimer clock;
+    request(w, QStringLiteral("C04R11"), [&](ReportRequestDialog *d) {
+        clickRow(d->findChild<QTreeWidget *>(QStringLiteral("auditList")), QStringLiteral("2009001"));
+        chooseFormat(d, "PDF");
+        holder.start(shell, {database});
+        holder.write("PRAGMA locking_mode = EXCLUSIVE;\nPRAGMA user_version = 71;\nPRAGMA user_version;\n");
+        while (holder.waitForReadyRead(10000) && !holder.readAllStandardOutput().contains("71")) {
+        }
+        // The person clicks "Informes" while the window waits; the click
+        // reaches the window system's queue, as a real one does.
+        QWindow *window = w.windowHandle();
+        const QPoint at = bar->mapTo(&w, bar->actionGeometry(reports->menuAction()).center());
+        const QPoint global = w.mapToGlobal(at);
+        person = std::thread([&pointerBusy, window, at, global] {
+            QThread::msleep(1500);
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            pointerBusy = pointer && pointer->shape() == Qt::WaitCursor;
+            qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 1);
+            qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, 2);
+        });
+        clock.start();
+    });
+    const double waited = clock.elapsed() / 1000.0;
+    person.join();
+    QTest::qWait(300);
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+    EXPECT_TRUE(pointerBusy);
+    EXPECT_FALSE(reports->isVisible()) << "a click given during the wait opened the menu";
+    reports->hide();
+    const QString told = ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('|'));
+    EXPECT_TRUE(told.contains(QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de 5 "
+                                             "segundos; vuelva a intentarlo")
+                                  .arg(database)))
+        << told.toStdString();
+    // One wait: the program's own work adds little, a second wait five seconds.
+    EXPECT_GE(waited, 5.0);
+    EXPECT_LT(waited, 9.0);
     EXPECT_EQ(written(), QStringList());
 }
 
