@@ -482,6 +482,7 @@ TEST_F(MenuWindowTest, AReportOnADatabaseAnotherProgramHoldsWaitsOnceWithTheBusy
     ASSERT_TRUE(reports);
     QProcess holder;
     std::atomic<bool> pointerBusy{false};
+    std::atomic<bool> clicked{false};
     std::thread person;
     QElapsedTimer clock;
     request(w, QStringLiteral("C04R11"), [&](ReportRequestDialog *d) {
@@ -496,18 +497,25 @@ TEST_F(MenuWindowTest, AReportOnADatabaseAnotherProgramHoldsWaitsOnceWithTheBusy
         QWindow *window = w.windowHandle();
         const QPoint at = bar->mapTo(&w, bar->actionGeometry(reports->menuAction()).center());
         const QPoint global = w.mapToGlobal(at);
-        person = std::thread([&pointerBusy, window, at, global] {
+        // Each half waits in its thread until this one takes it.
+        person = std::thread([&pointerBusy, &clicked, window, at, global] {
             QThread::msleep(1500);
             const QCursor *pointer = QGuiApplication::overrideCursor();
             pointerBusy = pointer && pointer->shape() == Qt::WaitCursor;
             qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 1);
             qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, 2);
+            clicked = true;
         });
         clock.start();
     });
     const double waited = clock.elapsed() / 1000.0;
-    person.join();
+    // Whatever is still queued reaches the window now.
+    QElapsedTimer delivering;
+    delivering.start();
+    while (!clicked && delivering.elapsed() < 20000)
+        QTest::qWait(20);
     QTest::qWait(300);
+    person.join();
     holder.closeWriteChannel();
     holder.waitForFinished();
     EXPECT_TRUE(pointerBusy);
