@@ -94,6 +94,11 @@ QString systemError(int errorNumber)
         return QStringLiteral("el dispositivo no está disponible");
     case EDQUOT:
         return QStringLiteral("se agotó la cuota de disco del usuario");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para hacerlo");
     default:
         return QStringLiteral("error de entrada/salida");
     }

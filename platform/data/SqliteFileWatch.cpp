@@ -68,31 +68,30 @@ int xRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
     return rc;
 }
 
-int xWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+// A call that writes the file, or makes the system give it room: noted when
+// the system refused it.
+template <typename Call>
+int writing(sqlite3_file *file, Call call)
 {
-    sqlite3_file *r = real(file);
-    const int rc = r->pMethods->xWrite(r, buffer, amount, offset);
+    const int rc = call(real(file));
     if (rc != SQLITE_OK)
         noteFailure(file, SqliteFileTrouble::Write, rc, errno);
     return rc;
+}
+
+int xWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    return writing(file, [&](sqlite3_file *r) { return r->pMethods->xWrite(r, buffer, amount, offset); });
 }
 
 int xTruncate(sqlite3_file *file, sqlite3_int64 size)
 {
-    sqlite3_file *r = real(file);
-    const int rc = r->pMethods->xTruncate(r, size);
-    if (rc != SQLITE_OK)
-        noteFailure(file, SqliteFileTrouble::Write, rc, errno);
-    return rc;
+    return writing(file, [&](sqlite3_file *r) { return r->pMethods->xTruncate(r, size); });
 }
 
 int xSync(sqlite3_file *file, int flags)
 {
-    sqlite3_file *r = real(file);
-    const int rc = r->pMethods->xSync(r, flags);
-    if (rc != SQLITE_OK)
-        noteFailure(file, SqliteFileTrouble::Write, rc, errno);
-    return rc;
+    return writing(file, [&](sqlite3_file *r) { return r->pMethods->xSync(r, flags); });
 }
 
 int xFileSize(sqlite3_file *file, sqlite3_int64 *size)
@@ -143,12 +142,8 @@ int xDeviceCharacteristics(sqlite3_file *file)
 
 int xShmMap(sqlite3_file *file, int page, int pageSize, int extend, void volatile **mapped)
 {
-    sqlite3_file *r = real(file);
-    const int rc = r->pMethods->xShmMap(r, page, pageSize, extend, mapped);
     // The log's index beside the database (-shm) grows on the database's disk.
-    if (rc != SQLITE_OK)
-        noteFailure(file, SqliteFileTrouble::Write, rc, errno);
-    return rc;
+    return writing(file, [&](sqlite3_file *r) { return r->pMethods->xShmMap(r, page, pageSize, extend, mapped); });
 }
 
 int xShmLock(sqlite3_file *file, int offset, int n, int flags)
