@@ -169,6 +169,9 @@ TEST_P(DatabaseFailure, EndsWithItsStatusAndSaysWhy)
     env.insert(QStringLiteral("QUOVANT_RESIDENT_PAGES"), QStringLiteral("100000"));
     if (c.failing != FailingReadsOf::Nothing) {
         env.insert(QStringLiteral("LD_PRELOAD"), FailingReads);
+        // A sanitizer build wants its runtime first; the library comes before.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         env.insert(QStringLiteral("QUOVANT_FAILING_READS"), c.failing == FailingReadsOf::Database ? db : temp + QLatin1Char('/'));
         env.insert(QStringLiteral("QUOVANT_FAILING_READS_AFTER"), QString::number(c.readsFirst));
     }
@@ -245,10 +248,10 @@ TEST(BusyDatabase, IsOneWaitOfTheLengthTheBoxGives)
                                                     "segundos; vuelva a intentarlo")
                                          .arg(db)))
             << run.err.toStdString();
-        // The program's own start and end take a little more; each further
-        // wait would add five seconds.
+        // The program's own start and end take a little more (a second or
+        // two in a sanitizer's build); each further wait adds five seconds.
         EXPECT_GE(seconds, 5.0);
-        EXPECT_LT(seconds, 9.0) << "waited more than once";
+        EXPECT_LT(seconds, 10.0) << "waited more than once";
         std::printf("[ waited   ] quovant %s: %.1f s\n", c.what, seconds);
     }
     sqlite3_close(holder);

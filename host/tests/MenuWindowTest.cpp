@@ -528,7 +528,7 @@ TEST_F(MenuWindowTest, AReportOnADatabaseAnotherProgramHoldsWaitsOnceWithTheBusy
         << told.toStdString();
     // One wait: the program's own work adds little, a second wait five seconds.
     EXPECT_GE(waited, 5.0);
-    EXPECT_LT(waited, 9.0);
+    EXPECT_LT(waited, 10.0);
     EXPECT_EQ(written(), QStringList());
 }
 

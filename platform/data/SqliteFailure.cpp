@@ -1,6 +1,7 @@
-// The causes told apart by SQLite's result code, then by the file system
-// itself: SQLite says "unable to open database file" alike for a missing
-// folder, a folder it may not create the log in and a read-only disk.
+// The causes told apart by SQLite's result code, by what our file layer saw
+// the system refuse, then by the file system itself: SQLite says "unable to
+// open database file" alike for a missing folder, a folder it may not create
+// the log in and a read-only disk.
 #include "data/SqliteFailure.h"
 #include "data/SqliteFileWatch.h"
 #include "data/SqliteTempFolder.h"
