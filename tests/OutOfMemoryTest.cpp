@@ -25,6 +25,9 @@ QByteArray contents(const QString &path)
 
 TEST(OutOfMemory, AReportStoppedForWantOfMemoryExits4AndKeepsTheEarlierFile)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's shadow memory alone is more address space than any ceiling here";
+#endif
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     for (const char *folder : {"out", "temp", "config"})
