@@ -339,7 +339,12 @@ TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
     const QString cause = c.disk == Disk::ReadOnly
                               ? QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: el disco es de solo lectura").arg(file)
                               : QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco ").arg(file);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("[message] Quovant: ") + cause)) << told;
+    // In the export's one box, not one of its own.
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8("[message] Quovant - Módulo de Informes y Reportes: La Exportación No "
+                                                   "se Pudo Realizar: ")
+                                 + cause))
+        << told;
+    EXPECT_EQ(run.err.count(QStringLiteral("[message] ")), 1) << told;
     // The failure line names the file the export was to write (a .doc
     // export's its .doc, not the RTF the folder's name was given for).
     EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\"").arg(file))) << told;

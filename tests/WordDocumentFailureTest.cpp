@@ -127,11 +127,12 @@ TEST_F(WordDocumentExport, OntoTheDatabasesJournalIsRefusedBeforeTheWordProcesso
     const QString journal = database + QStringLiteral("-journal");
     const Outcome run = quovant(journal, {{QStringLiteral("PATH"), programs + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
     EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. "
-                                                "Elija Otro Nombre")
-                                     .arg(journal)))
+    // The export's one box names the refused file as its cause.
+    EXPECT_TRUE(run.err.contains(FailedBox + QStringLiteral(": El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede "
+                                                            "Reemplazar. Elija Otro Nombre")
+                                                 .arg(journal)))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(FailedBox)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("[message] ")), 1) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(mark)) << "the word processor was started";
     EXPECT_FALSE(QFile::exists(journal));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));

@@ -375,8 +375,13 @@ TEST_F(MenuWindowTest, AnExportRefusedForLinksToTheDatabaseNamesNoFile)
     ASSERT_TRUE(label && open);
 
     request(w, QStringLiteral("C04R11"), pickAuditAndPdf);
-    EXPECT_TRUE(ui->shownTexts(QStringLiteral("message")).contains(QStringLiteral("La Exportación No se Pudo Realizar")))
-        << ui->shownTexts(QStringLiteral("message")).join('|').toStdString();
+    // One box: the export's, with the refusal as its cause.
+    const QStringList told = ui->shownTexts(QStringLiteral("message"));
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("La Exportación No se Pudo Realizar: El Archivo [ %1 ] es de la "
+                                                       "Base de Datos en Uso")
+                                            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("RC04R11.pdf"))))))
+        << told.first().toStdString();
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isSymLink()) << "the link was replaced";
     EXPECT_EQ(label->text().toStdString(), "");
     EXPECT_FALSE(open->isVisible());

@@ -104,10 +104,9 @@ bool CReportCategory::ExecuteReport()
             } catch (const qv::OutputError &) {
                 throw; // its cause is its own (the page file's)
             } catch (const std::exception &e) {
-                const QList<qv::sys::HeldNotice> notices = told.take();
-                if (notices.isEmpty())
+                const QString why = told.takeFirstCause();
+                if (why.isEmpty())
                     throw; // not the working file's failure
-                const QString why = notices.first().cause.isEmpty() ? notices.first().text : notices.first().cause;
                 throw qv::OutputError(qv::OutputError::FileAccess, {}, QString::fromUtf8(e.what()),
                                       WordDocumentNotPrepared(doc, why));
             }
@@ -127,6 +126,8 @@ bool CReportCategory::ExecuteReport()
             outputFailureCause = output->cause();
         else if (const auto *stopped = dynamic_cast<const QueryStopped *>(&e))
             outputFailureCause = stopped->cause(); // a layout handler's query
+        else if (dynamic_cast<const std::bad_alloc *>(&e))
+            outputFailureCause = qv::sys::noMemoryCause();
     }
     if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
         QFile::remove(reserved);

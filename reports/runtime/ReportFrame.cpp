@@ -13,9 +13,13 @@
 #include "system/Clock.h"
 #include "system/RunOutcome.h"
 #include "system/SystemInfo.h"
+#include "system/UserNotice.h"
+#include "system/WriteFailure.h"
 #include "ui/BusyPointer.h"
 
 #include <QDir>
+
+#include <new>
 
 #ifdef QV_HAVE_DATA
 #include "data/SqlQuote.h"
@@ -124,6 +128,13 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
         return failurePath(QString::fromUtf8(e.what()));
     } catch (const qv::OutputError &e) {
         return outputFailed(e);
+    } catch (const std::bad_alloc &) {
+        // What was drawn or read so far is gone again: the same request
+        // may well be made later, or with less.
+        qCWarning(lcQvInformes) << "report" << row.code << "ran out of memory";
+        qv::sys::noteRunFailure(qv::sys::RunFailure::Stopped);
+        lastError = qv::sys::noMemoryCause();
+        return runFailed(lastError);
     } catch (const qv::AutomationError &e) {
         return failurePath(spanishDescription(e));
     } catch (const std::exception &e) {
@@ -353,8 +364,26 @@ void ReportFrame::output()
         const QString name = exportName + QString::fromLatin1(extensions[format]);
         report.FileSource = QDir(folder).filePath(name);
     }
-    const bool written = report.ExecuteReport();
-    tellExport(written, written ? QString() : report.outputFailureCause);
+    writeAndTell([this](QString *cause) {
+        const bool written = report.ExecuteReport();
+        *cause = report.outputFailureCause;
+        return written;
+    });
+}
+
+void ReportFrame::writeAndTell(const std::function<bool(QString *cause)> &write)
+{
+    bool written = false;
+    QString cause;
+    {
+        // What a file tells of its own failure is the cause in the export's
+        // one box, not a box before it.
+        qv::sys::HeldNotices told;
+        written = write(&cause);
+        if (!written)
+            cause = told.takeWith(cause);
+    }
+    tellExport(written, written ? QString() : cause);
 }
 
 void ReportFrame::tellExport(bool written, const QString &cause)
