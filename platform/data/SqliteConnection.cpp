@@ -12,12 +12,18 @@
 #include <QHash>
 #include <QMutex>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 #include <strings.h>
 
 namespace qv::data {
 
 namespace {
+
+struct StatementEnd
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
 
 bool bindValue(sqlite3_stmt *st, int index, const Variant &v, QString *error)
 {
@@ -586,6 +592,10 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
         }
         if (!st)
             continue; // blanks or a lone ';'
+        // Finalized however the statement ends, a reader's lack of memory
+        // included: a statement left open keeps its read transaction, and
+        // the file's log could never be checkpointed while the process runs.
+        std::unique_ptr<sqlite3_stmt, StatementEnd> statement(st);
         // Only blanks, comments and semicolons may follow, before anything
         // runs; what does not compile there is something, too.
         for (const char *rest = tail; onlyOne && rest < end;) {
@@ -594,7 +604,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             const int rc = sqlite3_prepare_v2(m_db, rest, int(end - rest), &next, &rest);
             if (next || rc != SQLITE_OK) {
                 sqlite3_finalize(next);
-                sqlite3_finalize(st);
                 m_error = QStringLiteral("el texto lleva más de una sentencia; no se ejecutó ninguna");
                 return false;
             }
@@ -609,7 +618,7 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
         const bool writing = !sqlite3_stmt_readonly(st) || sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE;
         if (!sqlite3_stmt_readonly(st) && sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_WRITE) {
             if (!m_hold.held() || fileMoved()) {
-                sqlite3_finalize(st);
+                statement.reset();
                 return refuseLostHold();
             }
             m_holdChecked = true;
@@ -624,7 +633,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             if (!pname || pname[0] == '?') {
                 if (nextPositional >= positional.size()) {
                     m_error = QStringLiteral("faltan valores: la consulta pide más de %1").arg(positional.size());
-                    sqlite3_finalize(st);
                     return false;
                 }
                 v = positional[nextPositional++];
@@ -632,7 +640,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
                 const QString key = QString::fromUtf8(pname + 1).toLower();
                 if (!named.contains(key)) {
                     m_error = QStringLiteral("falta el valor de \"%1\"").arg(QString::fromUtf8(pname));
-                    sqlite3_finalize(st);
                     return false;
                 }
                 v = named.value(key);
@@ -640,7 +647,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             if (!bindValue(st, p, v, &m_error)) {
                 if (m_error.isEmpty())
                     m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-                sqlite3_finalize(st);
                 return false;
             }
         }
@@ -663,11 +669,11 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             m_hold.join(m_db);
         if (rc != SQLITE_DONE) {
             fail(failure);
-            sqlite3_finalize(st);
+            statement.reset();
             m_holdChecked = false;
             return m_commitRefused ? refuseLostHold() : false;
         }
-        sqlite3_finalize(st);
+        statement.reset();
         m_holdChecked = false;
         if (result && columns > 0)
             *result = records.take(std::move(cols));
