@@ -354,15 +354,19 @@ void ReportFrame::output()
         report.FileSource = QDir(folder).filePath(name);
     }
     const bool written = report.ExecuteReport();
-    tellExport(written, written ? QString() : report.outputFailureCause);
+    tellExport(written, written ? QString() : report.outputFailureCause, report.outputWarning);
 }
 
-void ReportFrame::tellExport(bool written, const QString &cause)
+void ReportFrame::tellExport(bool written, const QString &cause, const QString &warning)
 {
     if (!written)
         qv::sys::noteRunFailure(qv::sys::RunFailure::Output);
-    ShowMessage(written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause), 64,
-                moduleTitle());
+    // A file written whole with a warning is still a success (the host
+    // exits 0), told with the warning in the one box.
+    QString text = written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause);
+    if (written && !warning.isEmpty())
+        text += QStringLiteral(". ") + warning;
+    ShowMessage(text, 64, moduleTitle());
 }
 
 void ReportFrame::releaseLayout() { report.mReport.reset(); }

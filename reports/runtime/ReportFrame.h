@@ -90,8 +90,9 @@ public:
     // The export's outcome told to the person, and a failure noted for the
     // host's exit status; for a report that writes its file itself. A
     // failure's `cause` (Spanish) follows the message when the person has
-    // not been told it already.
-    void tellExport(bool written, const QString &cause = {});
+    // not been told it already; a success's `warning` (Spanish) follows it
+    // in the same box.
+    void tellExport(bool written, const QString &cause = {}, const QString &warning = {});
     void releaseLayout();
     // Ends the run with the no-data message (or the row's own).
     bool failurePath(const QString &error);
