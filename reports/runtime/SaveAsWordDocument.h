@@ -22,8 +22,8 @@ inline constexpr int kWordConversionLimitMs = 180000;
 
 // How long the conversion of an RTF of `rtfBytes` may take (milliseconds):
 // 30 seconds a MiB, and no less than the limit above. LibreOffice took 130
-// to 300 s for RTFs of 17 to 25 MB on a busy machine, which a limit of its
-// own would have ended with nothing written.
+// to 300 s for RTFs of 17 to 25 MB on a busy machine, which three minutes
+// alone would have ended with nothing written.
 int WordConversionLimitMs(qint64 rtfBytes);
 
 // Why a conversion failed: `detail` in the system's words for the log,
@@ -50,7 +50,7 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConv
 // them (32 MiB): past that, the header of every sheet and, from some page
 // on, the report's tables come apart when it opens the .doc, which then
 // prints more sheets than the report has pages. The document's text
-// stream takes 1.57 to 1.91 bytes for each byte of the reports' RTF (more
+// stream takes 1.54 to 1.93 bytes for each byte of the reports' RTF (more
 // where rows are many and short; plain text takes toward 2, two bytes a
 // character against the RTF's one), so a .doc made from an RTF of more
 // than 15 MiB may not keep its pages. The .rtf of the same report keeps
