@@ -50,10 +50,10 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConv
 // them (32 MiB): past that, the header of every sheet and, from some page
 // on, the report's tables come apart when it opens the .doc, which then
 // prints more sheets than the report has pages. The document's text
-// stream takes 1.54 to 1.93 bytes for each byte of the reports' RTF (more
-// where rows are many and short; plain text takes toward 2, two bytes a
-// character against the RTF's one), so a .doc made from an RTF of more
-// than 15 MiB may not keep its pages. The .rtf of the same report keeps
+// stream takes 1.54 (C09R02) to 1.93 (C06R01's long texts) bytes for each
+// byte of the reports' RTF, and plain text toward 2 (two bytes a character
+// against the RTF's one), so a .doc made from an RTF of more than 15 MiB
+// may not keep its pages. The .rtf of the same report keeps
 // them at any length.
 inline constexpr qint64 kWordDocumentLongRtfBytes = 15 * 1024 * 1024;
 
