@@ -45,6 +45,7 @@ const FormatRow kFormats[] = {
 bool CReportCategory::ExecuteReport()
 {
     outputFailureCause.clear();
+    outputWarning.clear();
     if (!mReport)
         return false;
     // The empty file that reserved a temporary name goes when nothing was
@@ -111,10 +112,15 @@ bool CReportCategory::ExecuteReport()
                                       WordDocumentNotPrepared(doc, why));
             }
         }
+        const qint64 rtfBytes = QFileInfo(rtf).size();
         WordConversionFailure failure;
-        if (!SaveAsWordDocument(rtf, doc, &failure))
+        if (!SaveAsWordDocument(rtf, doc, &failure, WordConversionLimitMs(rtfBytes)))
             throw qv::OutputError(qv::OutputError::FileAccess, {}, QStringLiteral("conversion to .doc failed: ") + failure.detail,
                                   failure.cause);
+        outputWarning = WordDocumentLengthWarning(doc, rtfBytes);
+        if (!outputWarning.isEmpty())
+            qCWarning(lcQvInformes) << "the .doc" << doc << "was made from an RTF of" << rtfBytes
+                                    << "bytes; a word processor may not keep its pages";
         if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
             QFile::remove(reserved);
         return true;

@@ -364,34 +364,39 @@ void ReportFrame::output()
         const QString name = exportName + QString::fromLatin1(extensions[format]);
         report.FileSource = QDir(folder).filePath(name);
     }
-    writeAndTell([this](QString *cause) {
+    writeAndTell([this](QString *cause, QString *warning) {
         const bool written = report.ExecuteReport();
         *cause = report.outputFailureCause;
+        *warning = report.outputWarning;
         return written;
     });
 }
 
-void ReportFrame::writeAndTell(const std::function<bool(QString *cause)> &write)
+void ReportFrame::writeAndTell(const std::function<bool(QString *cause, QString *warning)> &write)
 {
     bool written = false;
-    QString cause;
+    QString cause, warning;
     {
         // What a file tells of its own failure is the cause in the export's
         // one box, not a box before it.
         qv::sys::HeldNotices told;
-        written = write(&cause);
+        written = write(&cause, &warning);
         if (!written)
             cause = told.takeWith(cause);
     }
-    tellExport(written, written ? QString() : cause);
+    tellExport(written, written ? QString() : cause, warning);
 }
 
-void ReportFrame::tellExport(bool written, const QString &cause)
+void ReportFrame::tellExport(bool written, const QString &cause, const QString &warning)
 {
     if (!written)
         qv::sys::noteRunFailure(qv::sys::RunFailure::Output);
-    ShowMessage(written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause), 64,
-                moduleTitle());
+    // A file written whole with a warning is still a success (the host
+    // exits 0), told with the warning in the one box.
+    QString text = written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause);
+    if (written && !warning.isEmpty())
+        text += QStringLiteral(". ") + warning;
+    ShowMessage(text, 64, moduleTitle());
 }
 
 void ReportFrame::releaseLayout() { report.mReport.reset(); }
