@@ -4,6 +4,8 @@
 #include "PrintedSheetCheck.h"
 #include "SheetReading_p.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -161,6 +163,28 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print)
     return faults;
 }
 
+namespace {
+
+// Whether text `c` of a page heads what stands under it, as the page flow
+// placed it: a caption (a label's text, with a value beside it or not), a
+// text of a band the page held with the band after it (a group's heading,
+// a sub-report's opening), or a text of a band above the band's first text
+// that can grow (an observation's title over its description). A text
+// that can grow heads nothing: a word processor breaks it between lines.
+bool heading(const QList<PageText> &texts, qsizetype c)
+{
+    const PageText &t = texts[c];
+    if (t.keeping & (PageItem::FirstGrowing | PageItem::Grows))
+        return false;
+    if (t.caption || (t.keeping & PageItem::HeldWithNext))
+        return true;
+    return t.band > 0 && std::any_of(texts.begin(), texts.end(), [&](const PageText &g) {
+               return g.band == t.band && (g.keeping & PageItem::FirstGrowing) && g.box.top() >= t.box.bottom();
+           });
+}
+
+} // namespace
+
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits)
 {
     const Reading reading = readingOf(ours, print);
@@ -184,47 +208,91 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             faults << QStringLiteral("sheet %1: its body holds nothing to read").arg(k + 1);
         streams << body;
     }
-    // Each caption with no value beside it, and what it heads: the first
-    // text under it in its column, no further down than a heading stands
-    // from what it heads.
+    // Whether the words typed by an edit print on more than one sheet: a
+    // heading typed into past about a sheet may leave the headings above it
+    // on the sheet it leaves, as a word processor keeps a row with the next
+    // only whole.
+    const auto typedAcross = [&](const Edit &e) {
+        const QStringList typed = tokens(e.typed);
+        const auto holds = [&](qsizetype k, const QStringList &words) {
+            const QStringList sheet = textsOf(streams[k]);
+            for (qsizetype j = 0; j + words.size() <= sheet.size(); ++j)
+                if (sheet.mid(j, words.size()) == words)
+                    return true;
+            return false;
+        };
+        // The first sheet with its first words, the last with its last.
+        const QStringList head = typed.mid(0, 3), tail = typed.mid(std::max<qsizetype>(0, typed.size() - 3));
+        qsizetype first = 0, last = streams.size() - 1;
+        while (first < streams.size() && !holds(first, head))
+            ++first;
+        while (last > first && !holds(last, tail))
+            --last;
+        return first < streams.size() && last > first;
+    };
+    // Each heading, and what it heads: the first text under it (a
+    // caption's in its column), no further down than a heading stands from
+    // what it heads.
     const int heads = int(10 * kMmTwips);
     for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
         if (reading.starts[p] < 0)
             continue;
         const QList<PageText> &texts = ours.texts[p];
+        const QList<QList<PdfWord>> &held = reading.pages[p].held;
         const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
+        // A text is found by a text of its row (the texts whose tops stand
+        // within a millimetre of its own) that no other text of the page
+        // reads, the longest: a number or a code alone is met in many rows.
+        const auto unique = [&](qsizetype i) {
+            return std::none_of(body.begin(), body.end(), [&](qsizetype j) { return j != i && textsOf(held[j]) == textsOf(held[i]); });
+        };
+        const auto length = [&](qsizetype i) { return textsOf(held[i]).join(QLatin1Char(' ')).size(); };
+        const auto found = [&](qsizetype i) {
+            qsizetype best = i;
+            for (const qsizetype j : body)
+                if (std::abs(texts[j].box.top() - texts[i].box.top()) <= kMmTwips && !held[j].isEmpty()
+                    && std::pair(unique(j), length(j)) > std::pair(unique(best), length(best)))
+                    best = j;
+            return best;
+        };
         // The sheet where a text's first word prints (-1: not found, a
         // fault of its words).
         const auto sheetOf = [&](qsizetype i) {
-            const QList<PdfWord> &held = reading.pages[p].held[i];
-            const QList<Located> found = held.isEmpty() ? QList<Located>() : locate(textsOf(held), texts[i], streams, reading.starts[p]);
-            return found.isEmpty() ? -1 : found.first().sheet;
+            const QList<Located> at = held[i].isEmpty() ? QList<Located>() : locate(textsOf(held[i]), texts[i], streams, reading.starts[p]);
+            return at.isEmpty() ? -1 : at.first().sheet;
         };
+        QSet<std::pair<qsizetype, qsizetype>> told;
         for (const qsizetype c : body) {
             const QRect &box = texts[c].box;
-            // A caption typed into ends where the words typed do.
-            const bool typed = std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
-                return e.page == p && e.text.box == box && e.text.control == texts[c].control;
-            });
-            if (!texts[c].caption || typed)
-                continue;
             const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
             const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
-            if (std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); }))
+            // A heading typed into, or beside a text typed into, ends where
+            // the words typed do.
+            const bool typed = std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
+                return e.page == p && (e.text.box == box || beside(e.text.box));
+            });
+            if (!heading(texts, c) || typed)
                 continue;
             qsizetype under = -1;
             for (const qsizetype i : body)
-                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top()
-                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
+                if (i != c && (!texts[c].caption || across(texts[i].box)) && !beside(texts[i].box)
+                    && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
                     under = i;
             if (under < 0 || texts[under].box.top() - box.bottom() > heads)
                 continue;
-            const int at = sheetOf(c), headed = sheetOf(under);
+            if (std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
+                    return e.page == p && e.text.box == texts[under].box && typedAcross(e);
+                }))
+                continue;
+            const qsizetype a = found(c), b = found(under);
+            if (told.contains({a, b}))
+                continue;
+            told.insert({a, b});
+            const int at = sheetOf(a), headed = sheetOf(b);
             if (at >= 0 && headed >= 0 && at != headed)
-                faults << QStringLiteral("sheet %1: the caption %2 prints there, what it heads (%3) on sheet %4")
+                faults << QStringLiteral("sheet %1: the heading %2 prints there, what it heads (%3) on sheet %4")
                               .arg(at + 1)
-                              .arg(quotedWords(textsOf(reading.pages[p].held[c]), 6),
-                                   quotedWords(textsOf(reading.pages[p].held[under]), 6))
+                              .arg(quotedWords(textsOf(held[c]), 6), quotedWords(textsOf(held[under]), 6))
                               .arg(headed + 1);
         }
     }

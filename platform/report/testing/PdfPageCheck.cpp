@@ -338,6 +338,30 @@ QStringList pageFaults(const QList<PdfPage> &pages)
     return faults;
 }
 
+QStringList overlapFaults(const QList<PdfPage> &pages)
+{
+    QStringList faults;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const QList<PdfWord> &words = pages[n].words;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                // Words side by side on a line may touch at their ends.
+                if (std::min(a.right(), b.right()) - std::max(a.left(), b.left()) <= 0.5)
+                    continue;
+                const double overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double least = std::min(a.height(), b.height());
+                if (overlap > least / 3)
+                    faults << QStringLiteral("page %1: %2 overlaps %3 by %4 pt of %5")
+                                  .arg(n + 1)
+                                  .arg(quoted(words[i].text), quoted(words[j].text))
+                                  .arg(overlap, 0, 'f', 1)
+                                  .arg(least, 0, 'f', 1);
+            }
+    }
+    return faults;
+}
+
 QStringList coverFaults(const QList<PdfPage> &pages)
 {
     QStringList faults;

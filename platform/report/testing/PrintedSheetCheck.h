@@ -111,14 +111,20 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
 
 // No sheet is printed with nothing to read, and a heading goes with what it
 // heads: each sheet holds a word but those of its page's header and footer
-// texts in their places; and each caption of ours with no value beside it
-// prints on the sheet where what it heads starts, the first text under it
-// in its column within 10 mm (a box's captions and their values, a table's
-// column headings and its first row, a title and its text, a box's heading
-// and the captions under it); a caption of `edits` (words typed into it)
-// ends where they do, and is left out. One text per fault:
+// texts in their places; and each heading of ours prints on the sheet where
+// what it heads starts, the first text under it in its column within 10 mm
+// (a box's captions and their values, a table's column headings and its
+// first row, a title and its text, a box's heading and the captions under
+// it, a group's heading and its first row). A heading is told by where the
+// page flow placed it: a caption (with a value beside it or not), a text of
+// a band the page held with the next, a text of a band above the band's
+// first text that can grow. A heading of `edits` (words typed into it, or
+// into a text beside it) ends where they do, and is left out; so is one
+// over a heading typed into past a sheet (its words on more than one
+// sheet), which a word processor keeping rows with the next only whole
+// may leave on the sheet that heading leaves. One text per fault:
 //   sheet 3: its body holds nothing to read
-//   sheet 1: the caption "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
+//   sheet 1: the heading "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits = {});
 
 // A sheet whose page goes on onto the next sheet is at least half full

@@ -6,11 +6,16 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cctype>
 
 namespace qv::report::testing {
 
 namespace {
+
+// How far a cell's left edge may stand from a caption's and still be the
+// cell under it (twips).
+constexpr int kNarrowestCell = 60;
 
 // Text as RTF: a backslash and braces escaped, a line end a paragraph's end,
 // characters beyond ASCII as \uN with a fallback.
@@ -170,6 +175,18 @@ qsizetype endOf(const QByteArray &rtf, const QString &after)
     return -1;
 }
 
+// The file's bytes and where its text first reads `after` (see endOf);
+// false where it cannot be read or does not read that.
+bool readUpTo(QFile &f, const QString &after, QByteArray *bytes, qsizetype *end)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    f.close();
+    *end = endOf(*bytes, after);
+    return *end >= 0;
+}
+
 bool rewrite(QFile &f, const QByteArray &bytes)
 {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -182,26 +199,97 @@ bool rewrite(QFile &f, const QByteArray &bytes)
 bool typeInto(const QString &file, const QString &after, const QString &typed)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, after);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, after, &edited, &end))
         return false;
     edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
     return rewrite(f, edited);
 }
 
+namespace {
+
+// A cell of a row of the file: its edges (twips from the row's left) and
+// its content, from after the paragraph's opening words to its \cell.
+struct FileCell
+{
+    int left = 0, right = 0;
+    qsizetype from = 0, to = 0;
+};
+
+// The rows of a file's tables, top level only, each as its cells.
+QList<QList<FileCell>> fileRows(const QByteArray &rtf)
+{
+    static const QRegularExpression word(QStringLiteral("\\\\(trowd|cellx|cell|row|nestcell|nestrow)(-?\\d+)?(?![a-z])"));
+    const QString text = QString::fromLatin1(rtf);
+    QList<QList<FileCell>> rows;
+    QList<int> edges;
+    QList<FileCell> cells;
+    qsizetype start = -1; // where the cell being read starts
+    for (auto m = word.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        const QString name = w.captured(1);
+        if (name == QLatin1String("trowd")) {
+            edges.clear();
+            cells.clear();
+            start = -1;
+        } else if (name == QLatin1String("cellx")) {
+            edges << w.captured(2).toInt();
+            start = w.capturedEnd();
+        } else if (name == QLatin1String("cell") && start >= 0 && cells.size() < edges.size()) {
+            const int left = cells.isEmpty() ? 0 : edges[cells.size() - 1];
+            cells << FileCell{left, edges[cells.size()], start, w.capturedStart()};
+            start = w.capturedEnd();
+        } else if (name == QLatin1String("row") && !cells.isEmpty()) {
+            rows << cells;
+            cells.clear();
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+bool typeIntoCellUnder(const QString &file, const QString &caption, const QString &typed)
+{
+    QFile f(file);
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, caption, &edited, &end))
+        return false;
+    const QList<QList<FileCell>> rows = fileRows(edited);
+    qsizetype row = -1;
+    int left = 0;
+    for (qsizetype r = 0; r < rows.size() && row < 0; ++r)
+        for (const FileCell &c : rows[r])
+            if (c.from <= end && end <= c.to) {
+                row = r;
+                left = c.left;
+            }
+    if (row < 0)
+        return false;
+    // A cell holds text where a reader reads any in it.
+    const auto empty = [&](const FileCell &c) {
+        const QByteArray cell = "{\\rtf1 " + edited.mid(c.from, c.to - c.from) + "}";
+        const QList<RtfParagraph> read = rtfParagraphs(cell);
+        return std::all_of(read.begin(), read.end(), [](const RtfParagraph &p) { return p.text.trimmed().isEmpty(); });
+    };
+    for (qsizetype r = row + 1; r < rows.size(); ++r)
+        for (const FileCell &c : rows[r])
+            if (c.left <= left + kNarrowestCell && left < c.right && empty(c)) {
+                edited.insert(c.to, rtfEscaped(typed).toLatin1());
+                return rewrite(f, edited);
+            }
+    return false;
+}
+
 bool insertTable(const QString &file, const QString &after, const QList<QStringList> &rows, int columnWidth)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, after);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, after, &edited, &end))
         return false;
     // The table goes where the paragraph ends its cell, at the second
     // level of nesting.
