@@ -120,9 +120,10 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
 // a band the page held with the next, a text of a band above the band's
 // first text that can grow. A heading of `edits` (words typed into it, or
 // into a text beside it) ends where they do, and is left out; so is one
-// over a heading typed into past a sheet (its words on more than one
-// sheet), which a word processor keeping rows with the next only whole
-// may leave on the sheet that heading leaves. One text per fault:
+// over a heading typed into past about a sheet (its words on more than
+// one sheet, or over three quarters of the room between the page's header
+// and footer), which a word processor keeping rows with the next only
+// whole may leave on the sheet that heading leaves. One text per fault:
 //   sheet 3: its body holds nothing to read
 //   sheet 1: the heading "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits = {});
