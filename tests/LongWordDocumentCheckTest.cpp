@@ -3,7 +3,7 @@
 // of 26 MB, whose .doc LibreOffice prints with more sheets than pages, the
 // page number of every sheet broken over lines. The export that wrote it
 // says so in its one box, not "La Exportación Finalizó con Éxito" alone.
-// The conversion and the print take 7 to 10 minutes, so the case runs in
+// The conversion and the print take 7 to 14 minutes, so the case runs in
 // the full check only (QUOVANT_RTF_CHECK_ALL=1 bin/rtf_check_tests); the
 // exit status tests hold the box with a stand-in word processor.
 #include "PdfPageCheck.h"
