@@ -1,9 +1,9 @@
 // A .doc too long for LibreOffice to keep its pages, exported and printed:
 // C09R02 of entity 1 on the long-document database, 1,400 pages from an RTF
-// of 25 MB, whose .doc LibreOffice prints with more sheets than pages, the
+// of 26 MB, whose .doc LibreOffice prints with more sheets than pages, the
 // page number of every sheet broken over lines. The export that wrote it
 // says so in its one box, not "La Exportación Finalizó con Éxito" alone.
-// The conversion and the print take some 7 minutes, so the case runs in
+// The conversion and the print take 7 to 14 minutes, so the case runs in
 // the full check only (QUOVANT_RTF_CHECK_ALL=1 bin/rtf_check_tests); the
 // exit status tests hold the box with a stand-in word processor.
 #include "PdfPageCheck.h"

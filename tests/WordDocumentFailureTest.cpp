@@ -151,7 +151,7 @@ TEST_F(WordDocumentExport, OntoTheDatabasesJournalIsRefusedBeforeTheWordProcesso
 TEST_F(WordDocumentExport, ADocumentTooLongToKeepItsPagesIsWrittenWithAWarning)
 {
     // C09R02 of entity 1: 11 pages from the demo, 1,400 pages and an RTF
-    // of 25 MB from the long-document database (whose .doc LibreOffice
+    // of 26 MB from the long-document database (whose .doc LibreOffice
     // prints with more sheets than pages, its tables come apart). The
     // stand-in keeps the RTF as the document.
     struct Case

@@ -50,7 +50,7 @@ bool SaveAsWordDocument(const QString &rtfFile, const QString &docFile, WordConv
 // them (32 MiB): past that, the header of every sheet and, from some page
 // on, the report's tables come apart when it opens the .doc, which then
 // prints more sheets than the report has pages. The document's text
-// stream takes 1.54 (C09R02) to 1.93 (C06R01's long texts) bytes for each
+// stream takes 1.60 (C09R02) to 1.89 (C06R01's long texts) bytes for each
 // byte of the reports' RTF, and plain text toward 2 (two bytes a character
 // against the RTF's one), so a .doc made from an RTF of more than 15 MiB
 // may not keep its pages. The .rtf of the same report keeps
