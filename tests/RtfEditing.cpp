@@ -105,6 +105,7 @@ void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int for
         for (int p = 0; p < pages.count(); ++p) {
             m.ours.texts << pageTexts(pages.pages.at(p));
             m.ours.furniture << pageFurniture(pages.pages.at(p));
+            m.run << pages.pages.at(p);
         }
     });
     exportAs(2);

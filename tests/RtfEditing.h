@@ -63,6 +63,7 @@ struct Made
     QString format; // rtf or doc
     QString edited; // the file typed into, or opened and saved again
     OurDocument ours;
+    QList<qv::report::Page> run; // our pages as the run placed their items
     QList<Edit> edits;
     QStringList faults;
     PrintCheck check = nullptr;

@@ -161,6 +161,66 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print)
     return faults;
 }
 
+namespace {
+
+// A heading over an empty cell without the cell: the sheet where its first
+// text's first word prints shows no level edge along the cell's bottom as
+// far under that word as our page has it.
+QStringList cellFault(const Heading &h, const OurDocument &ours, const PrintedSheets &print, const Reading &reading,
+                      const QList<QList<PdfWord>> &streams)
+{
+    const int p = h.page;
+    const qsizetype c = h.row.first();
+    const QList<PdfWord> &held = reading.pages[p].held[c];
+    if (held.isEmpty())
+        return {};
+    const QList<Located> found = locate(textsOf(held), ours.texts[p][c], streams, reading.starts[p]);
+    if (found.isEmpty())
+        return {}; // a fault of its words
+    const Located &first = found.first();
+    const double bottom = h.cell.bottom() / 20.0 + first.box.top() - held.first().box.top();
+    const int x0 = pxOfTwips(h.cell.left()) + 2, x1 = pxOfTwips(h.cell.right()) - 2;
+    // Above the page footer (the footer's rule is no cell's edge).
+    const int footerTop = ours.furniture.value(reading.pageOf[first.sheet]).footerTop;
+    const bool aboveFooter = footerTop <= 0 || bottom < footerTop / 20.0 - kMmPt;
+    if (aboveFooter
+        && darkRunShare(print.images[first.sheet], true, x0, x1, pxOfPoints(bottom), int(2 * kPxPerMm), kEdgeInk) >= 0.8)
+        return {};
+    return {QStringLiteral("sheet %1: the heading %2 prints there without the cell under it (at %3 on our page %4)")
+                .arg(first.sheet + 1)
+                .arg(quotedWords(textsOf(held), 6), at(h.cell))
+                .arg(p + 1)};
+}
+
+} // namespace
+
+QList<Heading> captionHeadings(const OurDocument &ours)
+{
+    QList<Heading> headings;
+    const int heads = int(10 * kMmTwips);
+    for (qsizetype p = 0; p < ours.texts.size(); ++p) {
+        const QList<PageText> &texts = ours.texts[p];
+        const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
+        for (const qsizetype c : body) {
+            const QRect &box = texts[c].box;
+            if (!texts[c].caption)
+                continue;
+            const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
+            const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
+            if (std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); }))
+                continue;
+            qsizetype under = -1;
+            for (const qsizetype i : body)
+                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top()
+                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
+                    under = i;
+            if (under >= 0 && texts[under].box.top() - box.bottom() <= heads)
+                headings << Heading{int(p), {c}, under, {}};
+        }
+    }
+    return headings;
+}
+
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits)
 {
     const Reading reading = readingOf(ours, print);
@@ -184,49 +244,44 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             faults << QStringLiteral("sheet %1: its body holds nothing to read").arg(k + 1);
         streams << body;
     }
-    // Each caption with no value beside it, and what it heads: the first
-    // text under it in its column, no further down than a heading stands
-    // from what it heads.
-    const int heads = int(10 * kMmTwips);
-    for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
-        if (reading.starts[p] < 0)
+    // The sheet where a text's first word prints (-1: not found, a fault
+    // of its words).
+    const auto sheetOf = [&](int p, qsizetype i) {
+        const QList<PdfWord> &held = reading.pages[p].held[i];
+        const QList<Located> found =
+            held.isEmpty() ? QList<Located>() : locate(textsOf(held), ours.texts[p][i], streams, reading.starts[p]);
+        return found.isEmpty() ? -1 : found.first().sheet;
+    };
+    for (const Heading &h : ours.headings ? *ours.headings : captionHeadings(ours)) {
+        const int p = h.page;
+        if (p < 0 || p >= ours.texts.size() || p >= reading.starts.size() || reading.starts[p] < 0)
             continue;
         const QList<PageText> &texts = ours.texts[p];
-        const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
-        // The sheet where a text's first word prints (-1: not found, a
-        // fault of its words).
-        const auto sheetOf = [&](qsizetype i) {
-            const QList<PdfWord> &held = reading.pages[p].held[i];
-            const QList<Located> found = held.isEmpty() ? QList<Located>() : locate(textsOf(held), texts[i], streams, reading.starts[p]);
-            return found.isEmpty() ? -1 : found.first().sheet;
-        };
-        for (const qsizetype c : body) {
-            const QRect &box = texts[c].box;
-            // A caption typed into ends where the words typed do.
-            const bool typed = std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
-                return e.page == p && e.text.box == box && e.text.control == texts[c].control;
+        // A heading typed into ends where the words typed do.
+        const bool typed = std::any_of(h.row.begin(), h.row.end(), [&](qsizetype c) {
+            return std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
+                return e.page == p && e.text.box == texts[c].box && e.text.control == texts[c].control;
             });
-            if (!texts[c].caption || typed)
-                continue;
-            const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
-            const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
-            if (std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); }))
-                continue;
-            qsizetype under = -1;
-            for (const qsizetype i : body)
-                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top()
-                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
-                    under = i;
-            if (under < 0 || texts[under].box.top() - box.bottom() > heads)
-                continue;
-            const int at = sheetOf(c), headed = sheetOf(under);
-            if (at >= 0 && headed >= 0 && at != headed)
-                faults << QStringLiteral("sheet %1: the caption %2 prints there, what it heads (%3) on sheet %4")
+        });
+        if (typed)
+            continue;
+        if (h.heads < 0) {
+            if (!h.cell.isNull() && !h.row.isEmpty() && print.images.size() == print.sheets.size())
+                faults << cellFault(h, ours, print, reading, streams);
+            continue;
+        }
+        const int headed = sheetOf(p, h.heads);
+        if (headed < 0)
+            continue;
+        for (const qsizetype c : h.row)
+            if (const int at = sheetOf(p, c); at >= 0 && at != headed) {
+                faults << QStringLiteral("sheet %1: the heading %2 prints there, what it heads (%3) on sheet %4")
                               .arg(at + 1)
                               .arg(quotedWords(textsOf(reading.pages[p].held[c]), 6),
-                                   quotedWords(textsOf(reading.pages[p].held[under]), 6))
+                                   quotedWords(textsOf(reading.pages[p].held[h.heads]), 6))
                               .arg(headed + 1);
-        }
+                break;
+            }
     }
     return faults;
 }

@@ -338,6 +338,30 @@ QStringList pageFaults(const QList<PdfPage> &pages)
     return faults;
 }
 
+QStringList overlapFaults(const QList<PdfPage> &pages, double share)
+{
+    QStringList faults;
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        QList<PdfWord> words = pages[n].words;
+        // By their left edges, so that only words that may cross are met.
+        std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size() && words[j].box.left() < words[i].box.right() - 0.5; ++j) {
+                const QRectF &a = words[i].box, &b = words[j].box;
+                const double across = std::min(a.right(), b.right()) - b.left();
+                const double down = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double least = std::min(a.height(), b.height());
+                if (across > 0.5 && down > share * least)
+                    faults << QStringLiteral("page %1: %2 over %3 by %4 of %5 pt")
+                                  .arg(n + 1)
+                                  .arg(quoted(words[i].text), quoted(words[j].text))
+                                  .arg(down, 0, 'f', 1)
+                                  .arg(least, 0, 'f', 1);
+            }
+    }
+    return faults;
+}
+
 QStringList coverFaults(const QList<PdfPage> &pages)
 {
     QStringList faults;

@@ -631,6 +631,25 @@ PrintedSheets readPrint(const QString &pdf)
     return PrintedSheets{readPdfPages(pdf), pageImages(pdf, kSheetDpi)};
 }
 
+QStringList bodyBandFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    if (ours.pages.isEmpty())
+        return {};
+    const Reading reading = readingOf(ours, print);
+    const int count = int(print.sheets.size());
+    QStringList faults;
+    for (int k = 0; k < count; ++k) {
+        const int p = reading.pageOf[k];
+        const QString where = QStringLiteral("sheet %1: ").arg(k + 1);
+        const PageFurniture &f = ours.furniture.value(p);
+        QList<QRectF> read;
+        furnitureFaults(where, "header", f.header, reading.pages[p].header, print.sheets[k], k, count, &read);
+        furnitureFaults(where, "footer", f.footer, reading.pages[p].footer, print.sheets[k], k, count, &read);
+        faults << bandFaults(where, print.sheets[k], f, read, p);
+    }
+    return faults;
+}
+
 QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
 {
     QStringList faults;

@@ -3,6 +3,7 @@
 #include "WordProcessorCheck.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -190,6 +191,174 @@ bool typeInto(const QString &file, const QString &after, const QString &typed)
     if (end < 0)
         return false;
     edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
+    return rewrite(f, edited);
+}
+
+QList<qsizetype> paragraphEnds(const QByteArray &rtf, const QString &paragraph)
+{
+    const QString wanted = paragraph.simplified();
+    QList<qsizetype> ends;
+    for (const RtfParagraph &p : rtfParagraphs(rtf))
+        if (!p.ends.isEmpty() && p.text.simplified() == wanted)
+            ends << p.ends.last();
+    return ends;
+}
+
+bool typeAtEndOf(const QString &file, const QString &paragraph, int occurrence, const QString &typed)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray edited = f.readAll();
+    f.close();
+    const QList<qsizetype> ends = paragraphEnds(edited, paragraph);
+    if (occurrence < 0 || occurrence >= ends.size())
+        return false;
+    edited.insert(ends[occurrence], rtfEscaped(typed).toLatin1());
+    return rewrite(f, edited);
+}
+
+QList<RtfCell> rtfCells(const QByteArray &rtf)
+{
+    // Groups at the body's level whose text is not the body's.
+    static const QSet<QByteArray> skipped = {"fonttbl", "colortbl", "stylesheet", "info", "header", "headerf",
+                                             "headerl", "headerr", "footer", "footerf", "footerl", "footerr",
+                                             "pict", "shp", "object", "field"};
+    QList<RtfCell> cells;
+    int top = 0, left = 0;      // the section's top and left margins
+    int sheet = -1, y = 0;
+    bool newSheet = true;        // the next paragraph or row opens a sheet
+    int exact = 0;               // the paragraph's exact line height (\sl-N)
+    bool inTable = false;        // the paragraph is in a cell (\intbl)
+    int skipFrom = -1;           // the depth of a group skipped
+    int depth = 0;
+    // The row being read: its height, left edge, cells' right edges and
+    // whether each continues a cell merged down; the ends of its cells.
+    int rowHeight = 0, rowLeft = 0;
+    QList<int> rights;
+    QList<bool> merged;
+    QList<qsizetype> ends;
+    // The cells of the rows above on the sheet, by their left edge, for
+    // cells merged down.
+    QHash<int, qsizetype> lastAt;
+    const auto openSheet = [&] {
+        if (!newSheet)
+            return;
+        newSheet = false;
+        ++sheet;
+        y = top;
+        lastAt.clear();
+    };
+    for (qsizetype i = 0; i < rtf.size();) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipFrom == depth)
+                skipFrom = -1;
+            --depth;
+            ++i;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= rtf.size()) {
+            ++i;
+            continue;
+        }
+        const char n = rtf[i + 1];
+        if (!std::isalpha(static_cast<unsigned char>(n))) {
+            if (n == '*' && skipFrom < 0)
+                skipFrom = depth;
+            i += n == '\'' ? 4 : 2;
+            continue;
+        }
+        const qsizetype at = i;
+        qsizetype j = i + 1;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        const QByteArray word = rtf.mid(i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < rtf.size() && rtf[k] == '-')
+            ++k;
+        while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+            ++k;
+        const int parameter = rtf.mid(j, k - j).toInt();
+        i = k < rtf.size() && rtf[k] == ' ' ? k + 1 : k;
+        if (skipFrom >= 0)
+            continue;
+        if (skipped.contains(word)) {
+            skipFrom = depth;
+            continue;
+        }
+        if (word == "margtsxn")
+            top = parameter;
+        else if (word == "marglsxn")
+            left = parameter;
+        else if (word == "sect" || word == "pagebb" || word == "page")
+            newSheet = true;
+        else if (word == "pard") {
+            exact = 0;
+            inTable = false;
+        } else if (word == "intbl")
+            inTable = true;
+        else if (word == "sl")
+            exact = parameter < 0 ? -parameter : 0;
+        else if (word == "par" && !inTable) {
+            openSheet();
+            y += exact > 0 ? exact : 240;
+        } else if (word == "trowd") {
+            openSheet();
+            rowHeight = 0;
+            rowLeft = 0;
+            rights.clear();
+            merged = {false};
+            ends.clear();
+        } else if (word == "trrh")
+            rowHeight = std::abs(parameter);
+        else if (word == "trleft")
+            rowLeft = parameter;
+        else if (word == "clvmrg")
+            merged.last() = true;
+        else if (word == "cellx") {
+            rights << parameter;
+            merged << false;
+        } else if (word == "cell")
+            ends << at;
+        else if (word == "row") {
+            for (qsizetype m = 0; m < rights.size() && m < ends.size(); ++m) {
+                const int x0 = left + rowLeft + (m == 0 ? 0 : rights[m - 1]), x1 = left + rowLeft + rights[m];
+                if (merged[m] && lastAt.contains(x0)) {
+                    RtfCell &first = cells[lastAt[x0]];
+                    first.box.setBottom(y + rowHeight - 1);
+                    continue;
+                }
+                lastAt[x0] = cells.size();
+                cells << RtfCell{sheet, QRect(x0, y, x1 - x0, rowHeight), ends[m]};
+            }
+            y += rowHeight;
+        }
+    }
+    return cells;
+}
+
+bool typeIntoCell(const QString &file, int sheet, const QPoint &at, const QString &typed)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray edited = f.readAll();
+    f.close();
+    const QList<RtfCell> cells = rtfCells(edited);
+    const RtfCell *into = nullptr;
+    for (const RtfCell &c : cells)
+        if (c.sheet == sheet && c.box.contains(at)
+            && (!into || qint64(c.box.width()) * c.box.height() < qint64(into->box.width()) * into->box.height()))
+            into = &c;
+    if (!into)
+        return false;
+    edited.insert(into->end, rtfEscaped(typed).toLatin1());
     return rewrite(f, edited);
 }
 
