@@ -249,6 +249,7 @@ struct Findings
         int page;
         QRect box;
         QString caption; // the text above it within 10 mm, if any
+        double points;   // the size of that text's letters (10 where none)
     };
     QList<Cell> cells;
 };
@@ -357,11 +358,14 @@ Findings find(const QList<Page> &run, const OurDocument &ours)
         const QList<QRect> cells = emptyCells(run[p]);
         for (const QRect &c : cells) {
             QString caption;
+            double points = 10;
             for (const qsizetype i : std::as_const(body))
                 if (texts[i].box.left() < c.right() && c.left() < rightOf(texts[i].box) && bottomOf(texts[i].box) <= c.top() + kNear
-                    && c.top() - bottomOf(texts[i].box) <= kHeads)
+                    && c.top() - bottomOf(texts[i].box) <= kHeads) {
                     caption = texts[i].text.simplified();
-            out.cells << Findings::Cell{p, c, caption};
+                    points = items[i]->style.font.size;
+                }
+            out.cells << Findings::Cell{p, c, caption, points};
         }
         // Captions, and what stands under each in its column.
         for (const qsizetype c : std::as_const(body)) {
@@ -596,15 +600,17 @@ QList<SweepEdit> editsOf(const Made &m, const Findings &f, const QList<Pick> &pi
         }
     }
     // The empty cells: a date, and four paragraphs where they fill less
-    // than half a sheet at the cell's width (10-point text, half an em a
-    // character, lines 1.2 em apart).
+    // than half a sheet at the cell's width (in letters of its caption's
+    // size, half an em a character, lines 1.2 em apart; the sheet's body
+    // from 1 inch down).
     for (qsizetype c = 0; c < f.cells.size(); ++c) {
         const Findings::Cell &cell = f.cells[c];
         const QString target = QStringLiteral("the cell under %1 (page %2)")
                                    .arg(cell.caption.isEmpty() ? QStringLiteral("nothing") : shortly(cell.caption))
                                    .arg(cell.page + 1);
-        const int linesOf = int(std::ceil(Typed.size() * 100.0 / cell.box.width()));
-        const bool roomy = 4 * linesOf * 240 < (foot - 1440) / 2;
+        const double em = cell.points * 20;
+        const int linesOf = int(std::ceil(Typed.size() * em / 2 / cell.box.width()));
+        const bool roomy = 4 * linesOf * 1.2 * em < (foot - 1440) / 2.0;
         for (const char *kind : {"date", "paragraphs"}) {
             if (QLatin1String(kind) == QLatin1String("paragraphs") && !roomy)
                 continue;
