@@ -40,9 +40,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 using qv::demo::Audit;
 using qv::report::Page;
@@ -414,6 +416,8 @@ struct SweepEdit
     QString what;   // how: "+12 lines into …", "into the cell under …"
     int step = 0;   // lines typed; where the row meets the foot, `foot`
     int foot = 0;
+    int grown = 0;  // twips the lines typed add
+    int room = 0;   // twips of a sheet's body, under the page header's band
     QString typed;
     Edit edit;       // a text typed into (none: a cell)
     bool intoText = false;
@@ -578,16 +582,20 @@ QList<SweepEdit> editsOf(const Made &m, const Findings &f, const QList<Pick> &pi
             pitch = kLine * 23 / 20;
         const int n0 = (foot - bottom) / pitch;
         QList<int> steps;
-        for (int n = std::max(1, n0 - 3); n <= n0 + 1; ++n)
+        // A row a line lower than measured (a text's row with room under
+        // it takes the first line typed) is past the foot two lines on.
+        for (int n = std::max(1, n0 - 3); n <= n0 + 2; ++n)
             if (all || pick->around.contains(n - n0))
                 steps << n;
         for (const int n : std::as_const(steps)) {
             SweepEdit e;
             e.kind = QStringLiteral("heading");
             e.target = QStringLiteral("%1 (%2, page %3)").arg(target, row.kind).arg(row.page + 1);
-            e.what = QStringLiteral("+%1 lines after %2").arg(n).arg(shortly(paragraph, 4));
+            e.what = QStringLiteral("+%1 lines of %2 twips after %3").arg(n).arg(pitch).arg(shortly(paragraph, 4));
             e.step = n;
             e.foot = n0;
+            e.grown = n * pitch;
+            e.room = foot - m.ours.furniture.value(row.page).headerBottom;
             e.typed = lines(n);
             e.intoText = true;
             e.edit = Edit{row.page, texts[t], texts[t].text, texts[t].text, e.typed};
@@ -661,8 +669,24 @@ QStringList unprintedFaults(const OurDocument &ours, const PrintedSheets &print,
 QStringList printFaults(OurDocument ours, const PrintedSheets &print, const SweepEdit *e)
 {
     QList<Edit> edits;
-    if (e && e->intoText)
+    if (e && e->intoText) {
         edits << e->edit;
+        // A heading with the text typed into between it and what it heads,
+        // that the lines typed make taller than a sheet with the first line
+        // it heads (a line to spare), breaks where it must: it is left out.
+        const QRect &t = e->edit.text.box;
+        if (ours.headings)
+            ours.headings->removeIf([&](const Heading &h) {
+                if (h.page != e->edit.page || h.heads < 0)
+                    return false;
+                int top = INT_MAX;
+                for (const qsizetype i : h.row)
+                    top = std::min(top, ours.texts[h.page][i].box.top());
+                const int headed = ours.texts[h.page][h.heads].box.top();
+                const int line = e->grown / std::max(1, e->step);
+                return t.top() >= top && bottomOf(t) <= headed + kNear && headed - top + e->grown + 2 * line > e->room;
+            });
+    }
     if (e)
         ours.typed = {e->typed};
     QStringList faults = strandedFaults(ours, print, edits);
@@ -804,14 +828,41 @@ void printAndCheck(const QList<Prepared> &prepared, bool saved, const QDir &work
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString said = printWithWordProcessor(toPrint, printed);
     const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
+    // Each print read and checked, two at a time (the cores the test holds
+    // for LibreOffice, idle by now); its sheets and faults, -1 sheets for
+    // none printed. Images are read only where a heading over an empty
+    // cell looks for the cell's edge.
+    struct Checked
+    {
+        qsizetype sheets = -1;
+        QStringList faults;
+    };
+    QList<Checked> checked(prints.size());
+    std::atomic<qsizetype> next = 0;
+    const auto check = [&] {
+        for (qsizetype i; (i = next++) < prints.size();) {
+            const Print &p = prints[i];
+            const QString pdf = QDir(printed).filePath(QFileInfo(p.file).completeBaseName() + QStringLiteral(".pdf"));
+            if (!QFile::exists(pdf))
+                continue;
+            const bool cells = std::any_of(p.report->f.headings.begin(), p.report->f.headings.end(),
+                                           [](const Heading &h) { return h.heads < 0; });
+            const PrintedSheets print = cells ? readPrint(pdf) : PrintedSheets{readPdfPages(pdf), {}};
+            checked[i] = Checked{print.sheets.size(), printFaults(p.report->m.ours, print, p.edit)};
+        }
+    };
+    std::thread other(check);
+    check();
+    other.join();
     const Prepared *last = nullptr;
-    for (const Print &p : std::as_const(prints)) {
+    for (qsizetype i = 0; i < prints.size(); ++i) {
+        const Print &p = prints[i];
         if (p.report != last)
             out.table << p.report->m.name + QLatin1Char(':');
         last = p.report;
         const QString base = QFileInfo(p.file).completeBaseName();
         const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
-        if (!QFile::exists(pdf)) {
+        if (checked[i].sheets < 0) {
             ADD_FAILURE() << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
             continue;
         }
@@ -820,8 +871,7 @@ void printAndCheck(const QList<Prepared> &prepared, bool saved, const QDir &work
             QFile::remove(kept);
             QFile::copy(pdf, kept);
         }
-        const PrintedSheets print = readPrint(pdf);
-        const QStringList faults = printFaults(p.report->m.ours, print, p.edit);
+        const QStringList &faults = checked[i].faults;
         ++out.prints;
         if (!faults.isEmpty())
             ++out.failed;
@@ -834,7 +884,7 @@ void printAndCheck(const QList<Prepared> &prepared, bool saved, const QDir &work
                                : QString();
         out.table << QStringLiteral("  %1%2, %3: %4 sheets, %5")
                          .arg(edit, at, p.how)
-                         .arg(print.sheets.size())
+                         .arg(checked[i].sheets)
                          .arg(faults.isEmpty() ? QStringLiteral("passes")
                                                : QStringLiteral("%1 faults: %2").arg(faults.size()).arg(faults.mid(0, 3).join(QStringLiteral("; "))));
         EXPECT_TRUE(faults.isEmpty()) << p.report->m.name.toStdString() << ", " << edit.toStdString() << at.toStdString()
@@ -885,7 +935,7 @@ TEST(KeepSweep, HeadingsAtASheetsFootGoWithWhatTheyHead)
 // Forms: captions over empty cells at a sheet's foot, and cells typed into.
 TEST(KeepSweep, FormsKeepTheirCellsAndTakeWhatIsTyped)
 {
-    runQuick({{"C08R05", {{"heading", "Desde el", {-1, 0}}, {"date", "Desde el"}, {"paragraphs", "Observaciones"}}},
+    runQuick({{"C08R05", {{"heading", "Desde el", {-1, 0}}, {"date", "Desde el"}, {"paragraphs", "Desde el"}}},
               {"C04R01", {{"heading", "Desde el", {0}}, {"date", "Desde el"}}}});
 }
 
