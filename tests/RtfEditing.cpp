@@ -162,6 +162,36 @@ void expectNoFaults(const QString &name, const QString &what, const QString &pri
                                   << faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
 }
 
+void keepPrint(const QString &pdf)
+{
+    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
+    if (pictures.isEmpty())
+        return;
+    const QString kept = QDir(pictures).filePath(QFileInfo(pdf).completeBaseName() + QStringLiteral("-printed.pdf"));
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+}
+
+QList<std::pair<QString, QString>> savedAgain(const QStringList &files, const QString &folder, QString *said)
+{
+    *said = convertWithWordProcessor(files, folder, QStringLiteral("rtf"))
+            + convertWithWordProcessor(files, folder, QStringLiteral("doc"));
+    QList<std::pair<QString, QString>> out;
+    for (const QString &file : files) {
+        const QString base = QFileInfo(file).completeBaseName();
+        QString saves[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString format = QLatin1String(i == 0 ? "rtf" : "doc");
+            const QString from = QDir(folder).filePath(base + QLatin1Char('.') + format);
+            const QString to = QDir(folder).filePath(base + QLatin1Char('-') + format + QLatin1Char('.') + format);
+            if (QFile::rename(from, to))
+                saves[i] = to;
+        }
+        out << std::pair{saves[0], saves[1]};
+    }
+    return out;
+}
+
 void printEdited(QList<Made> &made, const QDir &work)
 {
     QStringList docs;
@@ -204,7 +234,6 @@ void printEdited(QList<Made> &made, const QDir &work)
     }
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString said = printWithWordProcessor(toPrint, printed);
-    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
     for (qsizetype i = 0; i < made.size(); ++i) {
         Made &m = made[i];
         QList<std::pair<QString, QString>> prints; // the PDF, what it prints
@@ -214,11 +243,7 @@ void printEdited(QList<Made> &made, const QDir &work)
         for (const auto &[base, what] : prints) {
             const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
             ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
-            if (!pictures.isEmpty()) {
-                const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
-                QFile::remove(kept);
-                QFile::copy(pdf, kept);
-            }
+            keepPrint(pdf);
             const PrintedSheets print = readPrint(pdf);
             QStringList faults = m.faults;
             if (m.edits.isEmpty() && print.sheets.size() != m.ours.pages.size())

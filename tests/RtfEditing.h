@@ -86,6 +86,17 @@ bool chooseEdit(Made &m, const Typing &t);
 // faults counted by check, unless there are none.
 void expectNoFaults(const QString &name, const QString &what, const QString &print, const QStringList &faults);
 
+// A print of LibreOffice's kept as NAME-printed.pdf in the folder
+// QUOVANT_RTF_PICTURES names, where it names one (NAME: the print's).
+void keepPrint(const QString &pdf);
+
+// Each of `files` saved again by LibreOffice as .rtf and as .doc into
+// `folder` (each format in one start, or two side by side) under names of
+// their own, NAME-rtf.rtf and NAME-doc.doc, so that their prints do not
+// meet: for each file its two saves, a name left empty where LibreOffice
+// wrote none; `*said`, what LibreOffice said.
+QList<std::pair<QString, QString>> savedAgain(const QStringList &files, const QString &folder, QString *said);
+
 // Each case's file as typed into, and as LibreOffice saves it again (.rtf
 // as .rtf, .doc as .doc), printed by LibreOffice, all in one start, and
 // the faults of each print. A .doc the word processor wrote is typed into

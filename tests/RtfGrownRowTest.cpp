@@ -117,19 +117,13 @@ void growAndPrint(const Made &m, const Growth &g, const QDir &work)
         if (g.saved.contains(n) || g.quick.contains(n))
             saving << file;
     }
-    const QString saved = work.filePath(QStringLiteral("saved"));
-    const QString said = convertWithWordProcessor(saving, saved, QStringLiteral("rtf"))
-                         + convertWithWordProcessor(saving, saved, QStringLiteral("doc"));
-    for (const QString &file : std::as_const(saving)) {
-        const int n = QFileInfo(file).completeBaseName().section(QLatin1Char('-'), -1).toInt();
-        for (const char *format : {"rtf", "doc"}) {
-            const QString base = QFileInfo(file).completeBaseName();
-            const QString from = QDir(saved).filePath(base + QLatin1Char('.') + QLatin1String(format));
-            const QString to = QDir(saved).filePath(base + QLatin1Char('-') + QLatin1String(format) + QLatin1Char('.')
-                                                    + QLatin1String(format));
-            ASSERT_TRUE(QFile::rename(from, to)) << "LibreOffice did not save " << base.toStdString() << " as ."
-                                                 << format << ":\n"
-                                                 << said.toStdString();
+    QString said;
+    const QList<std::pair<QString, QString>> saves = savedAgain(saving, work.filePath(QStringLiteral("saved")), &said);
+    for (qsizetype i = 0; i < saving.size(); ++i) {
+        const int n = QFileInfo(saving[i]).completeBaseName().section(QLatin1Char('-'), -1).toInt();
+        for (const auto &[to, format] : {std::pair{saves[i].first, "rtf"}, std::pair{saves[i].second, "doc"}}) {
+            ASSERT_FALSE(to.isEmpty()) << "LibreOffice did not save " << saving[i].toStdString() << " as ." << format << ":\n"
+                                       << said.toStdString();
             prints << Print{n, to, QStringLiteral("saved again by LibreOffice as .") + QLatin1String(format)};
         }
     }
@@ -138,17 +132,12 @@ void growAndPrint(const Made &m, const Growth &g, const QDir &work)
         files << p.file;
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString saidPrinting = printWithWordProcessor(files, printed);
-    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
     for (const Print &p : std::as_const(prints)) {
         const QString base = QFileInfo(p.file).completeBaseName();
         const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
         ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n"
                                         << saidPrinting.toStdString();
-        if (!pictures.isEmpty()) {
-            const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
-            QFile::remove(kept);
-            QFile::copy(pdf, kept);
-        }
+        keepPrint(pdf);
         Edit e = first;
         e.typed = grown(g, p.steps);
         expectNoFaults(m.name,

@@ -3,27 +3,34 @@
 // filter, as the demo writes it) grown and typed into where a page keeps
 // things together, each size printed by LibreOffice. What heads what comes
 // from our pages' items, not from the rows the file marks: a band the page
-// flow holds with the next (a group's heading, a sub-report's) heads the
-// first text of the next band it does not hold; the rows of a band above
-// its first text that can grow head that text; a caption heads the first
-// text under it in its column within 10 mm (beside a value, only a value),
-// or the empty cell under it. Each heading's row is brought to a sheet's
-// foot a line at a time by the text above it on its page (short lines typed
-// after its last paragraph, each a paragraph of its own), from three lines
-// above the foot to past it; each empty form cell (framed on three sides or
-// more, no text, 2 cm wide and a line high or more) takes a date, and four
-// paragraphs of the sentence where they fill less than half a sheet at its
-// width. Each print: every heading on the sheet where what it heads starts
-// (over an empty cell, on a sheet that shows the cell under it), no sheet
-// with nothing to read, no two words drawn over each other (by more than a
-// third of the smaller one's height), every word typed printed and no word
-// of the body in the page header's band or in the footer.
+// flow holds with the next (a group's heading, a sub-report's) heads, from
+// under its last text that grows, the first text of the next band it does
+// not hold; the rows of a band above its first text that grows head that
+// text; a band with no text that grows, on one page, is placed whole, its
+// rows heading its last; a caption heads the first text under it in its
+// column within 10 mm (beside a value, only a value), or the empty cell
+// under it. Each heading's row is brought to a sheet's foot a line at a
+// time by the text above it on its page (short lines typed after its last
+// paragraph, each a paragraph of its own), from three lines above the foot
+// to two past it, as far as the file's line pitch for that paragraph tells;
+// each empty form cell (framed on three sides or more, no text, 2 cm wide
+// and a line high or more) takes a date, and four paragraphs of the
+// sentence where they fill less than half a sheet at its width. Each print:
+// every heading on the sheet where what it heads starts (over an empty
+// cell, on a sheet that shows the cell under it; a heading with the text
+// typed into between it and what it heads, grown taller than a sheet,
+// breaks where it must and is left out), no sheet with nothing to read, no
+// two words drawn over each other (by more than a third of the smaller
+// one's height), every word typed printed in letters 5 pt high or more and
+// no word of the body in the page header's band or in the footer.
 // The test command runs a few cases of each kind, each test a table of
 // edits printed in one or two starts of LibreOffice; with
 // QUOVANT_RTF_CHECK_ALL=1 every report is a case of its own, every heading
 // row at every size and every cell, each print also saved again by
 // LibreOffice as .rtf and as .doc and those printed, with the file as
 // written (shardable: GTEST_TOTAL_SHARDS=N GTEST_SHARD_INDEX=K).
+// QUOVANT_SWEEP_FINDINGS=1 lists what heads what and the empty cells of each
+// report in its table, and QUOVANT_SWEEP_DRY=1 only that, printing nothing.
 #include "RtfEditing.h"
 #include "TestAudits.h"
 
@@ -183,52 +190,45 @@ QList<QRect> emptyCells(const Page &page)
         if (sides >= 3)
             candidates << QRect(QPoint(left, top), QPoint(right, bottom));
     };
-    // Between two level strokes, cut by the uprights from one to the other.
-    for (const Stroke &a : level)
-        for (const Stroke &b : level) {
-            const int left = std::max(a.from, b.from), right = std::min(a.to, b.to);
-            if (b.at - a.at < kLine || right - left < kLeastCellWidth)
-                continue;
-            if (std::any_of(level.begin(), level.end(), [&](const Stroke &c) {
-                    return c.at > a.at + kNear && c.at < b.at - kNear && std::min(c.to, right) - std::max(c.from, left) > (right - left) / 2;
-                }))
-                continue;
-            QList<int> cuts{left, right};
-            for (const Stroke &u : upright)
-                if (u.at > left + kNear && u.at < right - kNear && covers(u, a.at, b.at))
-                    cuts << u.at;
-            std::sort(cuts.begin(), cuts.end());
-            for (qsizetype i = 0; i + 1 < cuts.size(); ++i)
-                addCell(cuts[i], a.at, cuts[i + 1], b.at);
-        }
-    // Between two upright strokes, with a level one at one end.
-    for (const Stroke &l : upright)
-        for (const Stroke &r : upright) {
-            const int top = std::max(l.from, r.from), bottom = std::min(l.to, r.to);
-            if (r.at - l.at < kLeastCellWidth || bottom - top < kLine)
-                continue;
-            if (std::any_of(upright.begin(), upright.end(), [&](const Stroke &c) {
-                    return c.at > l.at + kNear && c.at < r.at - kNear && covers(c, top, bottom);
-                }))
-                continue;
-            addCell(l.at, top, r.at, bottom);
-        }
-    QList<QRect> cells;
+    // Between two strokes one way (level, then upright) with none between
+    // them that runs along half their common stretch, cut by the strokes the
+    // other way that run from one to the other.
+    for (const bool levelPairs : {true, false}) {
+        const QList<Stroke> &pairs = levelPairs ? level : upright, &cutters = levelPairs ? upright : level;
+        for (const Stroke &a : pairs)
+            for (const Stroke &b : pairs) {
+                const int from = std::max(a.from, b.from), to = std::min(a.to, b.to);
+                if (b.at - a.at < (levelPairs ? kLine : kLeastCellWidth) || to - from < (levelPairs ? kLeastCellWidth : kLine))
+                    continue;
+                if (std::any_of(pairs.begin(), pairs.end(), [&](const Stroke &c) {
+                        return c.at > a.at + kNear && c.at < b.at - kNear && std::min(c.to, to) - std::max(c.from, from) > (to - from) / 2;
+                    }))
+                    continue;
+                QList<int> cuts{from, to};
+                for (const Stroke &u : cutters)
+                    if (u.at > from + kNear && u.at < to - kNear && covers(u, a.at, b.at))
+                        cuts << u.at;
+                std::sort(cuts.begin(), cuts.end());
+                for (qsizetype i = 0; i + 1 < cuts.size(); ++i)
+                    levelPairs ? addCell(cuts[i], a.at, cuts[i + 1], b.at) : addCell(a.at, cuts[i], b.at, cuts[i + 1]);
+            }
+    }
+    const auto same = [](const QRect &a, const QRect &b) {
+        return std::abs(a.left() - b.left()) <= kNear && std::abs(a.top() - b.top()) <= kNear
+               && std::abs(a.right() - b.right()) <= kNear && std::abs(a.bottom() - b.bottom()) <= kNear;
+    };
+    QList<QRect> empty;
     for (const QRect &c : std::as_const(candidates)) {
         const QRect inside = c.adjusted(kNear, kNear, -kNear, -kNear);
-        const bool holdsText = std::any_of(page.items.begin(), page.items.end(),
-                                           [&](const PageItem &it) { return isText(it) && it.rect.intersects(inside); });
-        // The smallest cells: none that holds another.
-        const bool holdsCell = std::any_of(candidates.begin(), candidates.end(), [&](const QRect &o) {
-            return o != c && c.adjusted(-kNear, -kNear, kNear, kNear).contains(o);
-        });
-        if (!holdsText && !holdsCell
-            && std::none_of(cells.begin(), cells.end(), [&](const QRect &o) {
-                   return std::abs(o.left() - c.left()) <= kNear && std::abs(o.top() - c.top()) <= kNear
-                          && std::abs(o.right() - c.right()) <= kNear && std::abs(o.bottom() - c.bottom()) <= kNear;
-               }))
-            cells << c;
+        if (std::none_of(page.items.begin(), page.items.end(), [&](const PageItem &it) { return isText(it) && it.rect.intersects(inside); }))
+            empty << c;
     }
+    // The smallest: none that holds another.
+    QList<QRect> cells;
+    for (const QRect &c : std::as_const(empty))
+        if (std::none_of(empty.begin(), empty.end(), [&](const QRect &o) { return !same(o, c) && c.adjusted(-kNear, -kNear, kNear, kNear).contains(o); })
+            && std::none_of(cells.begin(), cells.end(), [&](const QRect &o) { return same(o, c); }))
+            cells << c;
     return cells;
 }
 
@@ -744,13 +744,6 @@ void prepare(const char *code, const QList<Pick> &picks, const QDir &work, QList
                      .arg(r.f.growing.size())
                      .arg(r.f.cells.size())
                      .arg(r.edits.size());
-    if (qEnvironmentVariableIsSet("QUOVANT_SWEEP_ITEMS"))
-        for (int p = 0; p < m.run.size(); ++p)
-            for (const PageItem &it : m.run[p].items)
-                out.table << QStringLiteral("  item p%1 band %2 kind %3 %4 %5 fits %6 caption %7 (%8,%9 %10x%11) top %12: %13")
-                                 .arg(p + 1).arg(it.band).arg(int(it.sectionKind)).arg(int(it.kind)).arg(it.control)
-                                 .arg(it.textFits).arg(it.caption).arg(it.rect.left()).arg(it.rect.top()).arg(it.rect.width())
-                                 .arg(it.rect.height()).arg(it.designedTop).arg(shortly(it.text, 5));
     if (qEnvironmentVariableIsSet("QUOVANT_SWEEP_FINDINGS")) {
         for (const Heading &h : std::as_const(r.f.headings)) {
             QStringList row;
@@ -805,29 +798,26 @@ void printAndCheck(const QList<Prepared> &prepared, bool saved, const QDir &work
         }
     }
     if (saved) {
-        const QString folder = work.filePath(QStringLiteral("saved"));
-        const QString said = convertWithWordProcessor(typedFiles, folder, QStringLiteral("rtf"))
-                             + convertWithWordProcessor(typedFiles, folder, QStringLiteral("doc"));
+        QString said;
+        const QList<std::pair<QString, QString>> saves = savedAgain(typedFiles, work.filePath(QStringLiteral("saved")), &said);
+        qsizetype i = 0;
         for (const Prepared &r : prepared)
-            for (const SweepEdit &e : r.edits)
-                for (const char *format : {"rtf", "doc"}) {
-                    const QString base = QFileInfo(e.file).completeBaseName();
-                    const QString from = QDir(folder).filePath(base + QLatin1Char('.') + QLatin1String(format));
-                    const QString to = QDir(folder).filePath(base + QStringLiteral("-saved.") + QLatin1String(format));
-                    if (!QFile::rename(from, to)) {
-                        ADD_FAILURE() << "LibreOffice did not save " << base.toStdString() << " as ." << format << ":\n"
+            for (const SweepEdit &e : r.edits) {
+                for (const auto &[to, format] : {std::pair{saves[i].first, "rtf"}, std::pair{saves[i].second, "doc"}}) {
+                    if (to.isEmpty())
+                        ADD_FAILURE() << "LibreOffice did not save " << e.file.toStdString() << " as ." << format << ":\n"
                                       << said.toStdString();
-                        continue;
-                    }
-                    prints << Print{&r, &e, to, QStringLiteral("saved as .") + QLatin1String(format)};
+                    else
+                        prints << Print{&r, &e, to, QStringLiteral("saved as .") + QLatin1String(format)};
                 }
+                ++i;
+            }
     }
     QStringList toPrint;
     for (const Print &p : std::as_const(prints))
         toPrint << p.file;
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString said = printWithWordProcessor(toPrint, printed);
-    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
     // Each print read and checked, two at a time (the cores the test holds
     // for LibreOffice, idle by now); its sheets and faults, -1 sheets for
     // none printed. Images are read only where a heading over an empty
@@ -866,11 +856,7 @@ void printAndCheck(const QList<Prepared> &prepared, bool saved, const QDir &work
             ADD_FAILURE() << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
             continue;
         }
-        if (!pictures.isEmpty()) {
-            const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
-            QFile::remove(kept);
-            QFile::copy(pdf, kept);
-        }
+        keepPrint(pdf);
         const QStringList &faults = checked[i].faults;
         ++out.prints;
         if (!faults.isEmpty())
@@ -898,14 +884,16 @@ void report(const Swept &s)
     std::cout << s.table.join(QLatin1Char('\n')).toStdString() << "\n" << s.prints << " prints, " << s.failed << " with faults\n";
 }
 
-// A quick case: reports and the edits picked of each.
-struct QuickCase
+// A report swept and the edits picked of it (none: all of them).
+struct SweptReport
 {
     const char *code;
-    QList<Pick> picks;
+    QList<Pick> picks = {};
 };
 
-void runQuick(const QList<QuickCase> &cases)
+// The reports made, their edits written and printed together, as typed and
+// with `saved` saved again too; their table printed.
+void sweep(const QList<SweptReport> &reports, bool saved)
 {
     if (!haveWordProcessor())
         GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
@@ -913,12 +901,12 @@ void runQuick(const QList<QuickCase> &cases)
     ASSERT_TRUE(work.isValid());
     Swept s;
     QList<Prepared> prepared;
-    for (const QuickCase &c : cases) {
-        prepare(c.code, c.picks, QDir(work.path()), prepared, s);
+    for (const SweptReport &r : reports) {
+        prepare(r.code, r.picks, QDir(work.path()), prepared, s);
         if (::testing::Test::HasFatalFailure())
             return;
     }
-    printAndCheck(prepared, false, QDir(work.path()), s);
+    printAndCheck(prepared, saved, QDir(work.path()), s);
     report(s);
 }
 
@@ -927,16 +915,18 @@ void runQuick(const QList<QuickCase> &cases)
 // a sheet has room for, and a line above that.
 TEST(KeepSweep, HeadingsAtASheetsFootGoWithWhatTheyHead)
 {
-    runQuick({{"C04R38", {{"heading", "b) Tesoro sin doble custodia", {-1, 0}}, {"heading", "a) Diferencia en arqueo", {0}}}},
+    sweep({{"C04R38", {{"heading", "b) Tesoro sin doble custodia", {-1, 0}}, {"heading", "a) Diferencia en arqueo", {0}}}},
               {"C04R51", {{"heading", "000 - Informes y Respuestas", {-1, 0}}}},
-              {"C04R31", {{"heading", "Alcance de la Revisión", {-1, 0}}}}});
+              {"C04R31", {{"heading", "Alcance de la Revisión", {-1, 0}}}}},
+          false);
 }
 
 // Forms: captions over empty cells at a sheet's foot, and cells typed into.
 TEST(KeepSweep, FormsKeepTheirCellsAndTakeWhatIsTyped)
 {
-    runQuick({{"C08R05", {{"heading", "Desde el", {-1, 0}}, {"date", "Desde el"}, {"paragraphs", "Desde el"}}},
-              {"C04R01", {{"heading", "Desde el", {0}}, {"date", "Desde el"}}}});
+    sweep({{"C08R05", {{"heading", "Desde el", {-1, 0}}, {"date", "Desde el"}, {"paragraphs", "Desde el"}}},
+              {"C04R01", {{"heading", "Desde el", {0}}, {"date", "Desde el"}}}},
+          false);
 }
 
 // Every report of the list, every heading row at every size and every
@@ -962,17 +952,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryReport);
 
 TEST_P(EveryReport, KeepsHeadingsAndFormsWhateverIsTyped)
 {
-    if (!haveWordProcessor())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    Swept s;
-    QList<Prepared> prepared;
-    prepare(GetParam().c_str(), {}, QDir(work.path()), prepared, s);
-    if (HasFatalFailure())
-        return;
-    printAndCheck(prepared, true, QDir(work.path()), s);
-    report(s);
+    sweep({{GetParam().c_str()}}, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(KeepSweep, EveryReport, ::testing::ValuesIn(everyCode()),
