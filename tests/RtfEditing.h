@@ -69,14 +69,25 @@ struct Made
     PrintCheck check = nullptr;
 };
 
+// Our PDFs of a report with each run's pages, then its word-processor files
+// (RTF, or .doc made from it), all under `folder`: a case like `like` for
+// each file (a report may write one for each of several runs), in the
+// order of their names, named NAME, NAME-2, NAME-3… after `like`'s, its
+// file copied beside `folder` as NAME.rtf (or .doc).
+void produceEach(QList<Made> &made, const Made &like, qv::ui::UnattendedUi *ui,
+                 const std::function<void(int format)> &exportAs, const QString &folder);
+
 // Our PDF of the report with the run's pages, then its word-processor file
-// (RTF, or .doc made from it) copied to `file`.
+// (RTF, or .doc made from it) copied to `file`: a report of one file.
 void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int format)> &exportAs, const QString &folder,
              const QString &file);
 
-// Our PDF and word-processor file of the demo list's report `code` on
+// Our PDFs and word-processor files of the demo list's report `code` on
 // `audit`, run on a copy of the audit's database in `database` with the
-// clock fixed, as `m` (named, its format set) into `work`.
+// clock fixed, as cases like `like` (named, its format set) into `work`.
+void produceReportFiles(QList<Made> &made, const Made &like, qv::demo::Audit audit, const char *code,
+                        const QTemporaryDir &database, const QDir &work);
+// The same of a report of one file, as `m`.
 void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemporaryDir &database, const QDir &work);
 
 // The sentence typed as `t` says, into the texts of our run.

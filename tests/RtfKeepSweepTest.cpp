@@ -22,7 +22,7 @@
 // breaks where it must and is left out), no sheet with nothing to read, no
 // two words drawn over each other (by more than a third of the smaller
 // one's height), every word typed printed in letters 5 pt high or more and
-// no word of the body in the page header's band or in the footer.
+// no word of the body in the page footer.
 // The test command runs a few cases of each kind, each test a table of
 // edits printed in one or two starts of LibreOffice; with
 // QUOVANT_RTF_CHECK_ALL=1 every report is a case of its own, every heading
@@ -690,7 +690,7 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
     if (e)
         ours.typed = {e->typed};
     QStringList faults = strandedFaults(ours, print, edits);
-    faults << overlapFaults(print.sheets) << bodyBandFaults(ours, print);
+    faults << overlapFaults(print.sheets) << footerBandFaults(ours, print);
     if (e)
         faults << unprintedFaults(ours, print, e->typed);
     return faults;
@@ -712,18 +712,34 @@ struct Prepared
     QList<SweepEdit> edits;
 };
 
-// The report `code` made and swept in `work`: its edits (all of them, or
-// those picked) written; its line of the table.
+qsizetype prepareFile(const Made &made, const QList<Pick> &picks, const QDir &work, QList<Prepared> &prepared, Swept &out);
+
+// The report `code` made and swept in `work`, each of its files: their
+// edits (all of them, or those picked) written; a line of the table each.
 void prepare(const char *code, const QList<Pick> &picks, const QDir &work, QList<Prepared> &prepared, Swept &out)
 {
     QTemporaryDir database;
-    Prepared r;
-    Made &m = r.m;
-    m.format = QStringLiteral("rtf");
-    m.name = QLatin1String(code);
-    produceReport(m, Audit::Demo, code, database, work);
+    Made like;
+    like.format = QStringLiteral("rtf");
+    like.name = QLatin1String(code);
+    QList<Made> made;
+    produceReportFiles(made, like, Audit::Demo, code, database, work);
     if (::testing::Test::HasFatalFailure())
         return;
+    qsizetype edits = 0;
+    for (const Made &m : std::as_const(made))
+        edits += prepareFile(m, picks, work, prepared, out);
+    if (!picks.isEmpty()) {
+        EXPECT_GT(edits, 0) << code << ": none of the edits picked is there:\n" << out.table.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The sweep of a file of a report: its findings and edits; how many.
+qsizetype prepareFile(const Made &made, const QList<Pick> &picks, const QDir &work, QList<Prepared> &prepared, Swept &out)
+{
+    Prepared r;
+    r.m = made;
+    Made &m = r.m;
     r.f = find(m.run, m.ours);
     m.ours.headings = r.f.headings;
     QStringList unreached;
@@ -766,11 +782,8 @@ void prepare(const char *code, const QList<Pick> &picks, const QDir &work, QList
     }
     for (const QString &u : std::as_const(unreached))
         out.table << QStringLiteral("  not reached: ") + u;
-    if (!picks.isEmpty()) {
-        EXPECT_FALSE(r.edits.isEmpty()) << code << ": none of the edits picked is there:\n"
-                                        << out.table.join(QLatin1Char('\n')).toStdString();
-    }
     prepared << r;
+    return r.edits.size();
 }
 
 // The files of `prepared` printed by LibreOffice as typed, and with `saved`

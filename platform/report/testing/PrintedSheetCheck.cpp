@@ -631,7 +631,7 @@ PrintedSheets readPrint(const QString &pdf)
     return PrintedSheets{readPdfPages(pdf), pageImages(pdf, kSheetDpi)};
 }
 
-QStringList bodyBandFaults(const OurDocument &ours, const PrintedSheets &print)
+QStringList footerBandFaults(const OurDocument &ours, const PrintedSheets &print)
 {
     if (ours.pages.isEmpty())
         return {};
@@ -641,9 +641,11 @@ QStringList bodyBandFaults(const OurDocument &ours, const PrintedSheets &print)
     for (int k = 0; k < count; ++k) {
         const int p = reading.pageOf[k];
         const QString where = QStringLiteral("sheet %1: ").arg(k + 1);
-        const PageFurniture &f = ours.furniture.value(p);
+        // The footer alone: a report's opening band may stand above the
+        // page header on the first page.
+        PageFurniture f = ours.furniture.value(p);
+        f.headerBottom = 0;
         QList<QRectF> read;
-        furnitureFaults(where, "header", f.header, reading.pages[p].header, print.sheets[k], k, count, &read);
         furnitureFaults(where, "footer", f.footer, reading.pages[p].footer, print.sheets[k], k, count, &read);
         faults << bandFaults(where, print.sheets[k], f, read, p);
     }

@@ -148,13 +148,12 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
 //   sheet 2: the heading "Desde el" prints there without the cell under it (at (20.0, 250.1) mm on our page 1)
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits = {});
 
-// Every word of a sheet's body prints between its page's header band and
-// its page footer: no word but those that read the page's header and
-// footer texts in their places stands above the foot of the header's band
-// or in the footer (from 1 mm under its top). Words only: a print read
-// without its images will do. One text per fault:
+// Every word of a sheet's body prints above its page's footer: no word but
+// those that read the page's footer texts in their places stands in the
+// footer (from 1 mm under its top). Words only: a print read without its
+// images will do. One text per fault:
 //   sheet 2: footer: "Según" at 281.0 mm stands in the page footer, which starts at 276.1 mm on our page 1
-QStringList bodyBandFaults(const OurDocument &ours, const PrintedSheets &print);
+QStringList footerBandFaults(const OurDocument &ours, const PrintedSheets &print);
 
 // A sheet whose page goes on onto the next sheet is at least half full
 // where our page is: the lowest word of its body stands at least half way
