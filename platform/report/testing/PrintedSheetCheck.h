@@ -57,9 +57,9 @@ PageFurniture pageFurniture(const Page &page);
 
 // A heading of one of our pages and what it heads: texts of the page's body
 // (a row, by their index in the page's texts) that print on the sheet where
-// the text `heads` of the page starts.
-// A heading over an empty cell (no `heads`) prints on the sheet that
-// shows the cell's bottom edge under it (`cell`, twips on our page).
+// the text `heads` of the page starts; or, over an empty cell (no `heads`),
+// on a sheet that shows the cell's bottom edge under them (`cell`, twips
+// on our page).
 struct Heading
 {
     int page = 0;
