@@ -4,6 +4,8 @@
 #include "PrintedSheetCheck.h"
 #include "SheetReading_p.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -163,14 +165,13 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print)
 
 namespace {
 
-// A heading over an empty cell without the cell: the sheet where its first
-// text's first word prints shows no level edge along the cell's bottom as
-// far under that word as our page has it.
-QStringList cellFault(const Heading &h, const OurDocument &ours, const PrintedSheets &print, const Reading &reading,
-                      const QList<QList<PdfWord>> &streams)
+// A heading over an empty cell without the cell: the sheet where the first
+// word of its text `c` prints shows no level edge along the cell's bottom
+// as far under that word as our page has it.
+QStringList cellFault(const Heading &h, qsizetype c, const OurDocument &ours, const PrintedSheets &print,
+                      const Reading &reading, const QList<QList<PdfWord>> &streams)
 {
     const int p = h.page;
-    const qsizetype c = h.row.first();
     const QList<PdfWord> &held = reading.pages[p].held[c];
     if (held.isEmpty())
         return {};
@@ -252,6 +253,24 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             held.isEmpty() ? QList<Located>() : locate(textsOf(held), ours.texts[p][i], streams, reading.starts[p]);
         return found.isEmpty() ? -1 : found.first().sheet;
     };
+    // A text is found by the text of its row (tops within a millimetre of
+    // its own) that no other text of the page's body reads, the longest: a
+    // number or a code alone is met in many rows.
+    const auto anchorOf = [&](int p, qsizetype i) {
+        const QList<PageText> &texts = ours.texts[p];
+        const QList<QList<PdfWord>> &held = reading.pages[p].held;
+        const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
+        const auto unique = [&](qsizetype k) {
+            return std::none_of(body.begin(), body.end(), [&](qsizetype j) { return j != k && textsOf(held[j]) == textsOf(held[k]); });
+        };
+        const auto length = [&](qsizetype k) { return textsOf(held[k]).join(QLatin1Char(' ')).size(); };
+        qsizetype best = i;
+        for (const qsizetype j : body)
+            if (std::abs(texts[j].box.top() - texts[i].box.top()) <= kMmTwips && !held[j].isEmpty()
+                && std::pair(unique(j), length(j)) > std::pair(unique(best), length(best)))
+                best = j;
+        return best;
+    };
     for (const Heading &h : ours.headings ? *ours.headings : captionHeadings(ours)) {
         const int p = h.page;
         if (p < 0 || p >= ours.texts.size() || p >= reading.starts.size() || reading.starts[p] < 0)
@@ -267,13 +286,16 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             continue;
         if (h.heads < 0) {
             if (!h.cell.isNull() && !h.row.isEmpty() && print.images.size() == print.sheets.size())
-                faults << cellFault(h, ours, print, reading, streams);
+                faults << cellFault(h, anchorOf(p, h.row.first()), ours, print, reading, streams);
             continue;
         }
-        const int headed = sheetOf(p, h.heads);
+        const int headed = sheetOf(p, anchorOf(p, h.heads));
         if (headed < 0)
             continue;
+        QSet<qsizetype> anchors;
         for (const qsizetype c : h.row)
+            anchors.insert(anchorOf(p, c));
+        for (const qsizetype c : std::as_const(anchors))
             if (const int at = sheetOf(p, c); at >= 0 && at != headed) {
                 faults << QStringLiteral("sheet %1: the heading %2 prints there, what it heads (%3) on sheet %4")
                               .arg(at + 1)
