@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
+#include <map>
 
 using qv::demo::Audit;
 using namespace rtfedit;
@@ -92,40 +94,58 @@ QString grown(const Growth &g, int steps)
     return out;
 }
 
-// The row of `m` (its first edit) grown step by step, each size printed,
-// the sizes of `g.saved` saved again as .rtf and .doc and printed too, all
-// in three starts of LibreOffice; the faults of each print.
-void growAndPrint(const Made &m, const Growth &g, const QDir &work)
+// A file of a case to print: words typed into a copy of the case's file,
+// after the words `edit.after` (or into the empty cell under them), printed
+// as typed and, with `saveAgain`, once LibreOffice saved it as .rtf and as
+// .doc; `flows`, as for grownFaults.
+struct Typed
 {
-    const Edit &first = m.edits.first();
+    const Made *made;
+    Edit edit;
+    QString file;
+    QString what;
+    bool flows = true;
+    bool saveAgain = false;
+    bool intoCell = false;
+};
+
+// The files of `typed` made, saved again and printed, all in three starts
+// of LibreOffice (two side by side for the prints); the faults of each
+// print.
+void printTyped(const QList<Typed> &typed, const QDir &work)
+{
     struct Print
     {
-        int steps;
+        const Typed *typed;
         QString file, what;
     };
     QList<Print> prints;
     QStringList saving;
-    const bool every = g.quick.isEmpty() || qEnvironmentVariableIsSet("QUOVANT_RTF_CHECK_ALL");
-    for (int n = g.from; n <= g.to; ++n) {
-        if (!every && !g.quick.contains(n))
-            continue;
-        const QString file = work.filePath(QStringLiteral("%1-%2.rtf").arg(m.name).arg(n, 2, 10, QLatin1Char('0')));
-        ASSERT_TRUE(QFile::copy(m.edited, file));
-        ASSERT_TRUE(typeInto(file, first.after, grown(g, n))) << "the file does not read \"" << first.after.toStdString()
-                                                              << "\" in one paragraph";
-        prints << Print{n, file, QStringLiteral("the file as typed into")};
-        if (g.saved.contains(n) || g.quick.contains(n))
-            saving << file;
+    for (const Typed &t : typed) {
+        ASSERT_TRUE(QFile::copy(t.made->edited, t.file));
+        if (t.intoCell)
+            ASSERT_TRUE(typeIntoCellUnder(t.file, t.edit.after, t.edit.typed.trimmed()))
+                << t.file.toStdString() << ": no empty cell under \"" << t.edit.after.toStdString() << "\"";
+        else
+            ASSERT_TRUE(typeInto(t.file, t.edit.after, t.edit.typed))
+                << t.file.toStdString() << ": the file does not read \"" << t.edit.after.toStdString()
+                << "\" in one paragraph";
+        prints << Print{&t, t.file, QStringLiteral("the file as typed into")};
+        if (t.saveAgain)
+            saving << t.file;
     }
     QString said;
     const QList<std::pair<QString, QString>> saves = savedAgain(saving, work.filePath(QStringLiteral("saved")), &said);
-    for (qsizetype i = 0; i < saving.size(); ++i) {
-        const int n = QFileInfo(saving[i]).completeBaseName().section(QLatin1Char('-'), -1).toInt();
+    qsizetype i = 0;
+    for (const Typed &t : typed) {
+        if (!t.saveAgain)
+            continue;
         for (const auto &[to, format] : {std::pair{saves[i].first, "rtf"}, std::pair{saves[i].second, "doc"}}) {
-            ASSERT_FALSE(to.isEmpty()) << "LibreOffice did not save " << saving[i].toStdString() << " as ." << format << ":\n"
+            ASSERT_FALSE(to.isEmpty()) << "LibreOffice did not save " << t.file.toStdString() << " as ." << format << ":\n"
                                        << said.toStdString();
-            prints << Print{n, to, QStringLiteral("saved again by LibreOffice as .") + QLatin1String(format)};
+            prints << Print{&t, to, QStringLiteral("saved again by LibreOffice as .") + QLatin1String(format)};
         }
+        ++i;
     }
     QStringList files;
     for (const Print &p : std::as_const(prints))
@@ -138,12 +158,31 @@ void growAndPrint(const Made &m, const Growth &g, const QDir &work)
         ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n"
                                         << saidPrinting.toStdString();
         keepPrint(pdf);
-        Edit e = first;
-        e.typed = grown(g, p.steps);
-        expectNoFaults(m.name,
-                       QStringLiteral("%1 %2 %3").arg(p.steps).arg(QLatin1String(g.paragraphs ? "paragraphs" : "typings")).arg(m.what),
-                       p.what, grownFaults(m.ours, readPrint(pdf), e, g.flows));
+        expectNoFaults(p.typed->made->name, p.typed->what, p.what,
+                       grownFaults(p.typed->made->ours, readPrint(pdf), p.typed->edit, p.typed->flows));
     }
+}
+
+// The row of `m` (its first edit) grown step by step, each size printed,
+// the sizes of `g.saved` saved again as .rtf and .doc and printed too, all
+// in three starts of LibreOffice; the faults of each print.
+void growAndPrint(const Made &m, const Growth &g, const QDir &work)
+{
+    const bool every = g.quick.isEmpty() || qEnvironmentVariableIsSet("QUOVANT_RTF_CHECK_ALL");
+    QList<Typed> typed;
+    for (int n = g.from; n <= g.to; ++n) {
+        if (!every && !g.quick.contains(n))
+            continue;
+        Edit e = m.edits.first();
+        e.typed = grown(g, n);
+        typed << Typed{&m, e, work.filePath(QStringLiteral("%1-%2.rtf").arg(m.name).arg(n, 2, 10, QLatin1Char('0'))),
+                       QStringLiteral("%1 %2 %3")
+                           .arg(n)
+                           .arg(QLatin1String(g.paragraphs ? "paragraphs" : "typings"))
+                           .arg(m.what),
+                       g.flows, g.saved.contains(n) || g.quick.contains(n)};
+    }
+    printTyped(typed, work);
 }
 
 class RowsGrownPastASheet : public ::testing::TestWithParam<GrownCase>
@@ -231,6 +270,91 @@ TEST_F(ConsoleListEdit, ACellGrownPastASheetPrintsEveryWord)
     if (HasFatalFailure())
         return;
     growAndPrint(m, Growth{{"FObservacion", nullptr, 4, 3}, false, 1, 8, {3, 5, 8}}, work);
+}
+
+// What the page keeps together, the file keeps together once words typed
+// carry it to a sheet's foot: a heading (a group's, an observation's title,
+// a caption with a value beside it) with what it heads, a form of fixed
+// height with its captions and the empty cells under them. Each case a
+// report of the demo audit typed into, printed as typed and once
+// LibreOffice saved it as .rtf and as .doc.
+struct KeptCase
+{
+    const char *code;
+    Typing typing;
+    int paragraphs;        // typed after the words, each its own paragraph
+    int lines = 0;         // and as many paragraphs of a line ("Revisado.")
+    bool flows = true;     // as for grownFaults: not where a heading is typed into
+    bool intoCell = false; // a date typed into the empty cell under the words
+};
+
+// The cases made (one run of each report) and printed, all in three starts
+// of LibreOffice.
+void printKept(const QList<KeptCase> &cases)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils missing: the word processor's print is not checked";
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QDir dir(work.path());
+    std::map<std::string, Made> made;
+    std::list<QTemporaryDir> databases;
+    QList<Typed> typed;
+    for (const KeptCase &c : cases) {
+        Made &m = made[c.code];
+        if (m.name.isEmpty()) {
+            m.format = QStringLiteral("rtf");
+            m.name = QStringLiteral("Demo-%1").arg(QLatin1String(c.code));
+            produceReport(m, Audit::Demo, c.code, databases.emplace_back(), dir);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        Made one = m;
+        one.edits.clear();
+        ASSERT_TRUE(chooseEdit(one, c.typing)) << c.code << ": no paragraph to type into in " << c.typing.control;
+        Edit e = one.edits.first();
+        const Growth g{c.typing, true, c.paragraphs, c.paragraphs, {}};
+        e.typed = c.intoCell ? QStringLiteral("\n02/03/2009") : grown(g, c.paragraphs);
+        for (int k = 0; k < c.lines; ++k)
+            e.typed += QStringLiteral("\nRevisado.");
+        const QString label = c.intoCell ? QStringLiteral("date") : QStringLiteral("%1-%2").arg(c.paragraphs).arg(c.lines);
+        typed << Typed{&m, e, dir.filePath(QStringLiteral("%1-%2-%3.rtf").arg(m.name, QLatin1String(c.typing.control), label)),
+                       c.intoCell ? QStringLiteral("a date under %1").arg(e.after)
+                                  : QStringLiteral("%1 paragraphs and %2 lines after %3").arg(c.paragraphs).arg(c.lines).arg(e.after),
+                       c.flows, true, c.intoCell};
+    }
+    printTyped(typed, dir);
+}
+
+// Headings that come from the data, and a caption with a value beside it:
+// the conclusion of the final report grown until an observation's title,
+// then the chain of headings over it, stands at sheet 1's foot; the index
+// sheet's group heading typed into until the closing group stands there;
+// the synthetic report's objective grown until "Alcance de la Revisión"
+// does.
+TEST(RtfEdit, HeadingsGoOnWithWhatTheyHead)
+{
+    const Typing conclusion{"FComentarioAuditoriaRTF", "con excepción de los aspectos señalados."};
+    printKept({{"C04R38", conclusion, 2},
+               {"C04R38", conclusion, 4},
+               {"C04R51", {"FCiclo", "1 - Ciclo de Tesorería"}, 8, 0, false},
+               {"C04R31", {"FObjetivoAuditoriaRTF", "normas del Banco Central."}, 19}});
+}
+
+// Forms of fixed height, a closing box and a work order's closing block:
+// their captions stay with the empty cells under them and no sheet holds
+// their empty rules alone, as "Observaciones" over the events' closing box
+// grows until the box's captions, then its lines, stand at a sheet's foot,
+// and as the work order's auditors grow; and a date typed into the cell
+// under «Desde el» prints under it, over nothing.
+TEST(RtfEdit, FormsKeepTheirCaptionsWithTheirCells)
+{
+    const Typing observations{"Label14", "Observaciones"};
+    printKept({{"C08R05", observations, 3, 7, false},
+               {"C08R05", observations, 5, 0, false},
+               {"C04R01", {"FAuditores", "Tomás Ibáñez"}, 7},
+               {"C08R05", {"Label12", "Desde el"}, 0, 0, false, true},
+               {"C04R01", {"Label12", "Desde el"}, 0, 0, false, true}});
 }
 
 } // namespace

@@ -2,27 +2,25 @@
 // processor: its .rtf (A4 portrait, on the demo audit with the list's
 // filter, as the demo writes it) grown and typed into where a page keeps
 // things together, each size printed by LibreOffice. What heads what comes
-// from our pages' items, not from the rows the file marks: a band the page
-// flow holds with the next (a group's heading, a sub-report's) heads, from
-// under its last text that grows, the first text of the next band it does
-// not hold; the rows of a band above its first text that grows head that
-// text; a band with no text that grows, on one page, is placed whole, its
-// rows heading its last; a caption heads the first text under it in its
-// column within 10 mm (beside a value, only a value), or the empty cell
-// under it. Each heading's row is brought to a sheet's foot a line at a
-// time by the text above it on its page (short lines typed after its last
-// paragraph, each a paragraph of its own), from three lines above the foot
-// to two past it, as far as the file's line pitch for that paragraph tells;
-// each empty form cell (framed on three sides or more, no text, 2 cm wide
-// and a line high or more) takes a date, and four paragraphs of the
-// sentence where they fill less than half a sheet at its width. Each print:
-// every heading on the sheet where what it heads starts (over an empty
-// cell, on a sheet that shows the cell under it; a heading with the text
-// typed into between it and what it heads, grown taller than a sheet,
-// breaks where it must and is left out), no sheet with nothing to read, no
-// two words drawn over each other (by more than a third of the smaller
-// one's height), every word typed printed in letters 5 pt high or more and
-// no word of the body in the page footer.
+// from where the page flow placed our pages' items (pageHeadings: a
+// caption, with a value beside it or not; a text of a band held with the
+// next; a text of a band above its first text that grows), not from the
+// rows the file marks; a caption with no value beside it over an empty
+// cell in its column, nearer than any text under it, heads the cell. Each
+// heading's row is brought to a sheet's foot a line at a time by the text
+// above it on its page (short lines typed after its last paragraph, each a
+// paragraph of its own), from three lines above the foot to two past it,
+// as far as the file's line pitch for that paragraph tells; each empty form
+// cell (framed on three sides or more, no text, 2 cm wide and a line high
+// or more) takes a date, and four paragraphs of the sentence where they
+// fill less than half a sheet at its width. Each print: every heading on
+// the sheet where what it heads starts (over an empty cell, on a sheet that
+// shows the cell under it; a heading with the text typed into between it
+// and what it heads, grown taller than a sheet, breaks where it must and is
+// left out), no sheet with nothing to read, no two words drawn over each
+// other (by more than a third of the smaller one's height), every word
+// typed printed in letters 5 pt high or more and no word of the body in the
+// page footer.
 // The test command runs a few cases of each kind, each test a table of
 // edits printed in one or two starts of LibreOffice; with
 // QUOVANT_RTF_CHECK_ALL=1 every report is a case of its own, every heading
@@ -87,30 +85,6 @@ QList<const PageItem *> textItems(const Page &page)
         if (isText(it))
             out << &it;
     return out;
-}
-
-// Whether the page flow held the item's band with the band after it: a
-// group's heading, or a sub-report's report header (every report header
-// but the band that opens the run).
-bool heldWithNext(const PageItem &it, int openingBand)
-{
-    return it.sectionKind == SectionKind::GroupHeader
-           || (it.sectionKind == SectionKind::ReportHeader && it.band != openingBand);
-}
-
-// Whether the item is a text the page flow may split between its lines: a
-// rich text, or a text in a box that grows, of more than one line.
-bool grows(const PageItem &it)
-{
-    if (!isText(it))
-        return false;
-    if (it.kind == PageItem::RichText) {
-        QSet<int> baselines;
-        for (const qv::report::RichRun &r : it.richRuns)
-            baselines.insert(int(std::lround(r.at.y())));
-        return baselines.size() > 1 || it.text.trimmed().contains(QLatin1Char('\n'));
-    }
-    return it.textFits && it.wrapped.contains(QLatin1Char('\n'));
 }
 
 int bottomOf(const QRect &r) { return r.top() + r.height(); }
@@ -259,109 +233,57 @@ struct Findings
 Findings find(const QList<Page> &run, const OurDocument &ours)
 {
     Findings out;
-    int openingBand = INT_MAX;
-    if (!run.isEmpty())
-        for (const PageItem &it : run.first().items)
-            openingBand = std::min(openingBand, it.band);
+    // The captions over an empty cell nearer than any text under them, by
+    // page: those head the cell.
+    QSet<std::pair<int, qsizetype>> overCells;
+    const auto first = [&](int p, const QList<qsizetype> &among) {
+        const QList<PageText> &texts = ours.texts[p];
+        qsizetype best = -1;
+        for (const qsizetype i : among)
+            if (best < 0 || texts[i].box.top() < texts[best].box.top()
+                || (texts[i].box.top() == texts[best].box.top() && texts[i].box.left() < texts[best].box.left()))
+                best = i;
+        return best;
+    };
+    // The body texts of a page (its header's and footer's aside).
+    const auto bodyOf = [&](int p) {
+        QList<qsizetype> body;
+        const QList<const PageItem *> items = textItems(run[p]);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (!isFurniture(*items[i]))
+                body << i;
+        return body;
+    };
+    // A heading's texts by rows, each row with the texts beside it.
+    const auto addRows = [&](int p, const QList<qsizetype> &heading, const QString &kind) {
+        const QList<PageText> &texts = ours.texts[p];
+        const QList<qsizetype> body = bodyOf(p);
+        QList<qsizetype> left = heading;
+        while (!left.isEmpty()) {
+            const qsizetype top = first(p, left);
+            QList<qsizetype> row;
+            for (const qsizetype i : body)
+                if (std::abs(texts[i].box.top() - texts[top].box.top()) <= kMm)
+                    row << i;
+            left.removeIf([&](qsizetype i) { return row.contains(i); });
+            if (std::none_of(out.rows.begin(), out.rows.end(), [&](const Findings::Row &r) { return r.page == p && r.texts == row; }))
+                out.rows << Findings::Row{p, row, kind};
+        }
+    };
     for (int p = 0; p < run.size() && p < ours.texts.size(); ++p) {
         const QList<PageText> &texts = ours.texts[p];
         const QList<const PageItem *> items = textItems(run[p]);
         if (items.size() != texts.size())
             continue;
-        QList<qsizetype> body;
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (!isFurniture(*items[i]))
-                body << i;
-        const auto first = [&](const QList<qsizetype> &among) {
-            qsizetype best = -1;
-            for (const qsizetype i : among)
-                if (best < 0 || texts[i].box.top() < texts[best].box.top()
-                    || (texts[i].box.top() == texts[best].box.top() && texts[i].box.left() < texts[best].box.left()))
-                    best = i;
-            return best;
-        };
-        // The heading's texts by rows, each row with the texts beside it.
-        const auto addRows = [&](const QList<qsizetype> &heading, const QString &kind) {
-            QList<qsizetype> left = heading;
-            while (!left.isEmpty()) {
-                const qsizetype top = first(left);
-                QList<qsizetype> row;
-                for (const qsizetype i : body)
-                    if (std::abs(texts[i].box.top() - texts[top].box.top()) <= kMm)
-                        row << i;
-                left.removeIf([&](qsizetype i) { return row.contains(i); });
-                if (std::none_of(out.rows.begin(), out.rows.end(), [&](const Findings::Row &r) { return r.page == p && r.texts == row; }))
-                    out.rows << Findings::Row{p, row, kind};
-            }
-        };
-        const auto addHeading = [&](const QList<qsizetype> &row, qsizetype heads, const QRect &cell, const QString &kind) {
-            out.headings << Heading{p, row, heads, cell};
-            addRows(row, kind);
-        };
-        // Bands in the order the flow placed them.
-        QMap<int, QList<qsizetype>> bands;
-        for (const qsizetype i : std::as_const(body))
-            bands[items[i]->band] << i;
-        const QList<int> order = bands.keys();
-        for (qsizetype b = 0; b < order.size(); ++b) {
-            const QList<qsizetype> &band = bands[order[b]];
-            QList<qsizetype> growing;
-            for (const qsizetype i : band)
-                if (grows(*items[i]))
-                    growing << i;
-            const qsizetype g = first(growing);
-            int lastGrowing = 0;
-            for (const qsizetype i : std::as_const(growing))
-                lastGrowing = std::max(lastGrowing, bottomOf(texts[i].box) - kNear);
-            // The rows above the band's first text that grows head it.
-            if (g >= 0) {
-                out.growing << std::pair{p, g};
-                QList<qsizetype> above;
-                for (const qsizetype i : band)
-                    if (bottomOf(texts[i].box) <= texts[g].box.top() + kNear)
-                        above << i;
-                if (!above.isEmpty())
-                    addHeading(above, g, {}, QStringLiteral("above a text that grows"));
-            }
-            // A held band's rows under its last text that grows (all of
-            // them where none grows) head the first text of the next band
-            // it is not held with.
-            if (heldWithNext(*items[band.first()], openingBand)) {
-                QList<qsizetype> tail;
-                for (const qsizetype i : band)
-                    if (texts[i].box.top() >= lastGrowing)
-                        tail << i;
-                for (qsizetype n = b + 1; n < order.size() && !tail.isEmpty(); ++n)
-                    if (!heldWithNext(*items[bands[order[n]].first()], openingBand)) {
-                        addHeading(tail, first(bands[order[n]]), {}, QStringLiteral("held band"));
-                        break;
-                    }
-                continue;
-            }
-            // A band of no text that grows, all of it on this page, is
-            // placed whole: its rows head its last row.
-            const bool onOtherPages = std::any_of(run.begin(), run.end(), [&](const Page &other) {
-                return &other != &run[p] && std::any_of(other.items.begin(), other.items.end(), [&](const PageItem &it) {
-                           return it.band == order[b] && isText(it);
-                       });
-            });
-            if (g < 0 && !onOtherPages) {
-                qsizetype last = band.first();
-                for (const qsizetype i : band)
-                    if (texts[i].box.top() > texts[last].box.top())
-                        last = i;
-                QList<qsizetype> lastRow, rest;
-                for (const qsizetype i : band)
-                    (std::abs(texts[i].box.top() - texts[last].box.top()) <= kMm ? lastRow : rest) << i;
-                if (!rest.isEmpty())
-                    addHeading(rest, first(lastRow), {}, QStringLiteral("band placed whole"));
-            }
-        }
+        const QList<qsizetype> body = bodyOf(p);
+        for (const qsizetype i : body)
+            if (texts[i].keeping & PageItem::FirstGrowing)
+                out.growing << std::pair{p, i};
         const QList<QRect> cells = emptyCells(run[p]);
         for (const QRect &c : cells) {
             QString caption;
             double points = 10;
-            for (const qsizetype i : std::as_const(body))
+            for (const qsizetype i : body)
                 if (texts[i].box.left() < c.right() && c.left() < rightOf(texts[i].box) && bottomOf(texts[i].box) <= c.top() + kNear
                     && c.top() - bottomOf(texts[i].box) <= kHeads) {
                     caption = texts[i].text.simplified();
@@ -369,32 +291,47 @@ Findings find(const QList<Page> &run, const OurDocument &ours)
                 }
             out.cells << Findings::Cell{p, c, caption, points};
         }
-        // Captions, and what stands under each in its column.
-        for (const qsizetype c : std::as_const(body)) {
+        // A caption with no value beside it over an empty cell in its
+        // column, nearer than any text under it, heads the cell.
+        for (const qsizetype c : body) {
             if (!texts[c].caption)
                 continue;
             const QRect &box = texts[c].box;
             const auto across = [&](const QRect &r) { return r.left() < rightOf(box) && box.left() < rightOf(r); };
             const auto beside = [&](const QRect &r) { return r.top() < bottomOf(box) && box.top() < bottomOf(r); };
-            const bool value = std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); });
-            qsizetype under = -1;
-            for (const qsizetype i : std::as_const(body))
-                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top()
-                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
-                    under = i;
+            if (std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); }))
+                continue;
+            int textGap = INT_MAX;
+            for (const qsizetype i : body)
+                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top())
+                    textGap = std::min(textGap, texts[i].box.top() - bottomOf(box));
             const QRect *cell = nullptr;
             for (const QRect &e : cells)
                 if (across(e) && e.top() >= bottomOf(box) - kNear && (!cell || e.top() < cell->top()))
                     cell = &e;
-            const int textGap = under < 0 ? INT_MAX : texts[under].box.top() - bottomOf(box);
-            const int cellGap = cell ? cell->top() - bottomOf(box) : INT_MAX;
-            if (!value && cell && cellGap <= kHeads && cellGap < textGap)
-                addHeading({c}, -1, *cell, QStringLiteral("caption over an empty cell"));
-            else if (textGap <= kHeads && !value)
-                addHeading({c}, under, {}, QStringLiteral("caption row"));
-            else if (textGap <= kHeads && !texts[under].caption)
-                addHeading({c}, under, {}, QStringLiteral("caption beside a value"));
+            if (cell && cell->top() - bottomOf(box) <= kHeads && cell->top() - bottomOf(box) < textGap) {
+                out.headings << Heading{p, {c}, -1, *cell};
+                overCells.insert({p, c});
+                addRows(p, {c}, QStringLiteral("caption over an empty cell"));
+            }
         }
+    }
+    // The headings the page flow tells, each with the kind of its row.
+    for (const Heading &h : pageHeadings(ours)) {
+        if (h.page >= run.size() || textItems(run[h.page]).size() != ours.texts[h.page].size() || overCells.contains({h.page, h.row.first()}))
+            continue;
+        const QList<PageText> &texts = ours.texts[h.page];
+        const PageText &t = texts[h.row.first()];
+        const bool value = t.caption && std::any_of(texts.begin(), texts.end(), [&](const PageText &o) {
+                               return !o.caption && o.box.top() < bottomOf(t.box) && t.box.top() < bottomOf(o.box) && o.box != t.box;
+                           });
+        out.headings << h;
+        addRows(h.page, h.row,
+                t.caption ? (value ? QStringLiteral("caption beside a value") : QStringLiteral("caption row"))
+                : t.keeping & PageItem::HeldWithNext ? QStringLiteral("held band")
+                : std::any_of(texts.begin(), texts.end(), [&](const PageText &g) { return g.band == t.band && (g.keeping & PageItem::FirstGrowing); })
+                    ? QStringLiteral("above a text that grows")
+                    : QStringLiteral("band placed whole"));
     }
     return out;
 }
@@ -421,6 +358,8 @@ struct SweepEdit
     QString typed;
     Edit edit;       // a text typed into (none: a cell)
     bool intoText = false;
+    int page = 0;    // the cell typed into, on our page (twips)
+    QRect cell;
     QString file;
 };
 
@@ -629,6 +568,8 @@ QList<SweepEdit> editsOf(const Made &m, const Findings &f, const QList<Pick> &pi
             e.target = target;
             e.typed = e.kind == QLatin1String("date") ? Date : fourParagraphs();
             e.what = e.kind == QLatin1String("date") ? Date : QStringLiteral("4 paragraphs");
+            e.page = cell.page;
+            e.cell = cell.box;
             e.file = work.filePath(QStringLiteral("%1-cell%2-%3.rtf").arg(m.name).arg(c).arg(QLatin1String(kind)));
             if (!QFile::copy(m.edited, e.file)
                 || !typeIntoCell(e.file, cell.page, cell.box.center(), e.typed)) {
@@ -687,6 +628,12 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
                 return t.top() >= top && bottomOf(t) <= headed + kNear && headed - top + e->grown + 2 * line > e->room;
             });
     }
+    // The cells beside a cell typed into grow with it (one row of the
+    // table): their bottom edges move down, and are left out.
+    if (e && !e->intoText && ours.headings)
+        ours.headings->removeIf([&](const Heading &h) {
+            return h.heads < 0 && h.page == e->page && h.cell.top() < bottomOf(e->cell) && e->cell.top() < bottomOf(h.cell);
+        });
     if (e)
         ours.typed = {e->typed};
     QStringList faults = strandedFaults(ours, print, edits);

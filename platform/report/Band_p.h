@@ -97,5 +97,13 @@ std::pair<Band, Band> split(Band &band, int cut, bool forced, bool atPageTop = f
 // A caption at the top of a band that starts the page stays: moving it
 // would gain no room.
 int captionCut(const Band &band, int c, bool atPageTop);
+// The text a caption introduces: the nearest text under it across its
+// width, where that is a field's value (not another caption); else null.
+const FlowItem *textUnder(const Band &band, const FlowItem &label);
+// What the page kept together in a band placed on it, item by item
+// (PageItem::Keeping, its held-with-next aside, which the held band's items
+// carry already): the band placed whole (`whole`), its texts that can grow
+// and the first of them, its captions kept with the texts under them.
+QList<quint8> keepingOf(const Band &band, bool whole);
 
 } // namespace qv::report

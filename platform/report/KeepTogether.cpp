@@ -72,6 +72,10 @@ void ReportRunner::Impl::releaseHeld(const Band &next)
             }
         }
         takePendingPage();
+        // What the header went with, for the word processor's form.
+        if (!next.items.isEmpty())
+            for (FlowItem &fi : bands[i].band.items)
+                fi.item.keeping |= PageItem::HeldWithNext;
         placeSegment(std::move(bands[i].band), bands[i].xOff, true);
     }
     // The band they head goes under them: when the two do not fit
@@ -211,6 +215,21 @@ void ReportRunner::Impl::countOnThisPage(const QList<PageRow> &rows)
     }
 }
 
+const FlowItem *textUnder(const Band &band, const FlowItem &label)
+{
+    const QRect &lr = label.item.rect;
+    const FlowItem *field = nullptr;
+    for (const FlowItem &fi : band.items) {
+        const QRect &r = fi.item.rect;
+        const bool text = fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText;
+        if (&fi == &label || !text || r.top() <= lr.top() || r.right() < lr.left() || r.left() > lr.right())
+            continue;
+        if ((!field || r.top() < field->item.rect.top()) && itemShows(fi))
+            field = &fi;
+    }
+    return field && !field->item.caption ? field : nullptr;
+}
+
 int captionCut(const Band &band, int c, bool atPageTop)
 {
     int kept = c;
@@ -218,19 +237,32 @@ int captionCut(const Band &band, int c, bool atPageTop)
         const QRect &lr = label.item.rect;
         if (!label.item.caption || lr.top() >= c || (atPageTop && lr.top() <= 0) || !itemShows(label))
             continue;
-        const FlowItem *field = nullptr;
-        for (const FlowItem &fi : band.items) {
-            const QRect &r = fi.item.rect;
-            const bool text = fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText;
-            if (&fi == &label || !text || r.top() <= lr.top() || r.right() < lr.left() || r.left() > lr.right())
-                continue;
-            if ((!field || r.top() < field->item.rect.top()) && itemShows(fi))
-                field = &fi;
-        }
-        if (field && !field->item.caption && field->item.rect.top() >= c)
+        const FlowItem *field = textUnder(band, label);
+        if (field && field->item.rect.top() >= c)
             kept = std::min(kept, lr.top());
     }
     return kept;
+}
+
+QList<quint8> keepingOf(const Band &band, bool whole)
+{
+    QList<quint8> keeping(band.items.size(), whole ? quint8(PageItem::PlacedWhole) : quint8(0));
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        const FlowItem &fi = band.items[i];
+        const PageItem &it = fi.item;
+        if (it.caption && itemShows(fi) && textUnder(band, fi))
+            keeping[i] |= PageItem::KeptWithText;
+        if (!fi.splittable || (it.kind != PageItem::Text && it.kind != PageItem::RichText) || !itemShows(fi))
+            continue;
+        keeping[i] |= PageItem::Grows;
+        const QRect &f = band.items[first < 0 ? i : first].item.rect;
+        if (first < 0 || std::pair(it.rect.top(), it.rect.left()) < std::pair(f.top(), f.left()))
+            first = i;
+    }
+    if (first >= 0)
+        keeping[first] |= PageItem::FirstGrowing;
+    return keeping;
 }
 
 } // namespace qv::report

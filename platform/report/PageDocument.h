@@ -96,6 +96,28 @@ struct PageItem
     // keeps it on the page of the field it introduces (kept in the page
     // file, not in a saved page document).
     bool caption = false;
+    // What the page flow kept together where the item stands, for the word
+    // processor's form of the page to keep the same (`Keeping` flags; kept
+    // in the page file, not in a saved page document, whose items have
+    // band 0 and none of them).
+    enum Keeping : quint8 {
+        // Its band waited for the band after it and went to that band's
+        // page with it (a group's heading, a sub-report's opening).
+        HeldWithNext = 1,
+        // Its band went on the page in one piece (not split between pages,
+        // nor cut at a page break or a sub-report).
+        PlacedWhole = 2,
+        // The first text of its part of the band that can grow: one the
+        // page may break between its lines (a rich text, a field that grew
+        // past its box).
+        FirstGrowing = 4,
+        // A caption kept on the page of the text it introduces (the first
+        // text under it across its width, a field's value).
+        KeptWithText = 8,
+        // A text that can grow, FirstGrowing or a later one.
+        Grows = 16,
+    };
+    quint8 keeping = 0;
 };
 
 // Whether the item puts anything on the paper: a text or rich text with a

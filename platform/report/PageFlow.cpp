@@ -158,11 +158,14 @@ void ReportRunner::Impl::newPage(bool byLayout)
     startPage();
 }
 
-void ReportRunner::Impl::emitBand(const Band &band, int xOff, int atY)
+void ReportRunner::Impl::emitBand(const Band &band, int xOff, int atY, const QList<quint8> &keeping)
 {
     const int x0 = layout.pageLeftMargin + xOff;
-    for (const FlowItem &fi : band.items) {
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        const FlowItem &fi = band.items[i];
         PageItem it = fi.item;
+        if (i < keeping.size())
+            it.keeping |= keeping[i];
         it.bandBottom = atY + band.height;
         it.rect.translate(x0, atY);
         if (it.kind == PageItem::Line)
@@ -296,7 +299,7 @@ void ReportRunner::Impl::placeBand(Band band, int xOff)
 void ReportRunner::Impl::emitPlaced(const Band &band, int xOff, bool whole)
 {
     placed << Placed{band, xOff, y, page->items.size(), whole};
-    emitBand(band, xOff, y);
+    emitBand(band, xOff, y, keepingOf(band, whole));
 }
 
 // `whole`: the band is a section placed in one piece (not a part of one

@@ -270,6 +270,7 @@ struct PageList::Store
             w.put(quint8(it.pageField));
             w.put(quint8(it.textFits));
             w.put(quint8(it.caption));
+            w.put(it.keeping);
             w.put(wrapped);
             w.put(quint8(it.sectionKind));
             w.put(qint32(it.band));
@@ -333,6 +334,7 @@ struct PageList::Store
             it.pageField = r.get<quint8>();
             it.textFits = r.get<quint8>() != 0;
             it.caption = r.get<quint8>() != 0;
+            it.keeping = r.get<quint8>();
             const quint8 wrapped = r.get<quint8>();
             it.sectionKind = SectionKind(r.get<quint8>());
             it.band = r.get<qint32>();

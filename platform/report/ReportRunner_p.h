@@ -84,7 +84,9 @@ struct ReportRunner::Impl
     void askNewPage(bool byLayout);
     void takePendingPage();
     void newPage(bool byLayout = false);
-    void emitBand(const Band &band, int xOff, int atY);
+    // `keeping`: what the page kept together, item by item (the body's
+    // bands; none for the page header and footer).
+    void emitBand(const Band &band, int xOff, int atY, const QList<quint8> &keeping = {});
     void placeBand(Band band, int xOff);
     void emitPlaced(const Band &band, int xOff, bool whole);
     void placeSegment(Band band, int xOff, bool whole);

@@ -363,7 +363,7 @@ QString borderWords(const char *side, int weight, qint64 color, int style, Table
         .arg(t.color(color));
 }
 
-QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks)
+QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks, const QString &empty)
 {
     QString out = QStringLiteral("\\trowd\\trgaph0\\trleft0\\trrh%1%2\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0"
                                  "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3%3\n")
@@ -374,7 +374,9 @@ QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const 
         out += c.format + QStringLiteral("\\cellx%1").arg(std::max(c.right, c.left + 1) - marginLeft);
     out += QLatin1Char('\n');
     for (const RowCell &c : cells) {
-        QString content = c.content.isEmpty() ? QStringLiteral("\\pard\\intbl\\sl-1{\\fs2 }") : c.content;
+        QString content = !c.content.isEmpty() ? c.content
+                          : !empty.isEmpty()     ? empty
+                                                 : QStringLiteral("\\pard\\intbl\\sl-1{\\fs2 }");
         // Kept with the next: each of its paragraphs is.
         if (marks.withNext)
             content.replace(QLatin1String("\\pard\\intbl"), QLatin1String("\\pard\\intbl\\keepn"));

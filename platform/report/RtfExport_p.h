@@ -81,6 +81,16 @@ QRect pictureRect(const PageItem &it);
 // A picture as RTF picture data (PNG) drawn at `size` twips.
 QString pictureData(const QImage &image, QSize size);
 
+// The band of the page an item was drawn for, and what the page flow kept
+// together there (PageItem::band and PageItem::keeping; band 0: not known,
+// as on a saved page document's pages).
+struct Drawn
+{
+    int band = 0;
+    quint8 keeping = 0;
+    static Drawn of(const PageItem &it) { return {it.band, it.keeping}; }
+};
+
 // A line of the page as the flow draws it: a level rule, an upright one
 // (twips on the paper; weight in twips; style 1 solid, 2 dashed, 3 dotted).
 struct Rule
@@ -88,18 +98,21 @@ struct Rule
     int left, right, top, weight;
     qint64 color;
     int style = 1;
+    Drawn drawn = {};
 };
 struct Upright
 {
     int x, top, bottom, weight;
     qint64 color;
     int style = 1;
+    Drawn drawn = {};
 };
 // The background of a box (twips on the paper).
 struct Fill
 {
     QRect rect;
     qint64 color;
+    Drawn drawn = {};
 };
 // A drawing neither a border nor a picture in a row can be (an ellipse, a
 // slanted line): a shape of `type` with its `properties`, placed beside the

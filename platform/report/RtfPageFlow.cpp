@@ -28,6 +28,8 @@
 // (TableRows, RtfRowRules_p.h).
 #include "report/RtfRowRules_p.h"
 
+#include "report/Fonts.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -267,8 +269,10 @@ class Flow
 public:
     Flow(Part &part, Tables &t, const Place &place)
         : m_part(part), m_t(t), m_frames(part.uprights, part.fills, t), m_place(place), m_paperWidth(place.paperWidth),
-          m_margin(place.margin), m_drawings(part.drawings), m_rows(place.headings)
+          m_margin(place.margin), m_drawings(part.drawings),
+          m_rows(place.headings, place.limit == INT_MAX ? INT_MAX : place.limit - place.top)
     {
+        learnBands();
     }
 
     QString rows(int *bottom);
@@ -290,6 +294,8 @@ private:
         // A box goes on from the row before into this one where a line of
         // the box runs through both, or starts under the row before (its
         // top edge), or under this one when this is a sliver between them.
+        if (facts.typing.isEmpty())
+            typingOf(facts);
         const QList<int> framed = m_frames.framing(m_y, m_y + height);
         facts.boxGoesOn = height < kSliver && m_frames.startsAt(m_y + height);
         for (const int u : framed) {
@@ -314,12 +320,35 @@ private:
                 continue;
             if (band && y == to && m_rows.leavesToBand(y - m_y))
                 return;
-            write(y - m_y, m_frames.divide({RowCell{m_margin, m_paperWidth, {}, {}}}, m_y, y), 1);
+            TableRows::RowFacts facts;
+            facts.layout = layoutAt(m_y, y);
+            write(y - m_y, m_frames.divide({RowCell{m_margin, m_paperWidth, {}, {}}}, m_y, y), 1, {}, facts);
         }
     }
     void ruleRow(int top, QList<Rule> rules);
     void bandRows(const Band &band, bool heading);
     static bool isHeading(const Band &band);
+
+    // What the page flow kept together, band by band, from the part's
+    // items and the lines and backgrounds drawn for them.
+    struct BandFacts
+    {
+        int top = INT_MAX, bottom = INT_MIN; // where it stands (twips on the paper)
+        quint8 keeping = 0;                  // its items' PageItem::Keeping, together
+        int firstGrowing = INT_MAX;          // the top of its first text that can grow
+        int lastText = INT_MIN;              // the top of its last text
+        const PageItem *text = nullptr;      // its first text, whose font words typed take
+    };
+    void learnBands();
+    void learn(const Drawn &d, int top, int bottom);
+    // The page's facts for a row of band `band` from `top` down, holding
+    // `items` (texts, pictures, marks); for a gap between `top` and
+    // `bottom`, those of the band it lies in.
+    TableRows::Layout layoutOf(int band, int top, int bottom, const QList<const PageItem *> &items) const;
+    TableRows::Layout layoutAt(int top, int bottom) const;
+    // What an empty cell of a row of `facts.layout.band` holds (the last
+    // band's font where the row has none).
+    void typingOf(TableRows::RowFacts &facts);
 
     Part &m_part;
     Tables &m_t;
@@ -333,7 +362,102 @@ private:
     TableRows m_rows;
     QList<int> m_openFrames; // the upright lines the last row's cells draw
     int m_y = 0;
+    QHash<int, BandFacts> m_bands;
+    bool m_known = false; // the part's items carry the page flow's facts
+    int m_lastBand = 0;   // of the last row written that had one
 };
+
+void Flow::learn(const Drawn &d, int top, int bottom)
+{
+    if (d.band <= 0)
+        return;
+    m_known = true;
+    BandFacts &b = m_bands[d.band];
+    b.top = std::min(b.top, top);
+    b.bottom = std::max(b.bottom, bottom);
+    b.keeping |= d.keeping;
+}
+
+void Flow::learnBands()
+{
+    for (const PageItem *it : std::as_const(m_part.items)) {
+        learn(Drawn::of(*it), it->rect.top(), std::max(it->rect.top() + it->rect.height(), it->bandBottom));
+        if (it->band <= 0)
+            continue;
+        BandFacts &b = m_bands[it->band];
+        if (it->keeping & PageItem::FirstGrowing)
+            b.firstGrowing = std::min(b.firstGrowing, it->rect.top());
+        const bool text = it->kind == PageItem::Text || it->kind == PageItem::RichText;
+        if (text && (!b.text || it->rect.top() < b.text->rect.top()))
+            b.text = it;
+        if (text)
+            b.lastText = std::max(b.lastText, it->rect.top());
+    }
+    for (const Rule &r : std::as_const(m_part.rules))
+        learn(r.drawn, r.top, r.top + r.weight);
+    for (const Upright &u : std::as_const(m_part.uprights))
+        learn(u.drawn, u.top, u.bottom);
+    for (const Fill &f : std::as_const(m_part.fills))
+        learn(f.drawn, f.rect.top(), f.rect.top() + f.rect.height());
+}
+
+TableRows::Layout Flow::layoutOf(int band, int top, int bottom, const QList<const PageItem *> &items) const
+{
+    TableRows::Layout l;
+    l.known = m_known;
+    l.band = band;
+    bool values = false;
+    for (const PageItem *it : items) {
+        l.grows = l.grows || (it->keeping & PageItem::Grows);
+        l.caption = l.caption || (it->keeping & PageItem::KeptWithText);
+        values = values || ((it->kind == PageItem::Text || it->kind == PageItem::RichText) && !it->caption);
+    }
+    const auto found = m_bands.constFind(band);
+    if (found == m_bands.constEnd())
+        return l;
+    const BandFacts &b = *found;
+    const bool held = b.keeping & PageItem::HeldWithNext;
+    // A form: placed whole, and none of its texts can grow. It keeps
+    // whole, but for its values under which it holds nothing more to read
+    // (a delivery box's auditors, typed into past a sheet, must break).
+    const bool form = (b.keeping & PageItem::PlacedWhole) && !(b.keeping & PageItem::Grows)
+                      && (!values || b.lastText >= bottom);
+    l.inBand = held || form || (b.firstGrowing != INT_MAX && top < b.firstGrowing);
+    l.pastBand = held;
+    return l;
+}
+
+TableRows::Layout Flow::layoutAt(int top, int bottom) const
+{
+    const int middle = (top + bottom) / 2;
+    for (auto it = m_bands.cbegin(); it != m_bands.cend(); ++it)
+        if (it->top <= middle && middle < it->bottom)
+            return layoutOf(it.key(), top, bottom, {});
+    TableRows::Layout l;
+    l.known = m_known;
+    return l;
+}
+
+void Flow::typingOf(TableRows::RowFacts &facts)
+{
+    if (facts.layout.band > 0 && m_bands.contains(facts.layout.band) && m_bands[facts.layout.band].text)
+        m_lastBand = facts.layout.band;
+    const auto found = m_bands.constFind(m_lastBand);
+    const PageItem *text = found == m_bands.constEnd() ? nullptr : found->text;
+    if (!text) {
+        for (const PageItem *it : std::as_const(m_part.items))
+            if (it->kind == PageItem::Text || it->kind == PageItem::RichText) {
+                text = it;
+                break;
+            }
+    }
+    if (!text)
+        return;
+    // The band's text's family and size, as typed words are set: plain.
+    const FontSpec &f = text->style.font;
+    facts.typing = QStringLiteral("\\plain\\f%1\\fs%2 ").arg(m_t.font(f.name)).arg(std::max(2, int(std::lround(f.size * 2))));
+    facts.line = int(std::ceil(linesHeight(f, 1)));
+}
 
 // A row that ends where its rules start: they are its cells' bottom borders.
 // It takes the empty stretch above the rules (a word processor saving its
@@ -343,6 +467,15 @@ void Flow::ruleRow(int top, QList<Rule> rules)
 {
     if (const QList<int> cuts = m_frames.ends(m_y, top); !cuts.isEmpty())
         gap(cuts.last());
+    // Room above the first rule of a band is no part of it: a row of its
+    // own, so that the rule's row, kept with its band, takes no room along
+    // to the next sheet.
+    const Drawn drawnFor = std::max_element(rules.begin(), rules.end(), [](const Rule &a, const Rule &b) {
+                               return a.drawn.band < b.drawn.band;
+                           })->drawn;
+    if (const auto band = m_bands.constFind(drawnFor.band);
+        band != m_bands.constEnd() && m_y < band->top && top - kSliver - m_y >= kSliver)
+        gap(std::min(band->top, top - kSliver));
     std::sort(rules.begin(), rules.end(), [](const Rule &a, const Rule &b) { return a.left < b.left; });
     // Rules that overlap along the row are one border, the heaviest.
     QList<Rule> joined;
@@ -387,7 +520,9 @@ void Flow::ruleRow(int top, QList<Rule> rules)
         m_y += height;
         return;
     }
-    write(height, m_frames.divide(cells, m_y, m_y + height), 1);
+    TableRows::RowFacts facts;
+    facts.layout = drawnFor.band > 0 ? layoutOf(drawnFor.band, top, top, {}) : layoutAt(m_y, m_y + height);
+    write(height, m_frames.divide(cells, m_y, m_y + height), 1, {}, facts);
 }
 
 // A band that holds a page's column headings: captions side by side, and
@@ -496,6 +631,29 @@ void Flow::bandRows(const Band &band, bool heading)
         TableRows::RowFacts facts;
         facts.holding = holding[r];
         facts.heading = heading;
+        // What the page kept together where the row stands: of the band of
+        // its first text (or of anything it holds), from what its cells hold.
+        QList<const PageItem *> items;
+        int band = 0, bandTop = INT_MAX;
+        for (const Cell &c : std::as_const(cells[r]))
+            for (const Box *b : c.boxes) {
+                items << b->item;
+                const bool text = b->item->kind == PageItem::Text || b->item->kind == PageItem::RichText;
+                if (b->item->band > 0 && (band == 0 || (text && b->top < bandTop))) {
+                    band = b->item->band;
+                    bandTop = text ? b->top : bandTop;
+                }
+            }
+        for (const Cell &c : std::as_const(continuing))
+            if (c.lastRow >= r && r > 0)
+                for (const Box *b : c.boxes)
+                    if (rowOf(b->vTop) < r)
+                        items << b->item;
+        facts.layout = band > 0 ? layoutOf(band, tops[r], tops[r] + heights[r], items)
+                                : layoutAt(tops[r], tops[r] + heights[r]);
+        if (band == 0)
+            for (const PageItem *it : std::as_const(items))
+                facts.layout.grows = facts.layout.grows || (it->keeping & PageItem::Grows);
         // What the row's cells take; a row a cell runs through or over
         // keeps its height.
         const int from = tops[r];
@@ -563,6 +721,8 @@ void ruleInRow(Part &part, const Rule &r)
     mark.style.lineWeight = std::max(1, r.weight / 15);
     mark.style.lineColor = r.color;
     mark.style.lineStyle = r.style;
+    mark.band = r.drawn.band;
+    mark.keeping = r.drawn.keeping & (PageItem::HeldWithNext | PageItem::PlacedWhole);
     part.own.push_back(mark);
     part.items << &part.own.back();
 }

@@ -35,18 +35,18 @@ QString rgb(qint64 ole)
 
 int lineStyleOf(const ItemStyle &st) { return st.lineStyle == 2 || st.lineStyle == 3 ? st.lineStyle : 1; }
 
-// The four sides of a box as level and upright rules.
-void addSides(Part &part, const QRect &r, const bool sides[4], int weight, qint64 color, int style)
+// The four sides of a box as level and upright rules, drawn for `drawn`.
+void addSides(Part &part, const QRect &r, const bool sides[4], int weight, qint64 color, int style, Drawn drawn)
 {
     const int right = r.left() + r.width(), bottom = r.top() + r.height();
     if (sides[1])
-        part.rules << Rule{r.left(), right + 1, r.top() - weight / 2, weight, color, style};
+        part.rules << Rule{r.left(), right + 1, r.top() - weight / 2, weight, color, style, drawn};
     if (sides[3])
-        part.rules << Rule{r.left(), right + 1, bottom - weight / 2, weight, color, style};
+        part.rules << Rule{r.left(), right + 1, bottom - weight / 2, weight, color, style, drawn};
     if (sides[0])
-        part.uprights << Upright{r.left(), r.top(), bottom, weight, color, style};
+        part.uprights << Upright{r.left(), r.top(), bottom, weight, color, style, drawn};
     if (sides[2])
-        part.uprights << Upright{right, r.top(), bottom, weight, color, style};
+        part.uprights << Upright{right, r.top(), bottom, weight, color, style, drawn};
 }
 
 // An item's own borders (a text's or a picture's), each side drawn or not.
@@ -55,7 +55,7 @@ void addBorders(Part &part, const PageItem &it)
     const ItemStyle &st = it.style;
     const bool sides[4] = {st.borderStyle[0] != 0, st.borderStyle[1] != 0, st.borderStyle[2] != 0,
                            st.borderStyle[3] != 0};
-    addSides(part, it.rect, sides, 15, st.borderColor, 1);
+    addSides(part, it.rect, sides, 15, st.borderColor, 1, Drawn::of(it));
 }
 
 } // namespace
@@ -119,10 +119,10 @@ void addItem(Part &part, const PageItem &it)
             return;
         if (l.dy() == 0) {
             part.rules << Rule{std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2()) + 1, l.y1() - weight / 2, weight,
-                               st.lineColor, lineStyleOf(st)};
+                               st.lineColor, lineStyleOf(st), Drawn::of(it)};
         } else if (l.dx() == 0) {
             part.uprights << Upright{l.x1(), std::min(l.y1(), l.y2()), std::max(l.y1(), l.y2()), weight, st.lineColor,
-                                     lineStyleOf(st)};
+                                     lineStyleOf(st), Drawn::of(it)};
         } else {
             const QRect r(QPoint(std::min(l.x1(), l.x2()), std::min(l.y1(), l.y2())),
                           QPoint(std::max(l.x1(), l.x2()), std::max(l.y1(), l.y2())));
@@ -136,10 +136,10 @@ void addItem(Part &part, const PageItem &it)
             return;
         }
         if (st.backStyle == 1)
-            part.fills << Fill{it.rect, st.backColor};
+            part.fills << Fill{it.rect, st.backColor, Drawn::of(it)};
         if (st.lineStyle != 0) {
             const bool all[4] = {true, true, true, true};
-            addSides(part, it.rect, all, weight, st.lineColor, lineStyleOf(st));
+            addSides(part, it.rect, all, weight, st.lineColor, lineStyleOf(st), Drawn::of(it));
         }
         return;
     case PageItem::Picture: {
@@ -155,7 +155,7 @@ void addItem(Part &part, const PageItem &it)
         if (!it.text.trimmed().isEmpty())
             part.items << &it;
         else if (st.backStyle == 1)
-            part.fills << Fill{it.rect, st.backColor};
+            part.fills << Fill{it.rect, st.backColor, Drawn::of(it)};
         addBorders(part, it);
         return;
     }

@@ -174,6 +174,16 @@ int TableRows::lend(int height, int need)
     return take;
 }
 
+bool TableRows::laidOutKeep(const Row &before, const RowFacts &next)
+{
+    const Layout &l = before.layout;
+    if (!l.known || l.grows)
+        return false;
+    if (l.caption)
+        return true;
+    return l.band > 0 && next.layout.band == l.band ? l.inBand : l.pastBand;
+}
+
 bool TableRows::keepsWithNext(const Row &before, const RowFacts &next) const
 {
     if (!m_flows)
@@ -192,8 +202,14 @@ bool TableRows::keepsWithNext(const Row &before, const RowFacts &next) const
         return false;
     // Rules, edges and drawings lead into what follows; a plain gap keeps
     // with the next where its run goes on through it, and it is no taller
-    // than a heading stands from what it heads.
-    return draws(before) || (before.chained && before.height <= kHeads);
+    // than a heading stands from what it heads; but a gap at a band's foot
+    // takes a run the page kept together on into another band only where
+    // the page keeps the band with it (a heading's run goes on as its kind
+    // does).
+    const Layout &l = before.layout;
+    const bool leavesBand = l.known && l.band > 0 && next.layout.band > 0 && next.layout.band != l.band && !l.pastBand;
+    const bool byKind = at > 0 && m_rows[at - 1].kindKeeps;
+    return draws(before) || (before.chained && before.height <= kHeads && (!leavesBand || byKind));
 }
 
 bool TableRows::drawUnderText(int height, const QList<RowCell> &rule)
@@ -267,7 +283,9 @@ void TableRows::add(int top, int height, int need, const RowFacts &facts, const 
         startRunAtBoxTop();
     bool chained = false, runHoldsText = false;
     if (Row *before = open()) {
-        before->keep = keepsWithNext(*before, facts);
+        before->kindKeeps = keepsWithNext(*before, facts);
+        before->laidOut = m_flows && laidOutKeep(*before, facts);
+        before->keep = before->kindKeeps || before->laidOut;
         chained = before->keep;
         runHoldsText = chained && (before->holding.text || before->runHoldsText);
     }
@@ -287,6 +305,9 @@ void TableRows::add(int top, int height, int need, const RowFacts &facts, const 
     row.opensTable = m_opensTable;
     row.chained = chained;
     row.runHoldsText = runHoldsText;
+    row.layout = facts.layout;
+    row.typing = facts.typing;
+    row.line = facts.line;
     row.cells = cells;
     m_debt += row.height - height;
     for (const RowCell &c : cells)
@@ -349,16 +370,76 @@ void TableRows::endWithText()
     }
     // Rules it cannot draw (two, or ones that cross its cells elsewhere):
     // a row of a few lines that keeps with nothing above it keeps with
-    // them. A heading that ends a part heads nothing, and one an auditor
-    // grows past a sheet must break: it keeps with nothing.
-    const bool few = !text.chained && text.need <= kFewLines;
-    for (qsizetype k = t; k + 1 < m_rows.size(); ++k)
-        m_rows[k].keep = few;
+    // them, as it does under headings the page keeps with it, where they
+    // and it take a few lines. A heading that ends a part heads nothing,
+    // and one an auditor grows past a sheet must break: it keeps with
+    // nothing; but the page keeps a form's captions with the cells under
+    // them, empty or not.
+    int above = 0;
+    bool byKind = false;
+    for (qsizetype k = t; k > 0 && m_rows[k - 1].keep; --k) {
+        above += m_rows[k - 1].height;
+        byKind = byKind || (m_rows[k - 1].holding.text && !m_rows[k - 1].laidOut);
+    }
+    const bool few = text.need <= kFewLines && (!text.chained || (!byKind && above + text.need <= 2 * kFewLines));
+    for (qsizetype k = t; k + 1 < m_rows.size(); ++k) {
+        const Row &next = m_rows[k + 1];
+        RowFacts facts;
+        facts.layout = next.layout;
+        m_rows[k].kindKeeps = few;
+        m_rows[k].laidOut = laidOutKeep(m_rows[k], facts);
+        m_rows[k].keep = few || m_rows[k].laidOut;
+    }
+}
+
+void TableRows::keepNothingAtTheTop()
+{
+    // Nothing stands above the band that opens a page's table that an edit
+    // could carry to a sheet's foot (the page starts a sheet), while an edit
+    // inside a run of its rows kept together, which LibreOffice then moves
+    // whole to the next sheet (the paragraph that opens the page staying),
+    // would leave the sheet all but empty. So the rows of that band, and any
+    // before its first row of text, keep only as their kinds do, or as a
+    // caption kept with its text.
+    const auto opening = std::find_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.layout.band > 0; });
+    const int band = opening == m_rows.end() ? 0 : opening->layout.band;
+    bool text = false;
+    for (Row &r : m_rows) {
+        if (text && r.layout.band > 0 && r.layout.band != band)
+            break;
+        text = text || r.holding.text;
+        if (r.laidOut && !r.layout.caption) {
+            r.keep = r.kindKeeps;
+            r.laidOut = false;
+        }
+    }
+}
+
+void TableRows::boundRuns()
+{
+    // A run ends at the first row that does not keep with the next; the
+    // height it takes is its rows' and the first lines of that row's (a few
+    // lines at most). Where a run would outgrow a sheet, it is cut before
+    // the row that takes it past: it breaks there, where it must.
+    int run = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
+        const int takes = r.keep ? r.height : std::min(r.height, kFewLines);
+        if (i > 0 && m_rows[i - 1].keep && run + takes > m_sheet) {
+            m_rows[i - 1].keep = false;
+            run = 0;
+        }
+        run = r.keep ? run + r.height : 0;
+    }
 }
 
 int TableRows::settle(int y, int limit, int line)
 {
     endWithText();
+    if (m_flows) {
+        keepNothingAtTheTop();
+        boundRuns();
+    }
     const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;
     int excess = m_debt;
     if (limit != INT_MAX)
@@ -379,7 +460,13 @@ QString TableRows::written(int marginLeft) const
         // A table of its own starts after a paragraph of a twip.
         if (r.opensTable)
             out += QStringLiteral("\\pard\\plain\\sl-1{\\fs2 }\\par\n");
-        out += tableRow(r.height, r.cells, marginLeft, {r.heading, !r.holding.text, r.keep});
+        // An empty cell of a row a line high or more takes words typed
+        // into it in its band's font, at their own height; a thinner row's
+        // (a rule's, a spacer's) keeps a paragraph of a twip.
+        const QString empty = r.line > 0 && r.height >= r.line
+                                  ? QStringLiteral("\\pard\\intbl") + r.typing
+                                  : QString();
+        out += tableRow(r.height, r.cells, marginLeft, {r.heading, !r.holding.text, r.keep}, empty);
     }
     return out;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include "report/RtfRows_p.h"
 
+#include <climits>
+
 namespace qv::report::rtf {
 
 // The rows of one part's table.
@@ -43,6 +45,26 @@ namespace qv::report::rtf {
 // few lines that keeps with nothing above it. A heading that ends a part
 // heads nothing and keeps with nothing.
 //
+// What the page flow kept together decides too, where the page's items say
+// (PageItem::Keeping; a saved page document's pages say nothing, and the
+// rules above decide alone): a row that holds no text that can grow keeps
+// with the next where the page keeps them together: the rows of a band the
+// page held with the next (a group's heading) down to the first line of
+// what that band introduces, the rows of a band above its first text that
+// can grow, down to that text's first line (an observation's title over its
+// text), the rows of a form (a band placed whole, none of its texts can
+// grow: a closing box, a work order's closing block) but its values with
+// nothing under them, and a caption the page keeps with the text under it
+// (a caption with a value beside it). So the form's captions stay with the
+// cells under them, empty or not, and it keeps whole while it fits a sheet.
+// A gap at a band's foot takes such a run no further than the page does.
+// The rows of the band that opens a page keep only as their kinds do (and
+// its captions with their texts): nothing above them can carry them to a
+// sheet's foot, and an edit inside a run of them kept together would have
+// LibreOffice move the run whole to the next sheet, the sheet left all but
+// empty. No run of kept rows is taller than a sheet as written: one that
+// would be is cut where it must break.
+//
 // No row is thinner than the Word 97 form lets a row be (kLeastRow): an
 // empty row that thin takes the room it lacks from the row before, where
 // that row's content leaves it at its foot; else it is written that high and
@@ -58,6 +80,25 @@ public:
         bool captions = false; // texts, all of them captions (labels)
     };
 
+    // What the page flow kept together where a row stands (PageItem::
+    // Keeping), as the flow reads it from the row's items: `known` where
+    // the page's items say (a saved page document's do not); the band of
+    // the page the row was drawn for (0: none, a gap between bands);
+    // whether it holds a text that can grow (the page may break it between
+    // its lines); whether the page keeps it with the next row of its band
+    // (a form placed whole, the rows of a band above its first text that
+    // can grow, a band held with the next) and with what follows its band
+    // (a band held with the next); whether it holds a caption kept with the
+    // text under it.
+    struct Layout
+    {
+        bool known = false;
+        int band = 0;
+        bool grows = false;
+        bool inBand = false, pastBand = false;
+        bool caption = false;
+    };
+
     // What the flow knows of a row beside its cells.
     struct RowFacts
     {
@@ -67,6 +108,13 @@ public:
         // at this one's top, or this one is a sliver above where a side
         // starts; `boxStarts`: a side starts at this one's top.
         bool boxGoesOn = false, boxStarts = false;
+        Layout layout;
+        // What an empty cell of the row holds, where the row is a line high
+        // or more: a paragraph in its band's font (`typing`, its words
+        // after \pard\intbl), so that words typed there take their own
+        // height; `line`: twips such a line takes.
+        QString typing;
+        int line = 0;
     };
 
     struct Row
@@ -81,12 +129,19 @@ public:
         // The row above keeps with it; and a row of that run, from its
         // start down to this one, holds text.
         bool chained = false, runHoldsText = false;
+        Layout layout;
+        // It keeps with the next as its kind does (the rules above), and
+        // because the page keeps them together.
+        bool kindKeeps = false, laidOut = false;
+        QString typing;
+        int line = 0;
         QList<RowCell> cells;
     };
 
     // `flows`: the rows are a page's body, which an edit carries across
-    // sheets; a page header's or footer's rows keep with nothing.
-    explicit TableRows(bool flows = true) : m_flows(flows) {}
+    // sheets; a page header's or footer's rows keep with nothing. `sheet`:
+    // twips a sheet's body holds, which no run of kept rows outgrows.
+    explicit TableRows(bool flows = true, int sheet = INT_MAX) : m_flows(flows), m_sheet(sheet) {}
 
     // Before a row of `height` twips, its content taking `need` (1: an empty
     // row), is added: twips it takes from the row before, which ends that
@@ -145,6 +200,8 @@ public:
 private:
     // Whether the row before `next` keeps with it.
     bool keepsWithNext(const Row &before, const RowFacts &next) const;
+    // Whether the page keeps the row before `next` with it (see Layout).
+    static bool laidOutKeep(const Row &before, const RowFacts &next);
     // The rule row `rule` (`height` twips, its content `need`) drawn at the
     // foot of the last row of text above it, the gaps between them taken
     // into that row. False, nothing changed, where it cannot be.
@@ -157,8 +214,14 @@ private:
     // lines to fill, say), so that the box's heading is not chained to it.
     void startRunAtBoxTop();
 
+    // The rows at the top of the table keep only as their kinds do.
+    void keepNothingAtTheTop();
+    // Runs of kept rows are cut where they would outgrow a sheet.
+    void boundRuns();
+
     QList<Row> m_rows;
     bool m_flows;
+    int m_sheet;
     bool m_opensTable = false;
     int m_debt = 0;
 };

@@ -94,7 +94,12 @@ struct RowMarks
 // break across sheets, where the PDF's pages break it; only rows without
 // text (rules, gaps, a box's edges) keep together; a heading and the rows
 // without text that lead into it keep with the next, down to the first line
-// of the row under it.
-QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks);
+// of the row under it, and so do the rows the page kept together. An empty
+// cell of a row a line high or more holds a paragraph in its band's font
+// (`empty`), so that words typed into it take their own height.
+// An empty cell holds `empty` (a paragraph), or where that is empty a
+// paragraph of a twip.
+QString tableRow(int height, const QList<RowCell> &cells, int marginLeft, const RowMarks &marks,
+                 const QString &empty = {});
 
 } // namespace qv::report::rtf

@@ -193,9 +193,23 @@ QStringList cellFault(const Heading &h, qsizetype c, const OurDocument &ours, co
                 .arg(p + 1)};
 }
 
+// Whether text `c` of a page heads what stands under it, as the page flow
+// placed it (see pageHeadings).
+bool heading(const QList<PageText> &texts, qsizetype c)
+{
+    const PageText &t = texts[c];
+    if (t.keeping & (PageItem::FirstGrowing | PageItem::Grows))
+        return false;
+    if (t.caption || (t.keeping & PageItem::HeldWithNext))
+        return true;
+    return t.band > 0 && std::any_of(texts.begin(), texts.end(), [&](const PageText &g) {
+               return g.band == t.band && (g.keeping & PageItem::FirstGrowing) && g.box.top() >= t.box.bottom();
+           });
+}
+
 } // namespace
 
-QList<Heading> captionHeadings(const OurDocument &ours)
+QList<Heading> pageHeadings(const OurDocument &ours)
 {
     QList<Heading> headings;
     const int heads = int(10 * kMmTwips);
@@ -203,17 +217,23 @@ QList<Heading> captionHeadings(const OurDocument &ours)
         const QList<PageText> &texts = ours.texts[p];
         const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
         for (const qsizetype c : body) {
-            const QRect &box = texts[c].box;
-            if (!texts[c].caption)
+            const PageText &t = texts[c];
+            // A band placed whole with no text that grows keeps its rows
+            // together: each heads the next of its band.
+            const bool whole = (t.keeping & PageItem::PlacedWhole) && t.band > 0
+                               && std::none_of(texts.begin(), texts.end(), [&](const PageText &o) {
+                                      return o.band == t.band && (o.keeping & PageItem::Grows);
+                                  });
+            const bool told = heading(texts, c);
+            if (!told && !whole)
                 continue;
+            const QRect &box = t.box;
             const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
             const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
-            if (std::any_of(body.begin(), body.end(), [&](qsizetype i) { return !texts[i].caption && beside(texts[i].box); }))
-                continue;
             qsizetype under = -1;
             for (const qsizetype i : body)
-                if (i != c && across(texts[i].box) && !beside(texts[i].box) && texts[i].box.top() > box.top()
-                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
+                if (i != c && (!t.caption || across(texts[i].box)) && (told || texts[i].band == t.band) && !beside(texts[i].box)
+                    && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
                     under = i;
             if (under >= 0 && texts[under].box.top() - box.bottom() <= heads)
                 headings << Heading{int(p), {c}, under, {}};
@@ -245,6 +265,28 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             faults << QStringLiteral("sheet %1: its body holds nothing to read").arg(k + 1);
         streams << body;
     }
+    // Whether the words typed by an edit print on more than one sheet: a
+    // heading typed into past about a sheet may leave the headings above it
+    // on the sheet it leaves, as a word processor keeps a row with the next
+    // only whole.
+    const auto typedAcross = [&](const Edit &e) {
+        const QStringList typed = tokens(e.typed);
+        const auto holds = [&](qsizetype k, const QStringList &words) {
+            const QStringList sheet = textsOf(streams[k]);
+            for (qsizetype j = 0; j + words.size() <= sheet.size(); ++j)
+                if (sheet.mid(j, words.size()) == words)
+                    return true;
+            return false;
+        };
+        // The first sheet with its first words, the last with its last.
+        const QStringList head = typed.mid(0, 3), tail = typed.mid(std::max<qsizetype>(0, typed.size() - 3));
+        qsizetype first = 0, last = streams.size() - 1;
+        while (first < streams.size() && !holds(first, head))
+            ++first;
+        while (last > first && !holds(last, tail))
+            --last;
+        return first < streams.size() && last > first;
+    };
     // The sheet where a text's first word prints (-1: not found, a fault
     // of its words).
     const auto sheetOf = [&](int p, qsizetype i) {
@@ -271,15 +313,18 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
                 best = j;
         return best;
     };
-    for (const Heading &h : ours.headings ? *ours.headings : captionHeadings(ours)) {
+    QSet<std::pair<qsizetype, std::pair<qsizetype, qsizetype>>> told;
+    for (const Heading &h : ours.headings ? *ours.headings : pageHeadings(ours)) {
         const int p = h.page;
         if (p < 0 || p >= ours.texts.size() || p >= reading.starts.size() || reading.starts[p] < 0)
             continue;
         const QList<PageText> &texts = ours.texts[p];
-        // A heading typed into ends where the words typed do.
+        // A heading typed into, or beside a text typed into, ends where the
+        // words typed do.
         const bool typed = std::any_of(h.row.begin(), h.row.end(), [&](qsizetype c) {
+            const QRect &box = texts[c].box;
             return std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
-                return e.page == p && e.text.box == texts[c].box && e.text.control == texts[c].control;
+                return e.page == p && (e.text.box == box || (e.text.box.top() < box.bottom() && box.top() < e.text.box.bottom()));
             });
         });
         if (typed)
@@ -289,14 +334,19 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
                 faults << cellFault(h, anchorOf(p, h.row.first()), ours, print, reading, streams);
             continue;
         }
-        const int headed = sheetOf(p, anchorOf(p, h.heads));
+        if (std::any_of(edits.begin(), edits.end(),
+                        [&](const Edit &e) { return e.page == p && e.text.box == texts[h.heads].box && typedAcross(e); }))
+            continue;
+        const qsizetype heads = anchorOf(p, h.heads);
+        const int headed = sheetOf(p, heads);
         if (headed < 0)
             continue;
-        QSet<qsizetype> anchors;
-        for (const qsizetype c : h.row)
-            anchors.insert(anchorOf(p, c));
-        for (const qsizetype c : std::as_const(anchors))
-            if (const int at = sheetOf(p, c); at >= 0 && at != headed) {
+        for (const qsizetype c : h.row) {
+            const qsizetype a = anchorOf(p, c);
+            if (told.contains({p, {a, heads}}))
+                continue;
+            told.insert({p, {a, heads}});
+            if (const int at = sheetOf(p, a); at >= 0 && at != headed) {
                 faults << QStringLiteral("sheet %1: the heading %2 prints there, what it heads (%3) on sheet %4")
                               .arg(at + 1)
                               .arg(quotedWords(textsOf(reading.pages[p].held[c]), 6),
@@ -304,6 +354,7 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
                               .arg(headed + 1);
                 break;
             }
+        }
     }
     return faults;
 }

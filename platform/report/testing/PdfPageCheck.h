@@ -71,7 +71,7 @@ inline QStringList pageFaults(const QString &pdf) { return pageFaults(readPdfPag
 // Two words drawn over each other: their boxes cross by more than `share`
 // of the smaller one's height up and down, and by more than half a point
 // across (a word processor sets lines whose boxes touch by about a point):
-//   page 2: "02/03/2009" over "Desde" by 8.0 of 11.0 pt
+//   page 1: "02/03/2009" overlaps "Desde" by 8.0 pt of 11.0
 QStringList overlapFaults(const QList<PdfPage> &pages, double share = 1.0 / 3);
 
 // Words a reader cannot read for what is painted on them: a word under a

@@ -154,6 +154,20 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
         for (const QString &w : std::as_const(words))
             ++pagesWith[w];
     }
+    // The words every sheet prints in its page header and footer (the
+    // most any page's hold), which are no page's body: a sheet of words
+    // typed alone, read by its header and footer, went with a page whose
+    // body shares words with them.
+    QHash<QString, int> furniture;
+    for (const PageWords &page : pages) {
+        QHash<QString, int> words;
+        for (const QList<QStringList> *part : {&page.header, &page.footer})
+            for (const QStringList &text : *part)
+                for (const QString &w : text)
+                    ++words[w];
+        for (auto it = words.cbegin(); it != words.cend(); ++it)
+            furniture[it.key()] = std::max(furniture.value(it.key()), it.value());
+    }
     // shared[k][p]: the words of page p's body that sheet k holds.
     QList<QList<double>> shared(count, QList<double>(n, 0));
     for (qsizetype k = 0; k < count; ++k) {
@@ -161,6 +175,9 @@ QList<int> pagesOfSheets(const QList<PageWords> &pages, const QList<PdfPage> &sh
         for (const PdfWord &w : sheets[k].words)
             if (!typed.contains(w.text))
                 ++words[w.text];
+        for (auto it = furniture.cbegin(); it != furniture.cend(); ++it)
+            if (auto w = words.find(it.key()); w != words.end())
+                *w = std::max(0, *w - it.value());
         for (qsizetype p = 0; p < n; ++p) {
             QHash<QString, int> left = words;
             for (const PdfWord &w : pages[p].body)
@@ -585,7 +602,7 @@ PageFurniture pageFurniture(const Page &page)
         if (it.sectionKind == SectionKind::PageFooter && showsInk(it))
             f.footerTop = f.footerTop > 0 ? std::min(f.footerTop, it.rect.top()) : it.rect.top();
         if (text && furniture) {
-            const PageFurniture::Text t{PageText{it.rect, textArea(it).toRect(), it.control, it.text, it.caption}, it.pageField};
+            const PageFurniture::Text t{pageText(it), it.pageField};
             (it.sectionKind == SectionKind::PageHeader ? f.header : f.footer) << t;
         }
         if (it.kind == PageItem::Picture && !it.image.isNull()) {
@@ -697,6 +714,7 @@ QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
         if (furnitureOnly(sheet, furniture))
             faults << QStringLiteral("%1holds only header and footer words").arg(where);
         faults << ofSheet(where, pageFaults(QList<PdfPage>{sheet})) << ofSheet(where, coverFaults(QList<PdfPage>{sheet}))
+               << ofSheet(where, overlapFaults(QList<PdfPage>{sheet}))
                << edgeFaults(where, print.images[k]);
     }
 

@@ -80,18 +80,22 @@ struct OurDocument
     // of a print are matched with our pages (a sheet of words typed into a
     // page of few words of its own read as the page before it).
     QStringList typed;
-    // What heads what on our pages, as their items tell it; unset, each
-    // caption with no value beside it heads the first text under it in its
-    // column within 10 mm (a box's captions and their values, a table's
-    // column headings and its first row, a title and its text, a box's
-    // heading and the captions under it).
+    // What heads what on our pages; unset, pageHeadings.
     std::optional<QList<Heading>> headings;
 };
 
-// The headings of our pages where their items do not tell them: each
-// caption with no value beside it and the first text under it in its
-// column within 10 mm.
-QList<Heading> captionHeadings(const OurDocument &ours);
+// The headings of our pages, told by where the page flow placed their
+// texts (`PageText::keeping`, band, caption): a caption, with a value
+// beside it or not; a text of a band the page held with the band after it
+// (a group's heading, a sub-report's opening); a text of a band above the
+// band's first text that can grow (an observation's title over its
+// description); a text of a band placed whole with no text that grows
+// (the next text of its band). Each heads the first text under it (a
+// caption's in its column) within 10 mm: a box's captions and their values, a table's column
+// headings and its first row, a title and its text, a group's heading and
+// its first row. A text that can grow heads nothing: a word processor
+// breaks it between lines.
+QList<Heading> pageHeadings(const OurDocument &ours);
 
 // The boxes of the texts of our pages' headers and footers (twips), which
 // every sheet prints: for editFaults to leave to sheetFaults.
@@ -137,12 +141,14 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
 
 // No sheet is printed with nothing to read, and a heading goes with what it
 // heads: each sheet holds a word but those of its page's header and footer
-// texts in their places; and each text of a heading of ours (`ours.headings`,
-// else captionHeadings) prints on the sheet where what it heads starts, or,
-// over an empty cell, on a sheet whose image shows the cell's bottom edge
-// as far under its first word as on our page (2 mm); a heading that holds a
-// text of `edits` (words typed into it) ends where they do, and is left
-// out. One text per fault:
+// texts in their places; and each heading of ours (`ours.headings`, else
+// pageHeadings) prints on the sheet where what it heads starts, or, over an
+// empty cell, on a sheet whose image shows the cell's bottom edge as far
+// under its first word as on our page (2 mm). A heading of `edits` (words
+// typed into it, or into a text beside it) ends where they do, and is left
+// out; so is one over a heading typed into past a sheet (its words on more
+// than one sheet), which a word processor keeping rows with the next only
+// whole may leave on the sheet that heading leaves. One text per fault:
 //   sheet 3: its body holds nothing to read
 //   sheet 1: the heading "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
 //   sheet 2: the heading "Desde el" prints there without the cell under it (at (20.0, 250.1) mm on our page 1)

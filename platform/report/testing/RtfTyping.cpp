@@ -7,11 +7,16 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cctype>
 
 namespace qv::report::testing {
 
 namespace {
+
+// How far a cell's left edge may stand from a caption's and still be the
+// cell under it (twips).
+constexpr int kNarrowestCell = 60;
 
 // Text as RTF: a backslash and braces escaped, a line end a paragraph's end,
 // characters beyond ASCII as \uN with a fallback.
@@ -171,6 +176,18 @@ qsizetype endOf(const QByteArray &rtf, const QString &after)
     return -1;
 }
 
+// The file's bytes and where its text first reads `after` (see endOf);
+// false where it cannot be read or does not read that.
+bool readUpTo(QFile &f, const QString &after, QByteArray *bytes, qsizetype *end)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    f.close();
+    *end = endOf(*bytes, after);
+    return *end >= 0;
+}
+
 bool rewrite(QFile &f, const QByteArray &bytes)
 {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -183,12 +200,9 @@ bool rewrite(QFile &f, const QByteArray &bytes)
 bool typeInto(const QString &file, const QString &after, const QString &typed)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, after);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, after, &edited, &end))
         return false;
     edited.insert(end, rtfEscaped(QLatin1Char(' ') + typed).toLatin1());
     return rewrite(f, edited);
@@ -237,7 +251,8 @@ QList<RtfCell> rtfCells(const QByteArray &rtf)
     int rowHeight = 0, rowLeft = 0;
     QList<int> rights;
     QList<bool> merged;
-    QList<qsizetype> ends;
+    QList<qsizetype> ends, froms;
+    qsizetype from = 0; // where the next cell's text starts
     // The cells of the rows above on the sheet, by their left edge, for
     // cells merged down.
     QHash<int, qsizetype> lastAt;
@@ -315,6 +330,7 @@ QList<RtfCell> rtfCells(const QByteArray &rtf)
             rights.clear();
             merged = {false};
             ends.clear();
+            froms.clear();
         } else if (word == "trrh")
             rowHeight = std::abs(parameter);
         else if (word == "trleft")
@@ -324,8 +340,12 @@ QList<RtfCell> rtfCells(const QByteArray &rtf)
         else if (word == "cellx") {
             rights << parameter;
             merged << false;
-        } else if (word == "cell")
+            from = i;
+        } else if (word == "cell") {
             ends << at;
+            froms << from;
+            from = i;
+        }
         else if (word == "row") {
             for (qsizetype m = 0; m < rights.size() && m < ends.size(); ++m) {
                 const int x0 = left + rowLeft + (m == 0 ? 0 : rights[m - 1]), x1 = left + rowLeft + rights[m];
@@ -335,7 +355,7 @@ QList<RtfCell> rtfCells(const QByteArray &rtf)
                     continue;
                 }
                 lastAt[x0] = cells.size();
-                cells << RtfCell{sheet, QRect(x0, y, x1 - x0, rowHeight), ends[m]};
+                cells << RtfCell{sheet, QRect(x0, y, x1 - x0, rowHeight), froms[m], ends[m]};
             }
             y += rowHeight;
         }
@@ -362,15 +382,39 @@ bool typeIntoCell(const QString &file, int sheet, const QPoint &at, const QStrin
     return rewrite(f, edited);
 }
 
+bool typeIntoCellUnder(const QString &file, const QString &caption, const QString &typed)
+{
+    QFile f(file);
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, caption, &edited, &end))
+        return false;
+    const QList<RtfCell> cells = rtfCells(edited);
+    const auto holding = std::find_if(cells.begin(), cells.end(), [&](const RtfCell &c) { return c.from <= end && end <= c.end; });
+    if (holding == cells.end())
+        return false;
+    const RtfCell &over = *holding;
+    // A cell holds text where a reader reads any in it.
+    const auto empty = [&](const RtfCell &c) {
+        const QByteArray cell = "{\\rtf1 " + edited.mid(c.from, c.end - c.from) + "}";
+        const QList<RtfParagraph> read = rtfParagraphs(cell);
+        return std::all_of(read.begin(), read.end(), [](const RtfParagraph &p) { return p.text.trimmed().isEmpty(); });
+    };
+    for (auto c = holding + 1; c != cells.end(); ++c)
+        if ((c->sheet > over.sheet || c->box.top() > over.box.top()) && c->box.left() <= over.box.left() + kNarrowestCell
+            && over.box.left() < c->box.right() && empty(*c)) {
+            edited.insert(c->end, rtfEscaped(typed).toLatin1());
+            return rewrite(f, edited);
+        }
+    return false;
+}
+
 bool insertTable(const QString &file, const QString &after, const QList<QStringList> &rows, int columnWidth)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray edited = f.readAll();
-    f.close();
-    const qsizetype end = endOf(edited, after);
-    if (end < 0)
+    QByteArray edited;
+    qsizetype end = 0;
+    if (!readUpTo(f, after, &edited, &end))
         return false;
     // The table goes where the paragraph ends its cell, at the second
     // level of nesting.

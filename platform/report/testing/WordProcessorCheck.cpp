@@ -395,12 +395,17 @@ QStringList countFaults(const QHash<QString, int> &counts)
 
 } // namespace
 
+PageText pageText(const PageItem &it)
+{
+    return PageText{it.rect, textArea(it).toRect(), it.control, it.text, it.caption, it.band, it.sectionKind, it.keeping};
+}
+
 QList<PageText> pageTexts(const Page &page)
 {
     QList<PageText> texts;
     for (const PageItem &it : page.items)
         if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty())
-            texts << PageText{it.rect, textArea(it).toRect(), it.control, it.text, it.caption};
+            texts << pageText(it);
     return texts;
 }
 

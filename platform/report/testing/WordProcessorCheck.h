@@ -52,8 +52,10 @@ QList<QLine> pageRules(const Page &page, int shortest);
 QString convertWithWordProcessor(const QStringList &files, const QString &folder, const QString &format);
 
 // A text of our page: its box and its text area (the box less its inset
-// each side, twips on the paper), its control and what it shows; and
-// whether it is a label's own text (a caption), not a field's value.
+// each side, twips on the paper), its control and what it shows; whether it
+// is a label's own text (a caption), not a field's value; and where the
+// page flow placed it: its band and section's kind, and what the flow kept
+// together there (PageItem::Keeping).
 struct PageText
 {
     QRect box;
@@ -61,7 +63,11 @@ struct PageText
     QString control;
     QString text;
     bool caption = false;
+    int band = 0;
+    SectionKind sectionKind = SectionKind::Detail;
+    quint8 keeping = 0;
 };
+PageText pageText(const PageItem &item);
 // The texts of a page with something to read.
 QList<PageText> pageTexts(const Page &page);
 
@@ -127,13 +133,14 @@ bool typeAtEndOf(const QString &file, const QString &paragraph, int occurrence, 
 // A cell of a table of one of our RTF files where the file places it: the
 // sheet (from 0) and its box on the paper (twips: its row's height as
 // written, from the section's top margin and the rows and paragraphs above
-// it on the sheet; its sides from the left margin), and where its text ends
-// in the file (the offset of its \cell). A cell merged down is the first
-// cell of the merge, its box the merge's.
+// it on the sheet; its sides from the left margin), and where its text
+// starts and ends in the file (the offset of its \cell). A cell merged down
+// is the first cell of the merge, its box the merge's.
 struct RtfCell
 {
     int sheet = 0;
     QRect box;
+    qsizetype from = 0;
     qsizetype end = 0;
 };
 QList<RtfCell> rtfCells(const QByteArray &rtf);
@@ -144,6 +151,14 @@ QList<RtfCell> rtfCells(const QByteArray &rtf);
 // there; a line end of `typed` ends a paragraph. False when no cell holds
 // the point.
 bool typeIntoCell(const QString &file, int sheet, const QPoint &at, const QString &typed);
+
+// Types `typed` into the empty cell under the cell whose text reads
+// `caption` in the RTF file `file` (ours), as a person filling in a form
+// there would: the first cell of a later row of the table that holds no
+// text and stands under the caption's cell's left edge, in that cell's
+// format. False when the file does not read `caption` in a cell, or no
+// empty cell stands under it.
+bool typeIntoCellUnder(const QString &file, const QString &caption, const QString &typed);
 
 // Inserts a table into the RTF file `file` after the first paragraph whose
 // text reads `after`, the last of its cell, as a person inserting a table

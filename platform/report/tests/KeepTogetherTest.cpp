@@ -566,6 +566,64 @@ TEST(CaptionKeep, ThePageCheckNamesACaptionLeftAtThePageFoot)
               "page 1: lblAuditados \"Copia de Este Informe : \" left at the page's foot, FAuditados on the next page");
 }
 
+// ---- what the page kept together, on its items -----------------------------
+
+// The items say what the page flow kept together where they stand, for the
+// word processor's form to keep the same: a group's heading held with the
+// row it introduces, an observation's description the first text of its
+// band that can grow (its title over it grows not), a caption kept with the
+// text under it, and the closing form placed whole.
+TEST(KeepingFacts, ItemsSayWhatThePageKeptTogether)
+{
+    const LayoutPtr l = keptReport(60);
+    l->run();
+    const PageDocument &doc = *l->pages();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const Page &page = doc.pages.at(0);
+    const auto keeping = [&](const char *control) {
+        QList<quint8> out;
+        for (const PageItem &it : page.items)
+            if (it.control == QLatin1String(control))
+                out << it.keeping;
+        return out;
+    };
+    using K = PageItem::Keeping;
+    const QList<std::tuple<const char *, quint8, quint8>> expected = {
+        // control, flags it has, flags it lacks
+        {"FCiclo", K::HeldWithNext, K::Grows},
+        {"FObservacion", K::PlacedWhole, K::Grows | K::FirstGrowing | K::HeldWithNext},
+        {"FDescripcion", K::Grows | K::FirstGrowing | K::PlacedWhole, K::HeldWithNext},
+        {"lblRespuesta", K::KeptWithText, K::Grows},
+        {"FFecha", 0, K::KeptWithText | K::Grows},
+        {"lblDesde", K::PlacedWhole, K::Grows | K::KeptWithText},
+        {"LineF02", K::PlacedWhole, 0},
+        {"lblTitulo", 0, K::HeldWithNext},
+    };
+    for (const auto &[control, has, lacks] : expected) {
+        SCOPED_TRACE(control);
+        const QList<quint8> flags = keeping(control);
+        ASSERT_FALSE(flags.isEmpty());
+        for (const quint8 f : flags) {
+            EXPECT_EQ(f & has, has);
+            EXPECT_EQ(f & lacks, 0);
+        }
+    }
+
+    // A description longer than a page splits: neither part was placed
+    // whole, and each part's text is its band's first that can grow.
+    PageDocumentPtr split;
+    {
+        const LayoutPtr tall = keptReport(3000);
+        tall->run();
+        split = tall->pages();
+    }
+    ASSERT_GE(split->pages.size(), 3);
+    for (const Page &p : split->pages)
+        for (const PageItem &it : p.items)
+            if (it.control == QLatin1String("FDescripcion"))
+                EXPECT_EQ(it.keeping & (K::PlacedWhole | K::FirstGrowing), K::FirstGrowing);
+}
+
 // ---- page footers inside the printable area --------------------------------
 
 struct PageFooterCase

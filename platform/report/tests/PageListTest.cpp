@@ -125,6 +125,7 @@ TEST(PageList, ItemsComeBackFieldForField)
         it.caption = i % 3 == 1;
         it.sectionKind = SectionKind(i % 7);
         it.band = int(i) * 3;
+        it.keeping = quint8(i * 5);
         it.designedTop = 100 - int(i);
         it.textInset = int(i % 3) * 15;
         if (i == 3) {
@@ -162,6 +163,7 @@ TEST(PageList, ItemsComeBackFieldForField)
             EXPECT_EQ(b.caption, a.caption);
             EXPECT_EQ(b.sectionKind, a.sectionKind);
             EXPECT_EQ(b.band, a.band);
+            EXPECT_EQ(b.keeping, a.keeping);
             EXPECT_EQ(b.designedTop, a.designedTop);
             EXPECT_EQ(b.textInset, a.textInset);
             EXPECT_EQ(b.richLaidOut, a.richLaidOut);

@@ -3,10 +3,12 @@
 // without its footer and one with the footer alone, a page number of our
 // page, a box over a paragraph, a row across the logo or up into the page
 // header's band, texts moved out of their box, a tick left behind by its
-// row, the footer at the paper's foot, no logo; and, where an edit carried
-// rows onto the next sheet, a box's top edge left behind, a row's number
-// on another sheet than its text's start, and a full page's sheet left
-// mostly empty. The prints are our own PDFs of the pages changed.
+// row, the footer at the paper's foot, no logo, a date printed into the
+// caption over it; and, where an edit carried rows onto the next sheet, a
+// box's top edge left behind, a row's number on another sheet than its
+// text's start, a heading (as the page flow placed it) left at a sheet's
+// foot, and a full page's sheet left mostly empty. The prints are our own
+// PDFs of the pages changed.
 #include "PrintedSheetCheck.h"
 #include "report/Exporter.h"
 #include "report/ReportTypes.h"
@@ -238,6 +240,12 @@ TEST(PrintedSheets, EachFaultOfAPrintIsFoundAndOurOwnPrintHasNone)
          },
          {"^sheet 1: footer: \"Pagina\"", "^sheet 1: edge: ink [0-2]\\.\\d mm from the paper's foot"}},
         {"no logo", [&](const Page &p) { return QList<Page>{without(p, {"ILogo"})}; }, {"^sheet 1: logo .*: [0-9] % of"}},
+        {"a date typed under the box's caption printed into it",
+         [](Page p) {
+             p.items << text(SectionKind::Detail, "FTipeado", QStringLiteral("02/03/2009"), QRect(18 * kMm, 64 * kMm, 40 * kMm, 5 * kMm));
+             return QList<Page>{p};
+         },
+         {"^sheet 1: overprint: \"Fecha\" overlaps \"02/03/2009\" by"}},
     };
     checkPrints(cases, page, dir, [&](const PrintedSheets &print) { return sheetFaults(ours, print); });
 }
@@ -329,6 +337,82 @@ TEST(PrintedSheets, WhatAnEditCarriesOnLeavesNothingBehindAndEachRowStartsOnOneS
     checkPrints(cases, page, dir, [&](const PrintedSheets &print) {
         return leftBehindFaults(ours, print) + rowStartFaults(ours, print);
     });
+}
+
+// Headings as the page flow placed them, printed at a sheet's foot with
+// what they head opening the next sheet: a group's heading the page held
+// with its row, an observation's title over its description (the band's
+// first text that can grow), a caption with a value beside it; each named
+// by the heading check. The same texts where the page kept nothing
+// together (values in rows of their own) head nothing.
+TEST(PrintedSheets, AHeadingIsToldByWhereThePagePlacedIt)
+{
+    if (!haveWordProcessor())
+        GTEST_SKIP() << "poppler-utils missing: prints are not read";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto placed = [](const char *control, const QString &shown, int top, int band, quint8 keeping, bool caption = false) {
+        PageItem it = text(SectionKind::Detail, control, shown, QRect(16 * kMm, top * kMm, 120 * kMm, 5 * kMm));
+        it.band = band;
+        it.keeping = keeping;
+        it.caption = caption;
+        return it;
+    };
+    using K = PageItem::Keeping;
+    const auto page = [&](bool facts) {
+        Page p = headedPage();
+        const auto f = [&](quint8 k) { return facts ? k : quint8(0); };
+        p.items << placed("FCiclo", QStringLiteral("A. Ciclo de Tesorería"), 40, 1, f(K::HeldWithNext))
+                << placed("FProceso", QStringLiteral("Arqueo sorpresivo de la caja central"), 47, 2, f(K::PlacedWhole))
+                << placed("FObservacion", QStringLiteral("b) Tesoro sin doble custodia"), 60, 3, f(K::PlacedWhole))
+                << placed("FDescripcion", QStringLiteral("El tesoro se abre con una sola llave."), 67, 3,
+                          f(K::PlacedWhole | K::Grows | K::FirstGrowing))
+                << placed("lblAlcance", QStringLiteral("Alcance de la Revisión"), 80, 4, f(K::KeptWithText), facts);
+        PageItem date = placed("FFecha", QStringLiteral("Fecha de Estudio : 02/03/2009"), 80, 4, 0);
+        date.rect.moveLeft(140 * kMm);
+        date.rect.setWidth(50 * kMm);
+        p.items << date << placed("FAlcance", QStringLiteral("Tesorería, créditos y seguridad lógica."), 87, 4, f(K::Grows | K::FirstGrowing));
+        return p;
+    };
+    // Our page printed with the texts from `from` on opening a second sheet.
+    const auto broken = [](const char *from) {
+        return [from](Page p) {
+            Page next;
+            for (const PageItem &it : p.items)
+                if (it.sectionKind != SectionKind::Detail)
+                    next.items << it;
+            int cut = 0;
+            for (const PageItem &it : p.items)
+                if (it.control == QLatin1String(from))
+                    cut = it.rect.top();
+            for (const PageItem &it : p.items)
+                if (it.sectionKind == SectionKind::Detail && it.rect.top() >= cut) {
+                    PageItem moved = it;
+                    moved.rect.translate(0, 40 * kMm - cut);
+                    next.items << moved;
+                }
+            p.items.removeIf([cut](const PageItem &it) { return it.sectionKind == SectionKind::Detail && it.rect.top() >= cut; });
+            return QList<Page>{p, next};
+        };
+    };
+    for (const bool facts : {true, false}) {
+        SCOPED_TRACE(facts ? "placed by the page flow" : "no facts");
+        const Page ours = page(facts);
+        const OurDocument document = ourDocument(ours, dir);
+        const QStringList none;
+        const PrintCase cases[] = {
+            {"as ours", [](const Page &p) { return QList<Page>{p}; }, {}},
+            {"the group's heading left behind", broken("FProceso"),
+             facts ? QStringList{"^sheet 1: the heading \"A. Ciclo de Tesorería\" prints there, what it heads "
+                                 "\\(\"Arqueo sorpresivo de la caja central\"\\) on sheet 2"}
+                   : none},
+            {"the title left behind", broken("FDescripcion"),
+             facts ? QStringList{"^sheet 1: the heading \"b\\) Tesoro sin doble custodia\" prints there"} : none},
+            {"the caption with a value beside it left behind", broken("FAlcance"),
+             facts ? QStringList{"^sheet 1: the heading \"Alcance de la Revisión\" prints there"} : none},
+        };
+        checkPrints(cases, ours, dir, [&](const PrintedSheets &print) { return strandedFaults(document, print); });
+    }
 }
 
 // A page its paragraphs fill, printed as an edit at its top leaves it: its

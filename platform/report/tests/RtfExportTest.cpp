@@ -298,19 +298,11 @@ TEST(RtfExport, ThePictureOfEveryPageIsStoredOnce)
 // row and an ellipse, and a page footer with "Pagina N de M".
 LayoutPtr furnishedReport(const QString &name, bool group)
 {
-    auto l = std::make_shared<Layout>(name);
-    l->printer().paperSize = 9;
-    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
-    l->printWidth = 10772;
-    const auto line = [](Section &s, const char *name, int x1, int y1, int x2, int y2) {
-        ControlPtr c = s.addControl(ControlKind::Line, name);
-        c->x1 = x1, c->y1 = y1, c->x2 = x2, c->y2 = y2;
-        return c;
-    };
+    LayoutPtr l = a4Layout(name);
     auto ph = l->addSection(SectionKind::PageHeader, "PageHeader");
     ph->height = group ? 1000 : 800;
     addLabel(*ph, "lblEncabezado", "Encabezado de prueba", 567, 100, 6000, 283)->font = kSmall;
-    line(*ph, "Line01", 567, 500, 10772, 500)->lineWeight = 3;
+    addLine(*ph, "Line01", 567, 500, 10772, 500)->lineWeight = 3;
     if (group)
         addField(*ph, "FGrupo", "Grupo", 567, 600, 3000, 283)->font = kSmall;
     auto d = l->addSection(SectionKind::Detail, "Detail");
@@ -326,11 +318,11 @@ LayoutPtr furnishedReport(const QString &name, bool group)
     box->left = 5000, box->top = 0, box->width = 5700, box->height = 850;
     addLabel(*d, "lblCaja", "Caja", 5100, 100, 2200, 283)->font = kSmall;
     addField(*d, "FValor", "Valor", 7700, 100, 2900, 283)->font = kSmall;
-    line(*d, "LineDivide", 7600, 0, 7600, 850);
+    addLine(*d, "LineDivide", 7600, 0, 7600, 850);
     ControlPtr ellipse = d->addControl(ControlKind::Shape, "SElipse");
     ellipse->shape = 1;
     ellipse->left = 5100, ellipse->top = 450, ellipse->width = 1000, ellipse->height = 300;
-    line(*d, "Line04", 567, 1100, 10772, 1100);
+    addLine(*d, "Line04", 567, 1100, 10772, 1100);
     QList<qv::VariantList> rows;
     for (int i = 0; i < 30; ++i)
         rows << qv::VariantList{longText(14, QStringLiteral("texto")), QStringLiteral("Valor %1").arg(i + 1),
@@ -339,7 +331,7 @@ LayoutPtr furnishedReport(const QString &name, bool group)
         std::make_shared<FakeRecordset>(QStringList{"Texto", "Valor", "Grupo"}, rows);
     auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
     pf->height = 480;
-    line(*pf, "Line07", 567, 71, 10772, 71)->lineWeight = 3;
+    addLine(*pf, "Line07", 567, 71, 10772, 71)->lineWeight = 3;
     addLabel(*pf, "LPie2", "Pie de prueba", 567, 142, 6000, 283)->font = kSmall;
     addPageGroup(*pf, 10772);
     return l;
@@ -446,6 +438,83 @@ TEST(RtfExport, WordsTypedAfterALetterBeyondAsciiFollowIt)
         ASSERT_EQ(paragraphs.size(), 1);
         EXPECT_EQ(paragraphs[0].text, QStringLiteral("Se verificó y firmó"));
     }
+}
+
+// A row of the file's body tables: what a reader reads in it, whether it
+// keeps with the next (its paragraphs are \keepn), and how many of its
+// empty cells hold a paragraph in a font to type into.
+struct FileRow
+{
+    QString text;
+    bool keeps;
+    int typing;
+};
+QList<FileRow> bodyRows(const QByteArray &rtf)
+{
+    static const QRegularExpression row(QStringLiteral("\\\\trowd.*?\\\\row\\n"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression typing(QStringLiteral("\\\\pard\\\\intbl(?:\\\\keepn)?\\\\plain\\\\f\\d+\\\\fs\\d+ \\\\cell"));
+    const QString text = QString::fromLatin1(rtf);
+    QList<FileRow> rows;
+    for (auto m = row.globalMatch(text, text.indexOf(QLatin1String("{\\footer"))); m.hasNext();) {
+        const QString r = m.next().captured(0);
+        QStringList read;
+        for (const auto &p : qv::report::testing::rtfParagraphs("{\\rtf1 " + r.toLatin1() + "}"))
+            read << p.text;
+        rows << FileRow{read.join(QLatin1Char(' ')), r.contains(QLatin1String("\\keepn")),
+                        int(r.count(typing))};
+    }
+    return rows;
+}
+
+// The rows of the file keep with the next where the page kept them
+// together: a group's heading with the row it introduces, an observation's
+// title with the first line of its description, a caption (with a value
+// beside it) with the answer under it, a closing form's captions with the
+// empty cells under them; the description, a text that grows, breaks and
+// keeps with nothing. The form's empty cells take typed text in its font.
+// A saved page document, read back, keeps none of what the page kept: its
+// file keeps the rules by row kind (a row of text keeps with nothing).
+TEST(RtfExport, RowsKeepWithTheNextAsThePageKeptThem)
+{
+    QTemporaryDir dir;
+    const LayoutPtr l = keptReport(60);
+    const QByteArray rtf = exportRtf(l, dir.filePath("RKEPT.rtf"));
+    const QString rdf = dir.filePath("RKEPT.rdf");
+    l->pages()->call("Save", {Variant(rdf)});
+    ExporterPtr e = Exporter::create("rtf");
+    e->set("FileName", dir.filePath("saved.rtf"));
+    e->call("Export", {Variant(qv::ObjectPtr(PageDocument::fromFile(rdf)))});
+    QFile f(dir.filePath("saved.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<FileRow> ours = bodyRows(rtf), saved = bodyRows(f.readAll());
+    const auto rowOf = [](const QList<FileRow> &rows, const QString &text) {
+        const auto r = std::find_if(rows.begin(), rows.end(), [&](const FileRow &r) { return r.text.contains(text); });
+        return r == rows.end() ? nullptr : &*r;
+    };
+    const struct
+    {
+        const char *text;
+        bool keeps, keepsSaved;
+    } cases[] = {
+        {"A. Ciclo de Tesorería", true, false},
+        {"a) Diferencia en arqueo", true, false},
+        {"hallazgo0 hallazgo1", false, false},
+        {"Respuesta del Auditado", true, false},
+        {"Desde el", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const FileRow *row = rowOf(ours, QString::fromUtf8(c.text)), *savedRow = rowOf(saved, QString::fromUtf8(c.text));
+        ASSERT_TRUE(row && savedRow);
+        EXPECT_EQ(row->keeps, c.keeps);
+        EXPECT_EQ(savedRow->keeps, c.keepsSaved);
+    }
+    // The empty cells under «Desde el»: the row after its own.
+    const qsizetype desde = std::find_if(ours.begin(), ours.end(), [](const FileRow &r) { return r.text.contains(QLatin1String("Desde el")); }) - ours.begin();
+    ASSERT_LT(desde + 1, ours.size());
+    EXPECT_TRUE(ours[desde + 1].text.trimmed().isEmpty());
+    EXPECT_GE(ours[desde + 1].typing, 2) << "no cell under the captions takes typed text in the form's font";
 }
 
 // A sentence typed into the first row's text, so that the first page

@@ -1,6 +1,7 @@
 // Small layouts built from code for the engine's tests, and helpers that
 // read the page model back as text.
 #pragma once
+#include "FakeRecordset.h"
 #include "report/ExportRows.h"
 #include "report/Layout.h"
 
@@ -108,6 +109,77 @@ inline QStringList textsOf(const PageDocument &doc, const QString &control)
             if (it.control == control)
                 out << it.text;
     return out;
+}
+
+// A layout on A4 paper, the audit reports' margins (360 twips) and print
+// width (10772 twips).
+inline LayoutPtr a4Layout(const QString &name)
+{
+    auto l = std::make_shared<Layout>(name);
+    l->printer().paperSize = 9;
+    l->pageTopMargin = l->pageBottomMargin = l->pageLeftMargin = l->pageRightMargin = 360;
+    l->printWidth = 10772;
+    return l;
+}
+
+// A line from (x1, y1) to (x2, y2), twips in its section.
+inline ControlPtr addLine(Section &s, const char *name, int x1, int y1, int x2, int y2)
+{
+    ControlPtr c = s.addControl(ControlKind::Line, QString::fromLatin1(name));
+    c->x1 = x1, c->y1 = y1, c->x2 = x2, c->y2 = y2;
+    return c;
+}
+
+// An audit report's shape, as the page flow keeps it together: an opening
+// title; a group's heading (held with its first row); rows of an
+// observation's title over its description (a text that grows, of
+// `words` words), a caption with a value beside it over the answer it
+// introduces; and a closing form of fixed height: "Observaciones", a box
+// whose captions «Desde el» and «Hasta el» stand over empty cells. Two
+// groups, three rows.
+inline LayoutPtr keptReport(int words)
+{
+    LayoutPtr l = a4Layout(QStringLiteral("RKEPT"));
+    auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
+    rh->height = 600;
+    addLabel(*rh, "lblTitulo", "Informe de prueba", 567, 100, 9000, 283)->font = kSmall;
+    auto [header, footer] = l->addGroup(QStringLiteral("GRPCicloH"), QStringLiteral("GRPCicloF"));
+    header->dataField = QStringLiteral("Ciclo");
+    header->height = 400;
+    addField(*header, "FCiclo", QStringLiteral("Ciclo"), 567, 0, 9000, 283)->font = kSmall;
+    footer->height = 0;
+    auto d = l->addSection(SectionKind::Detail, "Detail");
+    d->height = 1500;
+    addField(*d, "FObservacion", QStringLiteral("Observacion"), 1134, 0, 9000, 283)->font = kSmall;
+    ControlPtr text = addField(*d, "FDescripcion", QStringLiteral("Descripcion"), 1134, 400, 9000, 283);
+    text->font = kSmall;
+    text->canGrow = true;
+    addLabel(*d, "lblRespuesta", "Respuesta del Auditado", 1134, 800, 3000, 283)->font = kSmall;
+    addField(*d, "FFecha", QStringLiteral("Fecha"), 4500, 800, 3000, 283)->font = kSmall;
+    addField(*d, "FRespuesta", QStringLiteral("Respuesta"), 1134, 1150, 9000, 283)->font = kSmall;
+    QList<qv::VariantList> rows;
+    for (int i = 0; i < 3; ++i)
+        rows << qv::VariantList{i < 2 ? QStringLiteral("A. Ciclo de Tesorería") : QStringLiteral("B. Ciclo de Créditos"),
+                                QStringLiteral("%1) Diferencia en arqueo").arg(QChar(u'a' + i)),
+                                longText(words, QStringLiteral("hallazgo")), QStringLiteral("02/03/2009"),
+                                QStringLiteral("Se regularizó.")};
+    d->addControl(ControlKind::DataControl, "DQVT")->recordset = std::make_shared<FakeRecordset>(
+        QStringList{"Ciclo", "Observacion", "Descripcion", "Fecha", "Respuesta"}, rows);
+    auto rf = l->addSection(SectionKind::ReportFooter, "ReportFooter");
+    rf->height = 1800;
+    addLine(*rf, "Line04", 567, 100, 10772, 100);
+    addLabel(*rf, "lblObservaciones", "Observaciones", 567, 200, 3000, 283)->font = kSmall;
+    ControlPtr box = rf->addControl(ControlKind::Shape, "SMarcoF");
+    box->left = 567, box->top = 700, box->width = 7000, box->height = 900;
+    addLabel(*rf, "lblDesde", "Desde el", 700, 760, 3000, 283)->font = kSmall;
+    addLabel(*rf, "lblHasta", "Hasta el", 4100, 760, 3000, 283)->font = kSmall;
+    addLine(*rf, "LineF02", 567, 1060, 7567, 1060);
+    addLine(*rf, "LineF03", 3967, 700, 3967, 1600);
+    auto pf = l->addSection(SectionKind::PageFooter, "PageFooter");
+    pf->height = 480;
+    addLine(*pf, "Line07", 567, 71, 10772, 71);
+    addPageGroup(*pf, 10772);
+    return l;
 }
 
 } // namespace testlayouts
