@@ -10,6 +10,7 @@
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
 #include "system/RunOutcome.h"
+#include "ui/BusyPointer.h"
 #include "ui/UiServices.h"
 
 #include <QAction>
@@ -110,7 +111,13 @@ void MainWindow::openReport(const QString &code)
     const ReportEntry *entry = findReport(code);
     if (!entry)
         return;
-    const RequestData data = loadRequestData();
+    // The lists come from the database, whose read waits while another
+    // program holds it: the pointer is busy meanwhile, and clicks given
+    // then do not land on what opens next.
+    const RequestData data = [] {
+        ui::BlockingCall wait;
+        return loadRequestData();
+    }();
     if (!data.error.isEmpty())
         showDataError(data.error);
     ReportRequestDialog dialog(*entry, data, this);
@@ -135,6 +142,11 @@ void MainWindow::buildReport(const ReportOptions &options)
     ui::UiServices::forgetFolderChosen();
     sys::takeFilesWritten(); // what was written before this request
     try {
+        // The report's first read (its settings) waits while another program
+        // holds the database, the request dialog just closed: the pointer is
+        // busy meanwhile, and clicks given then are dropped before the box
+        // that says how it ended.
+        ui::BlockingCall wait;
         // A new pick replaces the last report's entry object.
         if (ObjectPtr last = std::move(m_report))
             last->call(QStringLiteral("Kill"));

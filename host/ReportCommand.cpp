@@ -8,9 +8,12 @@
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
 #include "system/RunOutcome.h"
+#include "system/WriteFailure.h"
 #include "ui/UnattendedUi.h"
 
 #include <QDir>
+
+#include <new>
 
 namespace qv::host {
 
@@ -63,6 +66,9 @@ int runReportCommand(const QStringList &args)
         // The settings' read stopped by the machine (a full disk) is no
         // error of the request: the same run may well succeed later.
         return qv::sys::takeRunFailure() == qv::sys::RunFailure::Stopped ? ExitOutputFailed : ExitFailed;
+    } catch (const std::bad_alloc &) {
+        printMessage(QStringLiteral("report %1: %2").arg(options.code, qv::sys::noMemoryCause()));
+        return ExitOutputFailed;
     } catch (const std::exception &e) {
         printMessage(QStringLiteral("report %1: %2").arg(options.code, QString::fromLocal8Bit(e.what())));
         return ExitFailed;

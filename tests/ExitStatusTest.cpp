@@ -178,10 +178,13 @@ TEST_P(ExitStatus, AFolderThatCannotBeWrittenExits4AndLeavesNoFile)
     // Told why, in Spanish, naming the file.
     const QString cause = ::geteuid() == 0 ? QStringLiteral("el disco es de solo lectura")
                                            : QStringLiteral("no hay permiso para escribir en su carpeta");
+    // In the export's one box.
     EXPECT_TRUE(run.err.contains(QRegularExpression(
-        QStringLiteral("\\[message\\] Quovant: El Archivo \\[ %1/[^/\\]]+ \\] no se Pudo Crear: %2")
+        QStringLiteral("\\[message\\] Quovant - Módulo de Informes y Reportes: La Exportación No se Pudo Realizar: "
+                       "El Archivo \\[ %1/[^/\\]]+ \\] no se Pudo Crear: %2")
             .arg(QRegularExpression::escape(out), cause))))
         << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("[message] Quovant: "))) << run.err.toStdString();
     QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(leftIn(out), QStringList());
     EXPECT_EQ(leftIn(temp), QStringList()) << "left in the temporary folder";

@@ -9,7 +9,8 @@
 // the temporary folder's disk full: every output (preview, print, each
 // export) exits 4 and says why, where an empty result still says there is
 // no data and a broken filter still exits 5; a query whose sort spills to
-// SQLite's temporary files there fails the run, exit 4, naming that disk. The
+// SQLite's temporary files there fails the run, exit 4, naming that disk;
+// with both disks full, the disk of the file whose write failed is named. The
 // disk is a tmpfs of the run's own, mounted in a namespace of its own
 // (`unshare -rm`); where none can be had the case is skipped.
 #include "QuovantCommand.h"
@@ -338,7 +339,12 @@ TEST_P(FullDisk, ExitsFourAndKeepsTheEarlierFile)
     const QString cause = c.disk == Disk::ReadOnly
                               ? QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: el disco es de solo lectura").arg(file)
                               : QStringLiteral("El Archivo [ %1 ] no se Pudo Grabar Completo: el disco ").arg(file);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("[message] Quovant: ") + cause)) << told;
+    // In the export's one box, not one of its own.
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8("[message] Quovant - Módulo de Informes y Reportes: La Exportación No "
+                                                   "se Pudo Realizar: ")
+                                 + cause))
+        << told;
+    EXPECT_EQ(run.err.count(QStringLiteral("[message] ")), 1) << told;
     // The failure line names the file the export was to write (a .doc
     // export's its .doc, not the RTF the folder's name was given for).
     EXPECT_TRUE(run.err.contains(QStringLiteral("\"%1\"").arg(file))) << told;
@@ -366,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Exports, FullDisk, ::testing::ValuesIn(cases()),
 // alone with every page kept in memory, where SQLite's files must follow
 // the program's folder) the run fails, naming the query and that folder's
 // disk, never taken for a report without data; with the database's own disk
-// full that disk is named.
-enum class Full { Temp, TempAndTmpdir, Database };
+// full that disk is named, also when the temporary folder's is full too.
+enum class Full { Temp, TempAndTmpdir, Database, DatabaseAndTemp };
 
 struct TempCase
 {
@@ -407,6 +413,7 @@ const TempCase kTempCases[] = {
     {"query_spilled_refused_filter", "pdf", "ObservacionSeguimientoId In ( ", 5, kNoData, true, Full::TempAndTmpdir},
     // The settings' read is the first to meet it.
     {"database_disk_full", "pdf", "audit", 4, nullptr, false, Full::Database},
+    {"database_and_temporary_disks_full", "pdf", "audit", 4, nullptr, false, Full::DatabaseAndTemp},
 };
 
 // The 3,000 observations under follow-up, with long texts.
@@ -429,7 +436,8 @@ TEST_P(FullTemporaryFolder, EveryOutputSaysTheDiskIsFull)
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
     }
     const QString dbDisk = work.filePath(QStringLiteral("dbdisk"));
-    if (c.full == Full::Database) {
+    const bool databaseFull = c.full == Full::Database || c.full == Full::DatabaseAndTemp;
+    if (databaseFull) {
         ASSERT_TRUE(QDir().mkpath(dbDisk));
         db = QDir(dbDisk).filePath(QStringLiteral("audit.sqlite"));
     }
@@ -447,15 +455,15 @@ TEST_P(FullTemporaryFolder, EveryOutputSaysTheDiskIsFull)
                                 {QStringLiteral("DBDISK"), dbDisk}};
     if (c.full == Full::TempAndTmpdir)
         vars.insert(QStringLiteral("TMPDIR"), temp);
+    const QString fillDatabaseDisk = QStringLiteral("mount -t tmpfs -o size=4m none \"$DBDISK\" || exit 99\n"
+                                                    "cp \"$COPY\" \"$DBDISK/audit.sqlite\" || exit 98\n"
+                                                    "head -c 8m /dev/zero > \"$DBDISK/lleno\" 2>/dev/null\n");
+    const QString fillTemporaryDisk = QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
+                                                     "head -c 1m /dev/zero > \"$TEMP/lleno\" 2>/dev/null\n");
     const Outcome run = quovant(args,
-                                c.full == Full::Database
-                                    ? QStringLiteral("mount -t tmpfs -o size=4m none \"$DBDISK\" || exit 99\n"
-                                                     "cp \"$COPY\" \"$DBDISK/audit.sqlite\" || exit 98\n"
-                                                     "head -c 8m /dev/zero > \"$DBDISK/lleno\" 2>/dev/null\n"
-                                                     "\"$0\" \"$@\"")
-                                    : QStringLiteral("mount -t tmpfs -o size=512k none \"$TEMP\" || exit 99\n"
-                                                     "head -c 1m /dev/zero > \"$TEMP/lleno\" 2>/dev/null\n"
-                                                     "\"$0\" \"$@\""),
+                                (databaseFull ? fillDatabaseDisk : QString())
+                                    + (c.full != Full::Database ? fillTemporaryDisk : QString())
+                                    + QStringLiteral("\"$0\" \"$@\""),
                                 vars);
     if (run.exitCode == 99)
         GTEST_SKIP() << "no tmpfs of our own here: " << run.err.toStdString();
@@ -474,7 +482,7 @@ TEST_P(FullTemporaryFolder, EveryOutputSaysTheDiskIsFull)
         return;
     }
     EXPECT_FALSE(run.err.contains(QStringLiteral("No Hay Información"))) << told;
-    if (c.full == Full::Database) {
+    if (databaseFull) {
         EXPECT_TRUE(run.err.contains(QStringLiteral("el disco de la base de datos \"%1\" está lleno").arg(db))) << told;
         EXPECT_FALSE(run.err.contains(QString::fromUtf8(kOutputFailedOnTemp))) << told;
         return;

@@ -16,13 +16,15 @@ QProcessEnvironment unattendedEnvironment(const QString &config, const QString &
 }
 
 CommandOutcome runQuovant(const QStringList &args, const QProcessEnvironment &env, const QString &shell,
-                          const std::function<void(const QProcess &)> &meanwhile)
+                          const std::function<void(const QProcess &)> &meanwhile, bool ownNamespace)
 {
     const QString program = QStringLiteral(QUOVANT_BINARY_DIR "/bin/quovant");
     QProcess p;
     p.setProcessEnvironment(env);
     if (shell.isEmpty())
         p.start(program, args);
+    else if (!ownNamespace)
+        p.start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), shell, program} + args);
     else
         p.start(QStringLiteral("unshare"),
                 QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), shell, program} + args);

@@ -24,10 +24,10 @@ struct CommandOutcome
 QProcessEnvironment unattendedEnvironment(const QString &config, const QString &temp);
 
 // Runs the built `quovant` with `args` in `env`. With `shell`, a script that
-// ends running "$0" "$@", it runs under `unshare -rm sh -c shell`, and
-// `meanwhile` is called with that process while it runs. A run is given five
-// minutes.
+// ends running "$0" "$@", it runs under `sh -c shell`, by default inside
+// `unshare -rm` (`ownNamespace`: for a script that mounts), and `meanwhile`
+// is called with that process while it runs. A run is given five minutes.
 CommandOutcome runQuovant(const QStringList &args, const QProcessEnvironment &env, const QString &shell = {},
-                          const std::function<void(const QProcess &)> &meanwhile = {});
+                          const std::function<void(const QProcess &)> &meanwhile = {}, bool ownNamespace = true);
 
 } // namespace qv::demo

@@ -18,6 +18,7 @@ const QString LongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/page-check
 const QString OneAuditDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-one-audit.sqlite");
 const QString LargeLongTextsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-large-long-texts.sqlite");
 const QString ManyObservationsDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-many-observations.sqlite");
+const QString LongDocumentDb = QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-long-document.sqlite");
 
 QString firstValue(const QString &database, const QString &sql)
 {
@@ -44,6 +45,7 @@ const char *auditName(Audit audit)
     case Audit::OneAudit: return "OneAudit";
     case Audit::LargeLongTexts: return "LargeLongTexts";
     case Audit::ManyObservations: return "ManyObservations";
+    case Audit::LongDocument: return "LongDocument";
     }
     return "";
 }
@@ -57,6 +59,7 @@ QString databaseOf(Audit audit)
     case Audit::OneAudit: return OneAuditDb;
     case Audit::LargeLongTexts: return LargeLongTextsDb;
     case Audit::ManyObservations: return ManyObservationsDb;
+    case Audit::LongDocument: return LongDocumentDb;
     default: return BinDir + QStringLiteral("/quovant-demo.sqlite");
     }
 }
@@ -80,7 +83,8 @@ QString filterFor(Audit audit, const DemoReport &report)
     case Audit::GeneratedLongTexts:
     case Audit::OneAudit:
     case Audit::LargeLongTexts:
-    case Audit::ManyObservations: {
+    case Audit::ManyObservations:
+    case Audit::LongDocument: {
         // The first audit with a report date, and the day the register last grew.
         const QString database = databaseOf(audit);
         const QString first = firstValue(

@@ -5,7 +5,9 @@
 // processor's pages, two whose reports fill pages to their foot (a single
 // audit of 60 observations, and 60 audits of 3,000 observations with long
 // texts) and one audit of 1,800 observations, whose table reports run past
-// a thousand pages; and the list's filter turned to each.
+// a thousand pages; one of 6,000 observations with long texts, whose
+// entity's C09R02 makes a .doc too long for LibreOffice to keep its pages;
+// and the list's filter turned to each.
 #pragma once
 #include "DemoReportList.h"
 
@@ -26,12 +28,13 @@ enum class Audit {
     GeneratedLongTexts,
     OneAudit,
     LargeLongTexts,
-    ManyObservations
+    ManyObservations,
+    LongDocument
 };
 
 // "Demo", "LongNames", "Generated", "GeneratedLongNames",
-// "GeneratedLongTexts", "OneAudit", "LargeLongTexts", "ManyObservations":
-// for case names.
+// "GeneratedLongTexts", "OneAudit", "LargeLongTexts", "ManyObservations",
+// "LongDocument": for case names.
 const char *auditName(Audit audit);
 // The database file to copy for a run on `audit`.
 QString databaseOf(Audit audit);

@@ -4,10 +4,13 @@
 // a .doc named as a file of the open database. Each exits 4 and tells the
 // person why in Spanish, naming the .doc asked for and never a working
 // file; the database's name is refused before any word processor starts.
+// And a .doc too long for a word processor to keep its pages: written, the
+// run a success, the box and standard error saying so.
 #include "QuovantCommand.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +20,8 @@ namespace {
 const QString BinDir = QStringLiteral(QUOVANT_BINARY_DIR "/bin");
 const QString FailedBox =
     QString::fromUtf8("[message] Quovant - Módulo de Informes y Reportes: La Exportación No se Pudo Realizar");
+const QString DoneBox =
+    QString::fromUtf8("[message] Quovant - Módulo de Informes y Reportes: La Exportación Finalizó con Éxito");
 
 using Outcome = qv::demo::CommandOutcome;
 
@@ -51,9 +56,13 @@ protected:
     // name; through `shell` (which runs "$0" "$@") when given.
     Outcome quovant(const QString &file, const QMap<QString, QString> &vars, const QString &shell = {})
     {
-        QStringList args{QStringLiteral("report"), QStringLiteral("C06R01"), QStringLiteral("--filter"),
-                         QStringLiteral("AuditoriaId = '2009001'"), QStringLiteral("--format"), QStringLiteral("doc"),
-                         QStringLiteral("--db"), database};
+        return quovant(QStringLiteral("C06R01"), QStringLiteral("AuditoriaId = '2009001'"), database, file, vars, shell);
+    }
+    Outcome quovant(const QString &code, const QString &filter, const QString &db, const QString &file,
+                    const QMap<QString, QString> &vars, const QString &shell = {})
+    {
+        QStringList args{QStringLiteral("report"), code,    QStringLiteral("--filter"), filter,
+                         QStringLiteral("--format"), QStringLiteral("doc"), QStringLiteral("--db"), db};
         if (file.isEmpty())
             args << QStringLiteral("--out") << out;
         else
@@ -127,15 +136,50 @@ TEST_F(WordDocumentExport, OntoTheDatabasesJournalIsRefusedBeforeTheWordProcesso
     const QString journal = database + QStringLiteral("-journal");
     const Outcome run = quovant(journal, {{QStringLiteral("PATH"), programs + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
     EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede Reemplazar. "
-                                                "Elija Otro Nombre")
-                                     .arg(journal)))
+    // The export's one box names the refused file as its cause.
+    EXPECT_TRUE(run.err.contains(FailedBox + QStringLiteral(": El Archivo [ %1 ] es de la Base de Datos en Uso: no se Puede "
+                                                            "Reemplazar. Elija Otro Nombre")
+                                                 .arg(journal)))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(FailedBox)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("[message] ")), 1) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(mark)) << "the word processor was started";
     EXPECT_FALSE(QFile::exists(journal));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_TRUE(original.readAll() == bytes) << "the database changed";
+}
+
+TEST_F(WordDocumentExport, ADocumentTooLongToKeepItsPagesIsWrittenWithAWarning)
+{
+    // C09R02 of entity 1: 11 pages from the demo, 1,400 pages and an RTF
+    // of 25 MB from the long-document database (whose .doc LibreOffice
+    // prints with more sheets than pages, its tables come apart). The
+    // stand-in keeps the RTF as the document.
+    struct Case
+    {
+        const char *label;
+        QString database;
+        bool warned;
+    };
+    const QString longDocument = work.filePath(QStringLiteral("long.sqlite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUOVANT_BINARY_DIR "/tests/rtf-check-long-document.sqlite"), longDocument));
+    const Case cases[] = {{"demo", database, false}, {"long document", longDocument, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString doc = QDir(out).filePath(QStringLiteral("RC09R02.doc"));
+        QFile::remove(doc);
+        const Outcome run =
+            quovant(QStringLiteral("C09R02"), QStringLiteral("EntidadId = 1"), c.database, {},
+                    {{QStringLiteral("QUOVANT_SOFFICE"), QDir(programs).filePath(QStringLiteral("soffice"))}});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QString warning =
+            QStringLiteral(". Advertencia: el documento \"%1\" es tan extenso que un procesador de textos puede no "
+                           "conservar sus páginas al abrirlo (hojas de más, con el encabezado y las tablas desarmados); "
+                           "el mismo informe exportado como RTF sí las conserva")
+                .arg(doc);
+        EXPECT_EQ(boxes(run).join(QLatin1Char('\n')).toStdString(),
+                  (DoneBox + (c.warned ? warning : QString())).toStdString());
+        EXPECT_TRUE(QFileInfo::exists(doc)) << "the .doc was not written";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
+#include "automation/OutputError.h"
 #include "data/SqlQuote.h"
 #include "grid/Grid.h"
 #include "register/ObservationTrail.h"
@@ -17,7 +18,10 @@
 #include "runtime/ModuleSettings.h"
 #include "runtime/QvSeguimientoLog.h"
 #include "system/Clock.h"
+#include "system/RunOutcome.h"
 #include "system/SystemInfo.h"
+#include "system/UserNotice.h"
+#include "system/WriteFailure.h"
 #include "ui/UiServices.h"
 #include "widgets/DatePicker.h"
 
@@ -25,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 namespace QvSeguimiento {
 
@@ -189,6 +195,7 @@ bool ObservationConsole::PedidoMail()
             return path;
         };
 
+        QString why; // the attachment's failure, when its writer gave one
         const QString code = AttachmentReport();
         static const int anchor = 0;
         const QString logo = QDir(qv::sys::moduleFolder(&anchor)).filePath(QStringLiteral("Logo.jpg"));
@@ -224,7 +231,14 @@ bool ObservationConsole::PedidoMail()
                              qv::Variant(qv::ObjectPtr(qv::report::Picture::load(logo))));
             reports->set(QStringLiteral("ReportFilter"),
                          QStringLiteral("ObservacionSeguimientoId In ( ") + idList + QStringLiteral(" )"));
+            qv::sys::takeRunFailure(); // what an earlier request left
             reports->call(QStringLiteral("Build"));
+            // An output the machine or the disk refused the report told
+            // already in its own box, with the cause: not a second box.
+            const qv::sys::RunFailure failure = qv::sys::takeRunFailure();
+            if ((failure == qv::sys::RunFailure::Output || failure == qv::sys::RunFailure::Stopped)
+                && !QFileInfo(file).isFile())
+                return false;
         } else {
             file = attachmentNamed(QStringLiteral("RespuestaObservacion.pdf"));
             auto rows = GetData(RequestReportQuery(idList));
@@ -250,20 +264,31 @@ bool ObservationConsole::PedidoMail()
             report->printer().orientation = 1;
             for (const char *margin : {"PageTopMargin", "PageBottomMargin", "PageLeftMargin", "PageRightMargin"})
                 report->set(QString::fromLatin1(margin), 720);
+            // What the file tells of its failure is said in the request's
+            // one box below, with no file written.
+            qv::sys::HeldNotices told;
             try {
                 report->run();
                 qv::report::ExporterPtr pdf = qv::report::Exporter::create(QStringLiteral("pdf"));
                 pdf->fileName = file;
                 pdf->exportPages(*report->pages());
+            } catch (const qv::OutputError &e) {
+                qCInfo(lcQvSeguimiento) << "RObservacionPedido" << e.what();
+                why = e.cause();
+            } catch (const std::bad_alloc &) {
+                qCInfo(lcQvSeguimiento) << "RObservacionPedido: out of memory";
+                why = qv::sys::noMemoryCause();
             } catch (const std::exception &e) {
-                // Told below: no file was written.
                 qCInfo(lcQvSeguimiento) << "RObservacionPedido" << e.what();
             }
+            if (const QString held = told.takeFirstCause(); why.isEmpty())
+                why = held;
         }
         // A request without its report is not sent: the mail would go out
         // with nothing to answer.
         if (!QFileInfo(file).isFile())
             throw RequestError{QStringLiteral("el informe no generó el archivo adjunto ") + QDir::toNativeSeparators(file)
+                               + (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
                                + QStringLiteral("; el correo no se abrió")};
 
         qv::ui::MailDraft draft;

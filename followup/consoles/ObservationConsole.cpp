@@ -405,13 +405,13 @@ bool ObservationConsole::ChangeEstado(int k)
     return false;
 }
 
-bool ObservationConsole::StillListed(const QList<double> &ids)
+bool ObservationConsole::StillListed(const QList<double> &ids, bool stores)
 {
     bool readFailed = false;
     const QList<qint64> gone = ObservationGuard::Missing(mProcedure, ids, &readFailed);
     if (gone.isEmpty())
         return true;
-    Inform(ObservationGuard::GoneText(gone, ShownNumbers(gone)));
+    Inform(ObservationGuard::GoneText(gone, ShownNumbers(gone), stores));
     DropObservations(gone);
     return false;
 }
@@ -441,7 +441,8 @@ bool ObservationConsole::OpenRegister(const QString &mode)
     try {
         const double id = RowObservacionId(GRDetail->currentRow());
         // A row whose observation is gone would open an empty register.
-        if (id >= 0 && !StillListed({id}))
+        // Opening the register stores nothing yet.
+        if (id >= 0 && !StillListed({id}, false))
             return false;
         auto *form = new FObservacionesABM();
         form->HWndContainer = HWndContainer;

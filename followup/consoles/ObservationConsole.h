@@ -78,9 +78,10 @@ public:
     double RowObservacionId(int row) const;
     // Whether observations `ids` are all still stored; when some are gone
     // (another process deleted them), the person is told and their rows
-    // dropped. A read that fails counts as stored: the command's own write
-    // then tells its failure.
-    bool StillListed(const QList<double> &ids);
+    // dropped; when the command would store something (`stores`: a
+    // request), that nothing was. A read that fails counts as stored: the
+    // command's own write then tells its failure.
+    bool StillListed(const QList<double> &ids, bool stores = true);
     // The rows of observations found gone leave the grid, and stay out of
     // its later fills from the same search (the filter panel's).
     void DropObservations(const QList<qint64> &ids);

@@ -59,19 +59,19 @@ Outcome Write(const qv::ObjectPtr &procedure, const QList<double> &ids, const st
     return outcome;
 }
 
-QString GoneText(const QList<qint64> &ids, const Numbers &numbers)
+QString GoneText(const QList<qint64> &ids, const Numbers &numbers, bool stores)
 {
     QStringList keys;
     for (qint64 id : ids) {
         const QString shown = numbers.value(id).trimmed();
         keys << (shown.isEmpty() ? QString::number(id) : shown);
     }
-    if (keys.size() == 1)
-        return QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos. No se grabó nada.")
-            .arg(keys.first());
-    return QStringLiteral("Las Observaciones ya no existen (Nº %1): fueron eliminadas de la base de datos. No se grabó "
-                          "nada.")
-        .arg(keys.join(QStringLiteral(", ")));
+    const QString text =
+        keys.size() == 1
+            ? QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos.").arg(keys.first())
+            : QStringLiteral("Las Observaciones ya no existen (Nº %1): fueron eliminadas de la base de datos.")
+                  .arg(keys.join(QStringLiteral(", ")));
+    return stores ? text + QStringLiteral(" No se grabó nada.") : text;
 }
 
 QString UndoneText(const Outcome &outcome, const QString &failure, const Numbers &numbers)

@@ -41,8 +41,10 @@ Outcome Write(const qv::ObjectPtr &procedure, const QList<double> &ids, const st
 using Numbers = QHash<qint64, QString>;
 
 // "La Observación ya no existe (Nº OS-24): fue eliminada de la base de
-// datos. No se grabó nada.", or the same of several.
-QString GoneText(const QList<qint64> &ids, const Numbers &numbers);
+// datos. No se grabó nada.", or the same of several. A command that only
+// shows the observation (`stores` false) had nothing to store, and its
+// text ends before "No se grabó nada.".
+QString GoneText(const QList<qint64> &ids, const Numbers &numbers, bool stores = true);
 
 // What to tell of a write that was not done: GoneText when an observation
 // was gone, else `failure` with the cause in parentheses when known.

@@ -460,7 +460,7 @@ bool LoadRelatedObservation(FObservacionesABM &form)
         // read again leaves the gone one out. The grid names it by its key.
         const QList<qint64> gone = G::Missing(form.procedure(), {key});
         if (!gone.isEmpty()) {
-            Inform(G::GoneText(gone, {}));
+            Inform(G::GoneText(gone, {}, false));
             form.mRecordset = T::Query(form.procedure(),
                                        RegisterQueries::RelatedQuery(form.mObservacionActual.ObservacionSeguimientoId));
             form.LoadRelacionadasGrid();

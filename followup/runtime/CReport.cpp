@@ -13,11 +13,14 @@
 #include "runtime/ReportFiles.h"
 #include "system/SystemInfo.h"
 #include "system/UserNotice.h"
+#include "system/WriteFailure.h"
 #include "ui/BusyPointer.h"
 #include "workbook/WorkbookWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 namespace QvSeguimiento {
 namespace {
@@ -136,6 +139,17 @@ bool CReport::LoadReport()
             const qv::Variant rows = mProcedure->callRef(QStringLiteral("GetData"), args);
             if (rows.isObject() && !rows.isBlank())
                 mData = std::dynamic_pointer_cast<qv::data::Recordset>(rows.toObject());
+            // A query the machine stopped (no memory, a disk that failed, a
+            // file busy past the wait) is no empty list: the grid on screen
+            // says otherwise. A refused query or a damaged file stays "no
+            // data", as in the fixed reports.
+            if (!mData && mProcedure->hasProperty(QStringLiteral("LastCallStopped"))
+                && mProcedure->get(QStringLiteral("LastCallStopped")).toBool()) {
+                qCWarning(lcQvSeguimiento).noquote()
+                    << "CReport.LoadReport: query stopped:" << mProcedure->get(QStringLiteral("ErrDescription")).toText();
+                tellFailed(mProcedure->get(QStringLiteral("FailureCause")).toText());
+                return false;
+            }
         }
         if (!ExecuteReport()) {
             resetPointer();
@@ -146,11 +160,21 @@ bool CReport::LoadReport()
             preview.ReportPrint(ReportTitle, FileSource);
         }
         return true;
+    } catch (const std::bad_alloc &) {
+        qCWarning(lcQvSeguimiento) << "CReport.LoadReport: out of memory";
+        tellFailed(qv::sys::noMemoryCause());
+        return false;
     } catch (const std::exception &e) {
         qCWarning(lcQvSeguimiento) << "CReport.LoadReport:" << e.what();
     }
     resetPointer();
     return false;
+}
+
+void CReport::tellFailed(const QString &cause) const
+{
+    resetPointer();
+    tell(withCause(ExportFormat == 1 ? kPreviewFailed : kNotExported, cause));
 }
 
 CReport::Outcome CReport::produce()
@@ -206,16 +230,18 @@ bool CReport::ExecuteReport()
             qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport:" << e.what();
             outcome = Outcome::OutputFailed;
             cause = e.cause();
+        } catch (const std::bad_alloc &) {
+            qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport: out of memory";
+            outcome = Outcome::OutputFailed;
+            cause = qv::sys::noMemoryCause();
         } catch (const std::exception &e) {
             qCWarning(lcQvSeguimiento) << "CReport.ExecuteReport:" << e.what();
         }
         if (outcome == Outcome::NoData || outcome == Outcome::OutputFailed || outcome == Outcome::NotExported) {
-            const QString held = told.takeText();
-            if (!held.isEmpty()) {
-                cause = cause.isEmpty() ? held : cause + QLatin1Char('\n') + held;
-                if (outcome == Outcome::NoData)
-                    outcome = Outcome::OutputFailed;
-            }
+            const QString all = told.takeWith(cause);
+            if (all != cause && outcome == Outcome::NoData)
+                outcome = Outcome::OutputFailed;
+            cause = all;
         }
     }
     switch (outcome) {
@@ -231,8 +257,7 @@ bool CReport::ExecuteReport()
         tell(withCause(kNotExported, cause));
         return true;
     case Outcome::OutputFailed:
-        resetPointer();
-        tell(withCause(ExportFormat == 1 ? kPreviewFailed : kNotExported, cause));
+        tellFailed(cause);
         return false;
     case Outcome::NoData:
         break;
@@ -291,9 +316,14 @@ bool CReport::ExportToExcel()
                 }
             }
         }
+    } catch (const std::bad_alloc &) {
+        // Told as what it is; the rows so far are no workbook to keep.
+        book.discard();
+        throw;
     } catch (const std::exception &e) {
         qCWarning(lcQvSeguimiento) << "CReport spreadsheet:" << e.what();
-        ok = false;
+        book.discard();
+        return false;
     }
     for (int c = 0; c < columns; ++c)
         book.setColumnWidth(c, c, std::min(widths[c], 80) + 2.0);

@@ -72,6 +72,9 @@ private:
     enum class Outcome { Ran, Cancelled, Exported, NotExported, NoData, OutputFailed };
     // Fits, lays out, runs and writes the output; throws on a failure.
     Outcome produce();
+    // The output asked for could not be made, and `cause` why: the
+    // preview's or the export's box.
+    void tellFailed(const QString &cause) const;
     bool hasPicture() const;
     qv::report::FontSpec captionFont() const;
     static QString captionText(const ReportColumn &c);

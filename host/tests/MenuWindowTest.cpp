@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
@@ -29,16 +30,20 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace qv;
 using namespace qv::host;
@@ -370,8 +375,13 @@ TEST_F(MenuWindowTest, AnExportRefusedForLinksToTheDatabaseNamesNoFile)
     ASSERT_TRUE(label && open);
 
     request(w, QStringLiteral("C04R11"), pickAuditAndPdf);
-    EXPECT_TRUE(ui->shownTexts(QStringLiteral("message")).contains(QStringLiteral("La Exportación No se Pudo Realizar")))
-        << ui->shownTexts(QStringLiteral("message")).join('|').toStdString();
+    // One box: the export's, with the refusal as its cause.
+    const QStringList told = ui->shownTexts(QStringLiteral("message"));
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("La Exportación No se Pudo Realizar: El Archivo [ %1 ] es de la "
+                                                       "Base de Datos en Uso")
+                                            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("RC04R11.pdf"))))))
+        << told.first().toStdString();
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isSymLink()) << "the link was replaced";
     EXPECT_EQ(label->text().toStdString(), "");
     EXPECT_FALSE(open->isVisible());
@@ -454,6 +464,76 @@ TEST_F(MenuWindowTest, AReportWhoseQueryTheMachineStopsSaysWhy)
               QStringLiteral("La Exportación No se Pudo Realizar: el disco de la carpeta temporal \"%1\" está lleno")
                   .arg(temp)
                   .toStdString());
+    EXPECT_EQ(written(), QStringList());
+}
+
+// Another program holds the database (the sqlite3 shell, in exclusive
+// locking mode after a write) when Aceptar is pressed: the report's first
+// read waits once, with the busy pointer, the click the person gives on the
+// menu bar meanwhile opens no menu once the wait is over, and the box says
+// the database was busy for the wait it waited.
+TEST_F(MenuWindowTest, AReportOnADatabaseAnotherProgramHoldsWaitsOnceWithTheBusyPointer)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "no sqlite3 shell here (scripts/packages.txt installs it)";
+    qputenv("QUOVANT_NOW", "2010-09-08T10:00:00");
+    MainWindow w;
+    w.resize(1024, 720);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QMenuBar *bar = w.menuBar();
+    auto *reports = bar->findChild<QMenu *>(QStringLiteral("reportsMenu"));
+    ASSERT_TRUE(reports);
+    QProcess holder;
+    std::atomic<bool> pointerBusy{false};
+    std::atomic<bool> clicked{false};
+    std::thread person;
+    QElapsedTimer clock;
+    request(w, QStringLiteral("C04R11"), [&](ReportRequestDialog *d) {
+        clickRow(d->findChild<QTreeWidget *>(QStringLiteral("auditList")), QStringLiteral("2009001"));
+        chooseFormat(d, "PDF");
+        holder.start(shell, {database});
+        holder.write("PRAGMA locking_mode = EXCLUSIVE;\nPRAGMA user_version = 71;\nPRAGMA user_version;\n");
+        while (holder.waitForReadyRead(10000) && !holder.readAllStandardOutput().contains("71")) {
+        }
+        // The person clicks "Informes" while the window waits; the click
+        // reaches the window system's queue, as a real one does.
+        QWindow *window = w.windowHandle();
+        const QPoint at = bar->mapTo(&w, bar->actionGeometry(reports->menuAction()).center());
+        const QPoint global = w.mapToGlobal(at);
+        // Each half waits in its thread until this one takes it.
+        person = std::thread([&pointerBusy, &clicked, window, at, global] {
+            QThread::msleep(1500);
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            pointerBusy = pointer && pointer->shape() == Qt::WaitCursor;
+            qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 1);
+            qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, 2);
+            clicked = true;
+        });
+        clock.start();
+    });
+    const double waited = clock.elapsed() / 1000.0;
+    // Whatever is still queued reaches the window now.
+    QElapsedTimer delivering;
+    delivering.start();
+    while (!clicked && delivering.elapsed() < 20000)
+        QTest::qWait(20);
+    QTest::qWait(300);
+    person.join();
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+    EXPECT_TRUE(pointerBusy);
+    EXPECT_FALSE(reports->isVisible()) << "a click given during the wait opened the menu";
+    reports->hide();
+    const QString told = ui->shownTexts(QStringLiteral("message")).join(QLatin1Char('|'));
+    EXPECT_TRUE(told.contains(QStringLiteral("la base de datos \"%1\" está ocupada por otro proceso desde hace más de 5 "
+                                             "segundos; vuelva a intentarlo")
+                                  .arg(database)))
+        << told.toStdString();
+    // One wait: the program's own work adds little, a second wait five seconds.
+    EXPECT_GE(waited, 5.0);
+    EXPECT_LT(waited, 10.0);
     EXPECT_EQ(written(), QStringList());
 }
 

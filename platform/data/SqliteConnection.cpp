@@ -3,6 +3,7 @@
 #include "data/SqlDate.h"
 #include "data/SqlFunctions.h"
 #include "data/SqliteFailure.h"
+#include "data/SqliteFileWatch.h"
 #include "data/SqliteTempFolder.h"
 #include "system/DatabaseFiles.h"
 #include "system/RegionalSettings.h"
@@ -11,12 +12,18 @@
 #include <QHash>
 #include <QMutex>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 #include <strings.h>
 
 namespace qv::data {
 
 namespace {
+
+struct StatementEnd
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
 
 bool bindValue(sqlite3_stmt *st, int index, const Variant &v, QString *error)
 {
@@ -229,6 +236,8 @@ bool SqliteConnection::open(const QString &path, bool create)
     m_cause.clear();
     m_stopped = false;
     placeSqliteTempFiles();
+    watchSqliteFiles();
+    forgetSqliteFileTrouble();
     if (!create && !QFileInfo::exists(path)) {
         m_error = m_cause = QStringLiteral("no se encuentra la base de datos \"%1\"").arg(path);
         return false;
@@ -267,8 +276,11 @@ bool SqliteConnection::open(const QString &path, bool create)
     if (!create) {
         // Screens write while reports read the same file: readers never
         // block the writer in WAL mode. Both steps are best-effort; a file
-        // that cannot change (read-only, busy) is used as it is. The pragma
-        // reads the file and joins the connection to the process's hold.
+        // that cannot change (read-only, busy) is used as it is, without
+        // waiting for another process: the statement asked for waits. The
+        // pragma reads the file and joins the connection to the process's
+        // hold.
+        NoWait noWait(*this);
         run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, {}, nullptr);
         if (statisticsMayBeStale(path))
             refreshStatistics();
@@ -296,8 +308,22 @@ bool SqliteConnection::statisticsMayBeStale(const QString &path)
     return true;
 }
 
+SqliteConnection::NoWait::NoWait(SqliteConnection &connection) : m_connection(connection)
+{
+    if (m_connection.m_noWait++ == 0 && m_connection.m_db)
+        sqlite3_busy_timeout(m_connection.m_db, 0);
+}
+
+SqliteConnection::NoWait::~NoWait()
+{
+    if (--m_connection.m_noWait == 0 && m_connection.m_db)
+        sqlite3_busy_timeout(m_connection.m_db, kBusyTimeoutMs);
+}
+
 QStringList SqliteConnection::refreshStatistics()
 {
+    // A sample is enough for the planner; never wait for another process.
+    NoWait noWait(*this);
     QStringList analysed;
     std::shared_ptr<ClientRecordset> stats;
     if (!run(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"), {}, {}, &stats)
@@ -321,15 +347,12 @@ QStringList SqliteConnection::refreshStatistics()
     }
     if (stale.isEmpty())
         return analysed;
-    // A sample is enough for the planner; never wait for another writer.
-    sqlite3_busy_timeout(m_db, 0);
     exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
     for (const QString &table : stale) {
         if (exec(QStringLiteral("ANALYZE \"%1\"").arg(table)))
             analysed << table;
     }
     exec(QStringLiteral("PRAGMA analysis_limit = 0"));
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     m_error.clear();
     m_cause.clear();
     m_stopped = false;
@@ -453,7 +476,12 @@ bool SqliteConnection::fileMoved() const
 
 const SqlSchema &SqliteConnection::schema()
 {
-    // Asked before every translated text: prepared once.
+    // Asked before every translated text: prepared once. Never waits for a
+    // file another process holds: the statement it is read for waits, once.
+    // A version that cannot be read leaves the text translated without the
+    // schema (the same query, its comparisons by the per-row functions) and
+    // the schema to be read at the next text.
+    NoWait noWait(*this);
     int version = -1;
     if (m_db && !m_schemaVersionStatement)
         sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersionStatement, nullptr);
@@ -462,9 +490,14 @@ const SqlSchema &SqliteConnection::schema()
             version = sqlite3_column_int(m_schemaVersionStatement, 0);
         sqlite3_reset(m_schemaVersionStatement);
     }
-    if (version != m_schemaVersion || version < 0) {
-        m_schema = m_db ? SqlSchema::read(m_db) : SqlSchema();
-        m_schemaVersion = version;
+    if (version < 0) {
+        m_schema = SqlSchema();
+        m_schemaVersion = -1;
+    } else if (version != m_schemaVersion) {
+        m_schema = SqlSchema::read(m_db);
+        // One read that failed halfway (another process took the file) is
+        // read again next time.
+        m_schemaVersion = m_schema.isEmpty() ? -1 : version;
     }
     return m_schema;
 }
@@ -551,12 +584,18 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
         m_statementClock.start();
+        // What the file layer notes from here on is this statement's.
+        forgetSqliteFileTrouble();
         if (const int prc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail); prc != SQLITE_OK) {
             fail(failureOf(prc, false));
             return false;
         }
         if (!st)
             continue; // blanks or a lone ';'
+        // Finalized however the statement ends, a reader's lack of memory
+        // included: a statement left open keeps its read transaction, and
+        // the file's log could never be checkpointed while the process runs.
+        std::unique_ptr<sqlite3_stmt, StatementEnd> statement(st);
         // Only blanks, comments and semicolons may follow, before anything
         // runs; what does not compile there is something, too.
         for (const char *rest = tail; onlyOne && rest < end;) {
@@ -565,7 +604,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             const int rc = sqlite3_prepare_v2(m_db, rest, int(end - rest), &next, &rest);
             if (next || rc != SQLITE_OK) {
                 sqlite3_finalize(next);
-                sqlite3_finalize(st);
                 m_error = QStringLiteral("el texto lleva más de una sentencia; no se ejecutó ninguna");
                 return false;
             }
@@ -580,7 +618,7 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
         const bool writing = !sqlite3_stmt_readonly(st) || sqlite3_txn_state(m_db, nullptr) == SQLITE_TXN_WRITE;
         if (!sqlite3_stmt_readonly(st) && sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_WRITE) {
             if (!m_hold.held() || fileMoved()) {
-                sqlite3_finalize(st);
+                statement.reset();
                 return refuseLostHold();
             }
             m_holdChecked = true;
@@ -595,7 +633,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             if (!pname || pname[0] == '?') {
                 if (nextPositional >= positional.size()) {
                     m_error = QStringLiteral("faltan valores: la consulta pide más de %1").arg(positional.size());
-                    sqlite3_finalize(st);
                     return false;
                 }
                 v = positional[nextPositional++];
@@ -603,7 +640,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
                 const QString key = QString::fromUtf8(pname + 1).toLower();
                 if (!named.contains(key)) {
                     m_error = QStringLiteral("falta el valor de \"%1\"").arg(QString::fromUtf8(pname));
-                    sqlite3_finalize(st);
                     return false;
                 }
                 v = named.value(key);
@@ -611,7 +647,6 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             if (!bindValue(st, p, v, &m_error)) {
                 if (m_error.isEmpty())
                     m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-                sqlite3_finalize(st);
                 return false;
             }
         }
@@ -634,11 +669,11 @@ bool SqliteConnection::runStatements(const QString &sql, const VariantList &posi
             m_hold.join(m_db);
         if (rc != SQLITE_DONE) {
             fail(failure);
-            sqlite3_finalize(st);
+            statement.reset();
             m_holdChecked = false;
             return m_commitRefused ? refuseLostHold() : false;
         }
-        sqlite3_finalize(st);
+        statement.reset();
         m_holdChecked = false;
         if (result && columns > 0)
             *result = records.take(std::move(cols));

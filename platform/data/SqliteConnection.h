@@ -123,6 +123,21 @@ public:
     static constexpr int kMaxValueBytes = 64 * 1024 * 1024;
 
 private:
+    // For its lifetime the connection gives up at once on a file another
+    // process holds, for the steps that are worth no wait (the opening's,
+    // the schema's read); nested ones keep it so.
+    class NoWait
+    {
+    public:
+        explicit NoWait(SqliteConnection &connection);
+        ~NoWait();
+        NoWait(const NoWait &) = delete;
+        NoWait &operator=(const NoWait &) = delete;
+
+    private:
+        SqliteConnection &m_connection;
+    };
+
     struct Failure
     {
         QString message; // for lastError()
@@ -156,6 +171,7 @@ private:
     LogHold m_hold;
     bool m_holdChecked = false; // by the statement now stepping
     bool m_commitRefused = false;
+    int m_noWait = 0; // NoWait scopes open
     bool m_begun = false;              // begin() without commit() or rollback() yet
     std::optional<Failure> m_ended;    // the failure on which SQLite ended it
     QElapsedTimer m_statementClock;    // since the statement now running began: a busy one's wait

@@ -1,7 +1,9 @@
-// The causes told apart by SQLite's result code, then by the file system
-// itself: SQLite says "unable to open database file" alike for a missing
-// folder, a folder it may not create the log in and a read-only disk.
+// The causes told apart by SQLite's result code, by what our file layer saw
+// the system refuse, then by the file system itself: SQLite says "unable to
+// open database file" alike for a missing folder, a folder it may not create
+// the log in and a read-only disk.
 #include "data/SqliteFailure.h"
+#include "data/SqliteFileWatch.h"
 #include "data/SqliteTempFolder.h"
 
 #include <QDir>
@@ -49,21 +51,58 @@ bool diskFull(const QString &folder)
         && qint64(fs.f_bavail) * qint64(fs.f_frsize) < kFullBelowBytes;
 }
 
+// The disk a file of SQLite's lies on, as a person is told it.
+QString diskOf(SqliteFileKind kind, const QString &path)
+{
+    return kind == SqliteFileKind::Temporary
+               ? QStringLiteral("el disco de la carpeta temporal \"%1\"").arg(sqliteTempFolder())
+               : QStringLiteral("el disco de la base de datos \"%1\"").arg(path);
+}
+
 // Which disk is full: the database's or that of SQLite's temporary files (a
-// sort or a result too large for memory). SQLite says the same for both. A
-// spill's files are gone by the time the failure is told, so a read is the
-// temporary folder's unless only the database's disk is full; a write (a
-// file held to its size is one too) the database's unless only the
-// temporary folder's is.
+// sort or a result too large for memory). SQLite says the same for both; the
+// file layer (SqliteFileWatch.h) saw whose write the disk refused. Without
+// that (a file held to its size by SQLite itself), a read is the temporary
+// folder's unless only the database's disk is full, a write the database's
+// unless only the temporary folder's is.
 QString fullDisk(const QString &path, bool writing)
 {
     const QString nothingStored = writing ? QStringLiteral("; no se grabó nada") : QString();
-    const QString temp = sqliteTempFolder();
-    const bool databaseFull = diskFull(QFileInfo(path).absolutePath());
-    const bool tempFull = diskFull(temp);
-    if (writing ? tempFull && !databaseFull : !(databaseFull && !tempFull))
-        return QStringLiteral("el disco de la carpeta temporal \"%1\" está lleno%2").arg(temp, nothingStored);
-    return QStringLiteral("el disco de la base de datos \"%1\" está lleno%2").arg(path, nothingStored);
+    const SqliteFileTrouble trouble = sqliteFileTrouble();
+    SqliteFileKind kind = trouble.kind;
+    if (trouble.operation == SqliteFileTrouble::None || trouble.errorNumber != ENOSPC) {
+        const bool databaseFull = diskFull(QFileInfo(path).absolutePath());
+        const bool tempFull = diskFull(sqliteTempFolder());
+        kind = (writing ? tempFull && !databaseFull : !(databaseFull && !tempFull)) ? SqliteFileKind::Temporary
+                                                                                  : SqliteFileKind::Database;
+    }
+    return QStringLiteral("%1 está lleno%2").arg(diskOf(kind, path), nothingStored);
+}
+
+// A read or a write of a file the system refused (a failing disk, a device
+// gone), which SQLite tells as a damaged database or a plain I/O error.
+bool refusedBySystem(const SqliteFileTrouble &trouble)
+{
+    return (trouble.operation == SqliteFileTrouble::Read || trouble.operation == SqliteFileTrouble::Write)
+        && trouble.errorNumber != ENOSPC;
+}
+
+QString systemError(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("el dispositivo no está disponible");
+    case EDQUOT:
+        return QStringLiteral("se agotó la cuota de disco del usuario");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para hacerlo");
+    default:
+        return QStringLiteral("error de entrada/salida");
+    }
 }
 
 } // namespace
@@ -72,10 +111,16 @@ bool stoppedByTheMachine(sqlite3 *db, int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_IOERR: {
-        // A file shorter than its pages say is a damaged one.
+        // A file shorter than its pages say is a damaged one; so is a page
+        // SQLite finds malformed, unless the disk failed to read it.
         const int extended = db && (rc & 0xff) == rc ? sqlite3_extended_errcode(db) : rc;
-        return extended != SQLITE_IOERR_SHORT_READ && extended != SQLITE_IOERR_CORRUPTFS;
+        if (extended == SQLITE_IOERR_SHORT_READ || extended == SQLITE_IOERR_CORRUPTFS)
+            return refusedBySystem(sqliteFileTrouble());
+        return true;
     }
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return refusedBySystem(sqliteFileTrouble());
     case SQLITE_FULL:
     case SQLITE_NOMEM:
     case SQLITE_BUSY:
@@ -92,7 +137,14 @@ QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
 {
     const int error = db ? sqlite3_system_errno(db) : 0;
     const QString nothingStored = writing ? QStringLiteral("; no se grabó nada") : QString();
-    switch (rc & 0xff) {
+    const SqliteFileTrouble trouble = sqliteFileTrouble();
+    const int code = rc & 0xff;
+    if ((code == SQLITE_IOERR || code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && refusedBySystem(trouble))
+        return QStringLiteral("%1 no se pudo %2: %3%4")
+            .arg(diskOf(trouble.kind, path),
+                 trouble.operation == SqliteFileTrouble::Read ? QStringLiteral("leer") : QStringLiteral("escribir"),
+                 systemError(trouble.errorNumber), nothingStored);
+    switch (code) {
     case SQLITE_FULL:
         return fullDisk(path, writing);
     case SQLITE_READONLY:
@@ -100,7 +152,7 @@ QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
     case SQLITE_CANTOPEN: {
         QString cause;
         const QFileInfo info(path);
-        if (error == ENOSPC)
+        if (error == ENOSPC || trouble.errorNumber == ENOSPC)
             return fullDisk(path, writing);
         if (!info.exists())
             cause = info.dir().exists() ? QStringLiteral("no se encuentra el archivo") : QStringLiteral("no se encuentra su carpeta");
@@ -115,7 +167,7 @@ QString fileFailureCause(sqlite3 *db, int rc, const QString &path, bool writing)
         return QStringLiteral("no se puede abrir la base de datos \"%1\": %2; no se leyó ni se grabó nada").arg(path, cause);
     }
     case SQLITE_IOERR:
-        if (error == ENOSPC)
+        if (error == ENOSPC || trouble.errorNumber == ENOSPC)
             return fullDisk(path, writing);
         return QStringLiteral("falló la lectura o la escritura del disco de la base de datos \"%1\"%2").arg(path, nothingStored);
     case SQLITE_CORRUPT:

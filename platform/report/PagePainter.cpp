@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -280,19 +281,29 @@ bool paintPages(QPagedPaintDevice &device, int resolution, const PageDocument &d
         return false;
     const double scale = resolution / 1440.0;
     bool first = true;
-    for (const int index : plan) {
-        if (!std::exchange(first, false))
-            device.newPage();
-        if (scale == 1) {
+    try {
+        for (const int index : plan) {
+            if (!std::exchange(first, false))
+                device.newPage();
+            if (scale == 1) {
+                paintPage(p, doc.pages.at(index));
+                continue;
+            }
+            p.save();
+            p.scale(scale, scale);
             paintPage(p, doc.pages.at(index));
-            continue;
+            p.restore();
         }
-        p.save();
-        p.scale(scale, scale);
-        paintPage(p, doc.pages.at(index));
-        p.restore();
+        p.end();
+    } catch (...) {
+        // The document is given up (no memory left, say). Ended by the
+        // painter's destructor, the engine would write its tail while this
+        // unwinds and, failing again, end the program; left unended, it
+        // writes nothing more, and the caller drops what it wrote.
+        if (QPaintEngine *engine = p.paintEngine())
+            engine->setActive(false);
+        throw;
     }
-    p.end();
     return true;
 }
 

@@ -327,6 +327,8 @@ private:
     }
     void ruleRow(int top, QList<Rule> rules);
     void bandRows(const Band &band, bool heading);
+    // The page's band of a band of boxes: its first text's, or anything's.
+    static int bandOf(const Band &band);
     static bool isHeading(const Band &band);
 
     // What the page flow kept together, band by band, from the part's
@@ -523,6 +525,19 @@ void Flow::ruleRow(int top, QList<Rule> rules)
     TableRows::RowFacts facts;
     facts.layout = drawnFor.band > 0 ? layoutOf(drawnFor.band, top, top, {}) : layoutAt(m_y, m_y + height);
     write(height, m_frames.divide(cells, m_y, m_y + height), 1, {}, facts);
+}
+
+int Flow::bandOf(const Band &band)
+{
+    int found = 0;
+    for (const Box *b : band.boxes) {
+        const bool text = b->item->kind == PageItem::Text || b->item->kind == PageItem::RichText;
+        if (b->item->band > 0 && (found == 0 || text))
+            found = b->item->band;
+        if (found > 0 && text)
+            break;
+    }
+    return found;
 }
 
 // A band that holds a page's column headings: captions side by side, and
@@ -800,7 +815,12 @@ QString Flow::rows(int *bottom)
         for (const int u : m_frames.framing(band.top, band.bottom))
             boxed = boxed || m_openFrames.contains(u)
                     || (open() && open()->empty && open()->border > 0 && m_frames.startsAt(u, m_y));
-        const bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]) && !boxed;
+        bool heading = m_place.headings && bi < bands.size() && isHeading(band) && !isHeading(bands[bi]) && !boxed;
+        // Column headings under rows the page keeps with them (a task's
+        // heading over its observations) stay in their table: LibreOffice
+        // keeps no row with the table after it.
+        if (heading && m_rows.keepsInto(layoutOf(bandOf(band), band.top, band.bottom, {})))
+            heading = false;
         if (heading && !m_rows.isEmpty()) {
             // Heading rows open a table of their own: a word processor
             // repeats a table's first rows only.

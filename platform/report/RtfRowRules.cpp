@@ -392,6 +392,22 @@ void TableRows::endWithText()
     }
 }
 
+bool TableRows::keepsInto(const Layout &next) const
+{
+    // The last row, or a gap at its foot in the run the page kept together.
+    if (!m_flows || m_rows.isEmpty())
+        return false;
+    RowFacts facts;
+    facts.layout = next;
+    const Row &last = m_rows.last();
+    if (laidOutKeep(last, facts))
+        return true;
+    for (qsizetype k = m_rows.size() - 1; k > 0 && m_rows[k - 1].keep && m_rows[k].empty; --k)
+        if (m_rows[k - 1].laidOut)
+            return last.height <= kHeads;
+    return false;
+}
+
 void TableRows::keepNothingAtTheTop()
 {
     // Nothing stands above the band that opens a page's table that an edit

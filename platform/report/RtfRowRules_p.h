@@ -173,6 +173,10 @@ public:
 
     // The next row opens a table of its own.
     void openTable() { m_opensTable = true; }
+    // Whether the page keeps the last row with a row of `next`: its own
+    // facts say so, or it is a gap a run the page kept together goes on
+    // through.
+    bool keepsInto(const Layout &next) const;
 
     // The last row, while the next row is written under it in its table.
     Row *open() { return m_opensTable || m_rows.isEmpty() ? nullptr : &m_rows.last(); }

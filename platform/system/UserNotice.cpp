@@ -78,4 +78,20 @@ QString HeldNotices::takeText()
     return texts.join(QLatin1Char('\n'));
 }
 
+QString HeldNotices::takeFirstCause()
+{
+    const QList<HeldNotice> notices = take();
+    if (notices.isEmpty())
+        return QString();
+    return notices.first().cause.isEmpty() ? notices.first().text : notices.first().cause;
+}
+
+QString HeldNotices::takeWith(const QString &cause)
+{
+    const QString held = takeText();
+    if (cause.isEmpty() || held.isEmpty())
+        return cause + held;
+    return cause + QLatin1Char('\n') + held;
+}
+
 } // namespace qv::sys

@@ -44,6 +44,13 @@ public:
     // The texts kept, one a line (the hold is emptied): the cause for a
     // failure's box.
     QString takeText();
+    // `cause` (a failure's own, may be empty) with the texts kept after
+    // it, one a line: all a failure's one box says of why.
+    QString takeWith(const QString &cause);
+    // The first notice's cause apart (its text when it gave none), for a
+    // caller that names the file in words of its own; "" when none was
+    // kept. The hold is empty afterwards.
+    QString takeFirstCause();
 
 private:
     friend void tellUser(const QString &, const QString &);

@@ -33,4 +33,6 @@ QString writeFailureCause(int code, const QString &detail)
     }
 }
 
+QString noMemoryCause() { return QStringLiteral("no hay memoria suficiente"); }
+
 } // namespace qv::sys

@@ -12,4 +12,8 @@ namespace qv::sys {
 // the system's words, when anything was.
 QString writeFailureCause(int code, const QString &detail = {});
 
+// A run the system had no memory for (a report drawn, a file ended), as a
+// clause: "no hay memoria suficiente".
+QString noMemoryCause();
+
 } // namespace qv::sys

@@ -173,7 +173,11 @@ WorkbookWriter::WorkbookWriter(const QString &path, Rows rows) : m_book(std::mak
 
 WorkbookWriter::~WorkbookWriter()
 {
-    if (m_book->book)
+    // One an exception leaves (no memory, say) is cut short: never saved
+    // over an earlier file of its name.
+    if (std::uncaught_exceptions() > m_uncaught)
+        discard();
+    else if (m_book->book)
         close();
 }
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 namespace qv::workbook {
@@ -41,7 +42,8 @@ public:
 
     // Creates the file's workbook; isOpen() tells whether that worked.
     explicit WorkbookWriter(const QString &path, Rows rows = Rows::AnyOrder);
-    // An unclosed workbook is closed (saved) here.
+    // An unclosed workbook is closed (saved) here, unless an exception is
+    // leaving the scope that made it: then it is dropped.
     ~WorkbookWriter();
     WorkbookWriter(const WorkbookWriter &) = delete;
     WorkbookWriter &operator=(const WorkbookWriter &) = delete;
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<Book> m_book;
     QString m_path;
     QString m_error;
+    int m_uncaught = std::uncaught_exceptions(); // those already in flight when made
 };
 
 } // namespace qv::workbook

@@ -63,12 +63,14 @@ bool workbookOutput(ReportFrame &f)
         return true; // a cancelled folder choice writes nothing, as for the other formats
     f.report.FileSource = QDir(folder).filePath(f.layoutName() + QStringLiteral(".xlsx"));
     const QString columns = isC04R16(f) ? workbookColumnsC04R16() : workbookColumnsC04R14();
-    QString error;
-    const bool written =
-        f.report.mRecordset2 && writeRecordsetWorkbook(*f.report.mRecordset2, columns, f.report.FileSource, &error);
-    if (!written)
-        qCWarning(lcQvInformes) << "workbook of" << f.row.code << "not written:" << qPrintable(error);
-    f.tellExport(written);
+    f.writeAndTell([&](QString *, QString *) {
+        QString error;
+        const bool written = f.report.mRecordset2
+                             && writeRecordsetWorkbook(*f.report.mRecordset2, columns, f.report.FileSource, &error);
+        if (!written)
+            qCWarning(lcQvInformes) << "workbook of" << f.row.code << "not written:" << qPrintable(error);
+        return written;
+    });
     return true;
 }
 

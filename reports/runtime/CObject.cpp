@@ -8,7 +8,10 @@
 #include "runtime/QvInformesLog.h"
 #include "runtime/ReportSettings.h"
 #include "system/RunOutcome.h"
+#include "system/WriteFailure.h"
 #include "ui/BusyPointer.h"
+
+#include <new>
 
 namespace QvInformes {
 namespace {
@@ -71,6 +74,11 @@ bool CObject::Build()
         qv::ui::BusyPointer::setBusy(false);
         qCInfo(lcQvInformes) << "Build of" << ObjectName << "failed:" << e.toString();
         throw qv::AutomationError(e.number(), kBuildSource, e.description());
+    } catch (const std::bad_alloc &) {
+        // The machine's reason, as a full disk is: noted for the host.
+        qv::ui::BusyPointer::setBusy(false);
+        qv::sys::noteRunFailure(qv::sys::RunFailure::Stopped);
+        throw qv::AutomationError(qv::AutomationError::InvalidProcedureCall, kBuildSource, qv::sys::noMemoryCause());
     } catch (const std::exception &e) {
         qv::ui::BusyPointer::setBusy(false);
         throw qv::AutomationError(qv::AutomationError::InvalidProcedureCall, kBuildSource,

@@ -29,6 +29,10 @@ public:
     // after a success, when the cause is unknown, or when the layer that
     // failed has told the person already (a file the disk did not take).
     QString outputFailureCause;
+    // What the person is told beside the success of the last ExecuteReport
+    // (Spanish): a .doc too long for a word processor to keep its pages;
+    // empty otherwise.
+    QString outputWarning;
     // The bytes of the file FileSource names; empty when it cannot be read.
     QByteArray RetrievePDFInBytes();
     // Deletes the file FileSource names; always False.

@@ -45,6 +45,7 @@ const FormatRow kFormats[] = {
 bool CReportCategory::ExecuteReport()
 {
     outputFailureCause.clear();
+    outputWarning.clear();
     if (!mReport)
         return false;
     // The empty file that reserved a temporary name goes when nothing was
@@ -104,18 +105,22 @@ bool CReportCategory::ExecuteReport()
             } catch (const qv::OutputError &) {
                 throw; // its cause is its own (the page file's)
             } catch (const std::exception &e) {
-                const QList<qv::sys::HeldNotice> notices = told.take();
-                if (notices.isEmpty())
+                const QString why = told.takeFirstCause();
+                if (why.isEmpty())
                     throw; // not the working file's failure
-                const QString why = notices.first().cause.isEmpty() ? notices.first().text : notices.first().cause;
                 throw qv::OutputError(qv::OutputError::FileAccess, {}, QString::fromUtf8(e.what()),
                                       WordDocumentNotPrepared(doc, why));
             }
         }
+        const qint64 rtfBytes = QFileInfo(rtf).size();
         WordConversionFailure failure;
-        if (!SaveAsWordDocument(rtf, doc, &failure))
+        if (!SaveAsWordDocument(rtf, doc, &failure, WordConversionLimitMs(rtfBytes)))
             throw qv::OutputError(qv::OutputError::FileAccess, {}, QStringLiteral("conversion to .doc failed: ") + failure.detail,
                                   failure.cause);
+        outputWarning = WordDocumentLengthWarning(doc, rtfBytes);
+        if (!outputWarning.isEmpty())
+            qCWarning(lcQvInformes) << "the .doc" << doc << "was made from an RTF of" << rtfBytes
+                                    << "bytes; a word processor may not keep its pages";
         if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
             QFile::remove(reserved);
         return true;
@@ -127,6 +132,8 @@ bool CReportCategory::ExecuteReport()
             outputFailureCause = output->cause();
         else if (const auto *stopped = dynamic_cast<const QueryStopped *>(&e))
             outputFailureCause = stopped->cause(); // a layout handler's query
+        else if (dynamic_cast<const std::bad_alloc *>(&e))
+            outputFailureCause = qv::sys::noMemoryCause();
     }
     if (!reserved.isEmpty() && QFileInfo(reserved).size() == 0)
         QFile::remove(reserved);

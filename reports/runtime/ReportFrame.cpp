@@ -13,9 +13,13 @@
 #include "system/Clock.h"
 #include "system/RunOutcome.h"
 #include "system/SystemInfo.h"
+#include "system/UserNotice.h"
+#include "system/WriteFailure.h"
 #include "ui/BusyPointer.h"
 
 #include <QDir>
+
+#include <new>
 
 #ifdef QV_HAVE_DATA
 #include "data/SqlQuote.h"
@@ -124,6 +128,13 @@ bool ReportFrame::guarded(const std::function<void()> &steps)
         return failurePath(QString::fromUtf8(e.what()));
     } catch (const qv::OutputError &e) {
         return outputFailed(e);
+    } catch (const std::bad_alloc &) {
+        // What was drawn or read so far is gone again: the same request
+        // may well be made later, or with less.
+        qCWarning(lcQvInformes) << "report" << row.code << "ran out of memory";
+        qv::sys::noteRunFailure(qv::sys::RunFailure::Stopped);
+        lastError = qv::sys::noMemoryCause();
+        return runFailed(lastError);
     } catch (const qv::AutomationError &e) {
         return failurePath(spanishDescription(e));
     } catch (const std::exception &e) {
@@ -353,16 +364,39 @@ void ReportFrame::output()
         const QString name = exportName + QString::fromLatin1(extensions[format]);
         report.FileSource = QDir(folder).filePath(name);
     }
-    const bool written = report.ExecuteReport();
-    tellExport(written, written ? QString() : report.outputFailureCause);
+    writeAndTell([this](QString *cause, QString *warning) {
+        const bool written = report.ExecuteReport();
+        *cause = report.outputFailureCause;
+        *warning = report.outputWarning;
+        return written;
+    });
 }
 
-void ReportFrame::tellExport(bool written, const QString &cause)
+void ReportFrame::writeAndTell(const std::function<bool(QString *cause, QString *warning)> &write)
+{
+    bool written = false;
+    QString cause, warning;
+    {
+        // What a file tells of its own failure is the cause in the export's
+        // one box, not a box before it.
+        qv::sys::HeldNotices told;
+        written = write(&cause, &warning);
+        if (!written)
+            cause = told.takeWith(cause);
+    }
+    tellExport(written, written ? QString() : cause, warning);
+}
+
+void ReportFrame::tellExport(bool written, const QString &cause, const QString &warning)
 {
     if (!written)
         qv::sys::noteRunFailure(qv::sys::RunFailure::Output);
-    ShowMessage(written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause), 64,
-                moduleTitle());
+    // A file written whole with a warning is still a success (the host
+    // exits 0), told with the warning in the one box.
+    QString text = written ? QString::fromUtf8(kExportDoneMessage) : withCause(kExportFailedMessage, cause);
+    if (written && !warning.isEmpty())
+        text += QStringLiteral(". ") + warning;
+    ShowMessage(text, 64, moduleTitle());
 }
 
 void ReportFrame::releaseLayout() { report.mReport.reset(); }

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 namespace qv {
@@ -88,10 +89,15 @@ public:
     void flags();           // visibility and tag; failures skipped
     void output();          // by ExportFormat
     // The export's outcome told to the person, and a failure noted for the
-    // host's exit status; for a report that writes its file itself. A
-    // failure's `cause` (Spanish) follows the message when the person has
-    // not been told it already.
-    void tellExport(bool written, const QString &cause = {});
+    // host's exit status. A failure's `cause` (Spanish) follows the message;
+    // a success's `warning` (Spanish) follows it in the same box.
+    void tellExport(bool written, const QString &cause = {}, const QString &warning = {});
+    // Runs `write`, which answers whether the file was written whole and
+    // may set its own Spanish cause, or a warning for a file written whole,
+    // holding what the files tell meanwhile (qv::sys::HeldNotices), and
+    // tells the export's outcome in one box with all of it as the cause;
+    // for output() and a report that writes its file itself.
+    void writeAndTell(const std::function<bool(QString *cause, QString *warning)> &write);
     void releaseLayout();
     // Ends the run with the no-data message (or the row's own).
     bool failurePath(const QString &error);
@@ -186,13 +192,15 @@ public:
     static QString quoted(const QString &text);
 
     // Runs `step`, passing over a failure (tolerant statements); a query
-    // the machine stopped still ends the run.
+    // the machine stopped, or no memory left, still ends the run.
     template<class Step>
     void tolerant(Step &&step, const char *what = "")
     {
         try {
             step();
         } catch (const QueryStopped &) {
+            throw;
+        } catch (const std::bad_alloc &) {
             throw;
         } catch (const std::exception &e) {
             skipped(what, e);

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <new>
+
 namespace QvInformes {
 
 ReportSettings &Settings()
@@ -102,6 +104,8 @@ bool LoadApplicationParameters(QString *reason, bool *stopped)
         qCInfo(lcQvInformes) << "loading AplicationParameters failed:" << e.toString();
         if (reason)
             *reason = e.description();
+    } catch (const std::bad_alloc &) {
+        throw; // the machine's reason: Build tells it as such
     } catch (const std::exception &e) {
         qCInfo(lcQvInformes) << "loading AplicationParameters failed:" << e.what();
         if (reason)

@@ -25,6 +25,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <climits>
 
 #include <cerrno>
 #include <csignal>
@@ -114,6 +115,22 @@ QString WordDocumentNotPrepared(const QString &docFile, const QString &why)
 {
     return QStringLiteral("el documento \"%1\" no se pudo preparar en la carpeta temporal \"%2\": %3")
         .arg(QDir::toNativeSeparators(docFile), QDir::toNativeSeparators(qv::sys::tempFolder()), why);
+}
+
+int WordConversionLimitMs(qint64 rtfBytes)
+{
+    constexpr qint64 perMiB = 30000;
+    return int(std::clamp(rtfBytes / (1024 * 1024) * perMiB, qint64(kWordConversionLimitMs), qint64(INT_MAX)));
+}
+
+QString WordDocumentLengthWarning(const QString &docFile, qint64 rtfBytes)
+{
+    if (rtfBytes <= kWordDocumentLongRtfBytes)
+        return {};
+    return QStringLiteral("Advertencia: el documento \"%1\" es tan extenso que un procesador de textos puede no "
+                          "conservar sus páginas al abrirlo (hojas de más, con el encabezado y las tablas "
+                          "desarmados); el mismo informe exportado como RTF sí las conserva")
+        .arg(QDir::toNativeSeparators(docFile));
 }
 
 namespace {

@@ -36,11 +36,13 @@ void chooseTheEmployee(QDialog *dialog, const qv::ui::Shown &)
 }
 
 // Named by the number the grid shows it with: the demo's observation `id`
-// is "OS-id".
-QString GoneText(int id)
+// is "OS-id". A command that only opens the register stores nothing, and
+// its box does not say that nothing was.
+QString GoneText(int id, bool stores = true)
 {
-    return QStringLiteral("La Observación ya no existe (Nº OS-%1): fue eliminada de la base de datos. No se grabó nada.")
-        .arg(id);
+    return QStringLiteral("La Observación ya no existe (Nº OS-%1): fue eliminada de la base de datos.%2")
+        .arg(id)
+        .arg(stores ? QStringLiteral(" No se grabó nada.") : QString());
 }
 
 QString DeleteStatement(int id)
@@ -98,6 +100,8 @@ TEST_F(ConsoleGoneTest, EveryCommandOnADeletedObservationIsRefusedAndItsRowLeave
         std::function<QAction *(ObservationConsole *)> item;
         // Deleted while the mail program is open, not before the command.
         bool whileMailing = false;
+        // A request or a state change, not the register opened.
+        bool stores = true;
     };
     const auto state = [](int id) { return [id](ObservationConsole *s) { return otherState(s, id); }; };
     const Case cases[] = {
@@ -108,8 +112,10 @@ TEST_F(ConsoleGoneTest, EveryCommandOnADeletedObservationIsRefusedAndItsRowLeave
         {"Pedido via MSOutlook", "M02SOG", 10, [](ObservationConsole *s) { return s->mnuPedido02; }},
         {"Pedido via MSOutlook, borrada con el correo abierto", "M02SOG", 10,
          [](ObservationConsole *s) { return s->mnuPedido02; }, true},
-        {"Administrar la Observacion", "M02SOG", 10, [](ObservationConsole *s) { return s->mnuObservacionAdmin; }},
-        {"Ver Detalle de la Observacion", "M01INF", 3, [](ObservationConsole *s) { return s->mnuObservacionDetalle; }},
+        {"Administrar la Observacion", "M02SOG", 10, [](ObservationConsole *s) { return s->mnuObservacionAdmin; }, false,
+         false},
+        {"Ver Detalle de la Observacion", "M01INF", 3, [](ObservationConsole *s) { return s->mnuObservacionDetalle; },
+         false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +150,7 @@ TEST_F(ConsoleGoneTest, EveryCommandOnADeletedObservationIsRefusedAndItsRowLeave
             // No draft opened.
             EXPECT_TRUE(standInArgs().isEmpty());
         }
-        EXPECT_TRUE(informed().contains(GoneText(c.id))) << informed().join(u'|').toStdString();
+        EXPECT_TRUE(informed().contains(GoneText(c.id, c.stores))) << informed().join(u'|').toStdString();
         EXPECT_TRUE(server.messages().isEmpty());
         EXPECT_EQ(registersShown(), 0);
         EXPECT_EQ(rowOf(s, c.id), -1);

@@ -18,10 +18,76 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <sqlite3.h>
+#include <unistd.h>
+
 using namespace QvSeguimiento;
 using namespace QvSeguimiento::test;
 
 namespace {
+
+// While one lives, SQLite fails in this process as the machine would make
+// it fail: out of memory (no allocation past what it holds now, its hard
+// heap limit), or every read of a file refused as a network disk refuses
+// one whose handle it lost (ESTALE, through the Unix layer's replaceable
+// system calls).
+class SqliteStopped
+{
+public:
+    enum Kind { NoMemory, ReadFails };
+    explicit SqliteStopped(Kind kind) : m_kind(kind)
+    {
+        if (kind == NoMemory) {
+            m_soft = sqlite3_soft_heap_limit64(-1);
+            m_hard = sqlite3_hard_heap_limit64(sqlite3_memory_used());
+            return;
+        }
+        m_unix = sqlite3_vfs_find("unix");
+        for (const char *name : {"read", "pread", "pread64"}) {
+            sqlite3_syscall_ptr was = m_unix ? m_unix->xGetSystemCall(m_unix, name) : nullptr;
+            if (!was)
+                continue;
+            const auto failing = QByteArray(name) == "read" ? sqlite3_syscall_ptr(&failedRead)
+                                 : QByteArray(name) == "pread" ? sqlite3_syscall_ptr(&failedPread)
+                                                               : sqlite3_syscall_ptr(&failedPread64);
+            if (m_unix->xSetSystemCall(m_unix, name, failing) == SQLITE_OK)
+                m_replaced << std::pair{name, was};
+        }
+    }
+    ~SqliteStopped()
+    {
+        if (m_kind == NoMemory) {
+            sqlite3_hard_heap_limit64(m_hard);
+            sqlite3_soft_heap_limit64(m_soft);
+        }
+        for (const auto &[name, was] : m_replaced)
+            m_unix->xSetSystemCall(m_unix, name, was);
+    }
+    // Whether SQLite took the failure in.
+    bool inForce() const { return m_kind == NoMemory ? sqlite3_memory_used() > 0 : !m_replaced.isEmpty(); }
+
+private:
+    static ssize_t failedRead(int, void *, size_t)
+    {
+        errno = ESTALE;
+        return -1;
+    }
+    static ssize_t failedPread(int, void *, size_t, off_t)
+    {
+        errno = ESTALE;
+        return -1;
+    }
+    static ssize_t failedPread64(int, void *, size_t, off64_t)
+    {
+        errno = ESTALE;
+        return -1;
+    }
+    Kind m_kind;
+    sqlite3_int64 m_soft = 0, m_hard = 0;
+    sqlite3_vfs *m_unix = nullptr;
+    QList<std::pair<const char *, sqlite3_syscall_ptr>> m_replaced;
+};
 
 QByteArray readAll(const QString &path)
 {
@@ -145,6 +211,59 @@ TEST(ConsoleListReportOnAFullDisk, TellsEachFailureOnceWithItsCause)
     if (!run.mounted)
         GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
     EXPECT_TRUE(run.passed) << run.output.toStdString();
+}
+
+// The list report's own query stopped by the machine after «Buscar» filled
+// the grid: not "no data", which the grid on screen belies, but the output's
+// box with the cause; an export keeps the earlier file. Once the machine
+// lets it, the same report is made.
+TEST_F(ConsoleOutputFailure, AListReportWhoseQueryTheMachineStopsSaysWhy)
+{
+    auto *s = open<FObservacionesSeguimiento>(QStringLiteral("M01SOG"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(search(s));
+    const int rows = s->GRDetail->rowCount();
+    const QString earlier = m_dir.filePath(QStringLiteral("RC06R99.pdf"));
+    const QString disk = QStringLiteral("el disco de la base de datos \"%1\"").arg(m_database);
+    const struct
+    {
+        const char *what;
+        QAction *item;
+        SqliteStopped::Kind failure;
+        QString told; // the one box, as a pattern
+    } cases[] = {
+        {"preview, no memory", s->mnuReportView, SqliteStopped::NoMemory,
+         QStringLiteral("La Vista Previa No se Pudo Realizar: .*no hay memoria suficiente")},
+        {"preview, a read the disk refused", s->mnuReportView, SqliteStopped::ReadFails,
+         QStringLiteral("La Vista Previa No se Pudo Realizar: .*%1.*").arg(QRegularExpression::escape(disk))},
+        {"pdf, a read the disk refused", s->mnuReportPDF, SqliteStopped::ReadFails,
+         QStringLiteral("La Exportación No se Pudo Realizar: .*%1.*").arg(QRegularExpression::escape(disk))},
+    };
+    ui->folder = m_dir.path();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->clear();
+        ASSERT_TRUE(writeFile(earlier, "informe anterior"));
+        bool chosen = false;
+        {
+            const SqliteStopped stopped(c.failure);
+            ASSERT_TRUE(stopped.inForce());
+            chosen = chooseReport(s, c.item);
+        }
+        ASSERT_TRUE(chosen);
+        const QStringList told = messages();
+        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(%1)$").arg(c.told)).match(told.first()).hasMatch())
+            << told.first().toStdString() << "\n  pattern: " << c.told.toStdString();
+        EXPECT_FALSE(told.first().contains(QStringLiteral("No Hay Información")));
+        EXPECT_TRUE(ui->shownTexts(QStringLiteral("preview")).isEmpty());
+        EXPECT_EQ(readAll(earlier), QByteArray("informe anterior"));
+        EXPECT_EQ(s->GRDetail->rowCount(), rows);
+    }
+    ui->clear();
+    ASSERT_TRUE(chooseReport(s, s->mnuReportView));
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(ui->shownTexts(QStringLiteral("preview")).size(), 1);
 }
 
 // A search that finds nothing leaves the grid empty: the list report says

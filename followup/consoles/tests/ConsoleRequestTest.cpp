@@ -3,6 +3,7 @@
 // by the desktop mail program (a stand-in xdg-email first on PATH writes its
 // arguments down; the attachment read back from its PDF).
 #include "ConsoleRequestFixture.h"
+#include "SmallDisk.h"
 
 #include "SmtpTestServer.h"
 #include "grid/Grid.h"
@@ -27,6 +28,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -351,6 +353,65 @@ TEST_F(ConsoleRequestTest, WhileTheNoticeMailIsOutCommandsWaitAndAKillComesAfter
     EXPECT_TRUE(visibleAfterKill);
     EXPECT_EQ(messages().last(), QString::fromUtf8("Se Envió el Mail de Manera Exitosa"));
     EXPECT_FALSE(s->isVisible());
+}
+
+// The desktop mail with the temporary folder, where the attachment is
+// written, on a full disk: one box says why no mail opened, the reports
+// module's for its report, the request's naming the attachment for the
+// screen's own; no draft, no request stored.
+TEST_F(ConsoleRequestTest, DesktopMailOnAFullTemporaryFolderTellsOneBoxWithItsCause)
+{
+    const QString disk = smallDisk();
+    if (disk.isEmpty())
+        GTEST_SKIP() << "run by ConsoleRequestOnAFullDisk.TellsOneBoxWithItsCause";
+    const QString full = QStringLiteral("el disco (está lleno|no recibió todo lo grabado.*)");
+    const QString attachment = QDir(disk).filePath(QStringLiteral("RespuestaObservacion.pdf"));
+    const struct
+    {
+        const char *report; // the attachment parameter
+        QString told;       // the one box, as a pattern
+    } cases[] = {
+        {"C06R01", QStringLiteral("La Exportación No se Pudo Realizar: (El Archivo \\[ %1 \\] no se Pudo Grabar Completo: "
+                                  "%2|el disco de la carpeta temporal .* está lleno)")
+                       .arg(QRegularExpression::escape(attachment), full)},
+        {"", QRegularExpression::escape(kMailError + QStringLiteral("el informe no generó el archivo adjunto %1: ").arg(attachment))
+                 + full + QRegularExpression::escape(QStringLiteral("; el correo no se abrió ]"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        TearDown();
+        SetUp();
+        qputenv("TEMP", QFile::encodeName(disk));
+        ObservationConsole *s = openWith({});
+        ASSERT_NE(s, nullptr);
+        Settings().mInformeAdjunto = QString::fromLatin1(c.report);
+        Settings().mInformeAdjuntoFormato = QStringLiteral("PDF");
+        ui->answerYes = true;
+        const int before = requests();
+        ASSERT_TRUE(clickObservations(s, {1}));
+        const QString filler = QDir(disk).filePath(QStringLiteral(".lleno"));
+        ASSERT_GT(fillDisk(filler), 0);
+        const bool chosen = popUpOn(s, 1, s->mnuPedido02);
+        QFile::remove(filler);
+        ASSERT_TRUE(chosen);
+        const QStringList told = informed();
+        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^(%1)$").arg(c.told)).match(told.first()).hasMatch())
+            << told.first().toStdString() << "\n  pattern: " << c.told.toStdString();
+        EXPECT_TRUE(standInArgs().isEmpty());
+        EXPECT_EQ(requests(), before);
+        EXPECT_FALSE(QFile::exists(attachment));
+    }
+}
+
+TEST(ConsoleRequestOnAFullDisk, TellsOneBoxWithItsCause)
+{
+    const SmallDiskRun run = runOnASmallDisk(
+        {QStringLiteral("ConsoleRequestTest.DesktopMailOnAFullTemporaryFolderTellsOneBoxWithItsCause")},
+        QStringLiteral("2m"), TempFolder::Elsewhere);
+    if (!run.mounted)
+        GTEST_SKIP() << "no file system of its own can be mounted here: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
 TEST_F(ConsoleRequestTest, WithoutAMailProgramTheErrorStepNamesIt)

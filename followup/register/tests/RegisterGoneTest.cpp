@@ -92,6 +92,8 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
         const char *named = "OS-24";
         // A box tells it; the automation class answers false instead.
         bool told = true;
+        // A write, whose box ends saying nothing was stored.
+        bool stores = true;
     };
     const Case cases[] = {
         {"Grabar", 0, -1, [](FObservacionesABM *s) { ASSERT_TRUE(T::clickToolbar(s->TBarMain, QStringLiteral("BTN_SAV"))); }},
@@ -125,7 +127,7 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
              EXPECT_EQ(s->txtObservacionSeguimientoNumero->text(), QStringLiteral("OS-24"));
              EXPECT_EQ(s->GRDetail[8]->rowCount(), 0);
          },
-         25, "25"},
+         25, "25", true, false},
         // Another program's entry in the action log.
         {"CObservacionesAcciones", 0, -1,
          [](FObservacionesABM *) {
@@ -159,9 +161,8 @@ TEST_F(RegisterGoneTest, EveryWriteOnADeletedObservationIsRefusedAndChangesNothi
         c.give(s);
         EXPECT_EQ(test::everyRow(m_database), before);
         // Told once, under the product's title as the register's notices are.
-        const QString gone = QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos. No "
-                                            "se grabó nada.")
-                                 .arg(QString::fromUtf8(c.named));
+        const QString gone = QStringLiteral("La Observación ya no existe (Nº %1): fue eliminada de la base de datos.%2")
+                                 .arg(QString::fromUtf8(c.named), c.stores ? QStringLiteral(" No se grabó nada.") : QString());
         QStringList titles;
         for (const qv::ui::Shown &shown : ui->shown())
             if (shown.kind == QLatin1String("message") && shown.text == gone)

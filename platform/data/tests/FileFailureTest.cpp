@@ -6,12 +6,18 @@
 // tmpfs remounted read-only (chmod would not do: root writes anyway).
 #include "DataTestSupport.h"
 
+#include "data/SqlCollation.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteFileWatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace qv::data::test {
 namespace {
@@ -155,6 +161,98 @@ TEST_F(FileFailure, AFileAtItsSizeLimitIsToldAsAFullDisk)
     EXPECT_EQ(rows->value(0).toInt(), 0);
     ASSERT_TRUE(db.run(QStringLiteral("PRAGMA integrity_check"), {}, {}, &rows));
     EXPECT_EQ(rows->value(0).toText(), QStringLiteral("ok"));
+}
+
+// The reads of one file failing as a failing disk fails them: the default
+// file layer's own read call, swapped for one that refuses (EIO) the reads
+// of files whose name holds `g_failingName` while it is set.
+std::atomic<const char *> g_failingName{nullptr};
+using Pread = ssize_t (*)(int, void *, size_t, off_t);
+// The layer's "pread" and "pread64", whichever it was built with.
+Pread g_systemPread[2] = {};
+const char *const kPreadCalls[2] = {"pread", "pread64"};
+
+bool failing(int fd)
+{
+    const char *name = g_failingName.load();
+    char target[4096] = {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    return name && ::readlink(link.constData(), target, sizeof target - 1) > 0 && std::strstr(target, name);
+}
+
+template <int Call>
+ssize_t failingPread(int fd, void *buffer, size_t count, off_t offset)
+{
+    if (failing(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return g_systemPread[Call](fd, buffer, count, offset);
+}
+
+// A read the disk refuses is the machine's failure, told as that disk's; it
+// is the statement's alone: the next one reads, and a page the file itself
+// has damaged is still told as damage, on the same connection.
+TEST_F(FileFailure, AReadTheDiskRefusesIsToldAsTheDisksNotAsDamage)
+{
+    m_proc.reset();
+    // A copy whose risk table's pages are overwritten, the rest whole.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
+        registerCollation(db);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "Select pageno From dbstat Where name = 'Riesgos'", -1, &st, nullptr), SQLITE_OK);
+        QList<qint64> pages;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            pages << sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        QFile file(m_path);
+        ASSERT_FALSE(pages.isEmpty());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        for (const qint64 page : pages) {
+            ASSERT_TRUE(file.seek((page - 1) * 4096));
+            ASSERT_EQ(file.write(QByteArray(4096, char(0xA5))), 4096);
+        }
+    }
+    watchSqliteFiles();
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    const sqlite3_syscall_ptr failingCalls[2] = {reinterpret_cast<sqlite3_syscall_ptr>(failingPread<0>),
+                                                 reinterpret_cast<sqlite3_syscall_ptr>(failingPread<1>)};
+    for (int c = 0; c < 2; ++c) {
+        g_systemPread[c] = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, kPreadCalls[c]));
+        if (g_systemPread[c]) {
+            ASSERT_EQ(vfs->xSetSystemCall(vfs, kPreadCalls[c], failingCalls[c]), SQLITE_OK);
+        }
+    }
+    const QByteArray name = QFile::encodeName(m_path);
+    const QString unread = QStringLiteral("el disco de la base de datos \"%1\" no se pudo leer: error de entrada/salida").arg(m_path);
+    SqliteConnection db;
+    // The opening reads the file's header.
+    g_failingName = name.constData();
+    EXPECT_FALSE(db.open(m_path));
+    EXPECT_EQ(db.lastCause(), unread) << db.lastError().toStdString();
+    EXPECT_TRUE(db.lastFailureStopped());
+    g_failingName = nullptr;
+    // A statement's read, on a connection that read the file already.
+    ASSERT_TRUE(db.open(m_path)) << db.lastError().toStdString();
+    const QString rows = QStringLiteral("SELECT * FROM ObservacionesSeguimiento");
+    g_failingName = name.constData();
+    EXPECT_FALSE(db.exec(rows));
+    g_failingName = nullptr;
+    EXPECT_EQ(db.lastCause(), unread) << db.lastError().toStdString();
+    EXPECT_TRUE(db.lastFailureStopped());
+    EXPECT_TRUE(db.exec(rows)) << db.lastError().toStdString();
+    EXPECT_FALSE(db.exec(QStringLiteral("SELECT * FROM Riesgos")));
+    EXPECT_EQ(db.lastCause(), QStringLiteral("la base de datos \"%1\" está dañada").arg(m_path))
+        << db.lastError().toStdString();
+    EXPECT_FALSE(db.lastFailureStopped());
+    db.close();
+    for (int c = 0; c < 2; ++c)
+        if (g_systemPread[c])
+            vfs->xSetSystemCall(vfs, kPreadCalls[c], nullptr);
 }
 
 // Files that are no database: said what they are, before any statement.

@@ -8,6 +8,7 @@
 #include "data/SqliteConnection.h"
 
 #include <functional>
+#include <new>
 #include <sqlite3.h>
 
 namespace qv::data::test {
@@ -105,6 +106,39 @@ TEST_F(StatementFailure, OnlyTheMachinesFailuresAreStopped)
             EXPECT_EQ(m_proc->failureCause().toStdString(), "no hay memoria suficiente");
         }
     }
+}
+
+// A reader that runs out of memory part way through the rows (a record set
+// growing past what the process may take) leaves no statement running: one
+// left open would hold its read transaction, so the file's log could never be
+// checkpointed while the menu window stays open.
+TEST_F(StatementFailure, AReaderOutOfMemoryLeavesNoStatementRunning)
+{
+    struct Thirsty : RowReader
+    {
+        int rows = 0;
+        void begin(const QList<RecordsetColumn> &) override {}
+        void null(int) override {}
+        void integer(int, qint64) override {}
+        void real(int, double) override {}
+        void text(int, const char *, int) override {}
+        void date(int, const DateParts &) override {}
+        void endRow() override
+        {
+            if (++rows == 2)
+                throw std::bad_alloc();
+        }
+    };
+    m_proc.reset();
+    SqliteConnection db;
+    ASSERT_TRUE(db.open(m_path)) << db.lastError().toStdString();
+    Thirsty reader;
+    EXPECT_THROW(db.runOne(QStringLiteral("Select GerenciaId From Gerencias"), {}, reader), std::bad_alloc);
+    ASSERT_EQ(reader.rows, 2);
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db.handle(), nullptr); st; st = sqlite3_next_stmt(db.handle(), st))
+        EXPECT_FALSE(sqlite3_stmt_busy(st)) << sqlite3_sql(st);
+    EXPECT_TRUE(db.exec(QStringLiteral("Insert Into Gerencias (GerenciaId, Gerencia) Values (9201, 'x')")))
+        << db.lastError().toStdString();
 }
 
 } // namespace

@@ -265,27 +265,39 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             faults << QStringLiteral("sheet %1: its body holds nothing to read").arg(k + 1);
         streams << body;
     }
-    // Whether the words typed by an edit print on more than one sheet: a
-    // heading typed into past about a sheet may leave the headings above it
-    // on the sheet it leaves, as a word processor keeps a row with the next
-    // only whole.
-    const auto typedAcross = [&](const Edit &e) {
+    // Whether the words typed by an edit take about a sheet or more: on more
+    // than one sheet, or three quarters of the room between the page's
+    // header and footer. A heading typed into past about a sheet may leave
+    // the headings above it on the sheet it leaves, as a word processor
+    // keeps a row with the next only whole.
+    const auto typedPastASheet = [&](const Edit &e) {
         const QStringList typed = tokens(e.typed);
-        const auto holds = [&](qsizetype k, const QStringList &words) {
+        // Where `words` follow one another on sheet `k`: the first's box, or
+        // the last place's with `last`.
+        const auto find = [&](qsizetype k, const QStringList &words, bool last) {
             const QStringList sheet = textsOf(streams[k]);
+            QRectF at;
             for (qsizetype j = 0; j + words.size() <= sheet.size(); ++j)
-                if (sheet.mid(j, words.size()) == words)
-                    return true;
-            return false;
+                if (sheet.mid(j, words.size()) == words) {
+                    at = streams[k][j].box;
+                    if (!last)
+                        break;
+                }
+            return at;
         };
-        // The first sheet with its first words, the last with its last.
         const QStringList head = typed.mid(0, 3), tail = typed.mid(std::max<qsizetype>(0, typed.size() - 3));
         qsizetype first = 0, last = streams.size() - 1;
-        while (first < streams.size() && !holds(first, head))
+        while (first < streams.size() && find(first, head, false).isNull())
             ++first;
-        while (last > first && !holds(last, tail))
+        while (last > first && find(last, tail, true).isNull())
             --last;
-        return first < streams.size() && last > first;
+        if (first >= streams.size())
+            return false;
+        if (last > first)
+            return true;
+        const PageFurniture &f = ours.furniture.value(e.page);
+        const double room = (f.footerTop > 0 ? f.footerTop / 20.0 : print.sheets[first].size.height()) - f.headerBottom / 20.0;
+        return find(first, tail, true).bottom() - find(first, head, false).top() >= 0.75 * room;
     };
     // The sheet where a text's first word prints (-1: not found, a fault
     // of its words).
@@ -335,7 +347,7 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             continue;
         }
         if (std::any_of(edits.begin(), edits.end(),
-                        [&](const Edit &e) { return e.page == p && e.text.box == texts[h.heads].box && typedAcross(e); }))
+                        [&](const Edit &e) { return e.page == p && e.text.box == texts[h.heads].box && typedPastASheet(e); }))
             continue;
         const qsizetype heads = anchorOf(p, h.heads);
         const int headed = sheetOf(p, heads);

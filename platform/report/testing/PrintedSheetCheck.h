@@ -146,9 +146,11 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
 // empty cell, on a sheet whose image shows the cell's bottom edge as far
 // under its first word as on our page (2 mm). A heading of `edits` (words
 // typed into it, or into a text beside it) ends where they do, and is left
-// out; so is one over a heading typed into past a sheet (its words on more
-// than one sheet), which a word processor keeping rows with the next only
-// whole may leave on the sheet that heading leaves. One text per fault:
+// out; so is one over a heading typed into past about a sheet (its words on
+// more than one sheet, or over three quarters of the room between the
+// page's header and footer), which a word processor keeping rows with the
+// next only whole may leave on the sheet that heading leaves. One text per
+// fault:
 //   sheet 3: its body holds nothing to read
 //   sheet 1: the heading "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
 //   sheet 2: the heading "Desde el" prints there without the cell under it (at (20.0, 250.1) mm on our page 1)

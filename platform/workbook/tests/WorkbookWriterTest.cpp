@@ -1,6 +1,6 @@
 // The one workbook writer: what it writes reads back cell for cell, its rows
-// kept or written in order, and a workbook that cannot be saved, or is
-// dropped, leaves no file.
+// kept or written in order, and a workbook that cannot be saved, is
+// dropped or is left by an exception, leaves no file.
 #include "workbook/Workbook.h"
 #include "workbook/WorkbookWriter.h"
 
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <new>
 
 using qv::workbook::CellFormat;
 using qv::workbook::WorkbookWriter;
@@ -131,6 +133,26 @@ TEST(WorkbookWriter, NothingIsLeftWhenItCannotBeSavedOrIsDropped)
         book.discard();
     }
     EXPECT_FALSE(QFile::exists(dropped));
+    // Left by an exception (no memory while its rows were written): the rows
+    // so far are no workbook, and an earlier file of the name stays, with
+    // nothing beside it.
+    const QString cut = dir.filePath(QStringLiteral("cut.xlsx"));
+    {
+        QFile earlier(cut);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("libro anterior") == 14);
+    }
+    try {
+        WorkbookWriter book(cut, WorkbookWriter::Rows::InOrder);
+        for (int row = 0; row < 100; ++row)
+            book.writeText(row, 0, QStringLiteral("fila %1").arg(row));
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc &) {
+    }
+    QFile kept(cut);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("libro anterior"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("cut")),
+              QStringList{QStringLiteral("cut.xlsx")});
     // Past the last column: the cell is refused and the save says so.
     const QString wide = dir.filePath(QStringLiteral("wide.xlsx"));
     WorkbookWriter book(wide);

@@ -247,9 +247,10 @@ TEST(FailedExport, LeavesNoFile)
     ASSERT_TRUE(folder.mkpath(QStringLiteral("RC04R11.pdf"))); // a folder where the file would go
     const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const Outcome o = run.run(Request{QStringLiteral("C04R11"), auditFilter(QStringLiteral("2009001")), 2, 9, 2});
-    EXPECT_EQ(o.messages, (QStringList{QStringLiteral("El Archivo [ %1 ] no se Pudo Crear: ese nombre es el de una carpeta")
-                                           .arg(folder.filePath(QStringLiteral("RC04R11.pdf"))),
-                                       QStringLiteral("La Exportación No se Pudo Realizar")}));
+    // One box, the file's own failure its cause.
+    EXPECT_EQ(o.messages, QStringList{QStringLiteral("La Exportación No se Pudo Realizar: El Archivo [ %1 ] no se Pudo "
+                                                     "Crear: ese nombre es el de una carpeta")
+                                          .arg(folder.filePath(QStringLiteral("RC04R11.pdf")))});
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RC04R11.pdf"))).isDir());
 }
