@@ -77,6 +77,18 @@ bool isFurniture(const PageItem &it)
     return it.sectionKind == SectionKind::PageHeader || it.sectionKind == SectionKind::PageFooter;
 }
 
+// Whether text `c` of a page stands in a band the page flow placed whole,
+// with no text that grows, and heads nothing else: a line of a form whose
+// rows go together while the band fits on a sheet.
+bool wholeOnly(const QList<PageText> &texts, qsizetype c)
+{
+    const PageText &t = texts[c];
+    return (t.keeping & PageItem::PlacedWhole) && !(t.keeping & PageItem::HeldWithNext) && !t.caption && t.band > 0
+           && std::none_of(texts.begin(), texts.end(), [&](const PageText &o) {
+                  return o.band == t.band && (o.keeping & (PageItem::Grows | PageItem::FirstGrowing));
+              });
+}
+
 // The items of a page's texts, as pageTexts lists them.
 QList<const PageItem *> textItems(const Page &page)
 {
@@ -316,6 +328,28 @@ Findings find(const QList<Page> &run, const OurDocument &ours)
             }
         }
     }
+    // A band placed whole with no text that grows: each of its texts heads
+    // the next of its band under it.
+    for (int p = 0; p < run.size() && p < ours.texts.size(); ++p) {
+        const QList<PageText> &texts = ours.texts[p];
+        if (textItems(run[p]).size() != texts.size())
+            continue;
+        const QList<qsizetype> body = bodyOf(p);
+        for (const qsizetype c : body) {
+            if (!wholeOnly(texts, c))
+                continue;
+            const QRect &box = texts[c].box;
+            qsizetype under = -1;
+            for (const qsizetype i : body)
+                if (texts[i].band == texts[c].band && texts[i].box.top() >= bottomOf(box) - kNear
+                    && (under < 0 || texts[i].box.top() < texts[under].box.top()))
+                    under = i;
+            if (under >= 0 && texts[under].box.top() - bottomOf(box) <= kHeads) {
+                out.headings << Heading{p, {c}, under, {}};
+                addRows(p, {c}, QStringLiteral("band placed whole"));
+            }
+        }
+    }
     // The headings the page flow tells, each with the kind of its row.
     for (const Heading &h : pageHeadings(ours)) {
         if (h.page >= run.size() || textItems(run[h.page]).size() != ours.texts[h.page].size() || overCells.contains({h.page, h.row.first()}))
@@ -329,9 +363,7 @@ Findings find(const QList<Page> &run, const OurDocument &ours)
         addRows(h.page, h.row,
                 t.caption ? (value ? QStringLiteral("caption beside a value") : QStringLiteral("caption row"))
                 : t.keeping & PageItem::HeldWithNext ? QStringLiteral("held band")
-                : std::any_of(texts.begin(), texts.end(), [&](const PageText &g) { return g.band == t.band && (g.keeping & PageItem::FirstGrowing); })
-                    ? QStringLiteral("above a text that grows")
-                    : QStringLiteral("band placed whole"));
+                                                      : QStringLiteral("above a text that grows"));
     }
     return out;
 }
@@ -626,6 +658,31 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
                 const int headed = ours.texts[h.page][h.heads].box.top();
                 const int line = e->grown / std::max(1, e->step);
                 return t.top() >= top && bottomOf(t) <= headed + kNear && headed - top + e->grown + 2 * line > e->room;
+            });
+        const QList<PageText> &texts = ours.texts[e->edit.page];
+        int bandTop = INT_MAX, bandBottom = 0;
+        for (const PageText &o : texts)
+            if (o.band == e->edit.text.band) {
+                bandTop = std::min(bandTop, o.box.top());
+                bandBottom = std::max(bandBottom, bottomOf(o.box));
+            }
+        if (ours.headings)
+            ours.headings->removeIf([&](const Heading &h) {
+                if (h.page != e->edit.page)
+                    return false;
+                // A band placed whole, typed into past a sheet, breaks where
+                // it must.
+                if (h.heads >= 0 && wholeOnly(texts, h.row.first()) && texts[h.row.first()].band == e->edit.text.band
+                    && bandBottom - bandTop + e->grown > e->room)
+                    return true;
+                // A text typed into past about a sheet may leave the headings
+                // over it behind (as a word processor keeps a row with the
+                // next only whole).
+                if (h.heads >= 0 && texts[h.heads].box == t && t.height() + e->grown >= e->room * 3 / 4)
+                    return true;
+                // The cells of a row that holds the text typed into grow with
+                // it: their bottom edges move down.
+                return h.heads < 0 && h.cell.top() < bottomOf(t) && t.top() < bottomOf(h.cell);
             });
     }
     // The cells beside a cell typed into grow with it (one row of the

@@ -217,24 +217,24 @@ QList<Heading> pageHeadings(const OurDocument &ours)
         const QList<PageText> &texts = ours.texts[p];
         const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
         for (const qsizetype c : body) {
-            const PageText &t = texts[c];
-            // A band placed whole with no text that grows keeps its rows
-            // together: each heads the next of its band.
-            const bool whole = (t.keeping & PageItem::PlacedWhole) && t.band > 0
-                               && std::none_of(texts.begin(), texts.end(), [&](const PageText &o) {
-                                      return o.band == t.band && (o.keeping & PageItem::Grows);
-                                  });
-            const bool told = heading(texts, c);
-            if (!told && !whole)
+            if (!heading(texts, c))
                 continue;
+            const PageText &t = texts[c];
             const QRect &box = t.box;
             const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
             const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
+            // A caption with its value beside it is a whole line of a form:
+            // it heads a text, not the next caption.
+            const bool value = t.caption && std::any_of(body.begin(), body.end(), [&](qsizetype i) {
+                                   return !texts[i].caption && beside(texts[i].box);
+                               });
             qsizetype under = -1;
             for (const qsizetype i : body)
-                if (i != c && (!t.caption || across(texts[i].box)) && (told || texts[i].band == t.band) && !beside(texts[i].box)
+                if (i != c && (!t.caption || across(texts[i].box)) && !beside(texts[i].box)
                     && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
                     under = i;
+            if (value && under >= 0 && texts[under].caption)
+                continue;
             if (under >= 0 && texts[under].box.top() - box.bottom() <= heads)
                 headings << Heading{int(p), {c}, under, {}};
         }

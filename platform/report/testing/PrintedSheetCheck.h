@@ -89,9 +89,8 @@ struct OurDocument
 // beside it or not; a text of a band the page held with the band after it
 // (a group's heading, a sub-report's opening); a text of a band above the
 // band's first text that can grow (an observation's title over its
-// description); a text of a band placed whole with no text that grows
-// (the next text of its band). Each heads the first text under it (a
-// caption's in its column) within 10 mm: a box's captions and their values, a table's column
+// description). Each heads the first text under it (a caption's in its
+// column, and with a value beside it only a text no caption) within 10 mm: a box's captions and their values, a table's column
 // headings and its first row, a title and its text, a group's heading and
 // its first row. A text that can grow heads nothing: a word processor
 // breaks it between lines.
