@@ -670,10 +670,10 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
             ours.headings->removeIf([&](const Heading &h) {
                 if (h.page != e->edit.page)
                     return false;
-                // A band placed whole, typed into to about a sheet (three
-                // quarters of its body), breaks where it must.
-                if (h.heads >= 0 && wholeOnly(texts, h.row.first()) && texts[h.row.first()].band == e->edit.text.band
-                    && bandBottom - bandTop + e->grown >= e->room * 3 / 4)
+                // A band typed into to about a sheet (three quarters of its
+                // body) is a block kept together that cannot fit: it breaks
+                // where it must, and its headings may stay behind.
+                if (h.heads >= 0 && texts[h.row.first()].band == e->edit.text.band && bandBottom - bandTop + e->grown >= e->room * 3 / 4)
                     return true;
                 // A text typed into past about a sheet may leave the headings
                 // over it behind (as a word processor keeps a row with the
