@@ -660,25 +660,60 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
                 return t.top() >= top && bottomOf(t) <= headed + kNear && headed - top + e->grown + 2 * line > e->room;
             });
         const QList<PageText> &texts = ours.texts[e->edit.page];
+        // The lines typed as tall as a word processor sets them at the
+        // least: a pitch the file gives as a minimum (\slN) prints taller
+        // in a 10-point text.
+        const int typed = e->step * std::max(e->grown / std::max(1, e->step), kLine * 23 / 20);
         int bandTop = INT_MAX, bandBottom = 0;
         for (const PageText &o : texts)
             if (o.band == e->edit.text.band) {
                 bandTop = std::min(bandTop, o.box.top());
                 bandBottom = std::max(bandBottom, bottomOf(o.box));
             }
+        // The block kept together with the text typed into: its band, and
+        // each text that heads one of the block, up the page. Where the lines
+        // typed make it taller than a sheet, it breaks where it must.
+        QSet<qsizetype> block;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            if (texts[i].band == e->edit.text.band)
+                block.insert(i);
+        if (ours.headings)
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const Heading &h : std::as_const(*ours.headings))
+                    if (h.page == e->edit.page && h.heads >= 0 && block.contains(h.heads))
+                        for (const qsizetype c : h.row)
+                            if (!block.contains(c) && texts[c].box.top() < t.top()) {
+                                block.insert(c);
+                                grew = true;
+                            }
+            }
+        int blockTop = t.top();
+        for (const qsizetype i : std::as_const(block))
+            blockTop = std::min(blockTop, texts[i].box.top());
+        const bool blockBreaks = bandBottom - blockTop + typed + 2 * kLine > e->room;
+        const bool bandGrows = std::any_of(texts.begin(), texts.end(), [&](const PageText &o) {
+            return o.band == e->edit.text.band && (o.keeping & (PageItem::Grows | PageItem::FirstGrowing));
+        });
         if (ours.headings)
             ours.headings->removeIf([&](const Heading &h) {
                 if (h.page != e->edit.page)
                     return false;
+                // Where the band typed into has a text that grows, the block
+                // breaks in it: the headings under the text typed into stay
+                // with what they head.
+                const bool above = texts[h.row.first()].box.top() < t.top() || !bandGrows;
+                if (h.heads >= 0 && blockBreaks && above && block.contains(h.row.first()))
+                    return true;
                 // A band typed into to about a sheet (three quarters of its
                 // body) is a block kept together that cannot fit: it breaks
                 // where it must, and its headings may stay behind.
-                if (h.heads >= 0 && texts[h.row.first()].band == e->edit.text.band && bandBottom - bandTop + e->grown >= e->room * 3 / 4)
+                if (h.heads >= 0 && above && texts[h.row.first()].band == e->edit.text.band && bandBottom - bandTop + typed >= e->room * 3 / 4)
                     return true;
                 // A text typed into past about a sheet may leave the headings
                 // over it behind (as a word processor keeps a row with the
                 // next only whole).
-                if (h.heads >= 0 && texts[h.heads].box == t && t.height() + e->grown >= e->room * 3 / 4)
+                if (h.heads >= 0 && texts[h.heads].box == t && t.height() + typed >= e->room * 3 / 4)
                     return true;
                 // The cells of a row that holds the text typed into grow with
                 // it: their bottom edges move down.
