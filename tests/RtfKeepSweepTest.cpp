@@ -435,6 +435,14 @@ int bodyFoot(const QByteArray &rtf)
     return height.match(text).captured(1).toInt() - margin.match(text).captured(1).toInt();
 }
 
+// Where a sheet's body starts in the file: its first section's top margin
+// (twips).
+int bodyTop(const QByteArray &rtf)
+{
+    static const QRegularExpression margin(QStringLiteral("\\\\margtsxn(\\d+)"));
+    return margin.match(QString::fromLatin1(rtf.left(20000))).captured(1).toInt();
+}
+
 // Which edits of a report a case makes: all, or those whose target reads
 // `words` of a kind, at the steps `around` from where its row meets the
 // sheet's foot (heading rows).
@@ -566,7 +574,7 @@ QList<SweepEdit> editsOf(const Made &m, const Findings &f, const QList<Pick> &pi
             e.step = n;
             e.foot = n0;
             e.grown = n * pitch;
-            e.room = foot - m.ours.furniture.value(row.page).headerBottom;
+            e.room = foot - std::max(m.ours.furniture.value(row.page).headerBottom, bodyTop(rtf));
             e.typed = lines(n);
             e.intoText = true;
             e.edit = Edit{row.page, texts[t], texts[t].text, texts[t].text, e.typed};
@@ -677,21 +685,39 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
         for (qsizetype i = 0; i < texts.size(); ++i)
             if (texts[i].band == e->edit.text.band)
                 block.insert(i);
+        // A text of a band placed whole brings its band; and the block goes
+        // down to what its headings head.
+        const auto add = [&](qsizetype c) {
+            if (block.contains(c))
+                return false;
+            block.insert(c);
+            if (wholeOnly(texts, c))
+                for (qsizetype i = 0; i < texts.size(); ++i)
+                    if (texts[i].band == texts[c].band)
+                        block.insert(i);
+            return true;
+        };
         if (ours.headings)
             for (bool grew = true; grew;) {
                 grew = false;
-                for (const Heading &h : std::as_const(*ours.headings))
-                    if (h.page == e->edit.page && h.heads >= 0 && block.contains(h.heads))
+                for (const Heading &h : std::as_const(*ours.headings)) {
+                    if (h.page != e->edit.page || h.heads < 0)
+                        continue;
+                    if (block.contains(h.heads))
                         for (const qsizetype c : h.row)
-                            if (!block.contains(c) && texts[c].box.top() < t.top()) {
-                                block.insert(c);
-                                grew = true;
-                            }
+                            if (texts[c].box.top() < t.top())
+                                grew = add(c) || grew;
+                    if (std::any_of(h.row.begin(), h.row.end(), [&](qsizetype c) { return block.contains(c); })
+                        && texts[h.heads].box.top() > t.top())
+                        grew = add(h.heads) || grew;
+                }
             }
-        int blockTop = t.top();
-        for (const qsizetype i : std::as_const(block))
+        int blockTop = t.top(), blockBottom = bandBottom;
+        for (const qsizetype i : std::as_const(block)) {
             blockTop = std::min(blockTop, texts[i].box.top());
-        const bool blockBreaks = bandBottom - blockTop + typed + 2 * kLine > e->room;
+            blockBottom = std::max(blockBottom, bottomOf(texts[i].box));
+        }
+        const bool blockBreaks = blockBottom - blockTop + typed + 2 * kLine > e->room;
         const bool bandGrows = std::any_of(texts.begin(), texts.end(), [&](const PageText &o) {
             return o.band == e->edit.text.band && (o.keeping & (PageItem::Grows | PageItem::FirstGrowing));
         });
