@@ -691,7 +691,7 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
             if (block.contains(c))
                 return false;
             block.insert(c);
-            if (wholeOnly(texts, c))
+            if (wholeOnly(texts, c) || (texts[c].keeping & PageItem::HeldWithNext))
                 for (qsizetype i = 0; i < texts.size(); ++i)
                     if (texts[i].band == texts[c].band)
                         block.insert(i);
@@ -726,9 +726,15 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
                 if (h.page != e->edit.page)
                     return false;
                 // Where the band typed into has a text that grows, the block
-                // breaks in it: the headings under the text typed into stay
-                // with what they head.
-                const bool above = texts[h.row.first()].box.top() < t.top() || !bandGrows;
+                // breaks in it: the headings under the text typed into and
+                // under their band's first text that grows stay with what
+                // they head.
+                const PageText &c = texts[h.row.first()];
+                int growsAt = INT_MAX;
+                for (const PageText &g : texts)
+                    if (g.band == c.band && (g.keeping & (PageItem::Grows | PageItem::FirstGrowing)))
+                        growsAt = std::min(growsAt, g.box.top());
+                const bool above = c.box.top() < t.top() || c.box.top() < growsAt || !bandGrows;
                 if (h.heads >= 0 && blockBreaks && above && block.contains(h.row.first()))
                     return true;
                 // A band typed into to about a sheet (three quarters of its
