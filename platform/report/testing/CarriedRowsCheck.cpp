@@ -224,7 +224,8 @@ QList<Heading> pageHeadings(const OurDocument &ours)
             const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
             const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
             // A caption with its value beside it is a whole line of a form:
-            // it heads a text, not the next caption.
+            // it heads a text of its own band, not the next caption or the
+            // next record.
             const bool value = t.caption && std::any_of(body.begin(), body.end(), [&](qsizetype i) {
                                    return !texts[i].caption && beside(texts[i].box);
                                });
@@ -233,7 +234,7 @@ QList<Heading> pageHeadings(const OurDocument &ours)
                 if (i != c && (!t.caption || across(texts[i].box)) && !beside(texts[i].box)
                     && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
                     under = i;
-            if (value && under >= 0 && texts[under].caption)
+            if (value && under >= 0 && (texts[under].caption || texts[under].band != t.band))
                 continue;
             if (under >= 0 && texts[under].box.top() - box.bottom() <= heads)
                 headings << Heading{int(p), {c}, under, {}};

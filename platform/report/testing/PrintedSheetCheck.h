@@ -90,7 +90,7 @@ struct OurDocument
 // (a group's heading, a sub-report's opening); a text of a band above the
 // band's first text that can grow (an observation's title over its
 // description). Each heads the first text under it (a caption's in its
-// column, and with a value beside it only a text no caption) within 10 mm: a box's captions and their values, a table's column
+// column, and with a value beside it only a text of its band no caption) within 10 mm: a box's captions and their values, a table's column
 // headings and its first row, a title and its text, a group's heading and
 // its first row. A text that can grow heads nothing: a word processor
 // breaks it between lines.
