@@ -96,34 +96,62 @@ QStringList fileFaults(const QString &file, const QString &paragraph)
 }
 
 
-void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int format)> &exportAs, const QString &folder,
-             const QString &file)
+void produceEach(QList<Made> &made, const Made &like, qv::ui::UnattendedUi *ui,
+                 const std::function<void(int format)> &exportAs, const QString &folder)
 {
     ui->folder = folder + QStringLiteral("/pdf");
     QDir().mkpath(ui->folder);
+    made.clear();
     qv::report::Layout::setRunHook([&](const qv::report::Layout &, const qv::report::PageDocument &pages) {
+        made << like;
+        Made &m = made.last();
         for (int p = 0; p < pages.count(); ++p) {
             m.ours.texts << pageTexts(pages.pages.at(p));
             m.ours.furniture << pageFurniture(pages.pages.at(p));
+            m.run << pages.pages.at(p);
         }
     });
     exportAs(2);
     qv::report::Layout::setRunHook({});
-    const QStringList pdfs = QDir(ui->folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1) << m.name.toStdString();
-    const QString pdf = QDir(ui->folder).filePath(pdfs.first());
-    m.ours.pages = readPdfPages(pdf);
-    m.ours.images = pageImages(pdf, kSheetDpi);
+    // A run a file, in the order of their names.
+    const QStringList pdfs = QDir(ui->folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pdfs.size(), made.size()) << like.name.toStdString() << ": one run for each PDF";
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const QString pdf = QDir(ui->folder).filePath(pdfs[i]);
+        made[i].ours.pages = readPdfPages(pdf);
+        made[i].ours.images = pageImages(pdf, kSheetDpi);
+    }
     ui->folder = folder + QStringLiteral("/word");
     QDir().mkpath(ui->folder);
-    exportAs(m.format == QLatin1String("doc") ? 5 : 3);
-    const QStringList files = QDir(ui->folder).entryList({QStringLiteral("*.") + m.format}, QDir::Files);
-    ASSERT_EQ(files.size(), 1) << m.name.toStdString();
-    m.edited = file;
-    ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(files.first()), m.edited));
+    exportAs(like.format == QLatin1String("doc") ? 5 : 3);
+    const QStringList files = QDir(ui->folder).entryList({QStringLiteral("*.") + like.format}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), made.size()) << like.name.toStdString() << ": one file for each PDF";
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        Made &m = made[i];
+        if (i > 0)
+            m.name += QStringLiteral("-%1").arg(i + 1);
+        m.edited = QFileInfo(folder).dir().filePath(m.name + QLatin1Char('.') + m.format);
+        ASSERT_TRUE(QFile::copy(QDir(ui->folder).filePath(files[i]), m.edited));
+    }
 }
 
-void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemporaryDir &database, const QDir &work)
+void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int format)> &exportAs, const QString &folder,
+             const QString &file)
+{
+    QList<Made> made;
+    produceEach(made, m, ui, exportAs, folder);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_EQ(made.size(), 1) << m.name.toStdString();
+    m = made.first();
+    if (m.edited != file) {
+        ASSERT_TRUE(QFile::rename(m.edited, file));
+    }
+    m.edited = file;
+}
+
+void produceReportFiles(QList<Made> &made, const Made &like, qv::demo::Audit audit, const char *code,
+                        const QTemporaryDir &database, const QDir &work)
 {
     QString error;
     const QList<qv::demo::DemoReport> reports = qv::demo::demoReports(&error);
@@ -134,8 +162,18 @@ void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemp
     const qv::demo::AuditReport report{audit, *listed};
     ASSERT_TRUE(qv::demo::useCopyOf(audit, database)) << qv::demo::databaseOf(audit).toStdString();
     FixedClock clock;
-    produce(m, qv::ui::UnattendedUi::install(), [&](int format) { qv::demo::exportReport(report, format); },
-            work.filePath(m.name), work.filePath(m.name + QLatin1Char('.') + m.format));
+    produceEach(made, like, qv::ui::UnattendedUi::install(), [&](int format) { qv::demo::exportReport(report, format); },
+                work.filePath(like.name));
+}
+
+void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemporaryDir &database, const QDir &work)
+{
+    QList<Made> made;
+    produceReportFiles(made, m, audit, code, database, work);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_EQ(made.size(), 1) << m.name.toStdString();
+    m = made.first();
 }
 
 bool chooseEdit(Made &m, const Typing &t)
@@ -159,6 +197,36 @@ void expectNoFaults(const QString &name, const QString &what, const QString &pri
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " (" << what.toStdString() << "), " << print.toStdString()
                                   << ", " << faults.size() << " faults (" << byCheck(faults).toStdString() << "):\n"
                                   << faults.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}
+
+void keepPrint(const QString &pdf)
+{
+    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
+    if (pictures.isEmpty())
+        return;
+    const QString kept = QDir(pictures).filePath(QFileInfo(pdf).completeBaseName() + QStringLiteral("-printed.pdf"));
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+}
+
+QList<std::pair<QString, QString>> savedAgain(const QStringList &files, const QString &folder, QString *said)
+{
+    *said = convertWithWordProcessor(files, folder, QStringLiteral("rtf"))
+            + convertWithWordProcessor(files, folder, QStringLiteral("doc"));
+    QList<std::pair<QString, QString>> out;
+    for (const QString &file : files) {
+        const QString base = QFileInfo(file).completeBaseName();
+        QString saves[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString format = QLatin1String(i == 0 ? "rtf" : "doc");
+            const QString from = QDir(folder).filePath(base + QLatin1Char('.') + format);
+            const QString to = QDir(folder).filePath(base + QLatin1Char('-') + format + QLatin1Char('.') + format);
+            if (QFile::rename(from, to))
+                saves[i] = to;
+        }
+        out << std::pair{saves[0], saves[1]};
+    }
+    return out;
 }
 
 void printEdited(QList<Made> &made, const QDir &work)
@@ -203,7 +271,6 @@ void printEdited(QList<Made> &made, const QDir &work)
     }
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString said = printWithWordProcessor(toPrint, printed);
-    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
     for (qsizetype i = 0; i < made.size(); ++i) {
         Made &m = made[i];
         QList<std::pair<QString, QString>> prints; // the PDF, what it prints
@@ -213,11 +280,7 @@ void printEdited(QList<Made> &made, const QDir &work)
         for (const auto &[base, what] : prints) {
             const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
             ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n" << said.toStdString();
-            if (!pictures.isEmpty()) {
-                const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
-                QFile::remove(kept);
-                QFile::copy(pdf, kept);
-            }
+            keepPrint(pdf);
             const PrintedSheets print = readPrint(pdf);
             QStringList faults = m.faults;
             if (m.edits.isEmpty() && print.sheets.size() != m.ours.pages.size())

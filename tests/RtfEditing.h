@@ -63,19 +63,31 @@ struct Made
     QString format; // rtf or doc
     QString edited; // the file typed into, or opened and saved again
     OurDocument ours;
+    QList<qv::report::Page> run; // our pages as the run placed their items
     QList<Edit> edits;
     QStringList faults;
     PrintCheck check = nullptr;
 };
 
+// Our PDFs of a report with each run's pages, then its word-processor files
+// (RTF, or .doc made from it), all under `folder`: a case like `like` for
+// each file (a report may write one for each of several runs), in the
+// order of their names, named NAME, NAME-2, NAME-3… after `like`'s, its
+// file copied beside `folder` as NAME.rtf (or .doc).
+void produceEach(QList<Made> &made, const Made &like, qv::ui::UnattendedUi *ui,
+                 const std::function<void(int format)> &exportAs, const QString &folder);
+
 // Our PDF of the report with the run's pages, then its word-processor file
-// (RTF, or .doc made from it) copied to `file`.
+// (RTF, or .doc made from it) copied to `file`: a report of one file.
 void produce(Made &m, qv::ui::UnattendedUi *ui, const std::function<void(int format)> &exportAs, const QString &folder,
              const QString &file);
 
-// Our PDF and word-processor file of the demo list's report `code` on
+// Our PDFs and word-processor files of the demo list's report `code` on
 // `audit`, run on a copy of the audit's database in `database` with the
-// clock fixed, as `m` (named, its format set) into `work`.
+// clock fixed, as cases like `like` (named, its format set) into `work`.
+void produceReportFiles(QList<Made> &made, const Made &like, qv::demo::Audit audit, const char *code,
+                        const QTemporaryDir &database, const QDir &work);
+// The same of a report of one file, as `m`.
 void produceReport(Made &m, qv::demo::Audit audit, const char *code, const QTemporaryDir &database, const QDir &work);
 
 // The sentence typed as `t` says, into the texts of our run.
@@ -84,6 +96,17 @@ bool chooseEdit(Made &m, const Typing &t);
 // A test failure naming the case, what it typed and the print, with the
 // faults counted by check, unless there are none.
 void expectNoFaults(const QString &name, const QString &what, const QString &print, const QStringList &faults);
+
+// A print of LibreOffice's kept as NAME-printed.pdf in the folder
+// QUOVANT_RTF_PICTURES names, where it names one (NAME: the print's).
+void keepPrint(const QString &pdf);
+
+// Each of `files` saved again by LibreOffice as .rtf and as .doc into
+// `folder` (each format in one start, or two side by side) under names of
+// their own, NAME-rtf.rtf and NAME-doc.doc, so that their prints do not
+// meet: for each file its two saves, a name left empty where LibreOffice
+// wrote none; `*said`, what LibreOffice said.
+QList<std::pair<QString, QString>> savedAgain(const QStringList &files, const QString &folder, QString *said);
 
 // Each case's file as typed into, and as LibreOffice saves it again (.rtf
 // as .rtf, .doc as .doc), printed by LibreOffice, all in one start, and

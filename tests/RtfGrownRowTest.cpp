@@ -134,39 +134,30 @@ void printTyped(const QList<Typed> &typed, const QDir &work)
         if (t.saveAgain)
             saving << t.file;
     }
-    const QString saved = work.filePath(QStringLiteral("saved"));
-    const QString said = convertWithWordProcessor(saving, saved, QStringLiteral("rtf"))
-                         + convertWithWordProcessor(saving, saved, QStringLiteral("doc"));
+    QString said;
+    const QList<std::pair<QString, QString>> saves = savedAgain(saving, work.filePath(QStringLiteral("saved")), &said);
+    qsizetype i = 0;
     for (const Typed &t : typed) {
         if (!t.saveAgain)
             continue;
-        for (const char *format : {"rtf", "doc"}) {
-            const QString base = QFileInfo(t.file).completeBaseName();
-            const QString from = QDir(saved).filePath(base + QLatin1Char('.') + QLatin1String(format));
-            const QString to = QDir(saved).filePath(base + QLatin1Char('-') + QLatin1String(format) + QLatin1Char('.')
-                                                    + QLatin1String(format));
-            ASSERT_TRUE(QFile::rename(from, to)) << "LibreOffice did not save " << base.toStdString() << " as ."
-                                                 << format << ":\n"
-                                                 << said.toStdString();
+        for (const auto &[to, format] : {std::pair{saves[i].first, "rtf"}, std::pair{saves[i].second, "doc"}}) {
+            ASSERT_FALSE(to.isEmpty()) << "LibreOffice did not save " << t.file.toStdString() << " as ." << format << ":\n"
+                                       << said.toStdString();
             prints << Print{&t, to, QStringLiteral("saved again by LibreOffice as .") + QLatin1String(format)};
         }
+        ++i;
     }
     QStringList files;
     for (const Print &p : std::as_const(prints))
         files << p.file;
     const QString printed = work.filePath(QStringLiteral("printed"));
     const QString saidPrinting = printWithWordProcessor(files, printed);
-    const QString pictures = qEnvironmentVariable("QUOVANT_RTF_PICTURES");
     for (const Print &p : std::as_const(prints)) {
         const QString base = QFileInfo(p.file).completeBaseName();
         const QString pdf = QDir(printed).filePath(base + QStringLiteral(".pdf"));
         ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice printed no " << pdf.toStdString() << ":\n"
                                         << saidPrinting.toStdString();
-        if (!pictures.isEmpty()) {
-            const QString kept = QDir(pictures).filePath(base + QStringLiteral("-printed.pdf"));
-            QFile::remove(kept);
-            QFile::copy(pdf, kept);
-        }
+        keepPrint(pdf);
         expectNoFaults(p.typed->made->name, p.typed->what, p.what,
                        grownFaults(p.typed->made->ours, readPrint(pdf), p.typed->edit, p.typed->flows));
     }

@@ -165,12 +165,36 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print)
 
 namespace {
 
+// A heading over an empty cell without the cell: the sheet where the first
+// word of its text `c` prints shows no level edge along the cell's bottom
+// as far under that word as our page has it.
+QStringList cellFault(const Heading &h, qsizetype c, const OurDocument &ours, const PrintedSheets &print,
+                      const Reading &reading, const QList<QList<PdfWord>> &streams)
+{
+    const int p = h.page;
+    const QList<PdfWord> &held = reading.pages[p].held[c];
+    if (held.isEmpty())
+        return {};
+    const QList<Located> found = locate(textsOf(held), ours.texts[p][c], streams, reading.starts[p]);
+    if (found.isEmpty())
+        return {}; // a fault of its words
+    const Located &first = found.first();
+    const double bottom = h.cell.bottom() / 20.0 + first.box.top() - held.first().box.top();
+    const int x0 = pxOfTwips(h.cell.left()) + 2, x1 = pxOfTwips(h.cell.right()) - 2;
+    // Above the page footer (the footer's rule is no cell's edge).
+    const int footerTop = ours.furniture.value(reading.pageOf[first.sheet]).footerTop;
+    const bool aboveFooter = footerTop <= 0 || bottom < footerTop / 20.0 - kMmPt;
+    if (aboveFooter
+        && darkRunShare(print.images[first.sheet], true, x0, x1, pxOfPoints(bottom), int(2 * kPxPerMm), kEdgeInk) >= 0.8)
+        return {};
+    return {QStringLiteral("sheet %1: the heading %2 prints there without the cell under it (at %3 on our page %4)")
+                .arg(first.sheet + 1)
+                .arg(quotedWords(textsOf(held), 6), at(h.cell))
+                .arg(p + 1)};
+}
+
 // Whether text `c` of a page heads what stands under it, as the page flow
-// placed it: a caption (a label's text, with a value beside it or not), a
-// text of a band the page held with the band after it (a group's heading,
-// a sub-report's opening), or a text of a band above the band's first text
-// that can grow (an observation's title over its description). A text
-// that can grow heads nothing: a word processor breaks it between lines.
+// placed it (see pageHeadings).
 bool heading(const QList<PageText> &texts, qsizetype c)
 {
     const PageText &t = texts[c];
@@ -184,6 +208,40 @@ bool heading(const QList<PageText> &texts, qsizetype c)
 }
 
 } // namespace
+
+QList<Heading> pageHeadings(const OurDocument &ours)
+{
+    QList<Heading> headings;
+    const int heads = int(10 * kMmTwips);
+    for (qsizetype p = 0; p < ours.texts.size(); ++p) {
+        const QList<PageText> &texts = ours.texts[p];
+        const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
+        for (const qsizetype c : body) {
+            if (!heading(texts, c))
+                continue;
+            const PageText &t = texts[c];
+            const QRect &box = t.box;
+            const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
+            const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
+            // A caption with its value beside it is a whole line of a form:
+            // it heads a text of its own band, not the next caption or the
+            // next record.
+            const bool value = t.caption && std::any_of(body.begin(), body.end(), [&](qsizetype i) {
+                                   return !texts[i].caption && beside(texts[i].box);
+                               });
+            qsizetype under = -1;
+            for (const qsizetype i : body)
+                if (i != c && (!t.caption || across(texts[i].box)) && !beside(texts[i].box)
+                    && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
+                    under = i;
+            if (value && under >= 0 && (texts[under].caption || texts[under].band != t.band))
+                continue;
+            if (under >= 0 && texts[under].box.top() - box.bottom() <= heads)
+                headings << Heading{int(p), {c}, under, {}};
+        }
+    }
+    return headings;
+}
 
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits)
 {
@@ -242,70 +300,73 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
         const double room = (f.footerTop > 0 ? f.footerTop / 20.0 : print.sheets[first].size.height()) - f.headerBottom / 20.0;
         return find(first, tail, true).bottom() - find(first, head, false).top() >= 0.75 * room;
     };
-    // Each heading, and what it heads: the first text under it (a
-    // caption's in its column), no further down than a heading stands from
-    // what it heads.
-    const int heads = int(10 * kMmTwips);
-    for (qsizetype p = 0; p < ours.texts.size() && p < reading.starts.size(); ++p) {
-        if (reading.starts[p] < 0)
-            continue;
+    // The sheet where a text's first word prints (-1: not found, a fault
+    // of its words).
+    const auto sheetOf = [&](int p, qsizetype i) {
+        const QList<PdfWord> &held = reading.pages[p].held[i];
+        const QList<Located> found =
+            held.isEmpty() ? QList<Located>() : locate(textsOf(held), ours.texts[p][i], streams, reading.starts[p]);
+        return found.isEmpty() ? -1 : found.first().sheet;
+    };
+    // A text is found by the text of its row (tops within a millimetre of
+    // its own) that no other text of the page's body reads, the longest: a
+    // number or a code alone is met in many rows.
+    const auto anchorOf = [&](int p, qsizetype i) {
         const QList<PageText> &texts = ours.texts[p];
         const QList<QList<PdfWord>> &held = reading.pages[p].held;
         const QList<qsizetype> body = bodyTexts(texts, ours.furniture.value(p));
-        // A text is found by a text of its row (the texts whose tops stand
-        // within a millimetre of its own) that no other text of the page
-        // reads, the longest: a number or a code alone is met in many rows.
-        const auto unique = [&](qsizetype i) {
-            return std::none_of(body.begin(), body.end(), [&](qsizetype j) { return j != i && textsOf(held[j]) == textsOf(held[i]); });
+        const auto unique = [&](qsizetype k) {
+            return std::none_of(body.begin(), body.end(), [&](qsizetype j) { return j != k && textsOf(held[j]) == textsOf(held[k]); });
         };
-        const auto length = [&](qsizetype i) { return textsOf(held[i]).join(QLatin1Char(' ')).size(); };
-        const auto found = [&](qsizetype i) {
-            qsizetype best = i;
-            for (const qsizetype j : body)
-                if (std::abs(texts[j].box.top() - texts[i].box.top()) <= kMmTwips && !held[j].isEmpty()
-                    && std::pair(unique(j), length(j)) > std::pair(unique(best), length(best)))
-                    best = j;
-            return best;
-        };
-        // The sheet where a text's first word prints (-1: not found, a
-        // fault of its words).
-        const auto sheetOf = [&](qsizetype i) {
-            const QList<Located> at = held[i].isEmpty() ? QList<Located>() : locate(textsOf(held[i]), texts[i], streams, reading.starts[p]);
-            return at.isEmpty() ? -1 : at.first().sheet;
-        };
-        QSet<std::pair<qsizetype, qsizetype>> told;
-        for (const qsizetype c : body) {
+        const auto length = [&](qsizetype k) { return textsOf(held[k]).join(QLatin1Char(' ')).size(); };
+        qsizetype best = i;
+        for (const qsizetype j : body)
+            if (std::abs(texts[j].box.top() - texts[i].box.top()) <= kMmTwips && !held[j].isEmpty()
+                && std::pair(unique(j), length(j)) > std::pair(unique(best), length(best)))
+                best = j;
+        return best;
+    };
+    QSet<std::pair<qsizetype, std::pair<qsizetype, qsizetype>>> told;
+    for (const Heading &h : ours.headings ? *ours.headings : pageHeadings(ours)) {
+        const int p = h.page;
+        if (p < 0 || p >= ours.texts.size() || p >= reading.starts.size() || reading.starts[p] < 0)
+            continue;
+        const QList<PageText> &texts = ours.texts[p];
+        // A heading typed into, or beside a text typed into, ends where the
+        // words typed do.
+        const bool typed = std::any_of(h.row.begin(), h.row.end(), [&](qsizetype c) {
             const QRect &box = texts[c].box;
-            const auto across = [&](const QRect &r) { return r.left() < box.right() && box.left() < r.right(); };
-            const auto beside = [&](const QRect &r) { return r.top() < box.bottom() && box.top() < r.bottom(); };
-            // A heading typed into, or beside a text typed into, ends where
-            // the words typed do.
-            const bool typed = std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
-                return e.page == p && (e.text.box == box || beside(e.text.box));
+            return std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
+                return e.page == p && (e.text.box == box || (e.text.box.top() < box.bottom() && box.top() < e.text.box.bottom()));
             });
-            if (!heading(texts, c) || typed)
+        });
+        if (typed)
+            continue;
+        if (h.heads < 0) {
+            if (!h.cell.isNull() && !h.row.isEmpty() && print.images.size() == print.sheets.size())
+                faults << cellFault(h, anchorOf(p, h.row.first()), ours, print, reading, streams);
+            continue;
+        }
+        if (std::any_of(edits.begin(), edits.end(),
+                        [&](const Edit &e) { return e.page == p && e.text.box == texts[h.heads].box && typedPastASheet(e); }))
+            continue;
+        const qsizetype heads = anchorOf(p, h.heads);
+        const int headed = sheetOf(p, heads);
+        if (headed < 0)
+            continue;
+        for (const qsizetype c : h.row) {
+            const qsizetype a = anchorOf(p, c);
+            if (told.contains({p, {a, heads}}))
                 continue;
-            qsizetype under = -1;
-            for (const qsizetype i : body)
-                if (i != c && (!texts[c].caption || across(texts[i].box)) && !beside(texts[i].box)
-                    && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
-                    under = i;
-            if (under < 0 || texts[under].box.top() - box.bottom() > heads)
-                continue;
-            if (std::any_of(edits.begin(), edits.end(), [&](const Edit &e) {
-                    return e.page == p && e.text.box == texts[under].box && typedPastASheet(e);
-                }))
-                continue;
-            const qsizetype a = found(c), b = found(under);
-            if (told.contains({a, b}))
-                continue;
-            told.insert({a, b});
-            const int at = sheetOf(a), headed = sheetOf(b);
-            if (at >= 0 && headed >= 0 && at != headed)
+            told.insert({p, {a, heads}});
+            if (const int at = sheetOf(p, a); at >= 0 && at != headed) {
                 faults << QStringLiteral("sheet %1: the heading %2 prints there, what it heads (%3) on sheet %4")
                               .arg(at + 1)
-                              .arg(quotedWords(textsOf(held[c]), 6), quotedWords(textsOf(held[under]), 6))
+                              .arg(quotedWords(textsOf(reading.pages[p].held[c]), 6),
+                                   quotedWords(textsOf(reading.pages[p].held[h.heads]), 6))
                               .arg(headed + 1);
+                break;
+            }
         }
     }
     return faults;

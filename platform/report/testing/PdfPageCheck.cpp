@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace qv::report::testing {
@@ -338,24 +339,27 @@ QStringList pageFaults(const QList<PdfPage> &pages)
     return faults;
 }
 
-QStringList overlapFaults(const QList<PdfPage> &pages)
+QStringList overlapFaults(const QList<PdfPage> &pages, double share)
 {
     QStringList faults;
     for (qsizetype n = 0; n < pages.size(); ++n) {
         const QList<PdfWord> &words = pages[n].words;
-        for (qsizetype i = 0; i < words.size(); ++i)
-            for (qsizetype j = i + 1; j < words.size(); ++j) {
-                const QRectF &a = words[i].box, &b = words[j].box;
-                // Words side by side on a line may touch at their ends.
-                if (std::min(a.right(), b.right()) - std::max(a.left(), b.left()) <= 0.5)
-                    continue;
-                const double overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        // By their left edges, so that only words that may cross are met;
+        // each pair told in the page's order.
+        QList<qsizetype> byLeft(words.size());
+        std::iota(byLeft.begin(), byLeft.end(), 0);
+        std::sort(byLeft.begin(), byLeft.end(), [&](qsizetype a, qsizetype b) { return words[a].box.left() < words[b].box.left(); });
+        for (qsizetype i = 0; i < byLeft.size(); ++i)
+            for (qsizetype j = i + 1; j < byLeft.size() && words[byLeft[j]].box.left() < words[byLeft[i]].box.right() - 0.5; ++j) {
+                const qsizetype first = std::min(byLeft[i], byLeft[j]), second = std::max(byLeft[i], byLeft[j]);
+                const QRectF &a = words[first].box, &b = words[second].box;
+                const double down = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
                 const double least = std::min(a.height(), b.height());
-                if (overlap > least / 3)
+                if (down > share * least)
                     faults << QStringLiteral("page %1: %2 overlaps %3 by %4 pt of %5")
                                   .arg(n + 1)
-                                  .arg(quoted(words[i].text), quoted(words[j].text))
-                                  .arg(overlap, 0, 'f', 1)
+                                  .arg(quoted(words[first].text), quoted(words[second].text))
+                                  .arg(down, 0, 'f', 1)
                                   .arg(least, 0, 'f', 1);
             }
     }

@@ -68,11 +68,11 @@ QStringList pageNumberFaults(const QList<PdfPage> &sheets);
 QStringList pageFaults(const QList<PdfPage> &pages);
 inline QStringList pageFaults(const QString &pdf) { return pageFaults(readPdfPages(pdf)); }
 
-// Words printed into one another: two words whose boxes meet across and
-// overlap up and down by more than a third of the smaller one's height (a
-// word processor's lines set one under the other touch by about a point):
+// Two words drawn over each other: their boxes cross by more than `share`
+// of the smaller one's height up and down, and by more than half a point
+// across (a word processor sets lines whose boxes touch by about a point):
 //   page 1: "02/03/2009" overlaps "Desde" by 8.0 pt of 11.0
-QStringList overlapFaults(const QList<PdfPage> &pages);
+QStringList overlapFaults(const QList<PdfPage> &pages, double share = 1.0 / 3);
 
 // Words a reader cannot read for what is painted on them: a word under a
 // filled area or a picture painted after its letters (an opaque box over

@@ -648,6 +648,27 @@ PrintedSheets readPrint(const QString &pdf)
     return PrintedSheets{readPdfPages(pdf), pageImages(pdf, kSheetDpi)};
 }
 
+QStringList footerBandFaults(const OurDocument &ours, const PrintedSheets &print)
+{
+    if (ours.pages.isEmpty())
+        return {};
+    const Reading reading = readingOf(ours, print);
+    const int count = int(print.sheets.size());
+    QStringList faults;
+    for (int k = 0; k < count; ++k) {
+        const int p = reading.pageOf[k];
+        const QString where = QStringLiteral("sheet %1: ").arg(k + 1);
+        // The footer alone: a report's opening band may stand above the
+        // page header on the first page.
+        PageFurniture f = ours.furniture.value(p);
+        f.headerBottom = 0;
+        QList<QRectF> read;
+        furnitureFaults(where, "footer", f.footer, reading.pages[p].footer, print.sheets[k], k, count, &read);
+        faults << bandFaults(where, print.sheets[k], f, read, p);
+    }
+    return faults;
+}
+
 QStringList sheetFaults(const OurDocument &ours, const PrintedSheets &print)
 {
     QStringList faults;

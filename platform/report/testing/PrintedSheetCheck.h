@@ -17,6 +17,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <optional>
+
 namespace qv::report::testing {
 
 // Sheets are drawn at a resolution that tells 1 mm (6 pixels).
@@ -53,6 +55,19 @@ struct PageFurniture
 };
 PageFurniture pageFurniture(const Page &page);
 
+// A heading of one of our pages and what it heads: texts of the page's body
+// (a row, by their index in the page's texts) that print on the sheet where
+// the text `heads` of the page starts; or, over an empty cell (no `heads`),
+// on a sheet that shows the cell's bottom edge under them (`cell`, twips
+// on our page).
+struct Heading
+{
+    int page = 0;
+    QList<qsizetype> row;
+    qsizetype heads = -1;
+    QRect cell;
+};
+
 // Our document as the checks read it: for each page the run's texts and
 // furniture, our PDF's page and its image at kSheetDpi.
 struct OurDocument
@@ -65,7 +80,21 @@ struct OurDocument
     // of a print are matched with our pages (a sheet of words typed into a
     // page of few words of its own read as the page before it).
     QStringList typed;
+    // What heads what on our pages; unset, pageHeadings.
+    std::optional<QList<Heading>> headings;
 };
+
+// The headings of our pages, told by where the page flow placed their
+// texts (`PageText::keeping`, band, caption): a caption, with a value
+// beside it or not; a text of a band the page held with the band after it
+// (a group's heading, a sub-report's opening); a text of a band above the
+// band's first text that can grow (an observation's title over its
+// description). Each heads the first text under it (a caption's in its
+// column, and with a value beside it only a text of its band no caption) within 10 mm: a box's captions and their values, a table's column
+// headings and its first row, a title and its text, a group's heading and
+// its first row. A text that can grow heads nothing: a word processor
+// breaks it between lines.
+QList<Heading> pageHeadings(const OurDocument &ours);
 
 // The boxes of the texts of our pages' headers and footers (twips), which
 // every sheet prints: for editFaults to leave to sheetFaults.
@@ -111,22 +140,27 @@ QStringList rowStartFaults(const OurDocument &ours, const PrintedSheets &print);
 
 // No sheet is printed with nothing to read, and a heading goes with what it
 // heads: each sheet holds a word but those of its page's header and footer
-// texts in their places; and each heading of ours prints on the sheet where
-// what it heads starts, the first text under it in its column within 10 mm
-// (a box's captions and their values, a table's column headings and its
-// first row, a title and its text, a box's heading and the captions under
-// it, a group's heading and its first row). A heading is told by where the
-// page flow placed it: a caption (with a value beside it or not), a text of
-// a band the page held with the next, a text of a band above the band's
-// first text that can grow. A heading of `edits` (words typed into it, or
-// into a text beside it) ends where they do, and is left out; so is one
-// over a heading typed into past about a sheet (its words on more than
-// one sheet, or over three quarters of the room between the page's header
-// and footer), which a word processor keeping rows with the next only
-// whole may leave on the sheet that heading leaves. One text per fault:
+// texts in their places; and each heading of ours (`ours.headings`, else
+// pageHeadings) prints on the sheet where what it heads starts, or, over an
+// empty cell, on a sheet whose image shows the cell's bottom edge as far
+// under its first word as on our page (2 mm). A heading of `edits` (words
+// typed into it, or into a text beside it) ends where they do, and is left
+// out; so is one over a heading typed into past about a sheet (its words on
+// more than one sheet, or over three quarters of the room between the
+// page's header and footer), which a word processor keeping rows with the
+// next only whole may leave on the sheet that heading leaves. One text per
+// fault:
 //   sheet 3: its body holds nothing to read
 //   sheet 1: the heading "Detalle" prints there, what it heads ("En el arqueo sorpresivo…") on sheet 2
+//   sheet 2: the heading "Desde el" prints there without the cell under it (at (20.0, 250.1) mm on our page 1)
 QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, const QList<Edit> &edits = {});
+
+// Every word of a sheet's body prints above its page's footer: no word but
+// those that read the page's footer texts in their places stands in the
+// footer (from 1 mm under its top). Words only: a print read without its
+// images will do. One text per fault:
+//   sheet 2: footer: "Según" at 281.0 mm stands in the page footer, which starts at 276.1 mm on our page 1
+QStringList footerBandFaults(const OurDocument &ours, const PrintedSheets &print);
 
 // A sheet whose page goes on onto the next sheet is at least half full
 // where our page is: the lowest word of its body stands at least half way

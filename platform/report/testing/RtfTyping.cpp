@@ -3,6 +3,7 @@
 #include "WordProcessorCheck.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -207,49 +208,179 @@ bool typeInto(const QString &file, const QString &after, const QString &typed)
     return rewrite(f, edited);
 }
 
-namespace {
-
-// A cell of a row of the file: its edges (twips from the row's left) and
-// its content, from after the paragraph's opening words to its \cell.
-struct FileCell
+QList<qsizetype> paragraphEnds(const QByteArray &rtf, const QString &paragraph)
 {
-    int left = 0, right = 0;
-    qsizetype from = 0, to = 0;
-};
-
-// The rows of a file's tables, top level only, each as its cells.
-QList<QList<FileCell>> fileRows(const QByteArray &rtf)
-{
-    static const QRegularExpression word(QStringLiteral("\\\\(trowd|cellx|cell|row|nestcell|nestrow)(-?\\d+)?(?![a-z])"));
-    const QString text = QString::fromLatin1(rtf);
-    QList<QList<FileCell>> rows;
-    QList<int> edges;
-    QList<FileCell> cells;
-    qsizetype start = -1; // where the cell being read starts
-    for (auto m = word.globalMatch(text); m.hasNext();) {
-        const QRegularExpressionMatch w = m.next();
-        const QString name = w.captured(1);
-        if (name == QLatin1String("trowd")) {
-            edges.clear();
-            cells.clear();
-            start = -1;
-        } else if (name == QLatin1String("cellx")) {
-            edges << w.captured(2).toInt();
-            start = w.capturedEnd();
-        } else if (name == QLatin1String("cell") && start >= 0 && cells.size() < edges.size()) {
-            const int left = cells.isEmpty() ? 0 : edges[cells.size() - 1];
-            cells << FileCell{left, edges[cells.size()], start, w.capturedStart()};
-            start = w.capturedEnd();
-        } else if (name == QLatin1String("row") && !cells.isEmpty()) {
-            rows << cells;
-            cells.clear();
-            start = -1;
-        }
-    }
-    return rows;
+    const QString wanted = paragraph.simplified();
+    QList<qsizetype> ends;
+    for (const RtfParagraph &p : rtfParagraphs(rtf))
+        if (!p.ends.isEmpty() && p.text.simplified() == wanted)
+            ends << p.ends.last();
+    return ends;
 }
 
-} // namespace
+bool typeAtEndOf(const QString &file, const QString &paragraph, int occurrence, const QString &typed)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray edited = f.readAll();
+    f.close();
+    const QList<qsizetype> ends = paragraphEnds(edited, paragraph);
+    if (occurrence < 0 || occurrence >= ends.size())
+        return false;
+    edited.insert(ends[occurrence], rtfEscaped(typed).toLatin1());
+    return rewrite(f, edited);
+}
+
+QList<RtfCell> rtfCells(const QByteArray &rtf)
+{
+    // Groups at the body's level whose text is not the body's.
+    static const QSet<QByteArray> skipped = {"fonttbl", "colortbl", "stylesheet", "info", "header", "headerf",
+                                             "headerl", "headerr", "footer", "footerf", "footerl", "footerr",
+                                             "pict", "shp", "object", "field"};
+    QList<RtfCell> cells;
+    int top = 0, left = 0;      // the section's top and left margins
+    int sheet = -1, y = 0;
+    bool newSheet = true;        // the next paragraph or row opens a sheet
+    int exact = 0;               // the paragraph's exact line height (\sl-N)
+    bool inTable = false;        // the paragraph is in a cell (\intbl)
+    int skipFrom = -1;           // the depth of a group skipped
+    int depth = 0;
+    // The row being read: its height, left edge, cells' right edges and
+    // whether each continues a cell merged down; the ends of its cells.
+    int rowHeight = 0, rowLeft = 0;
+    QList<int> rights;
+    QList<bool> merged;
+    QList<qsizetype> ends, froms;
+    qsizetype from = 0; // where the next cell's text starts
+    // The cells of the rows above on the sheet, by their left edge, for
+    // cells merged down.
+    QHash<int, qsizetype> lastAt;
+    const auto openSheet = [&] {
+        if (!newSheet)
+            return;
+        newSheet = false;
+        ++sheet;
+        y = top;
+        lastAt.clear();
+    };
+    for (qsizetype i = 0; i < rtf.size();) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipFrom == depth)
+                skipFrom = -1;
+            --depth;
+            ++i;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= rtf.size()) {
+            ++i;
+            continue;
+        }
+        const char n = rtf[i + 1];
+        if (!std::isalpha(static_cast<unsigned char>(n))) {
+            if (n == '*' && skipFrom < 0)
+                skipFrom = depth;
+            i += n == '\'' ? 4 : 2;
+            continue;
+        }
+        const qsizetype at = i;
+        qsizetype j = i + 1;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        const QByteArray word = rtf.mid(i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < rtf.size() && rtf[k] == '-')
+            ++k;
+        while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
+            ++k;
+        const int parameter = rtf.mid(j, k - j).toInt();
+        i = k < rtf.size() && rtf[k] == ' ' ? k + 1 : k;
+        if (skipFrom >= 0)
+            continue;
+        if (skipped.contains(word)) {
+            skipFrom = depth;
+            continue;
+        }
+        if (word == "margtsxn")
+            top = parameter;
+        else if (word == "marglsxn")
+            left = parameter;
+        else if (word == "sect" || word == "pagebb" || word == "page")
+            newSheet = true;
+        else if (word == "pard") {
+            exact = 0;
+            inTable = false;
+        } else if (word == "intbl")
+            inTable = true;
+        else if (word == "sl")
+            exact = parameter < 0 ? -parameter : 0;
+        else if (word == "par" && !inTable) {
+            openSheet();
+            y += exact > 0 ? exact : 240;
+        } else if (word == "trowd") {
+            openSheet();
+            rowHeight = 0;
+            rowLeft = 0;
+            rights.clear();
+            merged = {false};
+            ends.clear();
+            froms.clear();
+        } else if (word == "trrh")
+            rowHeight = std::abs(parameter);
+        else if (word == "trleft")
+            rowLeft = parameter;
+        else if (word == "clvmrg")
+            merged.last() = true;
+        else if (word == "cellx") {
+            rights << parameter;
+            merged << false;
+            from = i;
+        } else if (word == "cell") {
+            ends << at;
+            froms << from;
+            from = i;
+        }
+        else if (word == "row") {
+            for (qsizetype m = 0; m < rights.size() && m < ends.size(); ++m) {
+                const int x0 = left + rowLeft + (m == 0 ? 0 : rights[m - 1]), x1 = left + rowLeft + rights[m];
+                if (merged[m] && lastAt.contains(x0)) {
+                    RtfCell &first = cells[lastAt[x0]];
+                    first.box.setBottom(y + rowHeight - 1);
+                    continue;
+                }
+                lastAt[x0] = cells.size();
+                cells << RtfCell{sheet, QRect(x0, y, x1 - x0, rowHeight), froms[m], ends[m]};
+            }
+            y += rowHeight;
+        }
+    }
+    return cells;
+}
+
+bool typeIntoCell(const QString &file, int sheet, const QPoint &at, const QString &typed)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray edited = f.readAll();
+    f.close();
+    const QList<RtfCell> cells = rtfCells(edited);
+    const RtfCell *into = nullptr;
+    for (const RtfCell &c : cells)
+        if (c.sheet == sheet && c.box.contains(at)
+            && (!into || qint64(c.box.width()) * c.box.height() < qint64(into->box.width()) * into->box.height()))
+            into = &c;
+    if (!into)
+        return false;
+    edited.insert(into->end, rtfEscaped(typed).toLatin1());
+    return rewrite(f, edited);
+}
 
 bool typeIntoCellUnder(const QString &file, const QString &caption, const QString &typed)
 {
@@ -258,29 +389,23 @@ bool typeIntoCellUnder(const QString &file, const QString &caption, const QStrin
     qsizetype end = 0;
     if (!readUpTo(f, caption, &edited, &end))
         return false;
-    const QList<QList<FileCell>> rows = fileRows(edited);
-    qsizetype row = -1;
-    int left = 0;
-    for (qsizetype r = 0; r < rows.size() && row < 0; ++r)
-        for (const FileCell &c : rows[r])
-            if (c.from <= end && end <= c.to) {
-                row = r;
-                left = c.left;
-            }
-    if (row < 0)
+    const QList<RtfCell> cells = rtfCells(edited);
+    const auto holding = std::find_if(cells.begin(), cells.end(), [&](const RtfCell &c) { return c.from <= end && end <= c.end; });
+    if (holding == cells.end())
         return false;
+    const RtfCell &over = *holding;
     // A cell holds text where a reader reads any in it.
-    const auto empty = [&](const FileCell &c) {
-        const QByteArray cell = "{\\rtf1 " + edited.mid(c.from, c.to - c.from) + "}";
+    const auto empty = [&](const RtfCell &c) {
+        const QByteArray cell = "{\\rtf1 " + edited.mid(c.from, c.end - c.from) + "}";
         const QList<RtfParagraph> read = rtfParagraphs(cell);
         return std::all_of(read.begin(), read.end(), [](const RtfParagraph &p) { return p.text.trimmed().isEmpty(); });
     };
-    for (qsizetype r = row + 1; r < rows.size(); ++r)
-        for (const FileCell &c : rows[r])
-            if (c.left <= left + kNarrowestCell && left < c.right && empty(c)) {
-                edited.insert(c.to, rtfEscaped(typed).toLatin1());
-                return rewrite(f, edited);
-            }
+    for (auto c = holding + 1; c != cells.end(); ++c)
+        if ((c->sheet > over.sheet || c->box.top() > over.box.top()) && c->box.left() <= over.box.left() + kNarrowestCell
+            && over.box.left() < c->box.right() && empty(*c)) {
+            edited.insert(c->end, rtfEscaped(typed).toLatin1());
+            return rewrite(f, edited);
+        }
     return false;
 }
 

@@ -119,6 +119,39 @@ QList<RtfParagraph> rtfParagraphs(const QByteArray &rtf);
 // read `after` (in one paragraph).
 bool typeInto(const QString &file, const QString &after, const QString &typed);
 
+// Where the paragraphs of an RTF file that read `paragraph` (blanks aside)
+// end: the offset in the file just after each one's last character, in
+// the file's order.
+QList<qsizetype> paragraphEnds(const QByteArray &rtf, const QString &paragraph);
+
+// Types `typed` into the RTF file `file` at the end of its paragraph that
+// reads `paragraph`, the `occurrence`-th (from 0) of those that do, in its
+// format; a line end of `typed` ends a paragraph, the next of the same
+// format. False when the file has no such paragraph.
+bool typeAtEndOf(const QString &file, const QString &paragraph, int occurrence, const QString &typed);
+
+// A cell of a table of one of our RTF files where the file places it: the
+// sheet (from 0) and its box on the paper (twips: its row's height as
+// written, from the section's top margin and the rows and paragraphs above
+// it on the sheet; its sides from the left margin), and where its text
+// starts and ends in the file (the offset of its \cell). A cell merged down
+// is the first cell of the merge, its box the merge's.
+struct RtfCell
+{
+    int sheet = 0;
+    QRect box;
+    qsizetype from = 0;
+    qsizetype end = 0;
+};
+QList<RtfCell> rtfCells(const QByteArray &rtf);
+
+// Types `typed` into the cell of the RTF file `file` (ours) that holds the
+// point `at` (twips on the paper) of sheet `sheet`, as a person clicking
+// there and typing: at the end of the cell's text, in the format in force
+// there; a line end of `typed` ends a paragraph. False when no cell holds
+// the point.
+bool typeIntoCell(const QString &file, int sheet, const QPoint &at, const QString &typed);
+
 // Types `typed` into the empty cell under the cell whose text reads
 // `caption` in the RTF file `file` (ours), as a person filling in a form
 // there would: the first cell of a later row of the table that holds no
