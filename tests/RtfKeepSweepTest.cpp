@@ -691,6 +691,10 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
             if (block.contains(c))
                 return false;
             block.insert(c);
+            // A text's row goes with it.
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                if (texts[i].band == texts[c].band && std::abs(texts[i].box.top() - texts[c].box.top()) <= kMm)
+                    block.insert(i);
             if (wholeOnly(texts, c) || (texts[c].keeping & PageItem::HeldWithNext))
                 for (qsizetype i = 0; i < texts.size(); ++i)
                     if (texts[i].band == texts[c].band)
@@ -996,12 +1000,17 @@ void sweep(const QList<SweptReport> &reports, bool saved)
 
 // Headings from the data, held with what they head, and captions with a
 // value beside them, brought to a sheet's foot: where the row is the last
-// a sheet has room for, and a line above that.
+// a sheet has room for, and a line above that; and a page's opening
+// headings grown past a sheet.
 TEST(KeepSweep, HeadingsAtASheetsFootGoWithWhatTheyHead)
 {
     sweep({{"C04R38", {{"heading", "b) Tesoro sin doble custodia", {-1, 0}}, {"heading", "a) Diferencia en arqueo", {0}}}},
               {"C04R51", {{"heading", "000 - Informes y Respuestas", {-1, 0}}}},
-              {"C04R31", {{"heading", "Alcance de la Revisión", {-1, 0}}}}},
+              {"C04R31", {{"heading", "Alcance de la Revisión", {-1, 0}}}},
+              // Headings kept together from the top of a page, typed into
+              // past a sheet: they break where they must, no sheet left
+              // with nothing to read.
+              {"C04R53", {{"heading", "Objetivo General Tarea Analisis", {0}}}}},
           false);
 }
 

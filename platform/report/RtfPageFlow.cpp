@@ -669,6 +669,15 @@ void Flow::bandRows(const Band &band, bool heading)
         if (band == 0)
             for (const PageItem *it : std::as_const(items))
                 facts.layout.grows = facts.layout.grows || (it->keeping & PageItem::Grows);
+        // A row of the page header's or footer's texts drawn in the body.
+        bool texts = false, furniture = true;
+        for (const PageItem *it : std::as_const(items))
+            if (it->kind == PageItem::Text || it->kind == PageItem::RichText) {
+                texts = true;
+                furniture = furniture
+                            && (it->sectionKind == SectionKind::PageHeader || it->sectionKind == SectionKind::PageFooter);
+            }
+        facts.layout.furniture = texts && furniture;
         // What the row's cells take; a row a cell runs through or over
         // keeps its height.
         const int from = tops[r];

@@ -431,6 +431,18 @@ void TableRows::keepNothingAtTheTop()
     }
 }
 
+void TableRows::keepTheTopWithTheFirstRun()
+{
+    const auto first = std::find_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.keep; });
+    if (first == m_rows.begin() || first == m_rows.end())
+        return;
+    for (auto r = m_rows.begin(); r != first + 1; ++r)
+        if ((r != m_rows.begin() && r->opensTable) || (r != first && r->holding.text && !r->layout.furniture))
+            return;
+    for (auto r = m_rows.begin(); r != first; ++r)
+        r->keep = true;
+}
+
 void TableRows::boundRuns()
 {
     // A run ends at the first row that does not keep with the next; the
@@ -454,6 +466,7 @@ int TableRows::settle(int y, int limit, int line)
     endWithText();
     if (m_flows) {
         keepNothingAtTheTop();
+        keepTheTopWithTheFirstRun();
         boundRuns();
     }
     const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;

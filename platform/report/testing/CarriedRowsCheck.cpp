@@ -184,9 +184,20 @@ QStringList cellFault(const Heading &h, qsizetype c, const OurDocument &ours, co
     // Above the page footer (the footer's rule is no cell's edge).
     const int footerTop = ours.furniture.value(reading.pageOf[first.sheet]).footerTop;
     const bool aboveFooter = footerTop <= 0 || bottom < footerTop / 20.0 - kMmPt;
-    if (aboveFooter
-        && darkRunShare(print.images[first.sheet], true, x0, x1, pxOfPoints(bottom), int(2 * kPxPerMm), kEdgeInk) >= 0.8)
+    const QImage &image = print.images[first.sheet];
+    if (aboveFooter && darkRunShare(image, true, x0, x1, pxOfPoints(bottom), int(2 * kPxPerMm), kEdgeInk) >= 0.8)
         return {};
+    // A cell whose foot meets the footer's rule is told by its sides, down
+    // from its top to a millimetre above the footer: a cell framed on
+    // three sides has one at least.
+    if (!aboveFooter) {
+        const double top = bottom - h.cell.height() / 20.0;
+        const int y0 = pxOfPoints(top) + int(kPxPerMm), y1 = pxOfTwips(footerTop) - int(kPxPerMm);
+        if (y1 - y0 >= int(2 * kPxPerMm))
+            for (const int x : {pxOfTwips(h.cell.left()), pxOfTwips(h.cell.right())})
+                if (darkRunShare(image, false, y0, y1, x, int(2 * kPxPerMm), kEdgeInk) >= 0.8)
+                    return {};
+    }
     return {QStringLiteral("sheet %1: the heading %2 prints there without the cell under it (at %3 on our page %4)")
                 .arg(first.sheet + 1)
                 .arg(quotedWords(textsOf(held), 6), at(h.cell))
@@ -234,7 +245,18 @@ QList<Heading> pageHeadings(const OurDocument &ours)
                 if (i != c && (!t.caption || across(texts[i].box)) && !beside(texts[i].box)
                     && texts[i].box.top() > box.top() && (under < 0 || texts[i].box.top() < texts[under].box.top()))
                     under = i;
-            if (value && under >= 0 && (texts[under].caption || texts[under].band != t.band))
+            // Nor a value that has a caption of its own beside it; and a
+            // row that holds a text that can grow may break between that
+            // text's lines, its caption staying above the break.
+            const auto captioned = [&](qsizetype u) {
+                return std::any_of(body.begin(), body.end(), [&](qsizetype i) {
+                    return i != u && texts[i].caption && texts[u].box.top() < texts[i].box.bottom() && texts[i].box.top() < texts[u].box.bottom();
+                });
+            };
+            const bool rowGrows = std::any_of(body.begin(), body.end(), [&](qsizetype i) {
+                return (texts[i].keeping & (PageItem::Grows | PageItem::FirstGrowing)) && beside(texts[i].box);
+            });
+            if (value && under >= 0 && (texts[under].caption || texts[under].band != t.band || captioned(under) || rowGrows))
                 continue;
             if (under >= 0 && texts[under].box.top() - box.bottom() <= heads)
                 headings << Heading{int(p), {c}, under, {}};
@@ -301,11 +323,50 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
         return find(first, tail, true).bottom() - find(first, head, false).top() >= 0.75 * room;
     };
     // The sheet where a text's first word prints (-1: not found, a fault
-    // of its words).
+    // of its words). A text is the same one of those that start with its
+    // first words (a caption each record repeats, "1 - Revisión de …") in
+    // its column in the print as on our page, counted down the column from
+    // the page's first sheet: an edit moves texts down, never one past
+    // another.
     const auto sheetOf = [&](int p, qsizetype i) {
         const QList<PdfWord> &held = reading.pages[p].held[i];
-        const QList<Located> found =
-            held.isEmpty() ? QList<Located>() : locate(textsOf(held), ours.texts[p][i], streams, reading.starts[p]);
+        if (held.isEmpty())
+            return -1;
+        const QStringList lead = textsOf(held).mid(0, 5);
+        const QRectF box = inPoints(ours.texts[p][i].box);
+        const auto inColumn = [&](const PdfWord &w) {
+            return w.box.center().x() >= box.left() - kNearPt && w.box.center().x() <= box.right() + kNearPt;
+        };
+        const auto leads = [&](const QList<PdfWord> &column, qsizetype j) {
+            if (j + lead.size() > column.size())
+                return false;
+            for (qsizetype k = 0; k < lead.size(); ++k)
+                if (column[j + k].text != lead[k])
+                    return false;
+            return true;
+        };
+        QList<PdfWord> ourColumn;
+        for (const PdfWord &w : reading.pages[p].body)
+            if (inColumn(w))
+                ourColumn << w;
+        qsizetype ordinal = -1, before = 0;
+        for (qsizetype j = 0; j < ourColumn.size() && ordinal < 0; ++j)
+            if (leads(ourColumn, j))
+                ourColumn[j].box == held.first().box ? ordinal = before : ++before;
+        if (ordinal >= 0) {
+            QList<PdfWord> column;
+            QList<int> sheets;
+            for (int k = reading.starts[p]; k < streams.size(); ++k)
+                for (const PdfWord &w : streams[k])
+                    if (inColumn(w)) {
+                        column << w;
+                        sheets << k;
+                    }
+            for (qsizetype j = 0, seen = 0; j < column.size(); ++j)
+                if (leads(column, j) && seen++ == ordinal)
+                    return sheets[j];
+        }
+        const QList<Located> found = locate(textsOf(held), ours.texts[p][i], streams, reading.starts[p]);
         return found.isEmpty() ? -1 : found.first().sheet;
     };
     // A text is found by the text of its row (tops within a millimetre of

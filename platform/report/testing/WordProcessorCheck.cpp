@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -102,14 +103,27 @@ QString convertWithWordProcessor(const QStringList &files, const QString &folder
     if (files.isEmpty())
         return {}; // soffice without a file waits for a person
     QDir().mkpath(folder);
+    // A start converts a few dozen files at most: one that hangs or dies
+    // on a file, or runs out of its time on a loaded machine, loses no
+    // more than those.
+    constexpr qsizetype kPerStart = 40;
     const auto convert = [&](const QStringList &some, const QString &profile) {
-        QStringList args{qv::sys::wordProcessorProfile(QDir(folder).filePath(profile)), QStringLiteral("--headless"),
-                         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), folder};
-        args << some;
-        return run(QStringLiteral("soffice"), args, 900000);
+        QString said;
+        for (qsizetype i = 0; i < some.size(); i += kPerStart) {
+            QStringList args{qv::sys::wordProcessorProfile(QDir(folder).filePath(profile)), QStringLiteral("--headless"),
+                             QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), folder};
+            args << some.mid(i, kPerStart);
+            said += run(QStringLiteral("soffice"), args, 900000);
+        }
+        return said;
     };
-    if (files.size() == 1)
-        return convert(files, QStringLiteral("lo-profile"));
+    const auto missing = [&] {
+        QStringList left;
+        for (const QString &file : files)
+            if (!QFile::exists(QDir(folder).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format)))
+                left << file;
+        return left;
+    };
     // Two starts side by side, every other file each (the files of a series
     // grow one after the other), each with a profile of its own: a test
     // holds one slot of the word-processor pool and takes two cores of it,
@@ -119,9 +133,13 @@ QString convertWithWordProcessor(const QStringList &files, const QString &folder
         (i % 2 ? odd : even) << files[i];
     QString saidByOdd;
     std::thread other([&] { saidByOdd = convert(odd, QStringLiteral("lo-profile-2")); });
-    const QString said = convert(even, QStringLiteral("lo-profile"));
+    QString said = convert(even, QStringLiteral("lo-profile"));
     other.join();
-    return said + saidByOdd;
+    said += saidByOdd;
+    // What a start lost is converted once more, by a start of its own.
+    if (const QStringList left = missing(); !left.isEmpty() && left.size() < files.size())
+        said += convert(left, QStringLiteral("lo-profile"));
+    return said;
 }
 
 QString printWithWordProcessor(const QStringList &files, const QString &folder)
