@@ -125,10 +125,8 @@ QString rtfDocument(const PageDocument &doc)
     QString body = section.text;
     for (int p = 0; p < doc.pages.size(); ++p) {
         // The paragraph that opens the page breaks to a new sheet (the
-        // section starts one itself); the page's table follows it, kept with
-        // it, so that a run of rows kept together from the table's top
-        // stands first on the sheet.
-        body += QStringLiteral("\\pard\\plain%1\\keepn\\sl-%2{\\fs2 }\\par\n")
+        // section starts one itself); the page's table follows it.
+        body += QStringLiteral("\\pard\\plain%1\\sl-%2{\\fs2 }\\par\n")
                     .arg(p == 0 ? QString() : QStringLiteral("\\pagebb"))
                     .arg(kOpening);
         Part part = partOf(partsOf(p).body);

@@ -431,16 +431,17 @@ void TableRows::keepNothingAtTheTop()
     }
 }
 
-void TableRows::keepTheTopWithTheFirstRun()
+void TableRows::keepTheFirstTextWithNothing()
 {
-    const auto first = std::find_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.keep; });
-    if (first == m_rows.begin() || first == m_rows.end())
-        return;
-    for (auto r = m_rows.begin(); r != first + 1; ++r)
-        if ((r != m_rows.begin() && r->opensTable) || (r != first && r->holding.text && !r->layout.furniture))
-            return;
-    for (auto r = m_rows.begin(); r != first; ++r)
-        r->keep = true;
+    // Nothing above the page's first row of text (the page header's rows
+    // drawn in the body aside) can carry it to a sheet's foot, and kept with
+    // the rows under it, LibreOffice moves the run whole to the next sheet
+    // once words typed into it make it outgrow the sheet, the paragraph that
+    // opens the page left there alone. Keeping with nothing, it stays, and
+    // what follows it goes on.
+    const auto first = std::find_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.holding.text && !r.layout.furniture; });
+    if (first != m_rows.end())
+        first->keep = false;
 }
 
 void TableRows::boundRuns()
@@ -466,7 +467,7 @@ int TableRows::settle(int y, int limit, int line)
     endWithText();
     if (m_flows) {
         keepNothingAtTheTop();
-        keepTheTopWithTheFirstRun();
+        keepTheFirstTextWithNothing();
         boundRuns();
     }
     const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;

@@ -62,11 +62,10 @@ namespace qv::report::rtf {
 // its captions with their texts): nothing above them can carry them to a
 // sheet's foot, and an edit inside a run of them kept together would have
 // LibreOffice move the run whole to the next sheet, the sheet left all but
-// empty. For the same reason, a run kept together that has nothing above
-// it on the page but the page header's rows and gaps keeps with them, from
-// the top of the table (and the paragraph that opens the page keeps with
-// the table): a run that stands first on a sheet is never moved, and
-// LibreOffice breaks it where it must. No run of kept rows is taller than a
+// empty. For the same reason the page's first row of text (the page
+// header's rows drawn in the body aside) keeps with nothing at all: grown
+// past a sheet, it stays on the sheet and what follows goes on. No run of
+// kept rows is taller than a
 // sheet as written: one that would be is cut where it must break.
 //
 // No row is thinner than the Word 97 form lets a row be (kLeastRow): an
@@ -225,9 +224,8 @@ private:
 
     // The rows at the top of the table keep only as their kinds do.
     void keepNothingAtTheTop();
-    // A run kept together under nothing but the page's header and gaps
-    // goes on up to the top of the table.
-    void keepTheTopWithTheFirstRun();
+    // The page's first row of text keeps with nothing.
+    void keepTheFirstTextWithNothing();
     // Runs of kept rows are cut where they would outgrow a sheet.
     void boundRuns();
 
