@@ -420,7 +420,10 @@ QStringList strandedFaults(const OurDocument &ours, const PrintedSheets &print, 
             if (told.contains({p, {a, heads}}))
                 continue;
             told.insert({p, {a, heads}});
-            if (const int at = sheetOf(p, a); at >= 0 && at != headed) {
+            // A heading found on a later sheet than what it heads was found
+            // in the wrong place (a print keeps the order of our page's
+            // texts): only one found on an earlier sheet is told.
+            if (const int at = sheetOf(p, a); at >= 0 && at < headed) {
                 faults << QStringLiteral("sheet %1: the heading %2 prints there, what it heads (%3) on sheet %4")
                               .arg(at + 1)
                               .arg(quotedWords(textsOf(reading.pages[p].held[c]), 6),
