@@ -65,8 +65,8 @@ namespace qv::report::rtf {
 // empty. For the same reason the page's first row of text (the page
 // header's rows drawn in the body aside) keeps with nothing at all: grown
 // past a sheet, it stays on the sheet and what follows goes on. No run of
-// kept rows is taller than a
-// sheet as written: one that would be is cut where it must break.
+// kept rows is taller than a sheet as written: one that would be is cut
+// where it must break.
 //
 // No row is thinner than the Word 97 form lets a row be (kLeastRow): an
 // empty row that thin takes the room it lacks from the row before, where
