@@ -244,6 +244,22 @@ int captionCut(const Band &band, int c, bool atPageTop)
     return kept;
 }
 
+namespace {
+
+// Whether a text of `band` that shows, a caption or a value as `caption`
+// says, stands beside `of` (their heights overlap).
+bool textBeside(const Band &band, const FlowItem &of, bool caption)
+{
+    const QRect &o = of.item.rect;
+    return std::any_of(band.items.begin(), band.items.end(), [&](const FlowItem &fi) {
+        const QRect &r = fi.item.rect;
+        return &fi != &of && (fi.item.kind == PageItem::Text || fi.item.kind == PageItem::RichText)
+               && fi.item.caption == caption && r.top() < o.bottom() && o.top() < r.bottom() && itemShows(fi);
+    });
+}
+
+} // namespace
+
 QList<quint8> keepingOf(const Band &band, bool whole)
 {
     QList<quint8> keeping(band.items.size(), whole ? quint8(PageItem::PlacedWhole) : quint8(0));
@@ -251,8 +267,14 @@ QList<quint8> keepingOf(const Band &band, bool whole)
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         const FlowItem &fi = band.items[i];
         const PageItem &it = fi.item;
-        if (it.caption && itemShows(fi) && textUnder(band, fi))
-            keeping[i] |= PageItem::KeptWithText;
+        // A caption with its value beside it is a line of a form of its
+        // own: a value under it that has its caption beside it is another
+        // line's, which it need not keep with (kept, an auditor's words in
+        // its value would carry both lines whole past a sheet).
+        if (it.caption && itemShows(fi))
+            if (const FlowItem *field = textUnder(band, fi);
+                field && !(textBeside(band, fi, false) && textBeside(band, *field, true)))
+                keeping[i] |= PageItem::KeptWithText;
         if (!fi.splittable || (it.kind != PageItem::Text && it.kind != PageItem::RichText) || !itemShows(fi))
             continue;
         keeping[i] |= PageItem::Grows;

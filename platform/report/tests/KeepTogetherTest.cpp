@@ -572,7 +572,8 @@ TEST(CaptionKeep, ThePageCheckNamesACaptionLeftAtThePageFoot)
 // word processor's form to keep the same: a group's heading held with the
 // row it introduces, an observation's description the first text of its
 // band that can grow (its title over it grows not), a caption kept with the
-// text under it, and the closing form placed whole.
+// text under it (not a form's caption with its value beside it over the
+// value of the line under it), and the closing form placed whole.
 TEST(KeepingFacts, ItemsSayWhatThePageKeptTogether)
 {
     const LayoutPtr l = keptReport(60);
@@ -594,6 +595,8 @@ TEST(KeepingFacts, ItemsSayWhatThePageKeptTogether)
         {"FObservacion", K::PlacedWhole, K::Grows | K::FirstGrowing | K::HeldWithNext},
         {"FDescripcion", K::Grows | K::FirstGrowing | K::PlacedWhole, K::HeldWithNext},
         {"lblRespuesta", K::KeptWithText, K::Grows},
+        // Its value beside it, and the value under it another caption's.
+        {"lblAuditoria", 0, K::KeptWithText},
         {"FFecha", 0, K::KeptWithText | K::Grows},
         {"lblDesde", K::PlacedWhole, K::Grows | K::KeptWithText},
         {"LineF02", K::PlacedWhole, 0},

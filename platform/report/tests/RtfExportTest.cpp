@@ -470,7 +470,8 @@ QList<FileRow> bodyRows(const QByteArray &rtf)
 // The rows of the file keep with the next where the page kept them
 // together: a group's heading with the row it introduces, an observation's
 // title with the first line of its description, a caption (with a value
-// beside it) with the answer under it, a closing form's captions with the
+// beside it) with the answer under it but not with the next line of a form,
+// a closing form's captions with the
 // empty cells under them; the description, a text that grows, breaks and
 // keeps with nothing. The form's empty cells take typed text in its font.
 // A saved page document, read back, keeps none of what the page kept: its
@@ -501,6 +502,7 @@ TEST(RtfExport, RowsKeepWithTheNextAsThePageKeptThem)
         {"a) Diferencia en arqueo", true, false},
         {"hallazgo0 hallazgo1", false, false},
         {"Respuesta del Auditado", true, false},
+        {"T.Auditoria", false, false},
         {"Desde el", true, false},
     };
     for (const auto &c : cases) {

@@ -141,8 +141,21 @@ inline LayoutPtr keptReport(int words)
 {
     LayoutPtr l = a4Layout(QStringLiteral("RKEPT"));
     auto rh = l->addSection(SectionKind::ReportHeader, "ReportHeader");
-    rh->height = 600;
+    rh->height = 1300;
     addLabel(*rh, "lblTitulo", "Informe de prueba", 567, 100, 9000, 283)->font = kSmall;
+    // Two lines of a form, each caption with its value beside it; the
+    // second line's value runs on under the first line's second caption.
+    const auto value = [&](const char *name, const char *text, int left, int top, int width) {
+        ControlPtr c = addField(*rh, name, {}, left, top, width, 283);
+        c->setText(QString::fromUtf8(text));
+        c->font = kSmall;
+    };
+    addLabel(*rh, "lblEjercicio", "Ejercicio", 567, 560, 1500, 283)->font = kSmall;
+    value("FEjercicio", "2009", 2200, 560, 2000);
+    addLabel(*rh, "lblAuditoria", "T.Auditoria", 5000, 500, 1500, 283)->font = kSmall;
+    value("FAuditoria", "1 - Auditoría Integral", 6600, 500, 4000);
+    addLabel(*rh, "lblPlan", "Plan", 567, 950, 1500, 283)->font = kSmall;
+    value("FPlan", "1 - Plan Anual de Auditoría", 2200, 950, 8000);
     auto [header, footer] = l->addGroup(QStringLiteral("GRPCicloH"), QStringLiteral("GRPCicloF"));
     header->dataField = QStringLiteral("Ciclo");
     header->height = 400;
