@@ -1004,9 +1004,18 @@ void sweep(const QList<SweptReport> &reports, bool saved)
 // headings grown past a sheet.
 TEST(KeepSweep, HeadingsAtASheetsFootGoWithWhatTheyHead)
 {
-    sweep({{"C04R38", {{"heading", "b) Tesoro sin doble custodia", {-1, 0}}, {"heading", "a) Diferencia en arqueo", {0}}}},
+    sweep({{"C04R38",
+               {{"heading", "b) Tesoro sin doble custodia", {-1, 0}},
+                {"heading", "a) Diferencia en arqueo", {0}},
+                // Typed into the heading over it ("2. Conciliaciones
+                // Bancarias"), which goes whole to the next sheet: the
+                // headings further down that sheet keep with what they head.
+                {"heading", "Revisión de partidas pendientes", {-1, 1}}}},
               {"C04R51", {{"heading", "000 - Informes y Respuestas", {-1, 0}}}},
               {"C04R31", {{"heading", "Alcance de la Revisión", {-1, 0}}}},
+              // Typed beside a form's caption ("Ejercicio 2009"): the
+              // line breaks on its sheet, no sheet left empty.
+              {"C05R03", {{"heading", "Plan", {-1, 1}}}},
               // Headings kept together from the top of a page, typed into
               // past a sheet: they break where they must, no sheet left
               // with nothing to read.

@@ -462,6 +462,46 @@ void TableRows::boundRuns()
     }
 }
 
+void TableRows::openTablesAtRuns()
+{
+    // LibreOffice keeps a table's rows with the next only until it has
+    // moved one run of them to a sheet: once words typed into a kept
+    // heading carry its run to the next sheet, a heading further down that
+    // sheet stays at its foot, what it heads on the next (C04R38's "2.
+    // Legajos de Clientes"). A run that opens a table of its own is kept
+    // wherever the runs above it went. Only a run that ends in a row of
+    // text, a heading over what it heads: a table of a text kept with the
+    // rules and gaps under it alone, LibreOffice breaks between them (C04R31's
+    // closing "ATENCIÓN FALTA RECOMENDACIÓN" on one sheet, its gap alone on
+    // the next). A table that opens with a page's column headings stays
+    // whole: a word processor repeats them only on the sheets their own
+    // table runs onto.
+    bool headed = false;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
+        if (i == 0 || r.opensTable) {
+            headed = r.heading;
+            continue;
+        }
+        if (headed || !r.keep || m_rows[i - 1].keep)
+            continue;
+        qsizetype end = i;
+        while (end < m_rows.size() && m_rows[end].keep)
+            ++end;
+        if (end == m_rows.size() || !m_rows[end].holding.text)
+            continue;
+        r.opensTable = true;
+        // The twip of the paragraph between the tables comes from a row
+        // with room to spare, so that the rows end where they did.
+        if (spare(m_rows[i - 1]) > 0)
+            m_rows[i - 1].height -= 1;
+        else if (spare(r) > 0)
+            r.height -= 1;
+        else
+            m_debt += 1;
+    }
+}
+
 int TableRows::settle(int y, int limit, int line)
 {
     endWithText();
@@ -469,6 +509,7 @@ int TableRows::settle(int y, int limit, int line)
         keepNothingAtTheTop();
         keepTheFirstTextWithNothing();
         boundRuns();
+        openTablesAtRuns();
     }
     const int border = m_rows.isEmpty() ? 0 : m_rows.last().border;
     int excess = m_debt;

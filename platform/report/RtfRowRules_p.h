@@ -66,7 +66,10 @@ namespace qv::report::rtf {
 // header's rows drawn in the body aside) keeps with nothing at all: grown
 // past a sheet, it stays on the sheet and what follows goes on. No run of
 // kept rows is taller than a sheet as written: one that would be is cut
-// where it must break.
+// where it must break. Each run that ends in a row of text opens a table
+// of its own (but within a table that opens with column headings):
+// LibreOffice keeps no more rows of a table with the next on a sheet it has
+// moved a run of them to.
 //
 // No row is thinner than the Word 97 form lets a row be (kLeastRow): an
 // empty row that thin takes the room it lacks from the row before, where
@@ -228,6 +231,9 @@ private:
     void keepTheFirstTextWithNothing();
     // Runs of kept rows are cut where they would outgrow a sheet.
     void boundRuns();
+    // Each run of kept rows that ends in a row of text opens a table of its
+    // own.
+    void openTablesAtRuns();
 
     QList<Row> m_rows;
     bool m_flows;
