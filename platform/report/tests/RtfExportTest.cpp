@@ -471,9 +471,8 @@ QList<FileRow> bodyRows(const QByteArray &rtf)
 // together: a group's heading with the row it introduces, an observation's
 // title with the first line of its description, a caption (with a value
 // beside it) with the answer under it but not with the next line of a form,
-// a closing form's captions with the
-// empty cells under them; the description, a text that grows, breaks and
-// keeps with nothing. The form's empty cells take typed text in its font.
+// a closing form's captions with the empty cells under them; the
+// description, a text that grows, breaks and keeps with nothing. The form's empty cells take typed text in its font.
 // A saved page document, read back, keeps none of what the page kept: its
 // file keeps the rules by row kind (a row of text keeps with nothing).
 TEST(RtfExport, RowsKeepWithTheNextAsThePageKeptThem)
