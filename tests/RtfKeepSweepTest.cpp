@@ -17,7 +17,11 @@
 // the sheet where what it heads starts (over an empty cell, on a sheet that
 // shows the cell under it; a heading with the text typed into between it
 // and what it heads, grown taller than a sheet, breaks where it must and is
-// left out), no sheet with nothing to read, no two words drawn over each
+// left out; so are the headings of the block kept with a heading typed
+// into that the lines typed make taller than a sheet, as a word processor
+// moves that block on whole and breaks it at the sheet's foot), no sheet
+// with nothing to read (but the one such a block leaves or breaks onto,
+// holding only the page's headings), no two words drawn over each
 // other (by more than a third of the smaller one's height), every word
 // typed printed in letters 5 pt high or more and no word of the body in the
 // page footer.
@@ -645,17 +649,44 @@ QStringList unprintedFaults(const OurDocument &ours, const PrintedSheets &print,
     return faults;
 }
 
+// The first and last sheets of `print` where the words `typed` print
+// (their first three words, their last three); -1 where none.
+std::pair<int, int> typedSheets(const PrintedSheets &print, const QString &typed)
+{
+    const QStringList all = tokens(typed);
+    const QStringList head = all.mid(0, 3), tail = all.mid(std::max<qsizetype>(0, all.size() - 3));
+    const auto holds = [&](const PdfPage &sheet, const QStringList &words) {
+        const QStringList read = textsOf(readingOrder(sheet.words));
+        for (qsizetype j = 0; j + words.size() <= read.size(); ++j)
+            if (read.mid(j, words.size()) == words)
+                return true;
+        return false;
+    };
+    int first = -1, last = -1;
+    for (int k = 0; k < print.sheets.size(); ++k) {
+        if (first < 0 && holds(print.sheets[k], head))
+            first = k;
+        if (first >= 0 && holds(print.sheets[k], tail))
+            last = k;
+    }
+    return {first, first >= 0 ? std::max(first, last) : -1};
+}
+
 // The faults of a print of a report of ours (`typed` into it, `edit` a text
 // typed into, if any).
 QStringList printFaults(OurDocument ours, const PrintedSheets &print, const SweepEdit *e)
 {
     QList<Edit> edits;
+    bool headingBlockBreaks = false;
     if (e && e->intoText) {
         edits << e->edit;
         // A heading with the text typed into between it and what it heads,
         // that the lines typed make taller than a sheet with the first line
         // it heads (a line to spare), breaks where it must: it is left out.
         const QRect &t = e->edit.text.box;
+        // What heads what before any is left out: the block kept with the
+        // text typed into goes through them all.
+        const QList<Heading> headings = ours.headings ? *ours.headings : QList<Heading>{};
         if (ours.headings)
             ours.headings->removeIf([&](const Heading &h) {
                 if (h.page != e->edit.page || h.heads < 0)
@@ -704,7 +735,7 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
         if (ours.headings)
             for (bool grew = true; grew;) {
                 grew = false;
-                for (const Heading &h : std::as_const(*ours.headings)) {
+                for (const Heading &h : headings) {
                     if (h.page != e->edit.page || h.heads < 0)
                         continue;
                     if (block.contains(h.heads))
@@ -722,6 +753,16 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
             blockBottom = std::max(blockBottom, bottomOf(texts[i].box));
         }
         const bool blockBreaks = blockBottom - blockTop + typed + 2 * kLine > e->room;
+        // A heading typed into (a text of a band held with the next, or of a
+        // heading's row) is kept with what follows it as a word processor
+        // keeps rows: whole. Grown past a sheet with its block, the block is
+        // moved on whole and breaks where the sheet ends, wherever that falls
+        // in it.
+        const bool headingTyped = (e->edit.text.keeping & PageItem::HeldWithNext)
+                                  || std::any_of(headings.begin(), headings.end(), [&](const Heading &h) {
+                                          return h.page == e->edit.page && std::any_of(h.row.begin(), h.row.end(), [&](qsizetype c) { return texts[c].box == t; });
+                                     });
+        headingBlockBreaks = headingTyped && blockBreaks;
         const bool bandGrows = std::any_of(texts.begin(), texts.end(), [&](const PageText &o) {
             return o.band == e->edit.text.band && (o.keeping & (PageItem::Grows | PageItem::FirstGrowing));
         });
@@ -739,7 +780,7 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
                     if (g.band == c.band && (g.keeping & (PageItem::Grows | PageItem::FirstGrowing)))
                         growsAt = std::min(growsAt, g.box.top());
                 const bool above = c.box.top() < t.top() || c.box.top() < growsAt || !bandGrows;
-                if (h.heads >= 0 && blockBreaks && above && block.contains(h.row.first()))
+                if (h.heads >= 0 && blockBreaks && (above || headingTyped) && block.contains(h.row.first()))
                     return true;
                 // A band typed into to about a sheet (three quarters of its
                 // body) is a block kept together that cannot fit: it breaks
@@ -765,6 +806,16 @@ QStringList printFaults(OurDocument ours, const PrintedSheets &print, const Swee
     if (e)
         ours.typed = {e->typed};
     QStringList faults = strandedFaults(ours, print, edits);
+    // Such a block, moved on whole, may leave the sheet it left, or the one
+    // it breaks onto, with only the page's headings.
+    if (headingBlockBreaks) {
+        const auto [first, last] = typedSheets(print, e->typed);
+        static const QRegularExpression empty(QStringLiteral("^sheet (\\d+): its body holds nothing to read$"));
+        faults.removeIf([&](const QString &f) {
+            const QRegularExpressionMatch m = empty.match(f);
+            return m.hasMatch() && first >= 0 && (m.captured(1).toInt() - 1 == first - 1 || m.captured(1).toInt() - 1 == last + 1);
+        });
+    }
     faults << overlapFaults(print.sheets) << footerBandFaults(ours, print);
     if (e)
         faults << unprintedFaults(ours, print, e->typed);
@@ -1019,7 +1070,10 @@ TEST(KeepSweep, HeadingsAtASheetsFootGoWithWhatTheyHead)
               // Headings kept together from the top of a page, typed into
               // past a sheet: they break where they must, no sheet left
               // with nothing to read.
-              {"C04R53", {{"heading", "Objetivo General Tarea Analisis", {0}}}}},
+              {"C04R53", {{"heading", "Objetivo General Tarea Analisis", {0}}}},
+              // Typed into a process's heading until its run outgrows a
+              // sheet: the run goes on whole and breaks at that sheet's foot.
+              {"C01R06", {{"heading", "Verificar la existencia del", {1}}}}},
           false);
 }
 
