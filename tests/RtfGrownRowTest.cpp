@@ -244,8 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The delivery box's auditors, under the box's captions.
         GrownCase{"DeliveryBoxAuditors", Audit::Demo, "C04R11",
                   {{"FAuditores", "Tomás Ibáñez"}, true, 8, 32, {}, true, {13, 20, 30}}},
+        // At 16 paragraphs the next task's heading comes to a sheet's foot,
+        // its observations' framed column headings under it.
         GrownCase{"DeliveryBoxAuditors", Audit::Demo, "C09R02",
-                  {{"FAuditores", "Tomás Ibáñez"}, true, 10, 32, {}, true, {12, 15, 30}}},
+                  {{"FAuditores", "Tomás Ibáñez"}, true, 10, 32, {}, true, {12, 15, 16, 30}}},
         // The head box's auditors, under the report's title.
         GrownCase{"HeadBoxAuditors", Audit::Demo, "C04R13",
                   {{"FAuditores", "Tomás Ibáñez"}, true, 8, 34, {}, true, {9, 19, 34}}},

@@ -259,7 +259,10 @@ void TableRows::startRunAtBoxTop()
     if (edge <= 0)
         return;
     Row &e = m_rows[edge];
-    if (!e.empty || e.border == 0 || !e.chained || !e.runHoldsText || e.opensTable)
+    // A band the page held with the next (a task's heading over its
+    // observations' framed column headings) keeps its run on into the box.
+    const Row &above = m_rows[edge - 1];
+    if (!e.empty || e.border == 0 || !e.chained || !e.runHoldsText || e.opensTable || (above.laidOut && above.layout.pastBand))
         return;
     m_rows[edge - 1].keep = false;
     for (qsizetype k = edge; k < m_rows.size(); ++k) {
