@@ -177,8 +177,15 @@ int TableRows::lend(int height, int need)
 bool TableRows::laidOutKeep(const Row &before, const RowFacts &next)
 {
     const Layout &l = before.layout;
-    if (!l.known || l.grows)
+    if (!l.known)
         return false;
+    // A row that can grow may break across sheets and keeps with nothing;
+    // but one of a band the page held with the next goes on with the rows
+    // under it while it takes a few lines (C09R02's task heading over its
+    // observations' column headings, the auditee's long name on three
+    // lines).
+    if (l.grows)
+        return l.pastBand && before.need <= kFewLines;
     if (l.caption)
         return true;
     return l.band > 0 && next.layout.band == l.band ? l.inBand : l.pastBand;
@@ -492,6 +499,13 @@ void TableRows::openTablesAtRuns()
         while (end < m_rows.size() && m_rows[end].keep)
             ++end;
         if (end == m_rows.size() || !m_rows[end].holding.text)
+            continue;
+        // Nor a run that ends the part: a table whose rows all keep with the
+        // next but its last, LibreOffice keeps with what follows it, and the
+        // page's break after it takes it to the next sheet (a generated
+        // plan's last process, which fitted its page, moved on whole and left
+        // a sheet more).
+        if (end + 1 == m_rows.size())
             continue;
         r.opensTable = true;
         // The twip of the paragraph between the tables comes from a row
