@@ -43,9 +43,12 @@ namespace {
 
 // The report date of the demo audit, as the demo-text test fixes the clock.
 const char *const FixedNow = "2010-09-08T10:00:00";
-// The reports a word processor laid out worst: pages, rules, narrow columns.
+// The reports a word processor laid out worst: pages, rules, narrow columns;
+// and C01R06, whose generated plan ends its first page with a run of kept
+// rows (a process over its task) that fits there.
 const QStringList Hardest = {QStringLiteral("C09R02"), QStringLiteral("C05R05"), QStringLiteral("C05R07"),
-                             QStringLiteral("C08R05"), QStringLiteral("C04R01"), QStringLiteral("C04R22")};
+                             QStringLiteral("C08R05"), QStringLiteral("C04R01"), QStringLiteral("C04R22"),
+                             QStringLiteral("C01R06")};
 
 // Reports whose pages the engine filled to their foot, on databases with
 // many such pages: the .doc spilled a page's last rows onto a sheet of

@@ -177,15 +177,8 @@ int TableRows::lend(int height, int need)
 bool TableRows::laidOutKeep(const Row &before, const RowFacts &next)
 {
     const Layout &l = before.layout;
-    if (!l.known)
+    if (!l.known || l.grows)
         return false;
-    // A row that can grow may break across sheets and keeps with nothing;
-    // but one of a band the page held with the next goes on with the rows
-    // under it while it takes a few lines (C09R02's task heading over its
-    // observations' column headings, the auditee's long name on three
-    // lines).
-    if (l.grows)
-        return l.pastBand && before.need <= kFewLines;
     if (l.caption)
         return true;
     return l.band > 0 && next.layout.band == l.band ? l.inBand : l.pastBand;
