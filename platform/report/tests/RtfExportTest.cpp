@@ -472,7 +472,8 @@ QList<FileRow> bodyRows(const QByteArray &rtf)
 // title with the first line of its description, a caption (with a value
 // beside it) with the answer under it but not with the next line of a form,
 // a closing form's captions with the empty cells under them; the
-// description, a text that grows, breaks and keeps with nothing. The form's empty cells take typed text in its font.
+// description, a text that grows, breaks and keeps with nothing. The form's
+// empty cells take typed text in its font.
 // A saved page document, read back, keeps none of what the page kept: its
 // file keeps the rules by row kind (a row of text keeps with nothing).
 TEST(RtfExport, RowsKeepWithTheNextAsThePageKeptThem)
