@@ -1073,7 +1073,11 @@ TEST(KeepSweep, HeadingsAtASheetsFootGoWithWhatTheyHead)
               {"C04R53", {{"heading", "Objetivo General Tarea Analisis", {0}}}},
               // Typed into a process's heading until its run outgrows a
               // sheet: the run goes on whole and breaks at that sheet's foot.
-              {"C01R06", {{"heading", "Verificar la existencia del", {1}}}}},
+              {"C01R06", {{"heading", "Verificar la existencia del", {1}}}},
+              // A task's heading that the auditee's long name takes to
+              // three lines, at the sheet's foot: on with its observations'
+              // column headings.
+              {"C09R02", {{"heading", "Ana Lucía Rodríguez", {-1, 0}}}}},
           false);
 }
 

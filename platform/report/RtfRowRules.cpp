@@ -177,8 +177,18 @@ int TableRows::lend(int height, int need)
 bool TableRows::laidOutKeep(const Row &before, const RowFacts &next)
 {
     const Layout &l = before.layout;
-    if (!l.known || l.grows)
+    if (!l.known)
         return false;
+    // A row that can grow may break across sheets and keeps with nothing;
+    // but one of a band the page held with the next, where its text
+    // starts, goes on with the rows under it while it takes a few lines
+    // (C09R02's task heading over its observations' column headings, the
+    // auditee's long name on three lines). A gap that a text from above
+    // runs down into keeps with nothing still: kept, a heading under it
+    // typed past a sheet went on whole and left a sheet with nothing to
+    // read.
+    if (l.grows)
+        return l.pastBand && !before.empty && before.need <= kFewLines;
     if (l.caption)
         return true;
     return l.band > 0 && next.layout.band == l.band ? l.inBand : l.pastBand;
@@ -423,10 +433,24 @@ void TableRows::keepNothingAtTheTop()
     const auto opening = std::find_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.layout.band > 0; });
     const int band = opening == m_rows.end() ? 0 : opening->layout.band;
     bool text = false;
-    for (Row &r : m_rows) {
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
         if (text && r.layout.band > 0 && r.layout.band != band)
             break;
         text = text || r.holding.text;
+        // A gap or a rule under a text that can grow went on with its run;
+        // the text keeps with nothing now, and they keep as they would
+        // have under it.
+        const Row *above = i > 0 ? &m_rows[i - 1] : nullptr;
+        if (above && above->layout.grows && !above->keep && r.chained) {
+            const bool ruleUnderText = r.border > 0 && !r.opensTable && above->holding.text;
+            const bool gap = holdsNothing(r) && !draws(r);
+            if (ruleUnderText || gap) {
+                r.chained = false;
+                r.kindKeeps = false;
+                r.keep = r.laidOut;
+            }
+        }
         if (r.laidOut && !r.layout.caption) {
             r.keep = r.kindKeeps;
             r.laidOut = false;
@@ -500,16 +524,34 @@ void TableRows::openTablesAtRuns()
         // a sheet more).
         if (end + 1 == m_rows.size())
             continue;
-        r.opensTable = true;
-        // The twip of the paragraph between the tables comes from a row
-        // with room to spare, so that the rows end where they did.
-        if (spare(m_rows[i - 1]) > 0)
-            m_rows[i - 1].height -= 1;
-        else if (spare(r) > 0)
-            r.height -= 1;
-        else
-            m_debt += 1;
+        openTableAt(i);
+        // A run that holds headings whose text can grow ends its table too:
+        // a table that opens with such a run and goes on past it,
+        // LibreOffice keeps whole with what follows it, the page's break
+        // among them (the long-named plan's process, kept with its
+        // objective and task on three lines each, moved on whole, a sheet
+        // left with its cycle alone). Not where the row after starts a run
+        // that ends the part, which then would be such a table.
+        const qsizetype after = end + 1;
+        const bool grows = std::any_of(m_rows.begin() + i, m_rows.begin() + end,
+                                       [](const Row &k) { return k.laidOut && k.layout.grows; });
+        if (grows && !m_rows[after].opensTable && !m_rows[after].keep)
+            openTableAt(after);
     }
+}
+
+void TableRows::openTableAt(qsizetype i)
+{
+    Row &r = m_rows[i];
+    r.opensTable = true;
+    // The twip of the paragraph between the tables comes from a row with
+    // room to spare, so that the rows end where they did.
+    if (spare(m_rows[i - 1]) > 0)
+        m_rows[i - 1].height -= 1;
+    else if (spare(r) > 0)
+        r.height -= 1;
+    else
+        m_debt += 1;
 }
 
 int TableRows::settle(int y, int limit, int line)

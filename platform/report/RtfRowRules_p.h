@@ -234,6 +234,8 @@ private:
     // Each run of kept rows that ends in a row of text opens a table of its
     // own.
     void openTablesAtRuns();
+    // A table opens at row i.
+    void openTableAt(qsizetype i);
 
     QList<Row> m_rows;
     bool m_flows;
