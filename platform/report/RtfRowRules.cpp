@@ -63,6 +63,13 @@ bool holdsNothing(const TableRows::Row &row)
     return row.empty && std::all_of(row.cells.begin(), row.cells.end(), [](const RowCell &c) { return c.content.isEmpty(); });
 }
 
+// Whether `row` is a rule right under `text`, a row of text: the text's
+// foot, which goes as the text does.
+bool ruleUnderText(const TableRows::Row &row, const TableRows::Row &text)
+{
+    return row.border > 0 && !row.opensTable && text.holding.text;
+}
+
 // Whether the sides `row` draws are drawn by `text` at the same edges, and
 // `row` has no background: its stretch may become part of that row.
 bool sidesWithin(const TableRows::Row &row, const TableRows::Row &text)
@@ -208,7 +215,7 @@ bool TableRows::keepsWithNext(const Row &before, const RowFacts &next) const
     // A rule right under a row of text that keeps with nothing is that
     // row's.
     const qsizetype at = m_rows.size() - 1;
-    if (before.border > 0 && !before.opensTable && at > 0 && m_rows[at - 1].holding.text && !m_rows[at - 1].keep)
+    if (at > 0 && ruleUnderText(before, m_rows[at - 1]) && !m_rows[at - 1].keep)
         return false;
     // Rules, edges and drawings lead into what follows; a plain gap keeps
     // with the next where its run goes on through it, and it is no taller
@@ -443,9 +450,7 @@ void TableRows::keepNothingAtTheTop()
         // have under it.
         const Row *above = i > 0 ? &m_rows[i - 1] : nullptr;
         if (above && above->layout.grows && !above->keep && r.chained) {
-            const bool ruleUnderText = r.border > 0 && !r.opensTable && above->holding.text;
-            const bool gap = holdsNothing(r) && !draws(r);
-            if (ruleUnderText || gap) {
+            if (ruleUnderText(r, *above) || (holdsNothing(r) && !draws(r))) {
                 r.chained = false;
                 r.kindKeeps = false;
                 r.keep = r.laidOut;
